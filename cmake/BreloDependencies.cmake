@@ -1,0 +1,11 @@
+# Every Debian package the system links against, found once for all areas.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(OpenSSL REQUIRED)
+if(BRELO_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(BRELO_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
