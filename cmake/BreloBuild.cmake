@@ -34,10 +34,11 @@ function(brelo_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE brelo_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# brelo_test(<target> [SOURCES...] DEPS...): one GoogleTest program per tested area,
-# registered with ctest as one test so that a sanitizer run does not start a process per case.
+# brelo_test(<target> [SOURCES...] DEPS... [LABELS...]): one GoogleTest program per tested
+# area, registered with ctest as one test so that a sanitizer run does not start a process
+# per case. LABELS thread puts it into the ThreadSanitizer run.
 function(brelo_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -45,4 +46,7 @@ function(brelo_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} brelo_test_support GTest::gtest GTest::gmock brelo_warnings)
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "BRELO_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}")
+  if(ARG_LABELS)
+    set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
 endfunction()
