@@ -27,7 +27,7 @@ void ByteArrayOutputStream::ensureCapacity(int32_t n) {
     capacity = static_cast<int32_t>(grown);
 }
 
-void ByteArrayOutputStream::write(const uint8_t* data, int32_t offset, int32_t count) {
+void ByteArrayOutputStream::writeSlow(const uint8_t* data, int32_t offset, int32_t count) {
     if (count <= 0) {
         return;
     }

@@ -10,13 +10,6 @@ namespace {
 
 constexpr uint64_t kEncodedTooLong = 0x2001001000000000ULL;
 
-void bigEndian(uint64_t value, uint8_t* bytes, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-        bytes[i] = static_cast<uint8_t>(value & 0xFF);
-        value >>= 8;
-    }
-}
-
 // Measures the modified UTF-8 form and refuses a text too long for its 16-bit count
 // before anything is written.
 int64_t measureUtf(const std::u16string& units) {
@@ -65,24 +58,6 @@ void DataOutputStream::write(const uint8_t* data, int32_t offset, int32_t length
     written += length;
 }
 
-void DataOutputStream::writeShort(int32_t v) {
-    uint8_t bytes[2];
-    bigEndian(static_cast<uint16_t>(v), bytes, 2);
-    write(bytes, 0, 2);
-}
-
-void DataOutputStream::writeInt(int32_t v) {
-    uint8_t bytes[4];
-    bigEndian(static_cast<uint32_t>(v), bytes, 4);
-    write(bytes, 0, 4);
-}
-
-void DataOutputStream::writeLong(int64_t v) {
-    uint8_t bytes[8];
-    bigEndian(static_cast<uint64_t>(v), bytes, 8);
-    write(bytes, 0, 8);
-}
-
 void DataOutputStream::writeFloat(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -104,21 +79,15 @@ int32_t DataOutputStream::writeUTF(const String& text) {
 }
 
 void DataOutputStream::writeShort(int32_t v, OutputStream& out) {
-    uint8_t bytes[2];
-    bigEndian(static_cast<uint16_t>(v), bytes, 2);
-    out.write(bytes, 0, 2);
+    out.write(bigEndian(static_cast<uint16_t>(v)).data, 0, 2);
 }
 
 void DataOutputStream::writeInt(int32_t v, OutputStream& out) {
-    uint8_t bytes[4];
-    bigEndian(static_cast<uint32_t>(v), bytes, 4);
-    out.write(bytes, 0, 4);
+    out.write(bigEndian(static_cast<uint32_t>(v)).data, 0, 4);
 }
 
 void DataOutputStream::writeLong(int64_t v, OutputStream& out) {
-    uint8_t bytes[8];
-    bigEndian(static_cast<uint64_t>(v), bytes, 8);
-    out.write(bytes, 0, 8);
+    out.write(bigEndian(static_cast<uint64_t>(v)).data, 0, 8);
 }
 
 void DataOutputStream::writeFloat(float v, OutputStream& out) {

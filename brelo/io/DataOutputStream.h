@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "brelo/engine/String.h"
 #include "brelo/io/FilterOutputStream.h"
 
@@ -17,9 +19,10 @@ public:
     using FilterOutputStream::write;
     void write(int32_t b) override;
     void write(const uint8_t* data, int32_t offset, int32_t length) override;
-    void writeShort(int32_t v);
-    void writeInt(int32_t v);
-    void writeLong(int64_t v);
+    // Inline: stored records are mostly runs of these.
+    void writeShort(int32_t v) { writeBlock(bigEndian(static_cast<uint16_t>(v))); }
+    void writeInt(int32_t v) { writeBlock(bigEndian(static_cast<uint32_t>(v))); }
+    void writeLong(int64_t v) { writeBlock(bigEndian(static_cast<uint64_t>(v))); }
     void writeFloat(float v);
     void writeDouble(double v);
     int32_t writeUTF(const String& text);
@@ -36,6 +39,35 @@ public:
     static int32_t writeUTF(const String& text, OutputStream& out);
 
 private:
+    template <typename T>
+    struct Bytes {
+        uint8_t data[sizeof(T)];
+    };
+    static Bytes<uint16_t> bigEndian(uint16_t value) {
+        Bytes<uint16_t> bytes;
+        const uint16_t swapped = __builtin_bswap16(value);
+        std::memcpy(bytes.data, &swapped, sizeof swapped);
+        return bytes;
+    }
+    static Bytes<uint32_t> bigEndian(uint32_t value) {
+        Bytes<uint32_t> bytes;
+        const uint32_t swapped = __builtin_bswap32(value);
+        std::memcpy(bytes.data, &swapped, sizeof swapped);
+        return bytes;
+    }
+    static Bytes<uint64_t> bigEndian(uint64_t value) {
+        Bytes<uint64_t> bytes;
+        const uint64_t swapped = __builtin_bswap64(value);
+        std::memcpy(bytes.data, &swapped, sizeof swapped);
+        return bytes;
+    }
+
+    template <typename B>
+    void writeBlock(const B& bytes) {
+        target().write(bytes.data, 0, static_cast<int32_t>(sizeof bytes.data));
+        written += static_cast<int32_t>(sizeof bytes.data);
+    }
+
     int32_t written = 0;
 };
 
