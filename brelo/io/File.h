@@ -9,8 +9,6 @@
 
 namespace brelo {
 
-class Lock;
-
 // Which entries a directory listing returns.
 enum class FileFilterType : int32_t {
     All = 0,
@@ -100,9 +98,6 @@ public:
     std::vector<File> listFiles(FileFilterType filter, bool skipErrors) const;
     void listFilesRecursively(std::vector<File>* out) const;
     int64_t getTotalLength(const CancelTest* cancelTest, bool skipSymbolicLinks) const;
-
-    // The lock that serialises listings of this folder; shared by paths of equal hash.
-    Lock* getPathLock() const;
 
     static String getFileTypeExtension(FileType type);
     FileType getFileTypeByExtension() const;
