@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,7 +59,10 @@ void LowFileOutputStream::open(bool append) {
         handle = -1;
         errno = EACCES;
     }
-    if (handle != -1 && !append && ftruncate(handle, 0) != 0) {
+    // Only a regular file has a length to cut; devices ignore truncation.
+    struct stat status {};
+    if (handle != -1 && !append && fstat(handle, &status) == 0 && S_ISREG(status.st_mode) &&
+        ftruncate(handle, 0) != 0) {
         int saved = errno;
         ::close(handle);
         handle = -1;
