@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@ using namespace brelo;
 using brelo::filetest::TempFolder;
 using brelo::filetest::thrown;
 using brelo::filetest::u8;
+using brelo::filetest::withoutPermissionOverride;
 
 namespace {
 
@@ -42,19 +42,6 @@ std::string readAll(InputStream& in, int32_t chunk) {
             return text;
         }
         text.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(count));
-    }
-}
-
-// Runs the action as a user that the file permissions apply to: the super-user is
-// denied nothing by them otherwise.
-void withoutPermissionOverride(const std::function<void()>& action) {
-    const bool superUser = geteuid() == 0;
-    if (superUser) {
-        setfsuid(65534);
-    }
-    action();
-    if (superUser) {
-        setfsuid(0);
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -29,6 +31,19 @@ Exception thrown(F&& action) {
     }
     ADD_FAILURE() << "no Exception was thrown";
     return Exception(0, String());
+}
+
+// Runs the action with file permissions applied to it: the super-user's file system
+// identity is switched to an unprivileged one meanwhile.
+inline void withoutPermissionOverride(const std::function<void()>& action) {
+    const bool superUser = geteuid() == 0;
+    if (superUser) {
+        setfsuid(65534);
+    }
+    action();
+    if (superUser) {
+        setfsuid(0);
+    }
 }
 
 // A fresh folder under the test temporary folder, removed with everything in it.
