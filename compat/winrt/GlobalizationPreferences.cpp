@@ -29,7 +29,8 @@ std::u16string toLanguageTag(const std::string& posixLocale) {
     }
     if (tag == u"zh" || tag.rfind(u"zh-", 0) == 0) {
         const std::u16string region = tag.size() > 3 ? tag.substr(3) : u"CN";
-        if (region.rfind(u"Hans", 0) == 0 || region.rfind(u"Hant", 0) == 0) {
+        if (region.size() != 2) {
+            // Already a tag with its script, or one of a form this stand-in does not rewrite.
             return tag;
         }
         const bool traditional = region == u"TW" || region == u"HK" || region == u"MO";
