@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "FileTestSupport.h"
 #include "brelo/io/FileUtil.h"
@@ -143,6 +145,27 @@ TEST(FileUtilTest, CreatingAndRemovingFolders) {
     EXPECT_EQ(u8(missing.getMessage()),
               "[FU::removeDirectoryIfEmpty] Can't remove an item. error: No such file or directory (2), path: " +
                   temp.path("missing") + ".");
+}
+
+TEST(FileUtilTest, SeveralThreadsCreateOneTree) {
+    TempFolder temp;
+    const String deep = temp.item("a/b/c/d/e/f/g/h");
+    std::vector<std::thread> threads;
+    std::vector<int> failures(6, 0);
+    for (size_t i = 0; i < failures.size(); ++i) {
+        threads.emplace_back([&deep, &failures, i] {
+            try {
+                FileUtil::createDirectories(deep);
+            } catch (const Exception&) {
+                failures[i] = 1;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(6, 0));
+    EXPECT_TRUE(FileUtil::isDirectory(deep));
 }
 
 TEST(FileUtilTest, OpeningFiles) {
