@@ -165,9 +165,9 @@ TEST_F(ThreadLifecycleTest, CancellationIsAFlagTheBodyPolls) {
     EXPECT_EQ(mainThread, cancels[0].second);
 
     // The flag stays until the join forgets the handler.
-    ThreadManager::joinRunningThread(&threads, 5);
+    ThreadManager::joinThread(&threads, 5);
     EXPECT_FALSE(threads.isThreadCancelled(5));
-    ASSERT_TRUE(callback.pumpUntil([&] { return threads.getFinished().size() == 1; }));
+    EXPECT_EQ(1u, threads.getFinished().size());
 }
 
 TEST_F(ThreadLifecycleTest, JoinOnAWorkerCancelsAndTheEndIsReportedLaterOnTheMainThread) {
