@@ -1,0 +1,163 @@
+#include "brelo/qrcode/QrCodeUtil.h"
+
+#define ZX_USE_UTF8
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/DecodeHints.h>
+#include <ZXing/ImageView.h>
+#include <ZXing/ReadBarcode.h>
+#include <ZXing/Result.h>
+#include <qrcodegen.hpp>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <new>
+
+namespace brelo {
+
+namespace {
+
+// The search stops before a size whose either side is at most this.
+constexpr int kSmallestSearchSide = 250;
+// Grey levels weighted for the eye, scaled so that white gives 254.
+constexpr uint32_t kRedWeight = 19436;
+constexpr uint32_t kGreenWeight = 38144;
+constexpr uint32_t kBlueWeight = 7443;
+constexpr uint32_t kGreyDivisor = 65025;
+constexpr int kBytesPerPixel = PlainImageInnerBase::kBytesPerPixel;
+constexpr int kMinimumVersion = 1;
+constexpr int kMaximumVersion = 40;
+constexpr int kAutomaticMask = -1;
+constexpr uint8_t kDarkModule[kBytesPerPixel] = {0, 0, 0, 255};
+constexpr uint8_t kLightModule[kBytesPerPixel] = {255, 255, 255, 255};
+
+// Sizes whose image buffer cannot be held, as the decoder's own resizing refuses them.
+bool canHoldImage(int64_t width, int64_t height) {
+    return width >= 0 && height >= 0 &&
+           width * height * kBytesPerPixel <= std::numeric_limits<int32_t>::max();
+}
+
+void convertToGrey(const PlainImageInnerBase& image, uint8_t* grey) {
+    const auto rowLength = static_cast<size_t>(image.width);
+    for (int32_t y = 0; y < image.height; ++y) {
+        const uint8_t* pixel =
+            image.getPixelsWithFormat(PixelDataFormat::RGBA8bit) + static_cast<size_t>(y) * rowLength * kBytesPerPixel;
+        uint8_t* target = grey + static_cast<size_t>(y) * rowLength;
+        for (size_t x = 0; x < rowLength; ++x, pixel += kBytesPerPixel) {
+            target[x] = static_cast<uint8_t>((kRedWeight * pixel[0] + kGreenWeight * pixel[1] + kBlueWeight * pixel[2]) /
+                                             kGreyDivisor);
+        }
+    }
+}
+
+}  // namespace
+
+QrCodeDecodeResultType QrCodeUtil::decodeQrCode(const uint8_t* pixels, int width, int height,
+                                                std::vector<std::vector<uint8_t>>* out) {
+    if (pixels == nullptr || out == nullptr) {
+        return QrCodeDecodeResultType::Failed;
+    }
+    out->clear();
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    // Codes that are found but cannot be read come back as invalid results.
+    hints.setReturnErrors(true);
+
+    PlainImageInner<0> original;
+    original.width = width;
+    original.height = height;
+    original.pixels = const_cast<uint8_t*>(pixels);
+    original.format = PixelDataFormat::RGBA8bit;
+
+    int64_t targetWidth = static_cast<int64_t>(width) * 2;
+    int64_t targetHeight = static_cast<int64_t>(height) * 2;
+    size_t maxFound = 0;
+    while (true) {
+        if (!canHoldImage(targetWidth, targetHeight)) {
+            return QrCodeDecodeResultType::Failed;
+        }
+        const auto scaledWidth = static_cast<int32_t>(targetWidth);
+        const auto scaledHeight = static_cast<int32_t>(targetHeight);
+        PlainImageInner<1> scaled;
+        const PlainImageInnerBase* working = &original;
+        if (scaledWidth < width || scaledHeight < height) {
+            scaled.shrinkFrom(original, scaledWidth, scaledHeight);
+            working = &scaled;
+        } else if (scaledWidth > width || scaledHeight > height) {
+            scaled.enlargeNearestFrom(original, scaledWidth, scaledHeight);
+            working = &scaled;
+        }
+
+        if (working->pixels != nullptr && scaledWidth > 0 && scaledHeight > 0) {
+            std::vector<uint8_t> grey;
+            try {
+                grey.resize(static_cast<size_t>(scaledWidth) * static_cast<size_t>(scaledHeight));
+            } catch (const std::bad_alloc&) {
+                return QrCodeDecodeResultType::Failed;
+            }
+            convertToGrey(*working, grey.data());
+            ZXing::Results results;
+            try {
+                results = ZXing::ReadBarcodes(
+                    ZXing::ImageView(grey.data(), scaledWidth, scaledHeight, ZXing::ImageFormat::Lum), hints);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+                // The library gives up with an exception on a found code whose corrected data
+                // claims more than it holds: a code that cannot be read.
+                maxFound = std::max<size_t>(maxFound, 1);
+            }
+            maxFound = std::max(maxFound, results.size());
+            for (const ZXing::Result& result : results) {
+                if (result.isValid()) {
+                    const auto& bytes = result.bytes();
+                    out->emplace_back(bytes.begin(), bytes.end());
+                }
+            }
+            if (!out->empty()) {
+                return QrCodeDecodeResultType::Success;
+            }
+        }
+
+        targetWidth /= 2;
+        targetHeight /= 2;
+        if (targetWidth <= kSmallestSearchSide || targetHeight <= kSmallestSearchSide) {
+            return maxFound == 0 ? QrCodeDecodeResultType::NoQrCode : QrCodeDecodeResultType::InvalidQrCode;
+        }
+    }
+}
+
+std::unique_ptr<PlainImageInner<1>> QrCodeUtil::createQrCodeImage(const char* data, int length, int margin) {
+    if (data == nullptr || length < 0 || margin < 0) {
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes(data, data + length);
+    std::vector<qrcodegen::QrSegment> segments;
+    segments.push_back(qrcodegen::QrSegment::makeBytes(bytes));
+    std::unique_ptr<qrcodegen::QrCode> code;
+    try {
+        code = std::make_unique<qrcodegen::QrCode>(qrcodegen::QrCode::encodeSegments(
+            segments, qrcodegen::QrCode::Ecc::MEDIUM, kMinimumVersion, kMaximumVersion, kAutomaticMask, true));
+    } catch (const qrcodegen::data_too_long&) {
+        return nullptr;
+    }
+    const int64_t wideSide = code->getSize() + 2 * static_cast<int64_t>(margin);
+    if (wideSide > std::numeric_limits<int32_t>::max()) {
+        throw std::bad_alloc();
+    }
+    const auto side = static_cast<int32_t>(wideSide);
+    auto image = std::make_unique<PlainImageInner<1>>(side, side, PixelDataFormat::RGBA8bit);
+    uint8_t* pixel = image->getPixelsWithFormat(PixelDataFormat::RGBA8bit);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x, pixel += kBytesPerPixel) {
+            const bool inCode = x >= margin && x < side - margin && y >= margin && y < side - margin;
+            const bool dark = inCode && code->getModule(x - margin, y - margin);
+            std::copy(dark ? kDarkModule : kLightModule, (dark ? kDarkModule : kLightModule) + kBytesPerPixel, pixel);
+        }
+    }
+    // The framework's images keep their bottom row first.
+    image->reverseRows();
+    return image;
+}
+
+}  // namespace brelo
