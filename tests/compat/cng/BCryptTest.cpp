@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -140,6 +141,35 @@ TEST(BCryptHashTest, DigestsFinishOnceWithTheirExactLength) {
     EXPECT_EQ(BCryptOpenAlgorithmProvider(&provider, u"SHA224", nullptr, 0), STATUS_NOT_FOUND);
     EXPECT_EQ(BCryptOpenAlgorithmProvider(&provider, BCRYPT_AES_ALGORITHM, nullptr, BCRYPT_ALG_HANDLE_HMAC_FLAG),
               STATUS_NOT_FOUND);
+}
+
+// Handles come and go on several threads at once, as digests of worker threads do.
+TEST(BCryptHashTest, ConcurrentDigests) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 200;
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int round = 0; round < kRounds; ++round) {
+                BCRYPT_ALG_HANDLE provider = nullptr;
+                BCRYPT_HASH_HANDLE hash = nullptr;
+                uint8_t digest[32];
+                const bool done = BCryptOpenAlgorithmProvider(&provider, BCRYPT_SHA256_ALGORITHM, nullptr, 0) == 0 &&
+                                  BCryptCreateHash(provider, &hash, nullptr, 0, nullptr, 0, 0) == 0 &&
+                                  BCryptHashData(hash, reinterpret_cast<const uint8_t*>("abc"), 3, 0) == 0 &&
+                                  BCryptFinishHash(hash, digest, 32, 0) == 0 && digest[0] == 0xba &&
+                                  BCryptDestroyHash(hash) == 0 && BCryptCloseAlgorithmProvider(provider, 0) == 0;
+                if (!done) {
+                    ++failures[static_cast<size_t>(t)];
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
 }
 
 TEST(NtStatusTest, ConversionToWin32Errors) {
