@@ -85,7 +85,8 @@ bool PlainImageInnerBase::shrinkFrom(const PlainImageInnerBase& source, int32_t 
             if (rowEnd > rowStart && columnEnd > columnStart) {
                 uint64_t sums[kBytesPerPixel] = {};
                 for (int32_t sy = rowStart; sy < rowEnd; ++sy) {
-                    const uint8_t* pixel = from + (static_cast<size_t>(sy) * sourceWidth + columnStart) * kBytesPerPixel;
+                    const uint8_t* pixel =
+                        from + (static_cast<size_t>(sy) * sourceWidth + columnStart) * kBytesPerPixel;
                     for (int32_t sx = columnStart; sx < columnEnd; ++sx, pixel += kBytesPerPixel) {
                         for (int c = 0; c < kBytesPerPixel; ++c) {
                             sums[c] += pixel[c];

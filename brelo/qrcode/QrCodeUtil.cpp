@@ -9,6 +9,7 @@
 #include <qrcodegen.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <limits>
 #include <new>
@@ -44,9 +45,41 @@ void convertToGrey(const PlainImageInnerBase& image, uint8_t* grey) {
             image.getPixelsWithFormat(PixelDataFormat::RGBA8bit) + static_cast<size_t>(y) * rowLength * kBytesPerPixel;
         uint8_t* target = grey + static_cast<size_t>(y) * rowLength;
         for (size_t x = 0; x < rowLength; ++x, pixel += kBytesPerPixel) {
-            target[x] = static_cast<uint8_t>((kRedWeight * pixel[0] + kGreenWeight * pixel[1] + kBlueWeight * pixel[2]) /
-                                             kGreyDivisor);
+            const uint32_t weighted = kRedWeight * pixel[0] + kGreenWeight * pixel[1] + kBlueWeight * pixel[2];
+            target[x] = static_cast<uint8_t>(weighted / kGreyDivisor);
         }
+    }
+}
+
+// Appends the payload of every code read; returns the number of codes found, read or not.
+size_t readCodes(const uint8_t* grey, int32_t width, int32_t height, const ZXing::DecodeHints& hints,
+                 std::vector<std::vector<uint8_t>>* out) {
+    size_t located = 0;
+    ZXing::Results results;
+    try {
+        results = ZXing::ReadBarcodes(ZXing::ImageView(grey, width, height, ZXing::ImageFormat::Lum), hints);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // The library gives up with an exception on a found code whose corrected data
+        // claims more than it holds: a code that cannot be read.
+        located = 1;
+    }
+    located = std::max(located, results.size());
+    for (const ZXing::Result& result : results) {
+        if (result.isValid()) {
+            const auto& bytes = result.bytes();
+            out->emplace_back(bytes.begin(), bytes.end());
+        }
+    }
+    return located;
+}
+
+void reverseGreyRows(uint8_t* grey, int32_t width, int32_t height) {
+    const auto rowLength = static_cast<size_t>(width);
+    for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(grey + static_cast<size_t>(top) * rowLength, grey + static_cast<size_t>(top + 1) * rowLength,
+                         grey + static_cast<size_t>(bottom) * rowLength);
     }
 }
 
@@ -96,23 +129,13 @@ QrCodeDecodeResultType QrCodeUtil::decodeQrCode(const uint8_t* pixels, int width
                 return QrCodeDecodeResultType::Failed;
             }
             convertToGrey(*working, grey.data());
-            ZXing::Results results;
-            try {
-                results = ZXing::ReadBarcodes(
-                    ZXing::ImageView(grey.data(), scaledWidth, scaledHeight, ZXing::ImageFormat::Lum), hints);
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (const std::exception&) {
-                // The library gives up with an exception on a found code whose corrected data
-                // claims more than it holds: a code that cannot be read.
-                maxFound = std::max<size_t>(maxFound, 1);
-            }
-            maxFound = std::max(maxFound, results.size());
-            for (const ZXing::Result& result : results) {
-                if (result.isValid()) {
-                    const auto& bytes = result.bytes();
-                    out->emplace_back(bytes.begin(), bytes.end());
-                }
+            maxFound = std::max(maxFound, readCodes(grey.data(), scaledWidth, scaledHeight, hints, out));
+            if (out->empty()) {
+                // The library reads many mirrored codes itself, but not all (none from version 7
+                // up): the mirror image is read once more, as the framework's own images keep
+                // their rows bottom-up.
+                reverseGreyRows(grey.data(), scaledWidth, scaledHeight);
+                maxFound = std::max(maxFound, readCodes(grey.data(), scaledWidth, scaledHeight, hints, out));
             }
             if (!out->empty()) {
                 return QrCodeDecodeResultType::Success;

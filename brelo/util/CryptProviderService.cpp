@@ -21,8 +21,9 @@ BCRYPT_ALG_HANDLE CryptProviderService::openProvider(const std::u16string& algor
     NTSTATUS status = BCryptOpenAlgorithmProvider(&provider, algorithm.c_str(), nullptr, flags);
     if (!NT_SUCCESS(status)) {
         uint32_t error = convertNtStatusToWin32Error(status);
-        throw Exception::fromWin32Error(error, kErrorCreateObject,
-                                        String(U"Failed to open CNG provider: ") + ErrorUtil::getStringFromWin32Error(error));
+        throw Exception::fromWin32Error(
+            error, kErrorCreateObject,
+            String(U"Failed to open CNG provider: ") + ErrorUtil::getStringFromWin32Error(error));
     }
     return provider;
 }

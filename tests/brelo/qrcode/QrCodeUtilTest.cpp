@@ -32,23 +32,28 @@ const uint8_t kWhite[4] = {255, 255, 255, 255};
 // A white top-down RGBA picture that codes are pasted into.
 struct Picture {
     Picture(int pictureWidth, int pictureHeight)
-        : width(pictureWidth), height(pictureHeight), pixels(static_cast<size_t>(pictureWidth) * pictureHeight * 4, 255) {}
+        : width(pictureWidth),
+          height(pictureHeight),
+          pixels(static_cast<size_t>(pictureWidth) * pictureHeight * 4, 255) {}
 
     uint8_t* at(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
 
-    // Pastes an image of the framework (bottom row first) upright, each pixel as a
-    // scale × scale square, with its top-left corner at (left, top).
-    void paste(const PlainImageInner<1>& image, int left, int top, int scale, bool mirrored = false) {
+    // Pastes an image of the framework (bottom row first) upright, or in the order its rows
+    // are stored, each pixel as a scale × scale square, with its top-left corner at (left, top).
+    void paste(const PlainImageInner<1>& image, int left, int top, int scale, bool mirrored = false,
+               bool storedOrder = false) {
         for (int y = 0; y < image.height * scale; ++y) {
             for (int x = 0; x < image.width * scale; ++x) {
                 const int column = mirrored ? image.width - 1 - x / scale : x / scale;
-                const int blockRow = image.height - 1 - y / scale;
+                const int blockRow = storedOrder ? y / scale : image.height - 1 - y / scale;
                 std::memcpy(at(left + x, top + y), image.pixels + (blockRow * image.width + column) * 4, 4);
             }
         }
     }
 
-    QrCodeDecodeResultType decode(Payloads* out) const { return QrCodeUtil::decodeQrCode(pixels.data(), width, height, out); }
+    QrCodeDecodeResultType decode(Payloads* out) const {
+        return QrCodeUtil::decodeQrCode(pixels.data(), width, height, out);
+    }
 
     int width;
     int height;
@@ -131,18 +136,20 @@ TEST(QrCodeUtilTest, CreatedCodeDecodesAtEverySearchDepth) {
     struct Case {
         int pictureSide;  // the search tries 2×, then halves while both sides stay above 250
         int scale;
+        bool storedOrder;  // the rows as the image holds them: a mirror of the code
     };
     const Case cases[] = {
-        {side, 1},       // small: twice its size only
-        {300, 4},        // 600, 300
-        {700, 7},        // 1400, 700, 350
-        {1200, 12},      // 2400, 1200, 600, 300
+        {side, 1, true},      // small: twice its size only
+        {300, 4, false},      // 600, 300
+        {700, 7, true},       // 1400, 700, 350
+        {1200, 12, false},    // 2400, 1200, 600, 300
+        {1200, 12, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pictureSide);
+        SCOPED_TRACE(testing::Message() << c.pictureSide << (c.storedOrder ? " stored order" : " upright"));
         Picture picture(c.pictureSide, c.pictureSide);
         const int offset = (c.pictureSide - side * c.scale) / 2;
-        picture.paste(*image, offset, offset, c.scale);
+        picture.paste(*image, offset, offset, c.scale, false, c.storedOrder);
         Payloads out = {{9}};
         EXPECT_EQ(picture.decode(&out), QrCodeDecodeResultType::Success);
         ASSERT_EQ(out.size(), 1u);
@@ -185,23 +192,34 @@ TEST(QrCodeUtilTest, NoisyCodeDecodesOnlyOnceReduced) {
 }
 
 TEST(QrCodeUtilTest, MirroredCodesDecode) {
-    const Bytes data = {'m', 'i', 'r', 'r', 'o', 'r', 0x00, 0xFF};
-    auto image = encode(data);
-    ASSERT_NE(image, nullptr);
+    // The image's own rows, bottom row first, are an upside-down mirror of the code: the
+    // path of every code the framework draws and reads back. Payloads of several versions
+    // (1, 2 and from 7 up, where version blocks appear) and masks.
+    const char text[] = "brush palette \0\xff payload";
+    const Bytes payloads[] = {
+        {'m', 'i', 'r', 'r', 'o', 'r', 0x00, 0xFF},
+        Bytes(text, text + sizeof text - 1),
+        Bytes(120, 'a'),
+        allByteValues(),
+    };
+    for (const Bytes& data : payloads) {
+        SCOPED_TRACE(data.size());
+        auto image = encode(data);
+        ASSERT_NE(image, nullptr);
+        Payloads out;
+        EXPECT_EQ(QrCodeUtil::decodeQrCode(image->pixels, image->width, image->height, &out),
+                  QrCodeDecodeResultType::Success);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0], data);
 
-    // The image's own rows, bottom row first, are an upside-down mirror of the code.
-    Payloads out;
-    EXPECT_EQ(QrCodeUtil::decodeQrCode(image->pixels, image->width, image->height, &out),
-              QrCodeDecodeResultType::Success);
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0], data);
-
-    Picture picture(300, 300);
-    picture.paste(*image, 20, 30, 6, true);
-    out.clear();
-    EXPECT_EQ(picture.decode(&out), QrCodeDecodeResultType::Success);
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0], data);
+        // Mirrored left to right, upright.
+        Picture picture(image->width * 6 + 40, image->width * 6 + 40);
+        picture.paste(*image, 20, 20, 6, true);
+        out.clear();
+        EXPECT_EQ(picture.decode(&out), QrCodeDecodeResultType::Success);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0], data);
+    }
 }
 
 TEST(QrCodeUtilTest, TwoCodesGiveTwoPayloads) {

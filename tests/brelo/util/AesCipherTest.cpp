@@ -336,8 +336,9 @@ TEST(AesCipherTest, ProviderObjectLengthFailure) {
     EXPECT_FALSE(cipher.initialize(true, key.data(), 16, AesCipher::kChainingModeEcb, false, nullptr, &error));
     CryptProviderService::setInstance(nullptr);
     EXPECT_EQ(error, String(U"[AS] Error 2: ") +
-                         ErrorUtil::getExceptionMessage(Exception(
-                             0x0001001000000000ULL, U"Failed to get the length of CNG object: The handle is invalid. (6)")));
+                         ErrorUtil::getExceptionMessage(
+                             Exception(0x0001001000000000ULL,
+                                       U"Failed to get the length of CNG object: The handle is invalid. (6)")));
 }
 
 }  // namespace

@@ -231,7 +231,8 @@ TEST(HashFunctionTest, FinishingConsumesTheDigest) {
     EXPECT_EQ(e.getMessage(), String(U"[HF] CNG hash object is not created yet."));
     String error;
     EXPECT_FALSE(sha256.finish(digest, &error));
-    EXPECT_EQ(error, ErrorUtil::getExceptionMessage(Exception(kInvalidState, U"[HF] CNG hash object is not created yet.")));
+    EXPECT_EQ(error,
+              ErrorUtil::getExceptionMessage(Exception(kInvalidState, U"[HF] CNG hash object is not created yet.")));
 
     // Initialised again it starts from nothing.
     sha256.initialize();
@@ -246,7 +247,8 @@ TEST(HashFunctionTest, RefusedArgumentsAndTypes) {
     EXPECT_EQ(e.getMessage(), String(U"[HF] Parameter(s) is/are invalid."));
     String error;
     EXPECT_FALSE(md5.update("abc", -1, &error));
-    EXPECT_EQ(error, ErrorUtil::getExceptionMessage(Exception(kInvalidParameter, U"[HF] Parameter(s) is/are invalid.")));
+    EXPECT_EQ(error,
+              ErrorUtil::getExceptionMessage(Exception(kInvalidParameter, U"[HF] Parameter(s) is/are invalid.")));
     EXPECT_FALSE(md5.update(nullptr, 1, nullptr));
     EXPECT_EQ(thrownBy([&] { md5.finish(nullptr); }).getMessage(), String(U"[HF] Parameter(s) is/are invalid."));
 
@@ -291,7 +293,8 @@ TEST(HashFunctionTest, HmacNeedsItsKey) {
     EXPECT_FALSE(hmac.initialize(&error));
     EXPECT_EQ(error, ErrorUtil::getExceptionMessage(e));
 
-    for (auto refused : {thrownBy([&] { hmac.initialize(3, key, 0); }), thrownBy([&] { hmac.initialize(3, nullptr, 4); }),
+    for (auto refused : {thrownBy([&] { hmac.initialize(3, key, 0); }),
+                         thrownBy([&] { hmac.initialize(3, nullptr, 4); }),
                          thrownBy([&] { hmac.initialize(-1, key, 4); })}) {
         EXPECT_EQ(refused.getCode(), kInvalidParameter);
         EXPECT_EQ(refused.getMessage(), String(U"[HA] Parameter(s) is/are invalid."));
