@@ -32,7 +32,7 @@ constexpr int kAutomaticMask = -1;
 constexpr uint8_t kDarkModule[kBytesPerPixel] = {0, 0, 0, 255};
 constexpr uint8_t kLightModule[kBytesPerPixel] = {255, 255, 255, 255};
 
-// Sizes whose image buffer cannot be held, as the decoder's own resizing refuses them.
+// Whether a working image of this size can be held; sizing the decoder fails for the others.
 bool canHoldImage(int64_t width, int64_t height) {
     return width >= 0 && height >= 0 &&
            width * height * kBytesPerPixel <= std::numeric_limits<int32_t>::max();
