@@ -28,11 +28,6 @@ void eraseItem(List& list, const Item& item) {
     }
 }
 
-template <typename List, typename Item>
-bool contains(const List& list, const Item& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 bool isUnstarted(const MainThreadTaskRecord& record) {
     return !record.running && !record.done && !record.cancelled;
 }
@@ -81,8 +76,12 @@ ThreadManager::~ThreadManager() {
         LockScope taskScope(taskListLock.get());
         handlers.swap(finishedThreads);
         records.swap(pendingTasks);
-        records.insert(records.end(), executingTasks.begin(), executingTasks.end());
+        for (const RecordPointer& record : executingTasks) {
+            record->executing = false;
+            records.push_back(record);
+        }
         executingTasks.clear();
+        queuedCounts.clear();
     }
     handlers.clear();
     for (const RecordPointer& record : records) {
@@ -487,6 +486,7 @@ bool ThreadManager::dispatchMainThreadTask(TaskObject* task, int what, void* par
         {
             LockScope taskScope(taskListLock.get());
             pendingTasks.push_back(record);
+            countQueued(record, 1);
         }
         threadCondition->notifyAll();
     }
@@ -545,9 +545,14 @@ void ThreadManager::cancelMainThreadTasks(TaskObject* task, int what) {
         LockScope conditionScope(threadCondition.get());
         {
             LockScope taskScope(taskListLock.get());
+            if (!hasQueued(task)) {
+                // Nothing queued, nothing running: no list needs a walk.
+                return;
+            }
             for (auto it = pendingTasks.begin(); it != pendingTasks.end();) {
                 if (matches(*it)) {
                     withdrawn.push_back(*it);
+                    countQueued(*it, -1);
                     it = pendingTasks.erase(it);
                 } else {
                     ++it;
@@ -559,7 +564,9 @@ void ThreadManager::cancelMainThreadTasks(TaskObject* task, int what) {
                 // and waiting for it could wait for a main thread that waits for us.
                 for (auto it = executingTasks.begin(); it != executingTasks.end();) {
                     if (matches(*it) && isUnstarted(**it)) {
+                        (*it)->executing = false;
                         withdrawn.push_back(*it);
+                        countQueued(*it, -1);
                         it = executingTasks.erase(it);
                     } else {
                         ++it;
@@ -602,14 +609,11 @@ void ThreadManager::cancelMainThreadTasks(TaskObject* task, int what) {
     LockScope conditionScope(threadCondition.get());
     LockScope taskScope(taskListLock.get());
     auto busy = [&] {
-        for (const RecordList* list : {&pendingTasks, &executingTasks}) {
-            for (const RecordPointer& record : *list) {
-                if (matches(record) && !record->done && !record->cancelled) {
-                    return true;
-                }
-            }
-        }
-        return false;
+        auto unfinished = [&](const RecordPointer& record) {
+            return matches(record) && !record->done && !record->cancelled;
+        };
+        return std::any_of(pendingTasks.begin(), pendingTasks.end(), unfinished) ||
+               std::any_of(executingTasks.begin(), executingTasks.end(), unfinished);
     };
     while (busy()) {
         taskScope.unlock();
@@ -625,11 +629,17 @@ void ThreadManager::cancelAllMainThreadTasks(TaskObject* task) {
 void ThreadManager::clearDeleteAfterRun(TaskObject* task) {
     LockScope conditionScope(threadCondition.get());
     LockScope taskScope(taskListLock.get());
-    for (const RecordList* list : {&pendingTasks, &executingTasks}) {
-        for (const RecordPointer& record : *list) {
-            if (record->taskObject == task) {
-                record->deleteAfterRun = false;
-            }
+    if (!hasQueued(task)) {
+        return;
+    }
+    for (const RecordPointer& record : pendingTasks) {
+        if (record->taskObject == task) {
+            record->deleteAfterRun = false;
+        }
+    }
+    for (const RecordPointer& record : executingTasks) {
+        if (record->taskObject == task) {
+            record->deleteAfterRun = false;
         }
     }
 }
@@ -641,14 +651,36 @@ void ThreadManager::executeMainThreadTasks() {
 }
 
 bool ThreadManager::hasRunnableTasks(bool waitingOnly) const {
-    for (const RecordList* list : {&pendingTasks, &executingTasks}) {
-        for (const RecordPointer& record : *list) {
-            if (isUnstarted(*record) && !(waitingOnly && record->noWait)) {
-                return true;
-            }
-        }
+    auto runnable = [waitingOnly](const RecordPointer& record) {
+        return isUnstarted(*record) && !(waitingOnly && record->noWait);
+    };
+    return std::any_of(pendingTasks.begin(), pendingTasks.end(), runnable) ||
+           std::any_of(executingTasks.begin(), executingTasks.end(), runnable);
+}
+
+void ThreadManager::addExecuting(const RecordPointer& record) {
+    record->executingPosition = executingTasks.insert(executingTasks.end(), record);
+    record->executing = true;
+}
+
+void ThreadManager::removeExecuting(const RecordPointer& record) {
+    if (record->executing) {
+        executingTasks.erase(record->executingPosition);
+        record->executing = false;
+        countQueued(record, -1);
     }
-    return false;
+}
+
+void ThreadManager::countQueued(const RecordPointer& record, int change) {
+    int& count = queuedCounts[record->taskObject];
+    count += change;
+    if (count == 0) {
+        queuedCounts.erase(record->taskObject);
+    }
+}
+
+bool ThreadManager::hasQueued(TaskObject* task) const {
+    return queuedCounts.find(task) != queuedCounts.end();
 }
 
 void ThreadManager::runTaskPass(bool waitingOnly) {
@@ -660,21 +692,23 @@ void ThreadManager::runTaskPass(bool waitingOnly) {
         // Fire-and-forget calls stay queued for the next full pass.
         for (auto it = pendingTasks.begin(); it != pendingTasks.end();) {
             if (!(*it)->noWait) {
-                executingTasks.push_back(*it);
+                addExecuting(*it);
                 it = pendingTasks.erase(it);
             } else {
                 ++it;
             }
         }
     } else {
-        executingTasks.insert(executingTasks.end(), pendingTasks.begin(), pendingTasks.end());
+        for (const RecordPointer& record : pendingTasks) {
+            addExecuting(record);
+        }
         pendingTasks.clear();
     }
     // Calls that an outer pass has taken but not come to yet run here too, in order.
-    snapshot = executingTasks;
+    snapshot.assign(executingTasks.begin(), executingTasks.end());
 
     for (const RecordPointer& record : snapshot) {
-        if (!contains(executingTasks, record) || !isUnstarted(*record) || (waitingOnly && record->noWait)) {
+        if (!record->executing || !isUnstarted(*record) || (waitingOnly && record->noWait)) {
             continue;
         }
         taskScope.unlock();
@@ -696,7 +730,7 @@ void ThreadManager::runTaskPass(bool waitingOnly) {
             {
                 LockScope innerCondition(threadCondition.get());
                 LockScope innerTasks(taskListLock.get());
-                eraseItem(executingTasks, record);
+                removeExecuting(record);
             }
             record->running = false;
             record->done = true;
@@ -725,7 +759,7 @@ void ThreadManager::runTaskPass(bool waitingOnly) {
             LockScope innerTasks(taskListLock.get());
             record->running = false;
             record->done = true;
-            eraseItem(executingTasks, record);
+            removeExecuting(record);
             toDispose.push_back(record);
         }
         conditionScope.lock();

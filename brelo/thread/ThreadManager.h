@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "brelo/engine/String.h"
@@ -34,6 +36,10 @@ struct MainThreadTaskRecord {
     std::unique_ptr<Exception> exception;
     std::unique_ptr<std::bad_alloc> outOfMemory;
     std::atomic<bool> deleteAfterRun{false};
+    // Where the record stands in executingTasks, so that long queues are not searched;
+    // guarded by taskListLock.
+    bool executing = false;
+    std::list<std::shared_ptr<MainThreadTaskRecord>>::iterator executingPosition;
 
     MainThreadTaskRecord();
     ~MainThreadTaskRecord();
@@ -121,6 +127,7 @@ private:
     using HandlerList = std::vector<std::shared_ptr<ThreadHandler>>;
     using RecordPointer = std::shared_ptr<MainThreadTaskRecord>;
     using RecordList = std::vector<RecordPointer>;
+    using ExecutingList = std::list<RecordPointer>;
 
     ThreadManager();
     ~ThreadManager();
@@ -140,14 +147,22 @@ private:
     // One pass over the queued calls; with waitingOnly only calls that a thread waits for.
     void runTaskPass(bool waitingOnly);
     static void disposeRecord(const RecordPointer& record);
+    // Callers hold taskListLock.
+    void addExecuting(const RecordPointer& record);
+    void removeExecuting(const RecordPointer& record);
+    void countQueued(const RecordPointer& record, int change);
+    bool hasQueued(TaskObject* task) const;
 
     std::unique_ptr<Condition> threadCondition;
     HandlerList runningThreads;
     HandlerList finishedThreads;
     std::unique_ptr<Lock> threadListLock;
     RecordList pendingTasks;
-    RecordList executingTasks;
+    ExecutingList executingTasks;
     std::unique_ptr<Lock> taskListLock;
+    // Records in either list per object, so that objects without calls (most of them)
+    // are destroyed without walking long queues.
+    std::unordered_map<TaskObject*, int> queuedCounts;
     std::atomic<Callback*> callback{nullptr};
 
     // Set by a thread body while it runs, so that the name can be read without the
