@@ -21,7 +21,7 @@
 #include "compat/win32/Message.h"
 #include "compat/win32/MessageQueue.h"
 #include "compat/win32/Thread.h"
-#include "ThreadTestSupport.h"
+#include "tests/support/ThreadTestSupport.h"
 
 using namespace brelo;
 using namespace brelo::testing;

@@ -11,7 +11,7 @@
 #include "brelo/thread/LambdaTaskObject.h"
 #include "brelo/thread/TaskObject.h"
 #include "brelo/thread/ThreadManager.h"
-#include "ThreadTestSupport.h"
+#include "tests/support/ThreadTestSupport.h"
 
 using namespace brelo;
 using namespace brelo::testing;

@@ -10,7 +10,7 @@
 #include "brelo/engine/WeakProvider.h"
 #include "brelo/thread/MemoryBlockReference.h"
 #include "brelo/thread/MemoryBuffer.h"
-#include "ThreadTestSupport.h"
+#include "tests/support/ThreadTestSupport.h"
 
 using namespace brelo;
 using namespace brelo::testing;

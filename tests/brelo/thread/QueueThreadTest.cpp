@@ -17,7 +17,7 @@
 #include "brelo/thread/LambdaQueueTask.h"
 #include "brelo/thread/QueueTask.h"
 #include "brelo/thread/QueueThreadListener.h"
-#include "ThreadTestSupport.h"
+#include "tests/support/ThreadTestSupport.h"
 
 using namespace brelo;
 using namespace brelo::testing;

@@ -12,7 +12,7 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/thread/LambdaTaskObject.h"
 #include "brelo/thread/ThreadObject.h"
-#include "ThreadTestSupport.h"
+#include "tests/support/ThreadTestSupport.h"
 
 using namespace brelo;
 using namespace brelo::testing;
