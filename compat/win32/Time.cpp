@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "compat/win32/MessageQueue.h"
+#include "compat/win32/TimerQueue.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ namespace compat::win32 {
 void advanceTickCount(DWORD milliseconds) {
     advancedMilliseconds.fetch_add(milliseconds);
     wakeAllThreads();
+    wakeTimerQueues();
 }
 
 }  // namespace compat::win32
