@@ -252,7 +252,8 @@ void Curve::evaluateByLength(float lengthRatio, Vector* out, int divisions) cons
     int k = 0;
     float e = 0.0f;
     findPathParameter(lengthRatio, &k, &e, divisions);
-    const Polyline* polyline = approximatePolyline.get();
+    // A polyline is its own approximation and keeps no cached copy.
+    const Polyline* polyline = getApproximatePolyline(divisions);
     const int count = polyline != nullptr ? polyline->getPointCount() : 0;
     if (count == 0) {
         *out = getStartPoint();

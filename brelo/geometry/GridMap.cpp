@@ -48,6 +48,19 @@ int GridMap::getColumn(float x, bool clamped) const {
 
 int GridMap::getRow(float y, bool clamped) const { return cellCoordinate(y, bounds.y, bounds.height, rows, clamped); }
 
+const std::vector<int>& GridMap::getCellEdges(int cell) const {
+    static const std::vector<int> kNone;
+    return cell >= 0 && static_cast<size_t>(cell) < cells.size() ? cells[static_cast<size_t>(cell)] : kNone;
+}
+
+const std::vector<int>& GridMap::getEdgeCells(int edge) const {
+    static const std::vector<int> kNone;
+    if (!edgeCells || edge < 0 || static_cast<size_t>(edge) >= edgeCells->size()) {
+        return kNone;
+    }
+    return (*edgeCells)[static_cast<size_t>(edge)];
+}
+
 void GridMap::build() {
     const size_t cellCount = static_cast<size_t>(std::max(columns, 1)) * static_cast<size_t>(std::max(rows, 1));
     if (cells.size() != cellCount) {

@@ -56,6 +56,13 @@ public:
 
     int getColumn(float x, bool clamped) const;
     int getRow(float y, bool clamped) const;
+    int getColumnCount() const { return columns; }
+    int getRowCount() const { return rows; }
+    const std::vector<Line>& getEdges() const { return edges; }
+    // The edges listed in a cell (cell index = column + row * columns).
+    const std::vector<int>& getCellEdges(int cell) const;
+    // The cells an edge was entered in; empty unless they are kept.
+    const std::vector<int>& getEdgeCells(int edge) const;
 
 private:
     void addColumnCells(int column, int fromRow, int toRow, CellSet* out) const;

@@ -375,6 +375,10 @@ bool Line::isPointOnSegment(const Vector& point, bool excludeEnd, float* outT) c
     return isPointOnSegment(start, end, point, excludeEnd, outT);
 }
 
+float Line::getProjectionRatio(const Vector& point) const {
+    return start == end ? 0.0f : projectionParameter(start, end, point);
+}
+
 bool Line::isPointOnLine(const Vector& a, const Vector& b, const Vector& point, float* outT) {
     if (a == b) {
         store(outT, 0.0f);

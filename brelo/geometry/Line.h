@@ -77,6 +77,8 @@ public:
     static bool isPointOnLine(const Vector& a, const Vector& b, const Vector& point, float* outT);
     static bool isPointOnHalfLine(const Vector& a, const Vector& b, const Vector& point, float* outT);
     static bool isPointOnSegment(const Vector& a, const Vector& b, const Vector& point, bool excludeEnd, float* outT);
+    // ((p - start) . (end - start)) / |end - start|^2, unclamped; 0 when start equals end.
+    float getProjectionRatio(const Vector& point) const;
     // The offset is in the line's own frame: x along the line, y across it.
     Line getShiftedLine(const Vector& offset) const;
     bool getDividedPoints(int count, std::vector<Vector>* out) const;

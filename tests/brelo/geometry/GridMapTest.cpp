@@ -93,10 +93,15 @@ TEST(GridMapTest, KeptEdgeCellsAgreeWithTheCells) {
     for (size_t edge = 0; edge < map.edges.size(); ++edge) {
         EXPECT_FALSE((*map.edgeCells)[edge].empty());
         for (int cell : (*map.edgeCells)[edge]) {
-            const std::vector<int>& listed = map.cells[static_cast<size_t>(cell)];
+            const std::vector<int>& listed = map.getCellEdges(cell);
             EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), static_cast<int>(edge)));
         }
     }
+    EXPECT_EQ(*map.edgeCells, std::vector<std::vector<int>>({map.getEdgeCells(0), map.getEdgeCells(1),
+                                                              map.getEdgeCells(2), map.getEdgeCells(3),
+                                                              map.getEdgeCells(4)}));
+    EXPECT_TRUE(map.getEdgeCells(9).empty());
+    EXPECT_TRUE(map.getCellEdges(-1).empty());
     GridMap::CellSet cells{0, 1, 2, 3, 4, 5, 6, 7};
     const GridMap::CellSet edgesInTopRow = map.getEdgesInCells(cells);
     EXPECT_TRUE(edgesInTopRow.count(0) == 1);
