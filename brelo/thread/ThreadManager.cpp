@@ -465,6 +465,8 @@ void ThreadManager::setFallbackExceptionHandler(FallbackExceptionHandler handler
 
 bool ThreadManager::dispatchMainThreadTask(TaskObject* task, int what, void* parameter, bool wait,
                                            bool deleteAfterRun) {
+    // A task handed over is deleted here if it never gets queued.
+    std::unique_ptr<TaskObject> handedOver(deleteAfterRun ? task : nullptr);
     auto record = std::make_shared<MainThreadTaskRecord>();
     record->taskObject = task;
     record->what = what;
@@ -475,9 +477,6 @@ bool ThreadManager::dispatchMainThreadTask(TaskObject* task, int what, void* par
         record->condition = std::make_unique<Condition>(false, U"TaskCondition");
         // A waited call that nothing would ever run is refused before it is queued.
         if (callback.load() == nullptr) {
-            if (deleteAfterRun) {
-                delete task;
-            }
             throw Exception(kInvalidState, U"Callback is not set");
         }
     }
@@ -487,6 +486,7 @@ bool ThreadManager::dispatchMainThreadTask(TaskObject* task, int what, void* par
             LockScope taskScope(taskListLock.get());
             pendingTasks.push_back(record);
             countQueued(record, 1);
+            handedOver.release();
         }
         threadCondition->notifyAll();
     }
