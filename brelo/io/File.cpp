@@ -15,6 +15,8 @@
 #include "brelo/io/FileInputStream.h"
 #include "brelo/io/FileOutputStream.h"
 #include "brelo/io/FileUtil.h"
+#include "brelo/thread/Lock.h"
+#include "brelo/thread/LockScope.h"
 #include "brelo/util/ErrorUtil.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/win32/Error.h"
@@ -58,6 +60,29 @@ String toAsciiLowerCase(String text) {
         }
     }
     return text;
+}
+
+// Hash to lock; locks are never removed, so a returned pointer stays valid.
+class PathLockTable {
+public:
+    Lock* get(uint64_t hash) {
+        LockScope scope(&tableLock);
+        std::unique_ptr<Lock>& entry = locks[hash];
+        if (!entry) {
+            entry = std::make_unique<Lock>(true, String(U"PathLock"));
+        }
+        return entry.get();
+    }
+
+private:
+    Lock tableLock{true, String(U"PathLockTableLock")};
+    std::map<uint64_t, std::unique_ptr<Lock>> locks;
+};
+
+PathLockTable& pathLockTable() {
+    // Never destroyed: listings on other threads may still use their locks while the process ends.
+    static PathLockTable* table = new PathLockTable();
+    return *table;
 }
 
 }  // namespace
@@ -474,6 +499,7 @@ void File::listFilesToBuffer(std::vector<File>* out, FileFilterType filter, bool
                                            ErrorUtil::getStringFromErrno(error).c_str(), describe().c_str()));
     }
     FinallyScope closeSearch([search] { closedir(search); });
+    LockScope folderLock(getPathLock());
 
     const int folderDescriptor = dirfd(search);
     for (;;) {
@@ -554,6 +580,10 @@ int64_t File::getTotalLength(const CancelTest* cancelTest, bool skipSymbolicLink
         }
     }
     return total;
+}
+
+Lock* File::getPathLock() const {
+    return pathLockTable().get(hashCode());
 }
 
 String File::getFileTypeExtension(FileType type) {

@@ -9,6 +9,8 @@
 
 namespace brelo {
 
+class Lock;
+
 // Which entries a directory listing returns.
 enum class FileFilterType : int32_t {
     All = 0,
@@ -98,6 +100,10 @@ public:
     std::vector<File> listFiles(FileFilterType filter, bool skipErrors) const;
     void listFilesRecursively(std::vector<File>* out) const;
     int64_t getTotalLength(const CancelTest* cancelTest, bool skipSymbolicLinks) const;
+
+    // The recursive lock that serialises listings of this folder; paths whose hashes
+    // collide share one.
+    Lock* getPathLock() const;
 
     static String getFileTypeExtension(FileType type);
     FileType getFileTypeByExtension() const;

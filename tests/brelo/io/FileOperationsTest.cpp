@@ -12,6 +12,8 @@
 #include "FileTestSupport.h"
 #include "brelo/io/File.h"
 #include "brelo/io/FileUtil.h"
+#include "brelo/thread/Lock.h"
+#include "brelo/thread/LockScope.h"
 
 using namespace brelo;
 using brelo::filetest::TempFolder;
@@ -255,6 +257,18 @@ TEST_F(FileTree, ListingErrors) {
     EXPECT_EQ(denied.getCode(), kOpen);
     EXPECT_EQ(u8(denied.getMessage()), "[File::listFiles] Failed to open directory. error: Permission denied (13), "
                                        "path: " + temp.path("tree/nested") + ".");
+}
+
+TEST_F(FileTree, ListingHoldsTheFolderLock) {
+    Lock* lock = at("tree").getPathLock();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(File(temp.item("tree/")).getPathLock(), lock);
+    EXPECT_NE(at("tree/nested").getPathLock(), lock);
+    // The lock is recursive: a listing inside a held lock of the same folder goes on.
+    LockScope held(lock);
+    EXPECT_EQ(at("tree").listFiles(FileFilterType::All, false).size(), 5u);
+    EXPECT_TRUE(lock->tryLock());
+    lock->unlock();
 }
 
 TEST_F(FileTree, RecursiveListingIsDepthFirstPreOrder) {
