@@ -23,7 +23,6 @@ namespace {
 
 constexpr uint64_t kOpen = 0x1001000100000000ULL;
 constexpr uint64_t kNotOpen = 0x1001000200000000ULL;
-constexpr uint64_t kFlush = 0x1001000300000000ULL;
 constexpr uint64_t kStorageFull = 0x1001002900000000ULL;
 constexpr const char* kFullDevice = "/dev/full";
 // Larger than any standard I/O buffer, so that the write itself reaches the device.
