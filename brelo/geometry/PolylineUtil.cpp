@@ -4,6 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include "brelo/geometry/CurveConnected.h"
+#include "brelo/geometry/Line.h"
+
 namespace brelo {
 
 namespace {
@@ -144,6 +147,85 @@ bool makeRegularPolygonPoints(int samplesPerEdge, const Vector& centre, const Ve
     }
     out->push_back(firstVertex);
     return true;
+}
+
+void removeCollinearPoints(const std::vector<Vector>& ring, std::vector<Vector>* out) {
+    const size_t n = ring.size();
+    if (n == 0) {
+        return;
+    }
+    if (n == 1) {
+        out->push_back(ring.front());
+        return;
+    }
+    const auto isDropped = [&](size_t k) {
+        return Line::isPointOnSegment(ring[(k + n - 1) % n], ring[(k + 1) % n], ring[k], false, nullptr);
+    };
+    std::vector<bool> dropped(n);
+    size_t first = n;
+    for (size_t k = 0; k < n; ++k) {
+        dropped[k] = isDropped(k);
+        if (!dropped[k] && first == n) {
+            first = k;
+        }
+    }
+    if (first == n) {
+        out->push_back(ring.front());
+        out->push_back(ring.back());
+        return;
+    }
+    for (size_t step = 0; step < n; ++step) {
+        const size_t k = (first + step) % n;
+        if (!dropped[k]) {
+            out->push_back(ring[k]);
+        }
+    }
+}
+
+void simplifyOutline(float radius, const std::vector<Vector>& outline, CurveConnected* out) {
+    out->clearPoints();
+    const size_t n = outline.size();
+    if (n == 0) {
+        out->setIsLoop(true);
+        return;
+    }
+    const std::vector<float> fullCircle{0.0f, kFullTurn};
+    std::vector<Vector> kept{outline.front()};
+    size_t anchor = 0;
+    std::vector<float> allowed = fullCircle;
+    std::vector<float> cone(2);
+    for (size_t i = 2; i <= n; ++i) {
+        const Vector& point = outline[i % n];
+        const Vector v = point - outline[anchor];
+        const float distance = v.getLength();
+        const float direction = std::atan2(v.y, v.x) * 180.0f / kPi;
+        if (radius >= distance) {
+            cone = fullCircle;
+        } else {
+            const float half = reduceAngle(std::asin(radius / distance) * 180.0f / kPi);
+            cone = {direction - half, direction + half};
+        }
+        intersectAngleRangeSets(allowed, cone, &allowed);
+        // Does the line from the anchor towards this point pass within radius of every point
+        // taken in since the anchor?
+        const float towards = reduceAngle(direction);
+        bool reachable = false;
+        for (size_t k = 0; k + 1 < allowed.size(); k += 2) {
+            if (allowed[k] <= towards && towards <= allowed[k + 1]) {
+                reachable = true;
+                break;
+            }
+        }
+        if (!reachable) {
+            kept.push_back(outline[i - 1]);
+            anchor = i - 1;
+            allowed = fullCircle;
+        }
+    }
+    std::vector<Vector> result;
+    removeCollinearPoints(kept, &result);
+    out->setPoints(std::move(result));
+    out->setIsLoop(true);
 }
 
 }  // namespace brelo
