@@ -5,7 +5,6 @@
 #include <limits>
 #include <numeric>
 
-#include "brelo/geometry/Bezier.h"
 #include "brelo/geometry/GridMap.h"
 #include "brelo/geometry/HalfLine.h"
 #include "brelo/geometry/Line.h"
@@ -443,10 +442,6 @@ std::unique_ptr<Curve> Polyline::getSegmentCurve(int index) const {
     const size_t n = points.size();
     const Vector& p = points[static_cast<size_t>(index)];
     const Vector& q = points[static_cast<size_t>(index + 1) % n];
-    if (!hasVelocity && !getIsClosed() && (index < 1 || index >= segmentCount - 1)) {
-        const Vector& control = index < 1 ? p : q;
-        return std::make_unique<Bezier>(p, control, q);
-    }
     return std::make_unique<Line>(p, q);
 }
 
