@@ -753,7 +753,9 @@ void Polyline::findCutIntersections(const std::vector<Line>& curveSegments, bool
 
 void Polyline::cutByPolygon(const Polyline& polygon, bool forceOpen, std::vector<CurveSubset>* out) const {
     out->clear();
-    if (!boundsOverlap(polygon, kCutMargin)) {
+    // Without points there is no piece; the probe of the whole-curve test would otherwise
+    // look at (0, 0).
+    if (points.empty() || !boundsOverlap(polygon, kCutMargin)) {
         return;
     }
     std::vector<Line> curveSegments;
@@ -819,7 +821,9 @@ bool Polyline::overlaps(const Polyline& other, float distance) const {
 }
 
 bool Polyline::overlapsUsingGrid(const Polyline& other, float distance) const {
-    if (!boundsOverlap(other, distance)) {
+    // An outline without points is near nothing; its empty box would otherwise let the
+    // extent test below answer true.
+    if (points.empty() || other.points.empty() || !boundsOverlap(other, distance)) {
         return false;
     }
     Rectangle bounds = getBoundingBox().getUnion(other.getBoundingBox());
