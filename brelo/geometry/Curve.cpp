@@ -852,25 +852,10 @@ void Curve::setFlags(uint32_t value) {
     clearCache();
 }
 
-void Curve::getDistanceBounds(const Vector& point, float* outLower, float* outUpper) const {
-    const std::vector<Vector> controls = getControlPoints();
-    float nearest = FLT_MAX;
-    float farthest = -1.0f;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        for (size_t j = i + 1; j < controls.size(); ++j) {
-            const float d = Line::getPointDistance(controls[i], controls[j], point, true);
-            nearest = std::min(nearest, d);
-            farthest = std::max(farthest, d);
-        }
-    }
-    const float upper =
-        std::min({(getStartPoint() - point).getLength(), (getEndPoint() - point).getLength(), farthest});
-    *outUpper = upper;
-    *outLower = isInsideControlPolygon(point) ? 0.0f : std::min(upper, nearest);
-}
+namespace {
 
-bool Curve::isInsideControlPolygon(const Vector& point) const {
-    const std::vector<Vector> controls = getControlPoints();
+// Some three of the points (in index order) hold the point strictly inside their triangle.
+bool isInsideSomeTriangle(const std::vector<Vector>& controls, const Vector& point) {
     auto cross = [&point](const Vector& a, const Vector& b) {
         return (static_cast<double>(b.x) - a.x) * (static_cast<double>(point.y) - a.y) -
                (static_cast<double>(b.y) - a.y) * (static_cast<double>(point.x) - a.x);
@@ -889,6 +874,29 @@ bool Curve::isInsideControlPolygon(const Vector& point) const {
         }
     }
     return false;
+}
+
+}  // namespace
+
+void Curve::getDistanceBounds(const Vector& point, float* outLower, float* outUpper) const {
+    const std::vector<Vector> controls = getControlPoints();
+    float nearest = FLT_MAX;
+    float farthest = -1.0f;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const float d = Line::getPointDistance(controls[i], controls[j], point, true);
+            nearest = std::min(nearest, d);
+            farthest = std::max(farthest, d);
+        }
+    }
+    const float upper =
+        std::min({(getStartPoint() - point).getLength(), (getEndPoint() - point).getLength(), farthest});
+    *outUpper = upper;
+    *outLower = isInsideSomeTriangle(controls, point) ? 0.0f : std::min(upper, nearest);
+}
+
+bool Curve::isInsideControlPolygon(const Vector& point) const {
+    return isInsideSomeTriangle(getControlPoints(), point);
 }
 
 }  // namespace brelo

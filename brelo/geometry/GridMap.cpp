@@ -9,49 +9,49 @@ namespace brelo {
 
 namespace {
 
-// Beyond this a cell coordinate is far outside any grid; it also keeps the conversion to
-// int defined.
-constexpr float kCoordinateLimit = 1.0e9f;
+// Guards the conversion of a cell coordinate from float.
+constexpr float kCellRounding = 0.1f;
 
-// floor((v - o) * n / e), converted by adding 0.1 and truncating towards zero. A
-// coordinate that is not a number (NaN input, a grid without extent) goes to cell 0.
-int getCellCoordinate(float value, float origin, float extent, int count) {
-    const float k = std::floor((value - origin) * static_cast<float>(count) / extent);
+// The cell coordinate of a value; unclamped results are saturated to [-1, count], which no
+// caller can tell apart from farther cells outside the grid.
+int cellCoordinate(float value, float origin, float extent, int count, bool clamped) {
+    const float k = std::floor((value - origin) * static_cast<float>(count) / extent) + kCellRounding;
+    int cell = 0;
     if (std::isnan(k)) {
-        return 0;
+        cell = 0;
+    } else if (k <= -1.0f) {
+        cell = -1;
+    } else if (k >= static_cast<float>(count)) {
+        cell = count;
+    } else {
+        cell = static_cast<int>(k);
     }
-    return static_cast<int>(std::clamp(k, -kCoordinateLimit, kCoordinateLimit) + 0.1f);
-}
-
-void addColumnCells(int column, int firstRow, int lastRow, int columns, std::unordered_set<int>* cellSet) {
-    for (int row = firstRow; row <= lastRow; ++row) {
-        cellSet->insert(column + row * columns);
-    }
+    return clamped ? std::clamp(cell, 0, count - 1) : cell;
 }
 
 }  // namespace
 
 GridMap::GridMap(int columnCount, int rowCount, const Rectangle& area, const std::vector<Line>& edgeList,
                  float edgeMargin, bool keepEdgeCells)
-    : columns(std::max(columnCount, 1)),
-      rows(std::max(rowCount, 1)),
-      bounds(area),
-      edges(edgeList),
-      cells(static_cast<size_t>(columns) * static_cast<size_t>(rows)),
+    : columns(std::max(columnCount, 1)), rows(std::max(rowCount, 1)), bounds(area), edges(edgeList),
       margin(edgeMargin) {
+    cells.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     if (keepEdgeCells) {
-        edgeCells = std::make_unique<std::vector<std::vector<int>>>(edges.size());
+        edgeCells.emplace(edges.size());
     }
     build();
 }
 
-int GridMap::getColumn(float x) const { return getCellCoordinate(x, bounds.x, bounds.width, columns); }
+int GridMap::getColumn(float x, bool clamped) const {
+    return cellCoordinate(x, bounds.x, bounds.width, columns, clamped);
+}
 
-int GridMap::getRow(float y) const { return getCellCoordinate(y, bounds.y, bounds.height, rows); }
+int GridMap::getRow(float y, bool clamped) const { return cellCoordinate(y, bounds.y, bounds.height, rows, clamped); }
 
-int GridMap::getClampedColumn(float x) const { return std::clamp(getColumn(x), 0, columns - 1); }
-
-int GridMap::getClampedRow(float y) const { return std::clamp(getRow(y), 0, rows - 1); }
+const std::vector<int>& GridMap::getCellEdges(int cell) const {
+    static const std::vector<int> kNone;
+    return cell >= 0 && static_cast<size_t>(cell) < cells.size() ? cells[static_cast<size_t>(cell)] : kNone;
+}
 
 const std::vector<int>& GridMap::getEdgeCells(int edge) const {
     static const std::vector<int> kNone;
@@ -62,15 +62,17 @@ const std::vector<int>& GridMap::getEdgeCells(int edge) const {
 }
 
 void GridMap::build() {
-    std::unordered_set<int> cellSet;
-    std::vector<int> sorted;
+    const size_t cellCount = static_cast<size_t>(std::max(columns, 1)) * static_cast<size_t>(std::max(rows, 1));
+    if (cells.size() != cellCount) {
+        cells.resize(cellCount);
+    }
+    if (edgeCells && edgeCells->size() != edges.size()) {
+        edgeCells->resize(edges.size());
+    }
     for (size_t i = 0; i < edges.size(); ++i) {
-        cellSet.clear();
-        addEdgeCells(edges[i], &cellSet);
-        // Ascending cell order keeps the edge lists independent of the hash set's order.
-        sorted.assign(cellSet.begin(), cellSet.end());
-        std::sort(sorted.begin(), sorted.end());
-        for (int cell : sorted) {
+        CellSet covered;
+        addEdgeCells(edges[i], &covered);
+        for (int cell : covered) {
             cells[static_cast<size_t>(cell)].push_back(static_cast<int>(i));
             if (edgeCells) {
                 (*edgeCells)[i].push_back(cell);
@@ -79,147 +81,143 @@ void GridMap::build() {
     }
 }
 
-void GridMap::addSegmentCells(const Line& segment, std::unordered_set<int>* cellSet) const {
+void GridMap::addColumnCells(int column, int fromRow, int toRow, CellSet* out) const {
+    for (int row = fromRow; row <= toRow; ++row) {
+        out->insert(column + row * columns);
+    }
+}
+
+void GridMap::addSegmentCells(const Line& segment, CellSet* out) const {
     const Vector start = segment.getStartPoint();
     const Vector end = segment.getEndPoint();
-    const int startColumn = getClampedColumn(start.x);
-    const int endColumn = getClampedColumn(end.x);
-    const int startRow = getClampedRow(start.y);
-    const int endRow = getClampedRow(end.y);
-    if (startColumn == endColumn) {
-        addColumnCells(startColumn, std::min(startRow, endRow), std::max(startRow, endRow), columns, cellSet);
+    const int cs = getColumn(start.x, true);
+    const int ce = getColumn(end.x, true);
+    const int rs = getRow(start.y, true);
+    const int re = getRow(end.y, true);
+    if (cs == ce) {
+        addColumnCells(cs, std::min(rs, re), std::max(rs, re), out);
         return;
     }
-    // Walk the columns from the left end to the right end, each covering the rows between
-    // where the segment enters and leaves it.
-    const bool startIsLeft = start.x < end.x;
+    const bool startIsLeft = cs < ce;
     const float leftX = startIsLeft ? start.x : end.x;
-    const float spanX = std::fabs(end.x - start.x);
-    const int firstColumn = std::min(startColumn, endColumn);
-    const int lastColumn = std::max(startColumn, endColumn);
-    int previousRow = startIsLeft ? startRow : endRow;
-    for (int i = firstColumn; i <= lastColumn; ++i) {
-        float leave;
-        if (i == lastColumn) {
-            leave = startIsLeft ? 1.0f : 0.0f;
+    const float span = std::fabs(end.x - start.x);
+    const float columnWidth = bounds.width / static_cast<float>(columns);
+    int previous = startIsLeft ? rs : re;
+    const int first = std::min(cs, ce);
+    const int last = std::max(cs, ce);
+    for (int i = first; i <= last; ++i) {
+        float f = 0.0f;
+        if (i == last) {
+            f = startIsLeft ? 1.0f : 0.0f;
         } else {
-            leave = (bounds.x + static_cast<float>(i + 1) * bounds.width / static_cast<float>(columns) - leftX) /
-                    spanX;
+            f = (bounds.x + static_cast<float>(i + 1) * columnWidth - leftX) / span;
             if (!startIsLeft) {
-                leave = 1.0f - leave;
+                f = 1.0f - f;
             }
         }
-        Vector leavePoint;
-        segment.evaluate(leave, &leavePoint);
-        const int row = getRow(leavePoint.y);
-        addColumnCells(i, std::max(0, std::min(row, previousRow)), std::min(rows - 1, std::max(row, previousRow)),
-                       columns, cellSet);
-        previousRow = row;
+        Vector p;
+        segment.evaluate(f, &p);
+        const int row = getRow(p.y, false);
+        addColumnCells(i, std::max(0, std::min(row, previous)), std::min(rows - 1, std::max(row, previous)), out);
+        previous = row;
     }
 }
 
-void GridMap::addDiscCells(const Vector& centre, float radius, std::unordered_set<int>* cellSet) const {
-    const int firstColumn = getClampedColumn(centre.x - radius);
-    const int lastColumn = getClampedColumn(centre.x + radius);
-    const int firstRow = getClampedRow(centre.y - radius);
-    const int lastRow = getClampedRow(centre.y + radius);
-    if (firstColumn == lastColumn) {
-        addColumnCells(firstColumn, firstRow, lastRow - 1, columns, cellSet);
+void GridMap::addDiscCells(const Vector& centre, float radius, CellSet* out) const {
+    const int c0 = getColumn(centre.x - radius, true);
+    const int c1 = getColumn(centre.x + radius, true);
+    const int r0 = getRow(centre.y - radius, true);
+    const int r1 = getRow(centre.y + radius, true);
+    if (c0 == c1) {
+        addColumnCells(c0, r0, r1 - 1, out);
     }
-    for (int i = firstColumn; i <= lastColumn; ++i) {
-        if (i == lastColumn) {
-            cellSet->insert(i + getClampedRow(centre.y) * columns);
+    const float columnWidth = bounds.width / static_cast<float>(columns);
+    for (int i = c0; i <= c1; ++i) {
+        if (i == c1) {
+            out->insert(i + getRow(centre.y, true) * columns);
         }
-        const float border = bounds.x + static_cast<float>(i + 1) * bounds.width / static_cast<float>(columns);
-        const float offset = border - centre.x;
-        const float squared = radius * radius - offset * offset;
-        if (squared >= 0.0f) {
-            const float halfHeight = std::sqrt(squared);
-            addColumnCells(i, getClampedRow(centre.y - halfHeight), getClampedRow(centre.y + halfHeight), columns,
-                           cellSet);
+        const float x = bounds.x + static_cast<float>(i + 1) * columnWidth;
+        const float q = radius * radius - (x - centre.x) * (x - centre.x);
+        if (q >= 0.0f) {
+            const float w = std::sqrt(q);
+            addColumnCells(i, getRow(centre.y - w, true), getRow(centre.y + w, true), out);
         }
     }
 }
 
-void GridMap::addEdgeCells(const Line& segment, std::unordered_set<int>* cellSet) const {
+void GridMap::addEdgeCells(const Line& segment, CellSet* out) const {
     if (!(margin > 0.0f)) {
-        addSegmentCells(segment, cellSet);
+        addSegmentCells(segment, out);
         return;
     }
     const Vector start = segment.getStartPoint();
     const Vector end = segment.getEndPoint();
     Vector normal(-(end.y - start.y), end.x - start.x);
     normal.normalize();
-    const Vector shift = normal * margin;
-    std::unordered_set<int> band;
-    addSegmentCells(Line(start + shift, end + shift), &band);
-    addSegmentCells(Line(start - shift, end - shift), &band);
+    const Vector offset = normal * margin;
+    CellSet band;
+    addSegmentCells(Line(start + offset, end + offset), &band);
+    addSegmentCells(Line(start - offset, end - offset), &band);
     addDiscCells(start, margin, &band);
     addDiscCells(end, margin, &band);
-    // Fill every row of the band between its first and last cell; the sentinel closes the
-    // last row.
+
+    // Fill every row of the band between its first and last cell.
     std::vector<int> sorted(band.begin(), band.end());
     sorted.push_back(columns * rows);
     std::sort(sorted.begin(), sorted.end());
-    int rowFirst = sorted.front();
-    int rowLast = rowFirst;
-    for (size_t k = 1; k < sorted.size(); ++k) {
-        const int cell = sorted[k];
-        if (cell / columns == rowFirst / columns) {
-            rowLast = cell;
+    size_t runStart = 0;
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        if (sorted[i] / columns != sorted[runStart] / columns) {
+            for (int cell = sorted[runStart]; cell <= sorted[i - 1]; ++cell) {
+                out->insert(cell);
+            }
+            runStart = i;
+        }
+    }
+}
+
+void GridMap::addHalfLineCells(const HalfLine& ray, CellSet* out) const {
+    Line segment;
+    if (ray.getSegmentInRectangle(bounds, &segment)) {
+        addEdgeCells(segment, out);
+    }
+}
+
+GridMap::CellSet GridMap::getEdgesInCells(const CellSet& cellIndices) const {
+    CellSet result;
+    for (int cell : cellIndices) {
+        if (cell < 0 || static_cast<size_t>(cell) >= cells.size()) {
             continue;
         }
-        for (int c = rowFirst; c <= rowLast; ++c) {
-            cellSet->insert(c);
-        }
-        rowFirst = cell;
-        rowLast = cell;
+        result.insert(cells[static_cast<size_t>(cell)].begin(), cells[static_cast<size_t>(cell)].end());
     }
+    return result;
 }
 
-void GridMap::addHalfLineCells(const HalfLine& ray, std::unordered_set<int>* cellSet) const {
-    Line visible;
-    if (ray.getSegmentInRectangle(bounds, &visible)) {
-        addEdgeCells(visible, cellSet);
-    }
-}
-
-std::unordered_set<int> GridMap::getEdgesInCells(const std::unordered_set<int>& cellSet) const {
-    std::unordered_set<int> found;
-    for (int cell : cellSet) {
-        if (cell >= 0 && static_cast<size_t>(cell) < cells.size()) {
-            found.insert(cells[static_cast<size_t>(cell)].begin(), cells[static_cast<size_t>(cell)].end());
-        }
-    }
-    return found;
-}
-
-int GridMap::getWindingNumber(const Vector& point) const {
-    const HalfLine ray(point, 0.0f);
-    const int column = getClampedColumn(point.x);
-    const int row = getClampedRow(point.y);
-    std::vector<int> listed;
+int GridMap::getWindingNumber(const Vector& p) const {
+    const HalfLine ray(p, 0.0f);
+    const int column = getColumn(p.x, true);
+    const int row = getRow(p.y, true);
+    CellSet seen;
+    int sum = 0;
     for (int c = column; c < columns; ++c) {
-        const std::vector<int>& cellEdges = cells[static_cast<size_t>(c + row * columns)];
-        listed.insert(listed.end(), cellEdges.begin(), cellEdges.end());
+        for (int edge : cells[static_cast<size_t>(c + row * columns)]) {
+            if (seen.insert(edge).second) {
+                sum += ray.getCrossingSign(edges[static_cast<size_t>(edge)]);
+            }
+        }
     }
-    std::sort(listed.begin(), listed.end());
-    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-    int winding = 0;
-    for (int edge : listed) {
-        winding += ray.getCrossingSign(edges[static_cast<size_t>(edge)]);
-    }
-    return winding;
+    return sum;
 }
 
-bool GridMap::contains(const Vector& point) const { return getWindingNumber(point) % 2 != 0; }
+bool GridMap::contains(const Vector& p) const { return (getWindingNumber(p) % 2) != 0; }
 
-bool GridMap::containsNonZero(const Vector& point) const { return getWindingNumber(point) != 0; }
+bool GridMap::containsNonZero(const Vector& p) const { return getWindingNumber(p) != 0; }
 
-bool GridMap::isOnEdge(const Vector& point) const {
-    const int cell = getClampedColumn(point.x) + getClampedRow(point.y) * columns;
+bool GridMap::isOnEdge(const Vector& p) const {
+    const int cell = getColumn(p.x, true) + getRow(p.y, true) * columns;
     for (int edge : cells[static_cast<size_t>(cell)]) {
-        if (edges[static_cast<size_t>(edge)].isPointOnSegment(point, false, nullptr)) {
+        if (edges[static_cast<size_t>(edge)].isPointOnSegment(p, false, nullptr)) {
             return true;
         }
     }

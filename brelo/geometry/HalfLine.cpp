@@ -1,8 +1,6 @@
 #include "brelo/geometry/HalfLine.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "brelo/geometry/Curve.h"
 #include "brelo/geometry/Line.h"
@@ -12,62 +10,53 @@ namespace brelo {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPiFloat = 3.1415927f;
 constexpr double kPiDouble = 3.141592653589793;
 constexpr double kFullTurn = 360.0;
 constexpr double kHalfTurn = 180.0;
 
-double reduceDegrees(double degrees) {
-    double reduced = std::fmod(degrees, kFullTurn);
-    if (reduced < 0.0) {
-        reduced += kFullTurn;
+// Into [0, 360); an exact 0 stays as it is.
+double normalizeDegrees(double degrees) {
+    if (degrees == 0.0) {
+        return degrees;
     }
-    return reduced;
+    double r = std::fmod(degrees, kFullTurn);
+    if (r < 0.0) {
+        r += kFullTurn;
+    }
+    return r;
 }
 
-// Angle in degrees, in [0, 360), from the origin to the point; differences in float.
-double getAngleFrom(const Vector& origin, const Vector& point) {
-    const float dx = point.x - origin.x;
-    const float dy = point.y - origin.y;
-    const double degrees = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * kHalfTurn / kPiDouble;
-    return degrees == 0.0 ? 0.0 : reduceDegrees(degrees);
+double directionDegrees(const Vector& from, const Vector& to) {
+    const float dy = to.y - from.y;
+    const float dx = to.x - from.x;
+    return normalizeDegrees(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / kPiDouble);
 }
 
-bool isInsideOpen(double value, double low, double high) { return low < value && value < high; }
+bool inOpenInterval(double f, double lo, double hi) {
+    return (f > lo && f < hi) || (f + kFullTurn > lo && f + kFullTurn < hi);
+}
 
-// A hit of the ray with one border line, with its two strict half-tests.
-struct BorderHit {
+// One border hit of the clipping with its two strict half-tests.
+struct Hit {
     bool exists = false;
     Vector point;
-    bool firstPassed = false;
-    bool secondPassed = false;
-
-    bool passes() const { return exists && firstPassed && secondPassed; }
+    bool forcedLow = false;
+    bool forcedHigh = false;
 };
 
 }  // namespace
 
-HalfLine::HalfLine(const Vector& originPoint, float degrees) : origin(originPoint), angle(degrees) {
-    const float radians = degrees * kPi / 180.0f;
-    cosine = std::cos(radians);
-    sine = std::sin(radians);
-}
-
-String HalfLine::toString() const {
-    String text = U"HalfLine(start=(";
-    text += String::fromFloat(origin.x);
-    text += U",";
-    text += String::fromFloat(origin.y);
-    text += U"), angle=";
-    text += String::fromFloat(angle);
-    text += U")";
-    return text;
-}
+HalfLine::HalfLine(const Vector& originPoint, float degrees)
+    : origin(originPoint),
+      angle(degrees),
+      cosine(std::cos(degrees * kPiFloat / 180.0f)),
+      sine(std::sin(degrees * kPiFloat / 180.0f)) {}
 
 int HalfLine::getCrossingSign(const Curve& segment) const {
-    const double b = getAngleFrom(origin, segment.getStartPoint());
-    const double d = getAngleFrom(origin, segment.getEndPoint());
-    const double e = reduceDegrees(d - b);
+    const double b = directionDegrees(origin, segment.getStartPoint());
+    const double d = directionDegrees(origin, segment.getEndPoint());
+    const double e = normalizeDegrees(d - b);
     const double f = angle;
     if (f == b && f == d) {
         return 0;
@@ -79,26 +68,28 @@ int HalfLine::getCrossingSign(const Curve& segment) const {
         if (f == d) {
             return 0;
         }
-        return (isInsideOpen(f, b, b + e) || isInsideOpen(f + kFullTurn, b, b + e)) ? 1 : 0;
+        return inOpenInterval(f, b, b + e) ? 1 : 0;
     }
     if (e == kHalfTurn) {
-        // The origin lies on the segment between its ends.
         if (f == b) {
             return 1;
         }
         if (f == d) {
             return -1;
         }
-        return (isInsideOpen(f, b, b + kHalfTurn) || isInsideOpen(f + kFullTurn, b, b + kHalfTurn)) ? 1 : -1;
+        return inOpenInterval(f, b, b + kHalfTurn) ? 1 : -1;
     }
-    if (f == b) {
-        return 0;
+    if (e > kHalfTurn) {
+        if (f == b) {
+            return 0;
+        }
+        if (f == d) {
+            return -1;
+        }
+        return inOpenInterval(f, d, d + kFullTurn - e) ? -1 : 0;
     }
-    if (f == d) {
-        return -1;
-    }
-    const double sweep = kFullTurn - e;
-    return (isInsideOpen(f, d, d + sweep) || isInsideOpen(f + kFullTurn, d, d + sweep)) ? -1 : 0;
+    // An angle that is no number (NaN coordinates) crosses nothing.
+    return 0;
 }
 
 bool HalfLine::getSegmentInRectangle(const Rectangle& rect, Line* out) const {
@@ -108,97 +99,128 @@ bool HalfLine::getSegmentInRectangle(const Rectangle& rect, Line* out) const {
     const float bottom = rect.y + rect.height;
     const float ox = origin.x;
     const float oy = origin.y;
-    BorderHit hitLeft;
-    BorderHit hitRight;
-    BorderHit hitTop;
-    BorderHit hitBottom;
+
+    Hit hitLeft;
+    Hit hitRight;
+    Hit hitTop;
+    Hit hitBottom;
     if (cosine != 0.0f) {
-        const float tLeft = (left - ox) / cosine;
-        if (tLeft > 0.0f) {
-            hitLeft = {true, {left, tLeft * sine + oy}};
+        float t = (left - ox) / cosine;
+        if (t > 0.0f) {
+            hitLeft.exists = true;
+            hitLeft.point = Vector(left, t * sine + oy);
         }
-        const float tRight = (right - ox) / cosine;
-        if (tRight > 0.0f) {
-            hitRight = {true, {right, tRight * sine + oy}};
+        t = (right - ox) / cosine;
+        if (t > 0.0f) {
+            hitRight.exists = true;
+            hitRight.point = Vector(right, t * sine + oy);
         }
     }
     if (sine != 0.0f) {
-        const float tTop = (top - oy) / sine;
-        if (tTop > 0.0f) {
-            hitTop = {true, {tTop * cosine + ox, top}};
+        float t = (top - oy) / sine;
+        if (t > 0.0f) {
+            hitTop.exists = true;
+            hitTop.point = Vector(t * cosine + ox, top);
         }
-        const float tBottom = (bottom - oy) / sine;
-        if (tBottom > 0.0f) {
-            hitBottom = {true, {tBottom * cosine + ox, bottom}};
+        t = (bottom - oy) / sine;
+        if (t > 0.0f) {
+            hitBottom.exists = true;
+            hitBottom.point = Vector(t * cosine + ox, bottom);
         }
     }
-    // First half-test: towards the top (side hits) or the left (top and bottom hits).
-    for (BorderHit* side : {&hitLeft, &hitRight}) {
-        side->firstPassed = top < side->point.y;
-        side->secondPassed = side->point.y < bottom;
-    }
-    for (BorderHit* across : {&hitTop, &hitBottom}) {
-        across->firstPassed = left < across->point.x;
-        across->secondPassed = across->point.x < right;
-    }
-    // Hits on two adjacent border lines that agree about their shared corner become that
-    // exact corner, so a ray through a corner (within rounding) meets it once.
+
+    // A ray through a corner hits two border lines within rounding of each other; when
+    // both hits lean the same way they become that exact corner.
     const bool originLeft = ox < left;
     const bool originRight = right < ox;
     const bool originTop = oy < top;
     const bool originBottom = bottom < oy;
     if (originLeft == originTop && hitLeft.exists && hitTop.exists &&
         (top < hitLeft.point.y) == (left < hitTop.point.x)) {
-        hitLeft.point = hitTop.point = {left, top};
-        hitLeft.firstPassed = hitTop.firstPassed = true;
+        hitLeft.point = hitTop.point = rect.getCornerPoint(0);
+        hitLeft.forcedLow = true;
+        hitTop.forcedLow = true;
     }
     if (originRight == originTop && hitRight.exists && hitTop.exists &&
         (top < hitRight.point.y) == (hitTop.point.x < right)) {
-        hitRight.point = hitTop.point = {right, top};
-        hitRight.firstPassed = hitTop.secondPassed = true;
+        hitRight.point = hitTop.point = rect.getCornerPoint(1);
+        hitRight.forcedLow = true;
+        hitTop.forcedHigh = true;
     }
     if (originLeft == originBottom && hitLeft.exists && hitBottom.exists &&
         (hitLeft.point.y < bottom) == (left < hitBottom.point.x)) {
-        hitLeft.point = hitBottom.point = {left, bottom};
-        hitLeft.secondPassed = hitBottom.firstPassed = true;
+        hitLeft.point = hitBottom.point = rect.getCornerPoint(2);
+        hitLeft.forcedHigh = true;
+        hitBottom.forcedLow = true;
     }
     if (originRight == originBottom && hitRight.exists && hitBottom.exists &&
         (hitRight.point.y < bottom) == (hitBottom.point.x < right)) {
-        hitRight.point = hitBottom.point = {right, bottom};
-        hitRight.secondPassed = hitBottom.secondPassed = true;
+        hitRight.point = hitBottom.point = rect.getCornerPoint(3);
+        hitRight.forcedHigh = true;
+        hitBottom.forcedHigh = true;
     }
-    std::vector<Vector> collected;
-    for (const BorderHit* hit : {&hitLeft, &hitRight, &hitTop, &hitBottom}) {
-        if (!hit->passes()) {
-            continue;
+
+    auto passesSide = [top, bottom](const Hit& hit) {
+        return hit.exists && (hit.forcedLow || top < hit.point.y) && (hit.forcedHigh || hit.point.y < bottom);
+    };
+    auto passesTopOrBottom = [left, right](const Hit& hit) {
+        return hit.exists && (hit.forcedLow || left < hit.point.x) && (hit.forcedHigh || hit.point.x < right);
+    };
+    Vector collected[4];
+    int count = 0;
+    auto collect = [&collected, &count](const Vector& p, bool unique) {
+        if (unique) {
+            for (int i = 0; i < count; ++i) {
+                if (collected[i] == p) {
+                    return;
+                }
+            }
         }
-        const bool repeated = (hit == &hitTop || hit == &hitBottom) &&
-                              std::find(collected.begin(), collected.end(), hit->point) != collected.end();
-        if (!repeated) {
-            collected.push_back(hit->point);
-        }
+        collected[count++] = p;
+    };
+    if (passesSide(hitLeft)) {
+        collect(hitLeft.point, false);
     }
-    const bool originInside = (rect.state == Rectangle::kStateNormal && left <= ox && ox <= right && top <= oy &&
-                               oy <= bottom) ||
-                              rect.state == Rectangle::kStateInfinite;
-    if (originInside) {
-        if (collected.size() != 1) {
+    if (passesSide(hitRight)) {
+        collect(hitRight.point, false);
+    }
+    if (passesTopOrBottom(hitTop)) {
+        collect(hitTop.point, true);
+    }
+    if (passesTopOrBottom(hitBottom)) {
+        collect(hitBottom.point, true);
+    }
+
+    const bool originInside = rect.state == Rectangle::kStateNormal && left <= ox && ox <= right && top <= oy &&
+                              oy <= bottom;
+    if (originInside || rect.state == Rectangle::kStateInfinite) {
+        if (count != 1) {
             return false;
         }
         out->setStartPoint(origin);
-        out->setEndPoint(collected.front());
+        out->setEndPoint(collected[0]);
         return true;
     }
-    if (collected.size() != 2) {
+    if (count != 2) {
         return false;
     }
-    const Vector first = collected[0] - origin;
-    const Vector second = collected[1] - origin;
-    // On a tie the second hit comes first.
-    const bool firstNearer = first.dot(first) < second.dot(second);
-    out->setStartPoint(firstNearer ? collected[0] : collected[1]);
-    out->setEndPoint(firstNearer ? collected[1] : collected[0]);
+    const Vector toFirst = collected[0] - origin;
+    const Vector toSecond = collected[1] - origin;
+    const bool firstIsNearer = toFirst.dot(toFirst) < toSecond.dot(toSecond);
+    out->setStartPoint(firstIsNearer ? collected[0] : collected[1]);
+    out->setEndPoint(firstIsNearer ? collected[1] : collected[0]);
     return true;
+}
+
+String HalfLine::toString() const {
+    String text = U"HalfLine(start=(";
+    text += String::fromFloat(origin.x);
+    text += U",";
+    text += String::fromFloat(origin.y);
+    text += U"), angle=";
+    text += String::fromFloat(angle);
+    text += U")";
+    return text;
 }
 
 }  // namespace brelo

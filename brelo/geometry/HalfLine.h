@@ -9,33 +9,32 @@ class Curve;
 class Line;
 class Rectangle;
 
-// A ray: an origin and a direction angle in degrees (growing from +x towards +y). It clips
-// endless guide lines to a visible rectangle, and counts polygon edges crossing it for
-// winding numbers.
+// A ray from an origin at an angle in degrees (growing from +x toward +y). Guides clip it
+// to the visible rectangle; the winding-number tests cast it at angle 0 and add up the
+// crossing signs of a polygon's edges.
 class HalfLine : public Object {
 public:
     HalfLine(const Vector& originPoint, float degrees);
 
-    String toString() const override;
-
-    // +1 when the segment (its start and end points only) sweeps across the ray with
-    // growing angle seen from the origin, -1 against it, 0 when it does not cross. A start
-    // on the ray counts and an end does not, so a ray through a shared polygon vertex
-    // counts once; the sum over a closed polygon is the origin's winding number.
+    // +1 when the segment (its start and end points) crosses the ray turning with growing
+    // angle, -1 against it, 0 when it does not cross. A crossing at a shared vertex counts
+    // on one of the two edges only, so the sum over a closed polygon is the winding number.
     int getCrossingSign(const Curve& segment) const;
-    // The part of the ray inside the rectangle: from the origin when it lies inside, else
-    // between the two border hits. out is set only on success.
+    // The part of the ray inside the rectangle, ordered from the origin's side. False, out
+    // untouched, when the ray misses the rectangle or only grazes a side.
     bool getSegmentInRectangle(const Rectangle& rect, Line* out) const;
 
     const Vector& getOrigin() const { return origin; }
     float getAngle() const { return angle; }
 
+    String toString() const override;
+
 private:
     Vector origin;
     // Kept exactly as passed.
-    float angle;
-    float cosine;
-    float sine;
+    float angle = 0.0f;
+    float cosine = 1.0f;
+    float sine = 0.0f;
 };
 
 }  // namespace brelo

@@ -4,7 +4,7 @@
 
 namespace brelo {
 
-// The line y = constant.
+// The unbounded line y = constant.
 class HorizontalLine : public Object {
 public:
     float y = 0.0f;
