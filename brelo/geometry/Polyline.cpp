@@ -59,6 +59,12 @@ float clampUnit(float value) {
 
 uint8_t toInvertedByte(float value) { return static_cast<uint8_t>(255 - static_cast<int>(std::round(value * kTableScale))); }
 
+bool boxesTouch(Rectangle a, Rectangle b, float margin) {
+    a.expand(margin);
+    b.expand(margin);
+    return rectanglesTouch(a, b);
+}
+
 // The corner of segment i of a segment list: previous point = start of the segment before
 // it (of the last one when closed; of itself for the first of an open list).
 ThreePointsPolyline makeCorner(const std::vector<Line>& segments, int i, bool closed) {
@@ -755,14 +761,16 @@ void Polyline::cutByPolygon(const Polyline& polygon, bool forceOpen, std::vector
     out->clear();
     // Without points there is no piece; the probe of the whole-curve test would otherwise
     // look at (0, 0).
-    if (points.empty() || !boundsOverlap(polygon, kCutMargin)) {
+    const Rectangle curveBox = getBoundingBox();
+    const Rectangle polygonBox = polygon.getBoundingBox();
+    if (points.empty() || !boxesTouch(curveBox, polygonBox, kCutMargin)) {
         return;
     }
     std::vector<Line> curveSegments;
     getSegments(&curveSegments);
     std::vector<Line> polygonSegments;
     polygon.getSegments(&polygonSegments);
-    Rectangle bounds = getBoundingBox().getUnion(polygon.getBoundingBox());
+    Rectangle bounds = curveBox.getUnion(polygonBox);
     bounds.expand(kCutMargin);
     const GridMap curveGrid(kGridCells, kGridCells, bounds, curveSegments, 0.0f, true);
     const GridMap polygonGrid(kGridCells, kGridCells, bounds, polygonSegments, 0.0f, false);
@@ -787,11 +795,7 @@ void Polyline::cutByPolygon(const Polyline& polygon, bool forceOpen, std::vector
 }
 
 bool Polyline::boundsOverlap(const Polyline& other, float margin) const {
-    Rectangle a = getBoundingBox();
-    Rectangle b = other.getBoundingBox();
-    a.expand(margin);
-    b.expand(margin);
-    return rectanglesTouch(a, b);
+    return boxesTouch(getBoundingBox(), other.getBoundingBox(), margin);
 }
 
 bool Polyline::overlaps(const Polyline& other, float distance) const {
