@@ -226,6 +226,9 @@ void Polyline::updateCache(int divisions) const {
 }
 
 void Polyline::evaluatePathPoint(int index, float t, int* segmentHint, std::vector<Vector>* out) const {
+    if (out == nullptr || index < 0 || static_cast<size_t>(index) >= out->size()) {
+        return;
+    }
     Vector& result = (*out)[static_cast<size_t>(index)];
     const float total = getLength(0);
     const int n = getPointCount();
@@ -245,6 +248,10 @@ void Polyline::evaluatePathPoint(int index, float t, int* segmentHint, std::vect
         }
     }
     const int lastEntry = static_cast<int>(pathParameters.size()) - 1;
+    int ownHint = 0;
+    if (segmentHint == nullptr) {
+        segmentHint = &ownHint;
+    }
     int i = *segmentHint;
     if (i < 0 || i >= lastEntry) {
         i = 0;
@@ -554,9 +561,21 @@ bool Polyline::isSelfIntersecting(std::vector<int>* pointIndices, Vector* point,
                 continue;  // neighbours share a point
             }
             const Line edgeJ(points[static_cast<size_t>(j)], points[static_cast<size_t>((j + 1) % n)]);
-            if (edgeK.getSegmentIntersection(edgeJ, point, ratioA, ratioB)) {
+            Vector crossing;
+            float alongK = 0.0f;
+            float alongJ = 0.0f;
+            if (edgeK.getSegmentIntersection(edgeJ, &crossing, &alongK, &alongJ)) {
                 if (pointIndices != nullptr) {
                     pointIndices->assign({k, (k + 1) % n, j, (j + 1) % n});
+                }
+                if (point != nullptr) {
+                    *point = crossing;
+                }
+                if (ratioA != nullptr) {
+                    *ratioA = alongK;
+                }
+                if (ratioB != nullptr) {
+                    *ratioB = alongJ;
                 }
                 return true;
             }

@@ -73,8 +73,9 @@ public:
     // quadratic Bezier curves that start (or end) with zero speed.
     std::unique_ptr<Curve> getSegmentCurve(int index) const override;
 
-    // Writes (*out)[index], which must exist: the point at the length ratio t. segmentHint
-    // is where the search starts and is advanced; pass it again for rising t.
+    // Writes (*out)[index] (nothing when that element does not exist): the point at the
+    // length ratio t. segmentHint is where the search starts and is advanced; pass it again
+    // for rising t.
     virtual void evaluatePathPoint(int index, float t, int* segmentHint, std::vector<Vector>* out) const;
     // Empty for no points.
     virtual Rectangle getBoundingBox() const;

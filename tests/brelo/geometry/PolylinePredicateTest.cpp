@@ -79,6 +79,13 @@ TEST(PolylinePredicateTest, SelfIntersectionReportsTheFirstPair) {
     ASSERT_TRUE(twisted.isSelfIntersecting(&indices, &point, nullptr, nullptr));
     EXPECT_EQ((std::vector<int>{1, 2, 3, 0}), indices);
     EXPECT_EQ(Vector(1, 1), point);
+    // Outputs stay untouched without a crossing.
+    point = {7, 7};
+    ratioA = 7;
+    EXPECT_FALSE(Polyline({{0, 0}, {2, 0}, {2, 2}, {0, 2}}).isSelfIntersecting(&indices, &point, &ratioA, nullptr));
+    EXPECT_EQ(Vector(7, 7), point);
+    EXPECT_EQ(7.0f, ratioA);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 0}), indices);
 }
 
 TEST(PolylinePredicateTest, WindingAndContainment) {

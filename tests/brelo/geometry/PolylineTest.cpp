@@ -132,6 +132,10 @@ TEST(PolylineTest, PathPointAdvancesItsHint) {
     hint = 0;
     stalled.evaluatePathPoint(0, 1.5f, &hint, &out);
     EXPECT_EQ(Vector(3, 4), out[0]);
+    // An element that does not exist is not written.
+    bent.evaluatePathPoint(3, 0.5f, &hint, &out);
+    bent.evaluatePathPoint(-1, 0.5f, nullptr, &out);
+    EXPECT_EQ(3u, out.size());
     // A polyline of zero length evaluates to its start everywhere.
     const Polyline point({{2, 2}, {2, 2}});
     EXPECT_EQ((std::vector<Vector>{{2, 2}, {2, 2}}), evaluateAt(point, {0.3f, 0.8f}));
