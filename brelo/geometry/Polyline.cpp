@@ -17,6 +17,8 @@ namespace brelo {
 namespace {
 
 constexpr float kPi = 3.1415927f;
+// Where a polyline that meets the polygon nowhere is tested: its middle by length.
+constexpr float kWholeCurveProbe = 0.5f;
 constexpr const char* kLengthFormat = "%.3f";
 // Samples of the lookup table of a graph, and its byte range.
 constexpr int kTableSamples = 256;
@@ -806,7 +808,16 @@ void Polyline::cutByPolygon(const Polyline& polygon, bool forceOpen, std::vector
     bool startInside = false;
     CurveParameter from;
     const int start = findNextCrossing(true, records, ignored, forceOpen, total, inside, &startInside, &from);
-    if (start < 0) {
+    if (start < 0 && records.empty()) {
+        // Without any meeting the polyline lies on one side. Its start may lie on the
+        // boundary (a stroke leaving the polygon from its edge), which would count it as
+        // inside; its middle decides instead.
+        Vector middle;
+        evaluateByLength(kWholeCurveProbe, &middle, 0);
+        if (inside(middle)) {
+            out->push_back({this, CurveParameter(0, 0.0f, 0.0f), CurveParameter(lastSegment, 1.0f, 1.0f)});
+        }
+    } else if (start < 0) {
         addWholeCurveIfInside(true, lastSegment, records, total, inside, out);
     } else {
         collectSubsets(records, ignored, forceOpen, start, lastSegment, startInside, from, out);

@@ -186,7 +186,7 @@ TEST(PolylineCutTest, FarPolygonsAndDegenerateInput) {
 
     EXPECT_TRUE(cut(Polyline(), kSquare).empty());
     EXPECT_TRUE(cut(Polyline({{5, 5}, {6, 6}}), Polyline()).empty());
-    EXPECT_TRUE(cut(Polyline({{4, 4}, {6, 6}}), makeClosed({{5, 5}})).empty());
+    EXPECT_TRUE(cut(Polyline({{4, 4}, {7, 7}}), makeClosed({{5, 5}})).empty());
     EXPECT_TRUE(cut(Polyline({{5, 5}, {6, 6}}), makeClosed({{0, 0}, {5, 5}, {10, 10}})).size() <= 1);
     EXPECT_EQ(1u, cut(Polyline({{5, 5}}), kSquare).size());
     // Zero-length edges in both and a point that is not a number.
@@ -195,6 +195,18 @@ TEST(PolylineCutTest, FarPolygonsAndDegenerateInput) {
     EXPECT_EQ(1u, cut(Polyline({{-5, 5}, {15, 5}}), doubled).size());
     cut(Polyline({{-5, 5}, {kNaN, 5}, {15, 5}}), kSquare);
     cut(Polyline({{-5, 5}, {15, 5}}), makeClosed({{0, 0}, {kNaN, 0}, {10, 10}, {0, 10}}));
+}
+
+TEST(PolylineCutTest, StrokeLeavingFromTheBoundaryIsOutside) {
+    // It meets the square only at its first point, which lies on an edge: no record, and
+    // the stroke is outside.
+    const Polyline leaving({{0, 5}, {-5, 5}, {-5, 8}});
+    EXPECT_TRUE(findRecords(leaving, kSquare).empty());
+    EXPECT_TRUE(cut(leaving, kSquare).empty());
+    const Polyline entering({{0, 5}, {5, 5}, {5, 8}});
+    EXPECT_EQ(1u, cut(entering, kSquare).size());
+    // A polygon of one point has no inside; a stroke passing it is outside.
+    EXPECT_TRUE(cut(Polyline({{5, 5}, {6, 6}}), makeClosed({{5, 5}})).empty());
 }
 
 TEST(PolylineCutTest, OpenPolygonHasNoClosingEdge) {
