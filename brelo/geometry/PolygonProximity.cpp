@@ -74,11 +74,13 @@ bool areSegmentsNear(const Line& a, const Line& b, float distance) {
         return true;
     }
     const float reach = 2.0f * distance;
-    const float fromA = std::min(b.getPointDistance(a.getStartPoint(), true), b.getPointDistance(a.getEndPoint(), true));
+    const float fromA =
+        std::min(b.getPointDistance(a.getStartPoint(), true), b.getPointDistance(a.getEndPoint(), true));
     if (fromA <= reach) {
         return true;
     }
-    const float fromB = std::min(a.getPointDistance(b.getStartPoint(), true), a.getPointDistance(b.getEndPoint(), true));
+    const float fromB =
+        std::min(a.getPointDistance(b.getStartPoint(), true), a.getPointDistance(b.getEndPoint(), true));
     return fromB <= reach;
 }
 

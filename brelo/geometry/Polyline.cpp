@@ -59,7 +59,10 @@ float clampUnit(float value) {
     return std::min(value, 1.0f);
 }
 
-uint8_t toInvertedByte(float value) { return static_cast<uint8_t>(255 - static_cast<int>(std::round(value * kTableScale))); }
+// The table holds inverted values; halves round away from zero.
+uint8_t toInvertedByte(float value) {
+    return static_cast<uint8_t>(255 - static_cast<int>(std::round(value * kTableScale)));
+}
 
 bool boxesTouch(Rectangle a, Rectangle b, float margin) {
     a.expand(margin);
@@ -796,7 +799,9 @@ void Polyline::cutByPolygon(const Polyline& polygon, bool forceOpen, std::vector
     const GridMap curveGrid(kGridCells, kGridCells, bounds, curveSegments, 0.0f, true);
     const GridMap polygonGrid(kGridCells, kGridCells, bounds, polygonSegments, 0.0f, false);
     // The boundary belongs to the inside.
-    const InsideTest inside = [&polygonGrid](const Vector& p) { return polygonGrid.contains(p) || polygonGrid.isOnEdge(p); };
+    const InsideTest inside = [&polygonGrid](const Vector& p) {
+        return polygonGrid.contains(p) || polygonGrid.isOnEdge(p);
+    };
     const float total = getLength(0);
     std::vector<CurveIntersectingPoint> records;
     findCutIntersections(curveSegments, getIsClosed(), polygonSegments, polygon.getIsClosed(), total, curveGrid,

@@ -69,8 +69,7 @@ public:
     int getSegmentCount() const override;
     bool findNearestPoint(bool byLength, const Vector& point, Vector* outPoint, float* outParameter,
                           int* outSegment, bool segmentLocal, int divisions, float step) const override;
-    // A Line, except for the first and last segments of an open polyline without velocity:
-    // quadratic Bezier curves that start (or end) with zero speed.
+    // The Line from P[index] to P[(index + 1) mod n]; none outside the segments.
     std::unique_ptr<Curve> getSegmentCurve(int index) const override;
 
     // Writes (*out)[index] (nothing when that element does not exist): the point at the
