@@ -18,6 +18,12 @@ if(BRELO_SANITIZE)
   add_link_options(-fsanitize=${BRELO_SANITIZE})
 endif()
 
+if(BRELO_FUZZ)
+  # Coverage for every library a fuzz target reaches; the targets add the fuzzer driver.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Frames of the framework's own back-traces need the symbols of the executable.
 add_link_options(-rdynamic)
 

@@ -1,0 +1,99 @@
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "brelo/io/ByteArrayInputStream.h"
+#include "brelo/io/ByteArrayOutputStream.h"
+#include "brelo/io/DataInputStream.h"
+#include "brelo/io/DataOutputStream.h"
+
+using namespace brelo;
+
+namespace {
+
+constexpr int32_t kBytes = 64 * 1024 * 1024;
+constexpr int32_t kInts = kBytes / 4;
+
+// The floor: the same number of bytes copied once.
+void BM_MemcpyFloor(benchmark::State& state) {
+    std::vector<uint8_t> source(kBytes, 0x5A);
+    std::vector<uint8_t> target(kBytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), kBytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMillisecond);
+
+void BM_WriteInts(benchmark::State& state) {
+    for (auto _ : state) {
+        // The floor copies into memory that is already there; so does this.
+        state.PauseTiming();
+        ByteArrayOutputStream sink;
+        sink.ensureCapacity(kBytes);
+        DataOutputStream out(&sink, false);
+        state.ResumeTiming();
+        for (int32_t i = 0; i < kInts; ++i) {
+            out.writeInt(i);
+        }
+        benchmark::DoNotOptimize(sink.getBuffer());
+    }
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_WriteInts)->Unit(benchmark::kMillisecond);
+
+void BM_ReadInts(benchmark::State& state) {
+    ByteArrayOutputStream sink;
+    {
+        DataOutputStream out(&sink, false);
+        for (int32_t i = 0; i < kInts; ++i) {
+            out.writeInt(i);
+        }
+    }
+    for (auto _ : state) {
+        ByteArrayInputStream source(sink.getBuffer(), sink.getLength());
+        DataInputStream in(&source, false);
+        int64_t sum = 0;
+        for (int32_t i = 0; i < kInts; ++i) {
+            sum += in.readInt();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_ReadInts)->Unit(benchmark::kMillisecond);
+
+// Mixed records as the stored formats write them: ints, floats and texts.
+void BM_MixedRoundTrip(benchmark::State& state) {
+    const String text = U"Canvas_Layer \u00E9\u4E2D\U0001F600";
+    for (auto _ : state) {
+        ByteArrayOutputStream sink;
+        sink.ensureCapacity(kBytes + 1024);
+        DataOutputStream out(&sink, false);
+        while (sink.getLength() < kBytes) {
+            out.writeInt(sink.getLength());
+            out.writeFloat(1.5f);
+            out.writeDouble(2.25);
+            out.writeUTF(text);
+        }
+        ByteArrayInputStream source(sink.getBuffer(), sink.getLength());
+        DataInputStream in(&source, false);
+        int64_t sum = 0;
+        while (source.available() > 0) {
+            sum += in.readInt();
+            sum += static_cast<int64_t>(in.readFloat() + in.readDouble());
+            sum += static_cast<int64_t>(in.readUTF().size());
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_MixedRoundTrip)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

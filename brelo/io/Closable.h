@@ -1,0 +1,11 @@
+#pragma once
+
+namespace brelo {
+
+class Closable {
+public:
+    virtual ~Closable() = default;
+    virtual void close() {}
+};
+
+}  // namespace brelo

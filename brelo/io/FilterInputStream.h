@@ -1,0 +1,39 @@
+#pragma once
+
+#include "brelo/io/InputStream.h"
+
+namespace brelo {
+
+// Wraps another stream, owned (deleted when closed) or borrowed; a separate flag says
+// whether closing the filter closes the wrapped stream. No mark support through a filter.
+class FilterInputStream : public InputStream {
+public:
+    FilterInputStream();
+    explicit FilterInputStream(InputStream* in);
+    FilterInputStream(InputStream* in, bool closeIn);
+    FilterInputStream(const FilterInputStream&) = delete;
+    FilterInputStream& operator=(const FilterInputStream&) = delete;
+    ~FilterInputStream() override;
+
+    int32_t available() override;
+    using InputStream::read;
+    int32_t read(uint8_t* buffer, int32_t offset, int32_t length) override;
+    int64_t skip(int64_t count) override;
+    int32_t position() override;
+    void close() override;
+
+    virtual bool isDeleteInputStream() const { return deleteInputStream; }
+    virtual void setDeleteInputStream(bool value) { deleteInputStream = value; }
+    virtual bool isCloseInputStream() const { return closeInputStream; }
+    virtual void setCloseInputStream(bool value);
+
+    void setInputStream(InputStream* stream, bool closeIn);
+    InputStream* getInputStream() const { return in; }
+
+protected:
+    InputStream* in = nullptr;
+    bool deleteInputStream = true;
+    bool closeInputStream = true;
+};
+
+}  // namespace brelo
