@@ -438,6 +438,40 @@ bool CurveConnected::findNearestSegment(const Vector& point, int* outSegment, fl
     return true;
 }
 
+void CurveConnected::clipToBand(float minY, float maxY, CurveConnected* out) const {
+    if (points.empty()) {
+        return;
+    }
+    const auto inBand = [minY, maxY](const Vector& p) { return minY <= p.y && p.y <= maxY; };
+    const Line lowEdge({0.0f, minY}, {1.0f, minY});
+    const Line highEdge({0.0f, maxY}, {1.0f, maxY});
+    for (size_t i = 1; i < points.size(); ++i) {
+        const Vector& previous = points[i - 1];
+        const Vector& current = points[i];
+        if (inBand(previous)) {
+            out->addPoint(previous);
+        }
+        const Line segment(previous, current);
+        Vector low;
+        Vector high;
+        const bool hitsLow = segment.getSegmentIntersection(lowEdge, &low, nullptr, nullptr);
+        const bool hitsHigh = segment.getSegmentIntersection(highEdge, &high, nullptr, nullptr);
+        if (hitsLow && hitsHigh) {
+            // In the order met along the graph; a vertical step meets the edge it comes from first.
+            const bool highFirst = low.x != high.x ? high.x < low.x : current.y <= previous.y;
+            out->addPoint(highFirst ? high : low);
+            out->addPoint(highFirst ? low : high);
+        } else if (hitsLow) {
+            out->addPoint(low);
+        } else if (hitsHigh) {
+            out->addPoint(high);
+        }
+    }
+    if (inBand(points.back())) {
+        out->addPoint(points.back());
+    }
+}
+
 float CurveConnected::toCurveParameter(bool byLength, int segment, float t, int divisions) const {
     const int n = getSegmentCount();
     if (n <= 0) {

@@ -73,6 +73,10 @@ public:
     bool findNearestSegment(const Vector& point, int* outSegment, float tolerance, int searchDivisions) const;
     // The answer for at most two points with hasVelocity; false otherwise.
     bool findNearestPointOfFewPoints(const Vector& point, Vector* outPoint, float* outParameter) const;
+    // For a graph whose x rises along the points: appends to out the points inside the band
+    // minY <= y <= maxY and the crossings of the segments with the band edges y = minY and
+    // y = maxY (for x in [0, 1]), in order along the graph.
+    void clipToBand(float minY, float maxY, CurveConnected* out) const;
     float toCurveParameter(bool byLength, int segment, float t, int divisions) const;
     float toSegmentParameter(bool byLength, int segment, float t) const;
 

@@ -53,6 +53,11 @@ public:
     // 0 (nothing written), 1 (one distinct t, written to maxT) or 2 (largest to maxT,
     // smallest to minT). Null outputs are not written.
     int getLineCrossings(const Line& line, float* maxT, float* minT) const;
+    // Whether the segment meets an edge of this rectangle turned by the angle about (x, y).
+    bool intersectsCurve(const Line& segment, float angleDegrees) const;
+    // Whether the two rectangles, each turned by its angle about its own origin, meet.
+    // Unturned proper rectangles must overlap; touching edges do not count.
+    bool intersectsRotated(const Rectangle& other, float otherAngle, float thisAngle) const;
     String toString() const;
 
     void intersectWith(const Rectangle& other);

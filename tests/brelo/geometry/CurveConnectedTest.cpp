@@ -260,37 +260,37 @@ TEST(CurveConnectedTest, ParameterConversions) {
 TEST(PolylineHeldOperationsTest, EdgesCentreAndConvexity) {
     Polyline open({{0, 0}, {4, 0}, {4, 3}, {0, 3}});
     std::vector<Line> edges;
-    open.getEdges(&edges);
+    open.getSegments(&edges);
     EXPECT_EQ(3u, edges.size());
-    EXPECT_FLOAT_EQ(4.0f, open.getMaxEdgeLength());
+    EXPECT_FLOAT_EQ(4.0f, open.getMaxSegmentLength());
     Polyline slanted({{0, 0}, {1, 0}, {7, 8}});
-    EXPECT_FLOAT_EQ(std::sqrt(113.0f), slanted.getMaxEdgeLength());
+    EXPECT_FLOAT_EQ(std::sqrt(113.0f), slanted.getMaxSegmentLength());
 
     Polyline closed({{0, 0}, {4, 0}, {4, 3}, {0, 3}});
     closed.setIsLoop(true);
     edges.clear();
-    closed.getEdges(&edges);
+    closed.getSegments(&edges);
     ASSERT_EQ(4u, edges.size());
     EXPECT_EQ(Vector(0, 3), edges[3].getStartPoint());
     EXPECT_EQ(Vector(0, 0), edges[3].getEndPoint());
-    EXPECT_EQ(Vector(2, 1.5f), closed.getCenterOfPoints());
+    EXPECT_EQ(Vector(2, 1.5f), closed.getCentroid());
     EXPECT_EQ(4, closed.getSegmentCount());
     EXPECT_EQ(3, open.getSegmentCount());
 
-    EXPECT_TRUE(closed.isInsideConvex(Vector(2, 1)));
-    EXPECT_TRUE(closed.isInsideConvex(Vector(4, 1)));
-    EXPECT_TRUE(closed.isInsideConvex(Vector(0, 0)));
-    EXPECT_FALSE(closed.isInsideConvex(Vector(5, 1)));
-    EXPECT_FALSE(closed.isInsideConvex(Vector(2, -0.01f)));
+    EXPECT_TRUE(closed.containsPointConvex(Vector(2, 1)));
+    EXPECT_TRUE(closed.containsPointConvex(Vector(4, 1)));
+    EXPECT_TRUE(closed.containsPointConvex(Vector(0, 0)));
+    EXPECT_FALSE(closed.containsPointConvex(Vector(5, 1)));
+    EXPECT_FALSE(closed.containsPointConvex(Vector(2, -0.01f)));
 
     const Polyline empty;
     edges.clear();
-    empty.getEdges(&edges);
+    empty.getSegments(&edges);
     EXPECT_TRUE(edges.empty());
-    EXPECT_EQ(0.0f, empty.getMaxEdgeLength());
-    EXPECT_EQ(Vector(), empty.getCenterOfPoints());
-    EXPECT_FALSE(empty.isInsideConvex(Vector()));
+    EXPECT_EQ(0.0f, empty.getMaxSegmentLength());
+    EXPECT_EQ(Vector(), empty.getCentroid());
+    EXPECT_FALSE(empty.containsPointConvex(Vector()));
     const Polyline single({{2, 2}});
-    single.getEdges(&edges);
+    single.getSegments(&edges);
     EXPECT_EQ(1u, edges.size());
 }
