@@ -149,3 +149,29 @@ TEST(PolygonOffsetterTest, RejectsUnusableInput) {
     EXPECT_FALSE(PolygonOffsetter(&huge).offset(1, &out));
     EXPECT_TRUE(out.empty());
 }
+
+TEST(PolygonOffsetterTest, PolylineHandsItsOutlineOver) {
+    const Polyline shape = square();
+    constexpr float kKeep = 1.1754944e-38f;
+    EXPECT_FALSE(shape.offset(1, nullptr, PolygonOffsetter::kJoinMiter, kKeep, kKeep));
+
+    std::vector<std::unique_ptr<Polyline>> kept;
+    ASSERT_TRUE(shape.offset(1, &kept, PolygonOffsetter::kJoinRound, kKeep, kKeep));
+    PolygonOffsetter defaults(&shape);
+    defaults.setJoinType(PolygonOffsetter::kJoinRound);
+    std::vector<std::unique_ptr<Polyline>> expected;
+    ASSERT_TRUE(defaults.offset(1, &expected));
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(expected.size(), 1u);
+    EXPECT_EQ(pointsOf(*kept[0]), pointsOf(*expected[0]));
+
+    // A finer arc tolerance rounds the corners with more points.
+    std::vector<std::unique_ptr<Polyline>> coarse;
+    ASSERT_TRUE(shape.offset(1, &coarse, PolygonOffsetter::kJoinRound, 0.01f, kKeep));
+    ASSERT_EQ(coarse.size(), 1u);
+    EXPECT_GT(coarse[0]->getPointCount(), kept[0]->getPointCount());
+
+    // Appends to what out already holds.
+    ASSERT_TRUE(shape.offset(-1, &coarse, PolygonOffsetter::kJoinMiter, kKeep, kKeep));
+    EXPECT_EQ(coarse.size(), 2u);
+}
