@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+
+#include "brelo/engine/String.h"
+#include "brelo/geometry/Vector.h"
+
+namespace brelo {
+
+// Axis-aligned rectangle in screen coordinates (y grows downwards, (x, y) is the
+// top-left corner). Besides normal rectangles it has an empty and an infinite state,
+// and every operation has a fixed rule for them.
+class Rectangle {
+public:
+    static constexpr int32_t kStateEmpty = 0;
+    static constexpr int32_t kStateNormal = 1;
+    static constexpr int32_t kStateInfinite = 2;
+
+    int32_t state = kStateEmpty;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    Rectangle() = default;
+    Rectangle(const Vector& position, const Vector& size);
+    Rectangle(float xValue, float yValue, float widthValue, float heightValue);
+    // Copies keep the covered area but make a normal rectangle's extents non-negative.
+    Rectangle(const Rectangle& other);
+    Rectangle& operator=(const Rectangle& other);
+
+    static Rectangle infinite();
+
+    void set(float xValue, float yValue, float widthValue, float heightValue);
+    void set(const Vector& position, const Vector& size);
+    void setSize(const Vector& size);
+
+    bool containsPoint(const Vector& point) const;
+    bool containsRectangle(const Rectangle& other) const;
+    bool intersects(const Rectangle& other) const;
+    Rectangle getIntersection(const Rectangle& other) const;
+    Rectangle getIntersectionIncludingEdges(const Rectangle& other) const;
+    Rectangle getUnion(const Rectangle& other) const;
+    Vector getCornerPoint(int corner) const;
+    Vector getVertex(int index) const;
+    Vector getAspectFitSize(const Vector& aspect) const;
+    Vector getAspectFillSize(const Vector& aspect, Vector* origin) const;
+    Rectangle getInset(float left, float right, float top, float bottom) const;
+    Vector getFitOffset(const Rectangle& other) const;
+    String toString() const;
+
+    void intersectWith(const Rectangle& other);
+    void intersectWithIncludingEdges(const Rectangle& other);
+    void unionWith(const Rectangle& other);
+    void unionWithPoint(const Vector& point);
+    void expand(float margin);
+    void expand(const Vector& margins);
+    void clampPoint(Vector* point) const;
+    void roundOut();
+    void transpose();
+    void flipHorizontally(float frameWidth);
+    void flipVertically(float frameHeight);
+    void rotateQuarterTurns(const Vector& frameSize, int turns);
+
+    // Same state; normal rectangles also need the same four numbers.
+    bool operator==(const Rectangle& other) const;
+    bool operator!=(const Rectangle& other) const { return !(*this == other); }
+
+private:
+    void normalize();
+    Rectangle overlap(const Rectangle& other, bool includingEdges) const;
+    void intersectInPlace(const Rectangle& other, bool includingEdges);
+};
+
+}  // namespace brelo
