@@ -413,8 +413,9 @@ void ClipboardDataImage::setDibData(std::unique_ptr<Buffer> data) {
         readU32(bytes, kDibClrImportant) != 0) {
         return;
     }
-    // A negative width has no row layout at all.
-    if (width < 0) {
+    // A bitmap without a pixel (or with a negative width) has nothing to read, however many
+    // empty rows it claims.
+    if (width <= 0 || height == 0) {
         return;
     }
     const int64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;

@@ -27,6 +27,8 @@ public:
     // that would reach past them is damaged data and throws.
     void readPixels(uint8_t* out, int32_t pixelCount);
 
+    int32_t getFillPixel() const { return fillPixel; }
+
 private:
     bool loadGroup();
     void fill(uint8_t* out, int64_t firstByte, int32_t byteCount) const;

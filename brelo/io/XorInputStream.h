@@ -21,6 +21,8 @@ public:
     // Reads (and so unscrambles) up to a buffer of bytes; the end of the data counts as n.
     int64_t skip(int64_t n) override;
 
+    uint64_t getSeed() const { return seed; }
+
 private:
     uint64_t seed = 0;
     std::unique_ptr<Random> random;

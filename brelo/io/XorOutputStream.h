@@ -21,6 +21,8 @@ public:
     void write(int32_t b) override;
     void write(const uint8_t* data, int32_t offset, int32_t length) override;
 
+    uint64_t getSeed() const { return seed; }
+
 private:
     void writeScrambled(OutputStream& out, int32_t b);
 

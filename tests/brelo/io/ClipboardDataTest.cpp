@@ -311,6 +311,9 @@ TEST(ClipboardDataImageTest, RefusedBitmapsLeaveThePayloadUnchanged) {
     DibSpec negativeWidth;
     negativeWidth.width = -4;
     negativeWidth.sizeImageZero = true;
+    DibSpec noPixels;
+    noPixels.width = 0;
+    noPixels.height = -2147483647;
     Bytes longHeader = dib(DibSpec{}, {0, 0, 0, 0});
     put32(longHeader, 0, 0xFFFFFFF0u);
     DibSpec tooLarge;
@@ -328,6 +331,7 @@ TEST(ClipboardDataImageTest, RefusedBitmapsLeaveThePayloadUnchanged) {
         {"more rows than the buffer holds", dib(manyRows, Bytes(8, 0))},
         {"wider stride than the buffer holds", dib(wide, Bytes(64, 0))},
         {"negative width", dib(negativeWidth, Bytes(16, 0))},
+        {"no pixels in many rows", dib(noPixels, {})},
         {"header longer than the buffer", longHeader},
         {"too large to hold", dib(tooLarge, Bytes(64, 0))},
     };
