@@ -40,11 +40,13 @@ function(brelo_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE brelo_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# brelo_test(<target> [SOURCES...] DEPS... [LABELS...]): one GoogleTest program per tested
-# area, registered with ctest as one test so that a sanitizer run does not start a process
-# per case. LABELS thread puts it into the ThreadSanitizer run.
+# brelo_test(<target> [DATA] [SOURCES...] DEPS... [LABELS...]): one GoogleTest program per
+# tested area, registered with ctest as one test so that a sanitizer run does not start a
+# process per case. LABELS thread puts it into the ThreadSanitizer run. DATA gives the
+# program the run-time data folder that the executable finds beside itself ("data/" next to
+# it): a link to the source tree's data/, so tests read the files that ship.
 function(brelo_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "DATA" "" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -52,6 +54,9 @@ function(brelo_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} brelo_test_support GTest::gtest GTest::gmock brelo_warnings)
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "BRELO_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}")
+  if(ARG_DATA)
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/data" "${CMAKE_CURRENT_BINARY_DIR}/data" SYMBOLIC)
+  endif()
   if(ARG_LABELS)
     set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
