@@ -35,8 +35,10 @@ void BufferedOutputStream::write(const uint8_t* data, int32_t offset, int32_t le
         return;
     }
     if (length <= bufferSize - bufferCount) {
-        std::memcpy(buffer.get() + bufferCount, data + offset, static_cast<size_t>(length));
-        bufferCount += length;
+        if (length > 0) {
+            std::memcpy(buffer.get() + bufferCount, data + offset, static_cast<size_t>(length));
+            bufferCount += length;
+        }
         return;
     }
     const int32_t fitting = bufferSize - bufferCount;

@@ -143,6 +143,9 @@ void RleOutputStream::write(int32_t b) {
 
 void RleOutputStream::write(const uint8_t* data, int32_t offset, int32_t length) {
     target();
+    if (length <= 0) {
+        return;
+    }
     const uint8_t* bytes = data + offset;
     int32_t remaining = length;
     if (partialCount > 0) {
@@ -160,7 +163,9 @@ void RleOutputStream::write(const uint8_t* data, int32_t offset, int32_t length)
     const int32_t whole = remaining / kPixelSize;
     encodeBytes(bytes, whole);
     const int32_t rest = remaining % kPixelSize;
-    std::memcpy(partialPixel, bytes + static_cast<size_t>(whole) * kPixelSize, static_cast<size_t>(rest));
+    if (rest > 0) {
+        std::memcpy(partialPixel, bytes + static_cast<size_t>(whole) * kPixelSize, static_cast<size_t>(rest));
+    }
     partialCount = static_cast<uint8_t>(rest);
 }
 
