@@ -26,6 +26,11 @@ constexpr int32_t kAlphaMask = static_cast<int32_t>(0xFF000000u);
 
 using Bytes = std::vector<uint8_t>;
 
+// The machine is shared: the fastest repetition is the steadiest figure to compare.
+double fastest(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
 void setPixel(Bytes& pixels, int32_t x, int32_t y, int r, int g, int b, int a) {
     uint8_t* p = pixels.data() + (static_cast<size_t>(y) * kSide + x) * 4;
     p[0] = static_cast<uint8_t>(std::clamp(r, 0, 255));
@@ -112,7 +117,7 @@ void BM_DeflateStream(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(kBytes) / static_cast<double>(compressed);
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
-BENCHMARK(BM_DeflateStream)->Arg(64 * 1024)->Arg(1024 * 1024)->Arg(kBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeflateStream)->Arg(64 * 1024)->Arg(1024 * 1024)->Arg(kBytes)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 // zlib itself with the same parameters, input pieces and 4096-byte output buffer.
 void BM_DeflateZlib(benchmark::State& state) {
@@ -147,7 +152,7 @@ void BM_DeflateZlib(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(kBytes) / static_cast<double>(compressed);
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
-BENCHMARK(BM_DeflateZlib)->Arg(64 * 1024)->Arg(1024 * 1024)->Arg(kBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeflateZlib)->Arg(64 * 1024)->Arg(1024 * 1024)->Arg(kBytes)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 void BM_InflateStream(benchmark::State& state) {
     const Bytes compressed = compressWithStream(paintedLayer(), kBytes);
@@ -168,7 +173,7 @@ void BM_InflateStream(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
-BENCHMARK(BM_InflateStream)->Arg(64 * 1024)->Arg(kBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateStream)->Arg(64 * 1024)->Arg(kBytes)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 // zlib itself: input copied through a 4096-byte buffer, output straight into place.
 void BM_InflateZlib(benchmark::State& state) {
@@ -203,7 +208,7 @@ void BM_InflateZlib(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
-BENCHMARK(BM_InflateZlib)->Arg(64 * 1024)->Arg(kBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateZlib)->Arg(64 * 1024)->Arg(kBytes)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 // Pixel run-length encoding of a mostly transparent layer through the block write.
 void BM_RleEncodeSparseLayer(benchmark::State& state) {
@@ -222,7 +227,7 @@ void BM_RleEncodeSparseLayer(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(kBytes) / static_cast<double>(encoded);
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
-BENCHMARK(BM_RleEncodeSparseLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RleEncodeSparseLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 // The same layer in one pass over whole runs.
 void BM_RleEncodePixelsSparseLayer(benchmark::State& state) {
@@ -240,7 +245,7 @@ void BM_RleEncodePixelsSparseLayer(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
-BENCHMARK(BM_RleEncodePixelsSparseLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RleEncodePixelsSparseLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 void BM_RleDecodeSparseLayer(benchmark::State& state) {
     ByteArrayOutputStream sink;
@@ -258,7 +263,7 @@ void BM_RleDecodeSparseLayer(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
-BENCHMARK(BM_RleDecodeSparseLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RleDecodeSparseLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 }  // namespace
 
