@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char32_t* kPngFailed = U"Failed to save an image as PNG.";
 constexpr const char32_t* kDibFailed = U"Failed to save an image as DIBV5.";
-constexpr const char32_t* kFormatMismatch = U"The pixel data format does not match the expected format.";
 
 constexpr double kMetresPerInch = 0.0254;
 constexpr int32_t kMaxResolution = 65535;
@@ -65,6 +64,12 @@ constexpr int kBlueShift = 0;
 constexpr int kAlphaShift = 24;
 // With bit fields the three colour masks may follow a header that does not hold them.
 constexpr uint64_t kTrailingMasksSize = 12;
+
+// Whether width x height pixels fit the signed 32-bit byte count every framework image
+// keeps to (callers pass values of 32-bit range, so the product cannot overflow).
+bool fitsImage(int64_t width, int64_t height) {
+    return width >= 0 && height >= 0 && width * height <= std::numeric_limits<int32_t>::max() / kBytesPerPixel;
+}
 
 void setError(String* error, const char32_t* text) {
     if (error != nullptr) {
@@ -268,11 +273,11 @@ std::unique_ptr<PlainImageInner<1>> decodePng(const uint8_t* data, uint64_t size
     png_uint_32 height = 0;
     size_t rowBytes = 0;
     if (!readPngHeader(png, info, &in, &width, &height, &rowBytes) ||
-        !PlainImageInner<1>::isValidSize(width, height) || rowBytes != static_cast<size_t>(width) * kBytesPerPixel) {
+        !fitsImage(width, height) || rowBytes != static_cast<size_t>(width) * kBytesPerPixel) {
         return nullptr;
     }
     auto image = std::make_unique<PlainImageInner<1>>(static_cast<int32_t>(width), static_cast<int32_t>(height),
-                                                      RGBA8bit);
+                                                      PixelDataFormat::RGBA8bit);
     std::vector<png_bytep> rows(height);
     for (size_t i = 0; i < rows.size(); ++i) {
         rows[i] = image->pixels + (rows.size() - 1 - i) * rowBytes;
@@ -303,8 +308,8 @@ bool ClipboardDataImage::isImageType() const {
 }
 
 const PlainImageInner<1>* ClipboardDataImage::checkedImage() const {
-    if (image != nullptr && image->format != RGBA8bit) {
-        throw Exception(kInvalidParameter, kFormatMismatch);
+    if (image != nullptr) {
+        image->getPixelsWithFormat(PixelDataFormat::RGBA8bit);
     }
     return image.get();
 }
@@ -430,7 +435,7 @@ void ClipboardDataImage::setDibData(std::unique_ptr<Buffer> data) {
     // The rows the header claims must lie inside the buffer, and the image must be one the
     // framework can hold; otherwise the bitmap is not read.
     if (pixelStart > size || static_cast<uint64_t>(rows * stride) > size - pixelStart ||
-        !PlainImageInner<1>::isValidSize(width, rows)) {
+        !fitsImage(width, rows)) {
         return;
     }
 
@@ -451,7 +456,7 @@ void ClipboardDataImage::setDibData(std::unique_ptr<Buffer> data) {
         alphaShift = lowestSetBit(readU32(bytes, kDibAlphaMask), kAlphaShift);
     }
 
-    auto decoded = std::make_unique<PlainImageInner<1>>(width, static_cast<int32_t>(rows), RGBA8bit);
+    auto decoded = std::make_unique<PlainImageInner<1>>(width, static_cast<int32_t>(rows), PixelDataFormat::RGBA8bit);
     const int32_t sourceBytes = bitCount / 8;
     for (int64_t row = 0; row < rows; ++row) {
         const int64_t storedRow = height > 0 ? row : rows - 1 - row;

@@ -11,7 +11,6 @@ namespace brelo {
 class ClipboardDataImage : public ClipboardData {
 public:
     static constexpr const char32_t* kImageTypeIdentifier = U"com.brelo.image";
-    static constexpr uint64_t kInvalidParameter = 0x0001000100000000ULL;
     static constexpr int32_t kDibHeaderSize = 124;
 
     explicit ClipboardDataImage(String type);

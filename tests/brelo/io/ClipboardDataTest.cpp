@@ -32,13 +32,13 @@ Bytes bytesOf(const std::unique_ptr<Buffer>& buffer) {
 
 // An RGBA image from its pixels, row 0 (the bottom row) first.
 std::unique_ptr<PlainImageInner<1>> imageOf(int32_t width, int32_t height, const Bytes& rgba) {
-    auto image = std::make_unique<PlainImageInner<1>>(width, height, RGBA8bit);
+    auto image = std::make_unique<PlainImageInner<1>>(width, height, PixelDataFormat::RGBA8bit);
     std::memcpy(image->pixels, rgba.data(), rgba.size());
     return image;
 }
 
 Bytes pixelsOf(const PlainImageInner<1>& image) {
-    return Bytes(image.pixels, image.pixels + image.getByteLength());
+    return Bytes(image.pixels, image.pixels + static_cast<size_t>(image.width) * image.height * 4);
 }
 
 void put32(Bytes& bytes, size_t offset, uint32_t value) {
@@ -434,7 +434,7 @@ TEST(ClipboardDataImageTest, MissingImageAndWrongFormat) {
     EXPECT_EQ(payload->getDibData(&error), nullptr);
     EXPECT_EQ(error, String(U"Failed to save an image as DIBV5."));
 
-    auto gray = std::make_unique<PlainImageInner<1>>(1, 1, Gray8bit);
+    auto gray = std::make_unique<PlainImageInner<1>>(1, 1, PixelDataFormat::Gray8bit);
     payload->setImage(std::move(gray), 0);
     for (int form = 0; form < 3; ++form) {
         try {
