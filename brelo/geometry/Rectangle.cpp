@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include "brelo/geometry/Line.h"
+#include "brelo/geometry/Polyline.h"
 
 namespace brelo {
 
@@ -379,6 +383,41 @@ bool Rectangle::operator==(const Rectangle& other) const {
         return true;
     }
     return x == other.x && y == other.y && width == other.width && height == other.height;
+}
+
+bool Rectangle::intersectsCurve(const Line& segment, float angleDegrees) const {
+    const Polyline outline(*this, {x, y}, angleDegrees, true);
+    return outline.getIntersectionPoints(segment, nullptr);
+}
+
+bool Rectangle::intersectsRotated(const Rectangle& other, float otherAngle, float thisAngle) const {
+    if (otherAngle == 0.0f && thisAngle == 0.0f && width > 0.0f && height > 0.0f && other.width > 0.0f &&
+        other.height > 0.0f) {
+        return getIntersection(other).state != kStateEmpty;
+    }
+    const Polyline thisOutline(*this, {x, y}, thisAngle, true);
+    const Polyline otherOutline(other, {other.x, other.y}, otherAngle, true);
+    // A rectangle of zero width or height is no proper outline; it counts as its diagonal.
+    const bool thisProper = thisOutline.isCounterClockwise();
+    const bool otherProper = otherOutline.isCounterClockwise();
+    if (thisProper && otherProper) {
+        return thisOutline.overlaps(otherOutline, 0.0f);
+    }
+    const Line thisDiagonal({x, y}, {x + width, y + height});
+    const Line otherDiagonal({other.x, other.y}, {other.x + other.width, other.y + other.height});
+    if (!thisProper && !otherProper) {
+        return thisDiagonal.intersectsSegment(otherDiagonal);
+    }
+    const Polyline& outline = thisProper ? thisOutline : otherOutline;
+    const Line& diagonal = thisProper ? otherDiagonal : thisDiagonal;
+    std::vector<Line> edges;
+    outline.getSegments(&edges);
+    for (const Line& edge : edges) {
+        if (edge.intersectsSegment(diagonal)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace brelo

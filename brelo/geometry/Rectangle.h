@@ -10,6 +10,8 @@ namespace brelo {
 // Axis-aligned rectangle in screen coordinates (y grows downwards, (x, y) is the
 // top-left corner). Besides normal rectangles it has an empty and an infinite state,
 // and every operation has a fixed rule for them.
+class Line;
+
 class Rectangle {
 public:
     static constexpr int32_t kStateEmpty = 0;
@@ -47,6 +49,11 @@ public:
     Vector getAspectFillSize(const Vector& aspect, Vector* origin) const;
     Rectangle getInset(float left, float right, float top, float bottom) const;
     Vector getFitOffset(const Rectangle& other) const;
+    // Whether the segment meets an edge of this rectangle turned by the angle about (x, y).
+    bool intersectsCurve(const Line& segment, float angleDegrees) const;
+    // Whether the two rectangles, each turned by its angle about its own origin, meet.
+    // Unturned proper rectangles must overlap; touching edges do not count.
+    bool intersectsRotated(const Rectangle& other, float otherAngle, float thisAngle) const;
     String toString() const;
 
     void intersectWith(const Rectangle& other);

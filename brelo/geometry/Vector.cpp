@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/Rectangle.h"
 
 namespace brelo {
@@ -139,6 +140,8 @@ Rectangle Vector::toRectangle() const {
     }
     return Rectangle(Vector(), *this);
 }
+
+Vector Vector::getTransformed(const Matrix& m) const { return m.transformPoint(*this); }
 
 float Vector::getTriangleArea(const Vector& b, const Vector& c) const {
     const Vector base = b - *this;

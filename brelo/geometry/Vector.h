@@ -9,6 +9,7 @@
 
 namespace brelo {
 
+class Matrix;
 class Rectangle;
 
 // Angle of the direction (x, y) in degrees, arguments y then x like atan2. Directions
@@ -46,6 +47,9 @@ public:
     void clampInto(const Rectangle& rectangle);
     void wrap(const Vector& period);
     Rectangle toRectangle() const;
+    // The point mapped by the affine part (first two rows) of the matrix.
+    Vector getTransformed(const Matrix& m) const;
+    void transform(const Matrix& m) { *this = getTransformed(m); }
     float getTriangleArea(const Vector& b, const Vector& c) const;
     String toString() const;
 

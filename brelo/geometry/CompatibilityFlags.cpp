@@ -1,0 +1,30 @@
+#include "brelo/geometry/CompatibilityFlags.h"
+
+#include <cmath>
+
+namespace brelo {
+
+namespace {
+
+constexpr float kFullTurn = 360.0f;
+
+std::atomic<uint32_t> word{0};
+
+}  // namespace
+
+std::atomic<uint32_t>& CompatibilityFlags::getInstance() { return word; }
+
+void CompatibilityFlags::release() { word.store(0); }
+
+float CompatibilityFlags::normalizeAngle(float degrees) {
+    float r = std::fmod(degrees, kFullTurn);
+    if (r < 0.0f) {
+        r += kFullTurn;
+    }
+    if (r == kFullTurn && (word.load() & kLegacy) != 0) {
+        r = 0.0f;
+    }
+    return r;
+}
+
+}  // namespace brelo

@@ -1,0 +1,74 @@
+#include "brelo/thread/MemoryBuffer.h"
+
+#include "brelo/thread/MemoryManager.h"
+
+namespace brelo {
+
+namespace {
+
+constexpr int kNoBlock = -1;
+
+void lockBlock(int id) {
+    if (id != kNoBlock) {
+        if (MemoryManager* manager = MemoryManager::getInstance()) {
+            manager->lockMemory(id);
+        }
+    }
+}
+
+void unlockBlock(int id) {
+    if (id != kNoBlock) {
+        if (MemoryManager* manager = MemoryManager::getInstance()) {
+            manager->unlockMemory(id);
+        }
+    }
+}
+
+}  // namespace
+
+MemoryBuffer::MemoryBuffer(int id) : id(id) {
+    lockBlock(id);
+}
+
+MemoryBuffer::MemoryBuffer(const MemoryBuffer& other) : MemoryBuffer(other.id) {}
+
+MemoryBuffer::MemoryBuffer(MemoryBuffer&& other) noexcept : id(other.id) {
+    other.id = kNoBlock;
+}
+
+MemoryBuffer& MemoryBuffer::operator=(const MemoryBuffer& other) {
+    if (this != &other) {
+        lockBlock(other.id);
+        unlockBlock(id);
+        id = other.id;
+    }
+    return *this;
+}
+
+MemoryBuffer& MemoryBuffer::operator=(MemoryBuffer&& other) noexcept {
+    if (this != &other) {
+        unlockBlock(id);
+        id = other.id;
+        other.id = kNoBlock;
+    }
+    return *this;
+}
+
+MemoryBuffer::~MemoryBuffer() {
+    reset();
+}
+
+bool MemoryBuffer::isFreed() const {
+    if (id == kNoBlock) {
+        return true;
+    }
+    MemoryManager* manager = MemoryManager::getInstance();
+    return manager == nullptr || manager->isMemoryFreed(id);
+}
+
+void MemoryBuffer::reset() {
+    unlockBlock(id);
+    id = kNoBlock;
+}
+
+}  // namespace brelo

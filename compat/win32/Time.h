@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// The system's millisecond clock (time since start, wrapping after 49.7 days for the
+// 32-bit form). Message times and timers run on it.
+
+using DWORD = uint32_t;
+using ULONGLONG = uint64_t;
+
+DWORD GetTickCount();
+ULONGLONG GetTickCount64();
+
+namespace compat::win32 {
+
+// Moves the clock forward, for tests of timers: due timers fire at the next look at the
+// message queue without waiting for real time to pass.
+void advanceTickCount(DWORD milliseconds);
+
+}  // namespace compat::win32
