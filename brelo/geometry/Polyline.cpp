@@ -1,5 +1,7 @@
 #include "brelo/geometry/Polyline.h"
 
+#include "brelo/geometry/PolygonOffsetter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,6 +10,7 @@
 #include "brelo/geometry/GridMap.h"
 #include "brelo/geometry/HalfLine.h"
 #include "brelo/geometry/Line.h"
+#include "brelo/geometry/PolygonOffsetter.h"
 #include "brelo/geometry/PolygonProximity.h"
 #include "brelo/geometry/PolylineCut.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
@@ -984,6 +987,24 @@ void Polyline::writeLookupTable(int offset, int stride, uint8_t* table) const {
     for (int k = rest; k < kTableSamples; ++k) {
         write(k, previous.y);
     }
+}
+
+bool Polyline::offset(float distance, std::vector<std::unique_ptr<Polyline>>* out, int joinType, float arcTolerance,
+                      float miterLimit) const {
+    // The smallest normal float stands for "keep the offsetter's own value".
+    constexpr float kKeepDefault = 1.1754944e-38f;
+    if (out == nullptr) {
+        return false;
+    }
+    PolygonOffsetter offsetter(this);
+    offsetter.setJoinType(joinType);
+    if (arcTolerance != kKeepDefault) {
+        offsetter.setArcTolerance(arcTolerance);
+    }
+    if (miterLimit != kKeepDefault) {
+        offsetter.setMiterLimit(miterLimit);
+    }
+    return offsetter.offset(distance, out);
 }
 
 }  // namespace brelo

@@ -119,6 +119,10 @@ public:
     virtual bool overlaps(const Polyline& other, float distance) const;
     // Whether the bounding boxes, each grown by margin, touch.
     virtual bool boundsOverlap(const Polyline& other, float margin) const;
+    // Hands the outline to the polygon offsetter; arcTolerance or miterLimit equal to the
+    // smallest normal float keeps the offsetter's default. New outlines are appended to out.
+    virtual bool offset(float distance, std::vector<std::unique_ptr<Polyline>>* out, int joinType, float arcTolerance,
+                        float miterLimit) const;
 
     // The points from one place to another: the first place, every vertex between, the
     // second place. out is untouched when a place is out of range.

@@ -8,6 +8,8 @@
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Polyline.h"
 
+#include "brelo/geometry/Line.h"
+
 namespace brelo {
 
 Rectangle::Rectangle(const Vector& position, const Vector& size) { set(position, size); }
@@ -225,6 +227,40 @@ Vector Rectangle::getFitOffset(const Rectangle& other) const {
     }
     return {fitOffset(x, x + width, other.x, other.x + other.width),
             fitOffset(y, y + height, other.y, other.y + other.height)};
+}
+
+int Rectangle::getLineCrossings(const Line& line, float* maxT, float* minT) const {
+    constexpr int kEdgeCount = 4;
+    float largest = -std::numeric_limits<float>::infinity();
+    float smallest = std::numeric_limits<float>::infinity();
+    bool crossed = false;
+    for (int i = 0; i < kEdgeCount; ++i) {
+        const Line edge(getVertex(i), getVertex((i + 1) % kEdgeCount));
+        float edgeRatio = 0.0f;
+        float t = 0.0f;
+        if (!edge.getIntersection(line, nullptr, &edgeRatio, &t) || edgeRatio < 0.0f || edgeRatio > 1.0f) {
+            continue;
+        }
+        crossed = true;
+        largest = std::max(largest, t);
+        smallest = std::min(smallest, t);
+    }
+    if (!crossed) {
+        return 0;
+    }
+    if (largest == smallest) {
+        if (maxT != nullptr) {
+            *maxT = largest;
+        }
+        return 1;
+    }
+    if (maxT != nullptr) {
+        *maxT = largest;
+    }
+    if (minT != nullptr) {
+        *minT = smallest;
+    }
+    return 2;
 }
 
 String Rectangle::toString() const {

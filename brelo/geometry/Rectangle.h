@@ -7,11 +7,11 @@
 
 namespace brelo {
 
+class Line;
+
 // Axis-aligned rectangle in screen coordinates (y grows downwards, (x, y) is the
 // top-left corner). Besides normal rectangles it has an empty and an infinite state,
 // and every operation has a fixed rule for them.
-class Line;
-
 class Rectangle {
 public:
     static constexpr int32_t kStateEmpty = 0;
@@ -49,6 +49,10 @@ public:
     Vector getAspectFillSize(const Vector& aspect, Vector* origin) const;
     Rectangle getInset(float left, float right, float top, float bottom) const;
     Vector getFitOffset(const Rectangle& other) const;
+    // Crossings of the unbounded line with the four edges, as parameters t along the line:
+    // 0 (nothing written), 1 (one distinct t, written to maxT) or 2 (largest to maxT,
+    // smallest to minT). Null outputs are not written.
+    int getLineCrossings(const Line& line, float* maxT, float* minT) const;
     // Whether the segment meets an edge of this rectangle turned by the angle about (x, y).
     bool intersectsCurve(const Line& segment, float angleDegrees) const;
     // Whether the two rectangles, each turned by its angle about its own origin, meet.

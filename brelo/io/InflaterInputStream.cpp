@@ -102,16 +102,6 @@ int32_t InflaterInputStream::read(uint8_t* buffer, int32_t offset, int32_t lengt
     return (buffer != nullptr ? std::max(length, 0) : 0) - static_cast<int32_t>(stream->avail_out);
 }
 
-int64_t InflaterInputStream::skipByReading(InputStream& stream, int64_t n) {
-    if (n < 0) {
-        return 0;
-    }
-    const auto count = static_cast<int32_t>(std::min<int64_t>(n, kBufferSize));
-    auto scratch = std::make_unique<uint8_t[]>(static_cast<size_t>(count));
-    const int32_t read = stream.read(scratch.get(), 0, count);
-    return read < 0 ? n : read;
-}
-
 int64_t InflaterInputStream::skip(int64_t n) {
     return skipByReading(*this, n);
 }

@@ -26,16 +26,13 @@ public:
 
     using FilterInputStream::read;
     int32_t read(uint8_t* buffer, int32_t offset, int32_t length) override;
+    // Inflates (and drops) up to a buffer of bytes; the end of the data counts as n.
     int64_t skip(int64_t n) override;
     int32_t position() override { return -1; }
     void close() override;
 
     int32_t getStatus() const { return status; }
     int32_t getState() const { return state; }
-
-    // Reads up to kBufferSize bytes into a temporary array through read(); the end of the
-    // data counts as n skipped. Shared with the other decoding filters.
-    static int64_t skipByReading(InputStream& stream, int64_t n);
 
 private:
     void start();

@@ -1,7 +1,6 @@
 #include "brelo/io/XorInputStream.h"
 
 #include "brelo/geometry/Random.h"
-#include "brelo/io/InflaterInputStream.h"
 
 namespace brelo {
 
@@ -24,7 +23,7 @@ int32_t XorInputStream::read(uint8_t* buffer, int32_t offset, int32_t length) {
 }
 
 int64_t XorInputStream::skip(int64_t n) {
-    return InflaterInputStream::skipByReading(*this, n);
+    return skipByReading(*this, n);
 }
 
 }  // namespace brelo

@@ -11,10 +11,14 @@
 #include <iomanip>
 #include <locale.h>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <sstream>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/geometry/Random.h"
+#include "brelo/util/SecureRandom.h"
 #include "brelo/util/CharacterUtil.h"
 #include "brelo/util/ErrorUtil.h"
 #include "brelo/util/LocalizedStringTable.h"
@@ -1091,6 +1095,58 @@ String StringUtil::localizeNewlineVariant(const String& key) {
         }
     }
     return localize(key);
+}
+
+namespace {
+
+constexpr char32_t kIdentifierAlphabet[] = U"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr uint32_t kIdentifierAlphabetSize = 62;
+
+// Guards the generators below. A standard mutex that lives as long as the process: the
+// framework's own locks sit above this library, and the generators come and go with
+// platform set-up while the mutex stays valid for any thread.
+std::mutex& randomLock() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::unique_ptr<Random> sharedRandom;
+std::unique_ptr<SecureRandom> sharedSecureRandom;
+
+String generateIdentifier(Random* generator, int length) {
+    String text;
+    if (generator == nullptr || length <= 0) {
+        return text;
+    }
+    text.reserve(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        const auto n = static_cast<uint32_t>(generator->next(32));
+        text.push_back(kIdentifierAlphabet[n % kIdentifierAlphabetSize]);
+    }
+    return text;
+}
+
+}  // namespace
+
+void StringUtil::initialize() {
+    std::lock_guard<std::mutex> guard(randomLock());
+    sharedRandom = std::make_unique<Random>();
+    sharedSecureRandom = std::make_unique<SecureRandom>();
+}
+
+void StringUtil::terminate() {
+    std::lock_guard<std::mutex> guard(randomLock());
+    sharedSecureRandom.reset();
+    sharedRandom.reset();
+}
+
+String StringUtil::generateRandomString(int length) {
+    std::lock_guard<std::mutex> guard(randomLock());
+    return generateIdentifier(sharedRandom.get(), length);
+}
+
+String StringUtil::generateSecureRandomString(int length) {
+    std::lock_guard<std::mutex> guard(randomLock());
+    return generateIdentifier(sharedSecureRandom.get(), length);
 }
 
 }  // namespace brelo

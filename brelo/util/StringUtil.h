@@ -120,6 +120,14 @@ public:
     static bool hasLocalizedString(const String& key);
     // The key's "_Newline" variant when the language has a non-empty one, for narrow layouts.
     static String localizeNewlineVariant(const String& key);
+
+    // The shared generators of the random identifiers: created by initialize during
+    // platform set-up, released by terminate.
+    static void initialize();
+    static void terminate();
+    // length characters of [0-9A-Za-z]; empty when length <= 0 or outside the generators' life.
+    static String generateRandomString(int length);
+    static String generateSecureRandomString(int length);
 };
 
 }  // namespace brelo

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+
+#include "brelo/geometry/Line.h"
 
 using brelo::Rectangle;
 using brelo::Vector;
@@ -343,4 +346,30 @@ TEST(RectangleTest, QuarterTurnsKeepTheRectangleOnTheImage) {
         r.rotateQuarterTurns(Vector(100, 50), 3);
         EXPECT_EQ(original, r);
     }
+}
+
+TEST(RectangleTest, LineCrossings) {
+    const Rectangle r(0, 0, 10, 10);
+    float maxT = -7;
+    float minT = -7;
+    EXPECT_EQ(2, r.getLineCrossings(brelo::Line(Vector(-5, 5), Vector(15, 5)), &maxT, &minT));
+    EXPECT_EQ(0.75f, maxT);
+    EXPECT_EQ(0.25f, minT);
+
+    // Through two corners: each corner is met by two edges at the same t.
+    EXPECT_EQ(2, r.getLineCrossings(brelo::Line(Vector(-5, -5), Vector(5, 5)), &maxT, &minT));
+    EXPECT_EQ(1.5f, maxT);
+    EXPECT_EQ(0.5f, minT);
+
+    maxT = -7;
+    minT = -7;
+    EXPECT_EQ(1, r.getLineCrossings(brelo::Line(Vector(-1, 1), Vector(1, -1)), &maxT, &minT));
+    EXPECT_EQ(0.5f, maxT);
+    EXPECT_EQ(-7.0f, minT);
+
+    maxT = -7;
+    EXPECT_EQ(0, r.getLineCrossings(brelo::Line(Vector(20, 0), Vector(20, 1)), &maxT, &minT));
+    EXPECT_EQ(-7.0f, maxT);
+    EXPECT_EQ(2, r.getLineCrossings(brelo::Line(Vector(3, -1), Vector(4, 11)), nullptr, nullptr));
+    EXPECT_EQ(0, r.getLineCrossings(brelo::Line(Vector(NAN, 0), Vector(1, 1)), &maxT, &minT));
 }

@@ -7,6 +7,7 @@
 #include <random>
 #include <unordered_set>
 
+#include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/Rectangle.h"
 
 using brelo::Rectangle;
@@ -234,4 +235,14 @@ TEST(VectorTest, HashCombinesComponentHashes) {
     EXPECT_NE(Vector(1, 2).hashCode(), Vector(2, 1).hashCode());
     std::unordered_set<Vector> points = {{1, 2}, {2, 1}, {1, 2}, {0, 0}, {-0.0f, 0}};
     EXPECT_EQ(3u, points.size());
+}
+
+TEST(VectorTest, TransformedByTheAffinePart) {
+    brelo::Matrix m;
+    m.scale(2, 3);
+    m.translate(1, -1);
+    EXPECT_EQ(Vector(5, 8), Vector(2, 3).getTransformed(m));
+    Vector v(2, 3);
+    v.transform(m);
+    EXPECT_EQ(Vector(5, 8), v);
 }

@@ -93,3 +93,20 @@ TEST(StringUtilTest, NumberTexts) {
     EXPECT_EQ(target, String(U"v=007 0.2"));
     EXPECT_FALSE(StringUtil::formatDateTime(0.0).empty());
 }
+
+TEST(StringUtilTest, RandomIdentifiersLiveBetweenInitializeAndTerminate) {
+    EXPECT_TRUE(StringUtil::generateRandomString(8).empty());
+    StringUtil::initialize();
+    for (String (*generate)(int) : {&StringUtil::generateRandomString, &StringUtil::generateSecureRandomString}) {
+        EXPECT_TRUE(generate(0).empty());
+        EXPECT_TRUE(generate(-3).empty());
+        String text = generate(16);
+        ASSERT_EQ(text.size(), 16u);
+        for (char32_t c : text) {
+            EXPECT_TRUE((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'));
+        }
+        EXPECT_NE(generate(16), text);
+    }
+    StringUtil::terminate();
+    EXPECT_TRUE(StringUtil::generateSecureRandomString(8).empty());
+}

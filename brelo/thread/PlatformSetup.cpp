@@ -1,4 +1,4 @@
-#include "brelo/util/PlatformSetup.h"
+#include "brelo/thread/PlatformSetup.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -6,7 +6,9 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/util/Backtrace.h"
 #include "brelo/util/CharacterUtil.h"
+#include "brelo/thread/StringLock.h"
 #include "brelo/util/LocalizedStringTable.h"
+#include "brelo/util/StringUtil.h"
 #include "compat/gdiplus/GdiplusInit.h"
 #include "compat/win32/CommonControls.h"
 #include "compat/win32/Ole.h"
@@ -71,12 +73,16 @@ void PlatformSetup::initialize() {
     }
 
     CharacterUtil::initialize();
+    StringLock::initialize();
+    StringUtil::initialize();
     // Choose the language and load its texts now rather than on the first text shown.
     LocalizedStringTable::getLanguage();
 }
 
 void PlatformSetup::terminate() noexcept {
+    StringUtil::terminate();
     CharacterUtil::terminate();
+    StringLock::terminate();
     RoUninitialize();
     OleUninitialize();
     if (gdiplusToken != 0) {

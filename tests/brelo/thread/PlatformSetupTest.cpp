@@ -6,7 +6,9 @@
 #include "brelo/util/Backtrace.h"
 #include "brelo/util/CharacterUtil.h"
 #include "brelo/util/LocalizedStringTable.h"
-#include "brelo/util/PlatformSetup.h"
+#include "brelo/thread/PlatformSetup.h"
+#include "brelo/thread/StringLock.h"
+#include "brelo/util/StringUtil.h"
 #include "compat/gdiplus/GdiplusInit.h"
 #include "compat/win32/CommonControls.h"
 #include "compat/win32/Ole.h"
@@ -48,6 +50,8 @@ TEST_F(PlatformSetupTest, InitializeBringsServicesUpAndTerminateTakesThemDown) {
     EXPECT_EQ(compat::win32::getProcessDpiAwarenessContext(), DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
     EXPECT_EQ(CharacterUtil::getEmojiLength(0x1F600, 0), 1);
     EXPECT_TRUE(LocalizedStringTable::isLanguageReady());
+    EXPECT_EQ(StringUtil::generateRandomString(6).size(), 6u);
+    EXPECT_NE(StringLock::getLock(U"/drawing.vsk"), nullptr);
 
     PlatformSetup::terminate();
     EXPECT_FALSE(Backtrace::isInitialized());
@@ -55,6 +59,7 @@ TEST_F(PlatformSetupTest, InitializeBringsServicesUpAndTerminateTakesThemDown) {
     EXPECT_EQ(compat::win32::getOleInitializeDepth(), 0);
     EXPECT_EQ(compat::winrt::getRoInitializeDepth(), 0);
     EXPECT_EQ(CharacterUtil::getEmojiLength(0x1F600, 0), 0);
+    EXPECT_TRUE(StringUtil::generateSecureRandomString(6).empty());
 }
 
 TEST_F(PlatformSetupTest, GdiplusIsShutDownExactlyOnce) {

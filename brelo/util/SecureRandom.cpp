@@ -1,4 +1,4 @@
-#include "brelo/geometry/SecureRandom.h"
+#include "brelo/util/SecureRandom.h"
 
 #include <algorithm>
 
