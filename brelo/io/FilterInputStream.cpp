@@ -1,5 +1,8 @@
 #include "brelo/io/FilterInputStream.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace brelo {
 
 FilterInputStream::FilterInputStream() = default;
@@ -73,6 +76,16 @@ void FilterInputStream::setInputStream(InputStream* stream, bool closeIn) {
     in = stream;
     deleteInputStream = false;
     closeInputStream = closeIn;
+}
+
+int64_t FilterInputStream::skipByReading(InputStream& stream, int64_t n) {
+    if (n < 0) {
+        return 0;
+    }
+    const auto count = static_cast<int32_t>(std::min<int64_t>(n, kSkipBufferSize));
+    auto scratch = std::make_unique<uint8_t[]>(static_cast<size_t>(count));
+    const int32_t read = stream.read(scratch.get(), 0, count);
+    return read < 0 ? n : read;
 }
 
 }  // namespace brelo

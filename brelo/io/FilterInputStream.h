@@ -31,6 +31,12 @@ public:
     InputStream* getInputStream() const { return in; }
 
 protected:
+    // The skip of a filter that must decode what it skips: reads up to kSkipBufferSize
+    // bytes through stream.read into a temporary array and returns the count, or n when the
+    // data had ended (a negative n skips nothing).
+    static constexpr int32_t kSkipBufferSize = 4096;
+    static int64_t skipByReading(InputStream& stream, int64_t n);
+
     InputStream* in = nullptr;
     bool deleteInputStream = true;
     bool closeInputStream = true;

@@ -1,0 +1,150 @@
+#include "brelo/io/RleInputStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "brelo/engine/Exception.h"
+
+namespace brelo {
+
+namespace {
+
+[[noreturn]] void throwEof() {
+    throw Exception(RleInputStream::kEndOfFile, U"Detect EOF");
+}
+
+// Reads until length bytes arrived or the data ended; returns the count, -1 when the data
+// had already ended.
+int32_t readUpTo(InputStream& in, uint8_t* buffer, int32_t length) {
+    int32_t got = 0;
+    while (got < length) {
+        const int32_t count = in.read(buffer, got, length - got);
+        if (count < 0) {
+            return got == 0 ? -1 : got;
+        }
+        got += count;
+    }
+    return got;
+}
+
+// A count that must be there: fewer than 2 bytes throws.
+int32_t readCount(InputStream& in) {
+    uint8_t bytes[2];
+    if (readUpTo(in, bytes, 2) != 2) {
+        throwEof();
+    }
+    return (bytes[0] << 8) | bytes[1];
+}
+
+}  // namespace
+
+RleInputStream::RleInputStream(InputStream* in, const int32_t& fillPixel, bool closeIn)
+    : FilterInputStream(in, closeIn),
+      fillPixel(fillPixel),
+      pixelBuffer(std::make_unique<uint8_t[]>(static_cast<size_t>(kMaxCount) * kPixelSize)) {
+    for (int32_t b = 0; b < kPixelSize; ++b) {
+        fillBytes[b] = static_cast<uint8_t>(static_cast<uint32_t>(fillPixel) >> (8 * b));
+    }
+}
+
+RleInputStream::RleInputStream(std::unique_ptr<InputStream> in, const int32_t& fillPixel)
+    : RleInputStream(in.get(), fillPixel, true) {
+    // Owned from here on: closing the filter deletes it.
+    deleteInputStream = true;
+    in.release();
+}
+
+bool RleInputStream::loadGroup() {
+    uint8_t bytes[2];
+    const int32_t got = readUpTo(*in, bytes, 2);
+    if (got < 0) {
+        return false;
+    }
+    if (got != 2) {
+        throwEof();
+    }
+    const int32_t transparent = (bytes[0] << 8) | bytes[1];
+    const int32_t literals = readCount(*in);
+    const int32_t literalBytes = literals * kPixelSize;
+    if (readUpTo(*in, pixelBuffer.get(), literalBytes) != literalBytes) {
+        throwEof();
+    }
+    transparentCount = transparent;
+    literalCount = literals;
+    groupPos = 0;
+    return true;
+}
+
+void RleInputStream::fill(uint8_t* out, int64_t firstByte, int32_t byteCount) const {
+    int32_t done = 0;
+    auto phase = static_cast<int32_t>(firstByte % kPixelSize);
+    // Up to the next pixel boundary, then whole pixels, then the start of one more.
+    while (done < byteCount && phase != 0) {
+        out[done++] = fillBytes[phase];
+        phase = (phase + 1) % kPixelSize;
+    }
+    while (byteCount - done >= kPixelSize) {
+        std::memcpy(out + done, fillBytes, kPixelSize);
+        done += kPixelSize;
+    }
+    for (int32_t b = 0; done < byteCount; ++b) {
+        out[done++] = fillBytes[b];
+    }
+}
+
+int32_t RleInputStream::read(uint8_t* buffer, int32_t offset, int32_t length) {
+    int32_t delivered = 0;
+    while (delivered < length) {
+        const int64_t fillEnd = static_cast<int64_t>(transparentCount) * kPixelSize;
+        const int64_t groupEnd = fillEnd + static_cast<int64_t>(literalCount) * kPixelSize;
+        if (groupPos == groupEnd) {
+            if (!loadGroup()) {
+                return delivered == 0 ? -1 : delivered;
+            }
+            continue;
+        }
+        if (groupPos < fillEnd) {
+            const auto n = static_cast<int32_t>(std::min<int64_t>(fillEnd - groupPos, length - delivered));
+            if (buffer != nullptr) {
+                fill(buffer + offset + delivered, groupPos, n);
+            }
+            groupPos += n;
+            delivered += n;
+            continue;
+        }
+        const auto n = static_cast<int32_t>(std::min<int64_t>(groupEnd - groupPos, length - delivered));
+        if (buffer != nullptr) {
+            std::memcpy(buffer + offset + delivered, pixelBuffer.get() + (groupPos - fillEnd), static_cast<size_t>(n));
+        }
+        groupPos += n;
+        delivered += n;
+    }
+    return delivered;
+}
+
+int64_t RleInputStream::skip(int64_t n) {
+    return read(nullptr, 0, static_cast<int32_t>(n));
+}
+
+void RleInputStream::readPixels(uint8_t* out, int32_t pixelCount) {
+    int64_t produced = 0;
+    while (produced < pixelCount) {
+        const int32_t transparent = readCount(*in);
+        if (transparent > pixelCount - produced) {
+            throwEof();
+        }
+        fill(out + produced * kPixelSize, 0, transparent * kPixelSize);
+        produced += transparent;
+        const int32_t literals = readCount(*in);
+        if (literals > pixelCount - produced) {
+            throwEof();
+        }
+        const int32_t literalBytes = literals * kPixelSize;
+        if (literalBytes > 0 && readUpTo(*in, out + produced * kPixelSize, literalBytes) != literalBytes) {
+            throwEof();
+        }
+        produced += literals;
+    }
+}
+
+}  // namespace brelo
