@@ -18,6 +18,10 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/geometry/Random.h"
+#include "brelo/io/ByteArrayInputStream.h"
+#include "brelo/io/ByteArrayOutputStream.h"
+#include "brelo/io/XorInputStream.h"
+#include "brelo/io/XorOutputStream.h"
 #include "brelo/util/SecureRandom.h"
 #include "brelo/util/CharacterUtil.h"
 #include "brelo/util/ErrorUtil.h"
@@ -1147,6 +1151,37 @@ String StringUtil::generateRandomString(int length) {
 String StringUtil::generateSecureRandomString(int length) {
     std::lock_guard<std::mutex> guard(randomLock());
     return generateIdentifier(sharedSecureRandom.get(), length);
+}
+
+std::string StringUtil::descrambleBytes(const uint8_t* data, int length, uint64_t seed) {
+    if (data == nullptr || length <= 0) {
+        return std::string();
+    }
+    ByteArrayInputStream source(data, length);
+    XorInputStream in(&source, seed, false);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    const int32_t count = in.read(reinterpret_cast<uint8_t*>(bytes.data()), 0, length);
+    bytes.resize(count > 0 ? static_cast<size_t>(count) : 0);
+    return bytes;
+}
+
+String StringUtil::descrambleText(const uint8_t* data, int length, uint64_t seed) {
+    return String::fromUtf8Text(descrambleBytes(data, length, seed));
+}
+
+int64_t StringUtil::scrambleText(const std::string& text, uint64_t seed, uint8_t* out) {
+    const auto length = static_cast<int64_t>(text.size());
+    if (text.empty() || out == nullptr) {
+        return length;
+    }
+    ByteArrayOutputStream sink;
+    {
+        XorOutputStream scrambler(&sink, seed, false);
+        scrambler.write(reinterpret_cast<const uint8_t*>(text.data()), 0, static_cast<int32_t>(text.size()));
+        scrambler.flush();
+    }
+    std::memcpy(out, sink.getBuffer(), text.size());
+    return length;
 }
 
 }  // namespace brelo

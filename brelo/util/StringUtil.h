@@ -121,6 +121,12 @@ public:
     // The key's "_Newline" variant when the language has a non-empty one, for narrow layouts.
     static String localizeNewlineVariant(const String& key);
 
+    // Texts kept only as scrambled bytes: the XOR stream transformation, its own inverse.
+    // Each user supplies the seed of its own bytes.
+    static std::string descrambleBytes(const uint8_t* data, int length, uint64_t seed);
+    static String descrambleText(const uint8_t* data, int length, uint64_t seed);
+    static int64_t scrambleText(const std::string& text, uint64_t seed, uint8_t* out);
+
     // The shared generators of the random identifiers: created by initialize during
     // platform set-up, released by terminate.
     static void initialize();

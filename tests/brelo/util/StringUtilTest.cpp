@@ -110,3 +110,18 @@ TEST(StringUtilTest, RandomIdentifiersLiveBetweenInitializeAndTerminate) {
     StringUtil::terminate();
     EXPECT_TRUE(StringUtil::generateSecureRandomString(8).empty());
 }
+
+TEST(StringUtilTest, ScrambledTexts) {
+    const std::string text = std::string("caf\xC3\xA9 \0 key", 12);
+    std::vector<uint8_t> scrambled(text.size());
+    EXPECT_EQ(StringUtil::scrambleText(text, 0x1234, scrambled.data()), 12);
+    EXPECT_NE(std::string(scrambled.begin(), scrambled.end()), text);
+    EXPECT_EQ(StringUtil::descrambleBytes(scrambled.data(), 12, 0x1234), text);
+    EXPECT_NE(StringUtil::descrambleBytes(scrambled.data(), 12, 0x1235), text);
+    EXPECT_EQ(StringUtil::descrambleText(scrambled.data(), 5, 0x1234), String(U"caf\u00E9"));
+
+    EXPECT_EQ(StringUtil::scrambleText("abc", 1, nullptr), 3);
+    EXPECT_EQ(StringUtil::scrambleText("", 1, scrambled.data()), 0);
+    EXPECT_TRUE(StringUtil::descrambleBytes(nullptr, 4, 1).empty());
+    EXPECT_TRUE(StringUtil::descrambleBytes(scrambled.data(), 0, 1).empty());
+}
