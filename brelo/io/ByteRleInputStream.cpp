@@ -7,35 +7,6 @@
 
 namespace brelo {
 
-namespace {
-
-[[noreturn]] void throwEof() {
-    throw Exception(ByteRleInputStream::kEndOfFile, U"Detect EOF");
-}
-
-// Reads until length bytes arrived or the data ended; returns the count, -1 when the data
-// had already ended.
-int32_t readUpTo(InputStream& in, uint8_t* buffer, int32_t length) {
-    int32_t got = 0;
-    while (got < length) {
-        const int32_t count = in.read(buffer, got, length - got);
-        if (count < 0) {
-            return got == 0 ? -1 : got;
-        }
-        got += count;
-    }
-    return got;
-}
-
-int32_t readCount(InputStream& in) {
-    uint8_t bytes[2];
-    if (readUpTo(in, bytes, 2) != 2) {
-        throwEof();
-    }
-    return (bytes[0] << 8) | bytes[1];
-}
-
-}  // namespace
 
 ByteRleInputStream::ByteRleInputStream(InputStream* in, bool closeIn)
     : FilterInputStream(in, closeIn), literalBuffer(std::make_unique<uint8_t[]>(kMaxCount)) {}
@@ -47,15 +18,15 @@ bool ByteRleInputStream::loadGroup() {
         return false;
     }
     if (got != 2) {
-        throwEof();
+        throwEndOfData();
     }
     const int32_t literals = (bytes[0] << 8) | bytes[1];
     if (literals == 0) {
         // The writer never makes such a group: there is no literal to repeat.
-        throwEof();
+        throwEndOfData();
     }
     if (readUpTo(*in, literalBuffer.get(), literals) != literals) {
-        throwEof();
+        throwEndOfData();
     }
     int64_t repeats = 0;
     int32_t count = 0;

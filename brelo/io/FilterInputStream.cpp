@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "brelo/engine/Exception.h"
+
 namespace brelo {
+
+namespace {
+constexpr uint64_t kEndOfData = 0x1001000400000000ULL;
+}  // namespace
 
 FilterInputStream::FilterInputStream() = default;
 
@@ -86,6 +92,30 @@ int64_t FilterInputStream::skipByReading(InputStream& stream, int64_t n) {
     auto scratch = std::make_unique<uint8_t[]>(static_cast<size_t>(count));
     const int32_t read = stream.read(scratch.get(), 0, count);
     return read < 0 ? n : read;
+}
+
+int32_t FilterInputStream::readUpTo(InputStream& stream, uint8_t* buffer, int32_t length) {
+    int32_t got = 0;
+    while (got < length) {
+        const int32_t count = stream.read(buffer, got, length - got);
+        if (count < 0) {
+            return got == 0 ? -1 : got;
+        }
+        got += count;
+    }
+    return got;
+}
+
+int32_t FilterInputStream::readCount(InputStream& stream) {
+    uint8_t bytes[2];
+    if (readUpTo(stream, bytes, 2) != 2) {
+        throwEndOfData();
+    }
+    return (bytes[0] << 8) | bytes[1];
+}
+
+void FilterInputStream::throwEndOfData() {
+    throw Exception(kEndOfData, U"Detect EOF");
 }
 
 }  // namespace brelo

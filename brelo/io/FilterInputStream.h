@@ -36,6 +36,12 @@ protected:
     // data had ended (a negative n skips nothing).
     static constexpr int32_t kSkipBufferSize = 4096;
     static int64_t skipByReading(InputStream& stream, int64_t n);
+    // The decoders of the run-length encodings read whole groups: reads until length bytes
+    // arrived or the data ended; the count, or -1 when the data had already ended.
+    static int32_t readUpTo(InputStream& stream, uint8_t* buffer, int32_t length);
+    // A big-endian 16-bit count that must be there; fewer bytes throw "Detect EOF".
+    static int32_t readCount(InputStream& stream);
+    [[noreturn]] static void throwEndOfData();
 
     InputStream* in = nullptr;
     bool deleteInputStream = true;

@@ -7,36 +7,6 @@
 
 namespace brelo {
 
-namespace {
-
-[[noreturn]] void throwEof() {
-    throw Exception(RleInputStream::kEndOfFile, U"Detect EOF");
-}
-
-// Reads until length bytes arrived or the data ended; returns the count, -1 when the data
-// had already ended.
-int32_t readUpTo(InputStream& in, uint8_t* buffer, int32_t length) {
-    int32_t got = 0;
-    while (got < length) {
-        const int32_t count = in.read(buffer, got, length - got);
-        if (count < 0) {
-            return got == 0 ? -1 : got;
-        }
-        got += count;
-    }
-    return got;
-}
-
-// A count that must be there: fewer than 2 bytes throws.
-int32_t readCount(InputStream& in) {
-    uint8_t bytes[2];
-    if (readUpTo(in, bytes, 2) != 2) {
-        throwEof();
-    }
-    return (bytes[0] << 8) | bytes[1];
-}
-
-}  // namespace
 
 RleInputStream::RleInputStream(InputStream* in, const int32_t& fillPixel, bool closeIn)
     : FilterInputStream(in, closeIn),
@@ -61,13 +31,13 @@ bool RleInputStream::loadGroup() {
         return false;
     }
     if (got != 2) {
-        throwEof();
+        throwEndOfData();
     }
     const int32_t transparent = (bytes[0] << 8) | bytes[1];
     const int32_t literals = readCount(*in);
     const int32_t literalBytes = literals * kPixelSize;
     if (readUpTo(*in, pixelBuffer.get(), literalBytes) != literalBytes) {
-        throwEof();
+        throwEndOfData();
     }
     transparentCount = transparent;
     literalCount = literals;
@@ -131,17 +101,17 @@ void RleInputStream::readPixels(uint8_t* out, int32_t pixelCount) {
     while (produced < pixelCount) {
         const int32_t transparent = readCount(*in);
         if (transparent > pixelCount - produced) {
-            throwEof();
+            throwEndOfData();
         }
         fill(out + produced * kPixelSize, 0, transparent * kPixelSize);
         produced += transparent;
         const int32_t literals = readCount(*in);
         if (literals > pixelCount - produced) {
-            throwEof();
+            throwEndOfData();
         }
         const int32_t literalBytes = literals * kPixelSize;
         if (literalBytes > 0 && readUpTo(*in, out + produced * kPixelSize, literalBytes) != literalBytes) {
-            throwEof();
+            throwEndOfData();
         }
         produced += literals;
     }
