@@ -8,6 +8,7 @@
 #include "brelo/io/ByteArrayOutputStream.h"
 #include "brelo/io/ByteRleInputStream.h"
 #include "brelo/io/ByteRleOutputStream.h"
+#include "tests/brelo/io/StreamTestSupport.h"
 
 using namespace brelo;
 
@@ -42,15 +43,7 @@ Bytes encode(const Bytes& data, bool byteByByte) {
 Bytes decode(const Bytes& encoded, int32_t step) {
     ByteArrayInputStream source(encoded.data(), static_cast<int32_t>(encoded.size()));
     ByteRleInputStream in(&source, false);
-    Bytes result;
-    std::vector<uint8_t> chunk(static_cast<size_t>(step));
-    for (;;) {
-        const int32_t count = in.read(chunk.data(), 0, step);
-        if (count < 0) {
-            return result;
-        }
-        result.insert(result.end(), chunk.begin(), chunk.begin() + count);
-    }
+    return brelo::test::readAllInSteps(in, step);
 }
 
 Bytes alternating(size_t count) {

@@ -10,6 +10,7 @@
 #include "brelo/io/ByteArrayOutputStream.h"
 #include "brelo/io/RleInputStream.h"
 #include "brelo/io/RleOutputStream.h"
+#include "tests/brelo/io/StreamTestSupport.h"
 
 using namespace brelo;
 
@@ -72,15 +73,7 @@ Bytes encodeInOnePass(const Pixels& pixels, int32_t begin, bool started, int32_t
 Bytes decode(const Bytes& encoded, int32_t fill, int32_t step) {
     ByteArrayInputStream source(encoded.data(), static_cast<int32_t>(encoded.size()));
     RleInputStream in(&source, fill, false);
-    Bytes result;
-    std::vector<uint8_t> chunk(static_cast<size_t>(step));
-    for (;;) {
-        const int32_t count = in.read(chunk.data(), 0, step);
-        if (count < 0) {
-            return result;
-        }
-        result.insert(result.end(), chunk.begin(), chunk.begin() + count);
-    }
+    return brelo::test::readAllInSteps(in, step);
 }
 
 Pixels repeated(size_t count, uint32_t value) {

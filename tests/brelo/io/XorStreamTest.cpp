@@ -8,6 +8,7 @@
 #include "brelo/io/ByteArrayOutputStream.h"
 #include "brelo/io/XorInputStream.h"
 #include "brelo/io/XorOutputStream.h"
+#include "tests/brelo/io/StreamTestSupport.h"
 
 using namespace brelo;
 
@@ -31,15 +32,7 @@ Bytes scramble(const Bytes& plain, uint64_t seed) {
 Bytes unscramble(const Bytes& scrambled, uint64_t seed, int32_t step) {
     ByteArrayInputStream source(scrambled.data(), static_cast<int32_t>(scrambled.size()));
     XorInputStream in(&source, seed, false);
-    Bytes result;
-    std::vector<uint8_t> chunk(static_cast<size_t>(step));
-    for (;;) {
-        const int32_t count = in.read(chunk.data(), 0, step);
-        if (count < 0) {
-            return result;
-        }
-        result.insert(result.end(), chunk.begin(), chunk.begin() + count);
-    }
+    return brelo::test::readAllInSteps(in, step);
 }
 
 // Refuses its n-th byte once.
