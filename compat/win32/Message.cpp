@@ -11,16 +11,6 @@ namespace {
 
 const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
 
-MSG makeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG result{};
-    result.hwnd = hwnd;
-    result.message = message;
-    result.wParam = wParam;
-    result.lParam = lParam;
-    result.time = GetTickCount();
-    return result;
-}
-
 DWORD windowThread(HWND hwnd) {
     WindowBackend* backend = getWindowBackend();
     return backend != nullptr ? backend->getWindowThreadId(hwnd) : 0;
@@ -35,7 +25,7 @@ bool isValidFilter(HWND filter) {
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == nullptr) {
-        currentMessageQueue().post(makeMessage(nullptr, message, wParam, lParam));
+        currentMessageQueue().post(compat::win32::makeMessage(nullptr, message, wParam, lParam));
         return TRUE;
     }
     std::shared_ptr<MessageQueue> queue;
@@ -46,7 +36,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    queue->post(makeMessage(hwnd, message, wParam, lParam));
+    queue->post(compat::win32::makeMessage(hwnd, message, wParam, lParam));
     return TRUE;
 }
 
@@ -56,7 +46,7 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
         SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
-    queue->post(makeMessage(nullptr, message, wParam, lParam));
+    queue->post(compat::win32::makeMessage(nullptr, message, wParam, lParam));
     return TRUE;
 }
 

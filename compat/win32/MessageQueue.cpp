@@ -86,16 +86,6 @@ bool takeFrom(std::deque<MSG>& list, MSG* out, HWND filter, UINT filterMin, UINT
     return false;
 }
 
-MSG makeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG result{};
-    result.hwnd = hwnd;
-    result.message = message;
-    result.wParam = wParam;
-    result.lParam = lParam;
-    result.time = GetTickCount();
-    return result;
-}
-
 }  // namespace
 
 void setWindowBackend(WindowBackend* backend) {
@@ -345,6 +335,16 @@ bool MessageQueue::killTimer(HWND hwnd, UINT_PTR id) {
     }
     timers.erase(existing);
     return true;
+}
+
+MSG makeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG result{};
+    result.hwnd = hwnd;
+    result.message = message;
+    result.wParam = wParam;
+    result.lParam = lParam;
+    result.time = GetTickCount();
+    return result;
 }
 
 }  // namespace compat::win32

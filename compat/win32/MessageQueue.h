@@ -109,4 +109,7 @@ private:
     LONG lastMessageTime = 0;
 };
 
+// A message stamped with the current message time.
+MSG makeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 }  // namespace compat::win32
