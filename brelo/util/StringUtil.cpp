@@ -35,14 +35,14 @@ namespace {
 
 enum class Conversion { Percent, At, D, U, X, UpperX, C, F, LF, LongF, LD, LU, LX, LUpperX, LLD, LLU, LLX, LLUpperX, ZU, S, LS, P };
 
-struct Specification {
+struct Directive {
     size_t start = 0;  // index of the '%'
     size_t end = 0;    // index after the conversion
     std::string flags;
     int width = 0;
     bool hasPrecision = false;
     int precision = 0;
-    int position = -1;  // 0-based; -1 for a sequential specification
+    int position = -1;  // 0-based; -1 for a sequential directive
     Conversion conversion = Conversion::Percent;
 };
 
@@ -85,11 +85,11 @@ int readNumber(const String& text, size_t& i) {
     return value;
 }
 
-// Parses the specification whose '%' stands at start. False for a malformed one.
-bool parseSpecification(const String& text, size_t start, Specification& spec) {
+// Parses the directive whose '%' stands at start. False for a malformed one.
+bool parseDirective(const String& text, size_t start, Directive& spec) {
     const size_t n = text.size();
     size_t i = start + 1;
-    spec = Specification();
+    spec = Directive();
     spec.start = start;
     if (i >= n) {
         return false;
@@ -196,7 +196,7 @@ bool parseSpecification(const String& text, size_t start, Specification& spec) {
 }
 
 // Walks the format; false with the validation result when it cannot be formatted.
-int scanFormat(const String& format, std::vector<Specification>& specs, std::map<int, int>& types) {
+int scanFormat(const String& format, std::vector<Directive>& specs, std::map<int, int>& types) {
     int sequential = 0;
     bool sawPositional = false;
     bool sawSequential = false;
@@ -205,8 +205,8 @@ int scanFormat(const String& format, std::vector<Specification>& specs, std::map
             ++i;
             continue;
         }
-        Specification spec;
-        if (!parseSpecification(format, i, spec)) {
+        Directive spec;
+        if (!parseDirective(format, i, spec)) {
             return StringUtil::kFormatMalformed;
         }
         if (takesArgument(spec.conversion)) {
@@ -238,7 +238,7 @@ String spaces(int count) {
     return count > 0 ? String(static_cast<size_t>(count), U' ') : String();
 }
 
-String printfPrefix(const Specification& spec) {
+String printfPrefix(const Directive& spec) {
     std::string prefix = "%" + spec.flags;
     if (spec.width != 0) {
         prefix += std::to_string(spec.width);
@@ -253,7 +253,7 @@ String printfPrefix(const Specification& spec) {
 
 int StringUtil::parseFormatArgumentTypes(const String& format, std::vector<int>& types) {
     types.clear();
-    std::vector<Specification> specs;
+    std::vector<Directive> specs;
     std::map<int, int> recorded;
     int result = scanFormat(format, specs, recorded);
     if (result != kFormatValid) {
@@ -274,7 +274,7 @@ String StringUtil::format(String format, ...) {
 }
 
 String StringUtil::formatArguments(const String& format, va_list arguments) {
-    std::vector<Specification> specs;
+    std::vector<Directive> specs;
     std::map<int, int> recorded;
     if (scanFormat(format, specs, recorded) != kFormatValid ||
         (!recorded.empty() && recorded.rbegin()->first + 1 != static_cast<int>(recorded.size()))) {
@@ -314,7 +314,7 @@ String StringUtil::formatArguments(const String& format, va_list arguments) {
 
     String result;
     size_t copied = 0;
-    for (const Specification& spec : specs) {
+    for (const Directive& spec : specs) {
         result.append(format, copied, spec.start - copied);
         copied = spec.end;
         if (spec.conversion == Conversion::Percent) {
