@@ -7,7 +7,6 @@
 
 namespace brelo {
 
-
 ByteRleInputStream::ByteRleInputStream(InputStream* in, bool closeIn)
     : FilterInputStream(in, closeIn), literalBuffer(std::make_unique<uint8_t[]>(kMaxCount)) {}
 

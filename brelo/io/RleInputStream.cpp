@@ -7,7 +7,6 @@
 
 namespace brelo {
 
-
 RleInputStream::RleInputStream(InputStream* in, const int32_t& fillPixel, bool closeIn)
     : FilterInputStream(in, closeIn),
       fillPixel(fillPixel),
