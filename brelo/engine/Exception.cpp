@@ -48,7 +48,9 @@ Exception Exception::fromWin32Error(uint32_t error, uint64_t code, String messag
 
 Exception Exception::fromHresultError(const winrt::hresult_error& error, uint64_t code, String message) {
     // Keep the error information current for the platform's own error reporting.
-    SetErrorInfo(0, error.errorInfo());
+    if (error.errorInfo()) {
+        SetErrorInfo(0, error.errorInfo());
+    }
     if (message.empty()) {
         message = ErrorUtil::getStringFromHresultError(error);
     }
