@@ -197,6 +197,24 @@ bool Line::getSegmentIntersection(const Line& other, Vector* outPoint, float* ou
     return intersect(other, true, outPoint, outThis, outOther);
 }
 
+void Line::getCrossingParameters(const Line& other, float* tThis, float* tOther) const {
+    const Vector d1 = end - start;
+    const Vector d2 = other.end - other.start;
+    const double a0 = crossDouble(d2, start - other.start);
+    const double a1 = crossDouble(d2, end - other.start);
+    const double b0 = crossDouble(d1, other.start - start);
+    const double b1 = crossDouble(d1, other.end - start);
+    *tThis = static_cast<float>(a0 / (a0 - a1));
+    *tOther = static_cast<float>(b0 / (b0 - b1));
+}
+
+void Line::storeCrossing(const Line& other, float tThis, float tOther, Vector* outPoint, float* outThis,
+                         float* outOther) const {
+    store(outPoint, (getPointAtParameter(tThis) + other.getPointAtParameter(tOther)) * 0.5f);
+    store(outThis, tThis);
+    store(outOther, tOther);
+}
+
 bool Line::intersect(const Line& other, bool segmentsOnly, Vector* outPoint, float* outThis, float* outOther) const {
     if (hasNaN(*this, other)) {
         return false;
@@ -213,18 +231,13 @@ bool Line::intersect(const Line& other, bool segmentsOnly, Vector* outPoint, flo
         if (thisLength == 0.0f && otherLength == 0.0f) {
             return false;
         }
-        const double a0 = crossDouble(d2, start - other.start);
-        const double a1 = crossDouble(d2, end - other.start);
-        const double b0 = crossDouble(d1, other.start - start);
-        const double b1 = crossDouble(d1, other.end - start);
-        const float tThis = static_cast<float>(a0 / (a0 - a1));
-        const float tOther = static_cast<float>(b0 / (b0 - b1));
+        float tThis = 0.0f;
+        float tOther = 0.0f;
+        getCrossingParameters(other, &tThis, &tOther);
         if (segmentsOnly && !(inUnitRange(tThis) && inUnitRange(tOther))) {
             return false;
         }
-        store(outPoint, (getPointAtParameter(tThis) + other.getPointAtParameter(tOther)) * 0.5f);
-        store(outThis, tThis);
-        store(outOther, tOther);
+        storeCrossing(other, tThis, tOther, outPoint, outThis, outOther);
         return true;
     }
     const double startCrossThis = std::fabs(crossDouble(d1, other.start - start));
@@ -328,15 +341,10 @@ bool Line::getIntersectionWithTolerance(const Line& other, float tolerance, Vect
         std::fabs(crossDouble(d2, other.start - start)) <= tol) {
         return false;
     }
-    const double a0 = crossDouble(d2, start - other.start);
-    const double a1 = crossDouble(d2, end - other.start);
-    const double b0 = crossDouble(d1, other.start - start);
-    const double b1 = crossDouble(d1, other.end - start);
-    const float tThis = static_cast<float>(a0 / (a0 - a1));
-    const float tOther = static_cast<float>(b0 / (b0 - b1));
-    store(outPoint, (getPointAtParameter(tThis) + other.getPointAtParameter(tOther)) * 0.5f);
-    store(outThis, tThis);
-    store(outOther, tOther);
+    float tThis = 0.0f;
+    float tOther = 0.0f;
+    getCrossingParameters(other, &tThis, &tOther);
+    storeCrossing(other, tThis, tOther, outPoint, outThis, outOther);
     return true;
 }
 

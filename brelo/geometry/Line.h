@@ -88,6 +88,11 @@ protected:
     Vector end;
 
 private:
+    // Parameters on both lines of the crossing of two lines that are not parallel.
+    void getCrossingParameters(const Line& other, float* tThis, float* tOther) const;
+    // Reports a crossing: the midpoint of the two evaluated points and both parameters.
+    void storeCrossing(const Line& other, float tThis, float tOther, Vector* outPoint, float* outThis,
+                       float* outOther) const;
     bool intersect(const Line& other, bool segmentsOnly, Vector* outPoint, float* outThis, float* outOther) const;
     bool intersectDegenerate(const Line& other, bool segmentsOnly, Vector* outPoint, float* outThis,
                              float* outOther) const;
