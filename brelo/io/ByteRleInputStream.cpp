@@ -11,15 +11,10 @@ ByteRleInputStream::ByteRleInputStream(InputStream* in, bool closeIn)
     : FilterInputStream(in, closeIn), literalBuffer(std::make_unique<uint8_t[]>(kMaxCount)) {}
 
 bool ByteRleInputStream::loadGroup() {
-    uint8_t bytes[2];
-    const int32_t got = readUpTo(*in, bytes, 2);
-    if (got < 0) {
+    int32_t literals = 0;
+    if (!readCountOrEnd(*in, &literals)) {
         return false;
     }
-    if (got != 2) {
-        throwEndOfData();
-    }
-    const int32_t literals = (bytes[0] << 8) | bytes[1];
     if (literals == 0) {
         // The writer never makes such a group: there is no literal to repeat.
         throwEndOfData();

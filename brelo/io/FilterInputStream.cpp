@@ -114,6 +114,19 @@ int32_t FilterInputStream::readCount(InputStream& stream) {
     return (bytes[0] << 8) | bytes[1];
 }
 
+bool FilterInputStream::readCountOrEnd(InputStream& stream, int32_t* count) {
+    uint8_t bytes[2];
+    const int32_t got = readUpTo(stream, bytes, 2);
+    if (got < 0) {
+        return false;
+    }
+    if (got != 2) {
+        throwEndOfData();
+    }
+    *count = (bytes[0] << 8) | bytes[1];
+    return true;
+}
+
 void FilterInputStream::throwEndOfData() {
     throw Exception(kEndOfData, U"Detect EOF");
 }

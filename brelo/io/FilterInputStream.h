@@ -41,6 +41,9 @@ protected:
     static int32_t readUpTo(InputStream& stream, uint8_t* buffer, int32_t length);
     // A big-endian 16-bit count that must be there; fewer bytes throw "Detect EOF".
     static int32_t readCount(InputStream& stream);
+    // The count that opens a group: false when the data had already ended, "Detect EOF"
+    // when only part of it is there.
+    static bool readCountOrEnd(InputStream& stream, int32_t* count);
     [[noreturn]] static void throwEndOfData();
 
     InputStream* in = nullptr;

@@ -24,15 +24,10 @@ RleInputStream::RleInputStream(std::unique_ptr<InputStream> in, const int32_t& f
 }
 
 bool RleInputStream::loadGroup() {
-    uint8_t bytes[2];
-    const int32_t got = readUpTo(*in, bytes, 2);
-    if (got < 0) {
+    int32_t transparent = 0;
+    if (!readCountOrEnd(*in, &transparent)) {
         return false;
     }
-    if (got != 2) {
-        throwEndOfData();
-    }
-    const int32_t transparent = (bytes[0] << 8) | bytes[1];
     const int32_t literals = readCount(*in);
     const int32_t literalBytes = literals * kPixelSize;
     if (readUpTo(*in, pixelBuffer.get(), literalBytes) != literalBytes) {
