@@ -61,7 +61,10 @@ TEST(FinallyScopeTest, MovedFromScopeRunsNothing) {
 }
 
 TEST(FinallyScopeTest, EmptyFunctionRunsNothing) {
-    FinallyScopeFunction scope{std::function<void()>()};
+    // Calling an empty std::function would throw std::bad_function_call from the destructor.
+    EXPECT_NO_THROW({ FinallyScopeFunction scope{std::function<void()>()}; });
+    FinallyScopeFunction pending{std::function<void()>()};
+    EXPECT_NO_THROW(pending = FinallyScopeFunction());
 }
 
 TEST(FinallyScopeTest, Description) {
