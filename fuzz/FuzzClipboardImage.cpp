@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/io/ClipboardDataImage.h"
+#include "brelo/clipboard/ClipboardDataImage.h"
 
 using namespace brelo;
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/io/ByteArrayInputStream.h"
-#include "brelo/io/DataInputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/DataInputStream.h"
 
 using namespace brelo;
 

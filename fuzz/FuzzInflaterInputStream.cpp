@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/io/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/io/InflaterInputStream.h"
 
 using namespace brelo;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/io/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/io/ByteRleInputStream.h"
 #include "brelo/io/RleInputStream.h"
 

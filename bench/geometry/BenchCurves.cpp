@@ -6,7 +6,7 @@
 
 #include "brelo/geometry/CurveConnected.h"
 #include "brelo/geometry/Line.h"
-#include "brelo/geometry/Random.h"
+#include "brelo/engine/Random.h"
 
 namespace {
 

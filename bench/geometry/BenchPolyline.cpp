@@ -5,7 +5,7 @@
 
 #include "brelo/geometry/CurveSubset.h"
 #include "brelo/geometry/Polyline.h"
-#include "brelo/geometry/Random.h"
+#include "brelo/engine/Random.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "brelo/io/ByteArrayInputStream.h"
-#include "brelo/io/ByteArrayOutputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/io/DeflaterOutputStream.h"
 #include "brelo/io/InflaterInputStream.h"
 #include "brelo/io/RleInputStream.h"

@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "brelo/io/ByteArrayInputStream.h"
-#include "brelo/io/ByteArrayOutputStream.h"
-#include "brelo/io/DataInputStream.h"
-#include "brelo/io/DataOutputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
+#include "brelo/stream/DataInputStream.h"
+#include "brelo/stream/DataOutputStream.h"
 
 using namespace brelo;
 

@@ -3,8 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "brelo/util/Backtrace.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/Backtrace.h"
+#include "brelo/engine/ErrorUtil.h"
 #include "compat/winrt/HresultError.h"
 
 namespace brelo {

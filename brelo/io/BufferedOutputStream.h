@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "brelo/io/FilterOutputStream.h"
+#include "brelo/stream/FilterOutputStream.h"
 
 namespace brelo {
 

@@ -17,7 +17,7 @@
 #include "brelo/io/FileUtil.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/win32/Error.h"
 

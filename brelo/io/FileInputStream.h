@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "brelo/engine/String.h"
-#include "brelo/io/InputStream.h"
+#include "brelo/stream/InputStream.h"
 
 namespace brelo {
 

@@ -7,7 +7,7 @@
 #include "brelo/io/File.h"
 #include "brelo/io/FileErrorCodes.h"
 #include "brelo/io/FileUtil.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/win32/Error.h"
 

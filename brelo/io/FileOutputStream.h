@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "brelo/engine/String.h"
-#include "brelo/io/OutputStream.h"
+#include "brelo/stream/OutputStream.h"
 
 namespace brelo {
 

@@ -11,11 +11,11 @@
 #include <cstdio>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/io/ByteArrayOutputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/io/FileErrorCodes.h"
 #include "brelo/io/FileInputStream.h"
-#include "brelo/util/Backtrace.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/Backtrace.h"
+#include "brelo/engine/ErrorUtil.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/win32/Error.h"
 #include "compat/win32/FileError.h"

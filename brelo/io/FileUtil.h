@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "brelo/engine/String.h"
-#include "brelo/io/Buffer.h"
+#include "brelo/stream/Buffer.h"
 #include "brelo/io/File.h"
 
 struct stat;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "brelo/io/FilterInputStream.h"
+#include "brelo/stream/FilterInputStream.h"
 
 struct z_stream_s;
 

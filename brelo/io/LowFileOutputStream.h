@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "brelo/engine/String.h"
-#include "brelo/io/OutputStream.h"
+#include "brelo/stream/OutputStream.h"
 
 namespace brelo {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "brelo/engine/String.h"
-#include "brelo/io/InputStream.h"
-#include "brelo/io/OutputStream.h"
+#include "brelo/stream/InputStream.h"
+#include "brelo/stream/OutputStream.h"
 
 namespace brelo {
 

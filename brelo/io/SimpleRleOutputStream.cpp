@@ -1,7 +1,7 @@
 #include "brelo/io/SimpleRleOutputStream.h"
 
 #include "brelo/engine/Exception.h"
-#include "brelo/io/DataOutputStream.h"
+#include "brelo/stream/DataOutputStream.h"
 #include "brelo/io/FileOutputStream.h"
 #include "brelo/io/RleOutputStream.h"
 

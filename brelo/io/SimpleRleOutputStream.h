@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "brelo/engine/String.h"
-#include "brelo/io/OutputStream.h"
+#include "brelo/stream/OutputStream.h"
 
 namespace brelo {
 

@@ -3,8 +3,8 @@
 #include <climits>
 #include <vector>
 
-#include "brelo/io/DataInputStream.h"
-#include "brelo/io/DataOutputStream.h"
+#include "brelo/stream/DataInputStream.h"
+#include "brelo/stream/DataOutputStream.h"
 #include "brelo/permission/PermissionManagerListener.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"

@@ -2,7 +2,7 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/thread/NativeMutex.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
 #include "compat/win32/Error.h"
 
 namespace brelo {

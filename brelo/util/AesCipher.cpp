@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
 #include "brelo/util/StringUtil.h"
 
 namespace brelo {

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
 
 namespace brelo {
 

@@ -2,7 +2,7 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/util/CryptProviderService.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
 
 namespace brelo {
 

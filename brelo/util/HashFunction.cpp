@@ -4,7 +4,7 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/FinallyScope.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
 #include "brelo/util/StringUtil.h"
 
 namespace brelo {

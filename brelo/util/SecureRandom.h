@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "brelo/geometry/Random.h"
+#include "brelo/engine/Random.h"
 
 namespace brelo {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "brelo/util/Backtrace.h"
+#include "brelo/engine/Backtrace.h"
 #include "compat/win32/Error.h"
 #include "compat/winrt/HresultError.h"
 

@@ -8,7 +8,7 @@
 #include "brelo/geometry/Curve.h"
 #include "brelo/geometry/CurveIntersectingPoint.h"
 #include "brelo/geometry/Line.h"
-#include "brelo/geometry/Random.h"
+#include "brelo/engine/Random.h"
 #include "tests/brelo/geometry/TestCurves.h"
 
 using brelo::Curve;

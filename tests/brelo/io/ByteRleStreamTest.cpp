@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/io/ByteArrayInputStream.h"
-#include "brelo/io/ByteArrayOutputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/io/ByteRleInputStream.h"
 #include "brelo/io/ByteRleOutputStream.h"
-#include "tests/brelo/io/StreamTestSupport.h"
+#include "tests/support/StreamTestSupport.h"
 
 using namespace brelo;
 

@@ -9,7 +9,7 @@
 
 #include "FileTestSupport.h"
 #include "brelo/io/FileUtil.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
 
 using namespace brelo;
 using brelo::filetest::TempFolder;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/io/ByteArrayInputStream.h"
-#include "brelo/io/ByteArrayOutputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/io/RleInputStream.h"
 #include "brelo/io/RleOutputStream.h"
-#include "tests/brelo/io/StreamTestSupport.h"
+#include "tests/support/StreamTestSupport.h"
 
 using namespace brelo;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/io/ByteArrayOutputStream.h"
-#include "brelo/io/DataInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
+#include "brelo/stream/DataInputStream.h"
 #include "brelo/io/FileInputStream.h"
 #include "brelo/io/RleInputStream.h"
 #include "brelo/io/RleOutputStream.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/io/ByteArrayInputStream.h"
-#include "brelo/io/ByteArrayOutputStream.h"
-#include "brelo/io/DataInputStream.h"
-#include "brelo/io/DataOutputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
+#include "brelo/stream/DataInputStream.h"
+#include "brelo/stream/DataOutputStream.h"
 #include "brelo/permission/PermissionManagerListener.h"
 #include "tests/support/ThreadTestSupport.h"
 

@@ -8,7 +8,7 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/util/CryptProviderService.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
 #include "brelo/util/StringUtil.h"
 
 using brelo::AesCipher;

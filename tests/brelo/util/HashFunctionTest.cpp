@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
 #include "brelo/util/HmacAlgorithm.h"
 #include "brelo/util/Md5Hash.h"
 #include "brelo/util/Sha1Hash.h"

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "brelo/engine/Exception.h"
-#include "brelo/util/ErrorUtil.h"
+#include "brelo/engine/ErrorUtil.h"
+#include "brelo/util/LocalizedErrorMessages.h"
 #include "brelo/util/LocalizedStringTable.h"
 #include "brelo/util/StringUtil.h"
 
@@ -33,7 +34,10 @@ const char32_t* const kFrameworkKeys[] = {
 
 class LanguageFileTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { setenv("LANGUAGE", "en_US", 1); }
+    static void SetUpTestSuite() {
+        setenv("LANGUAGE", "en_US", 1);
+        LocalizedErrorMessages::install();
+    }
 };
 
 TEST_F(LanguageFileTest, EveryFrameworkKeyHasAnEnglishText) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "brelo/engine/Weak.h"
+#include "brelo/stream/OutputStream.h"
+
+namespace brelo {
+
+// Wraps a target stream, owned or borrowed through a weak reference. Closing never calls
+// the filter's own flush: a subclass that holds bytes must be flushed by its user first.
+class FilterOutputStream : public OutputStream {
+public:
+    FilterOutputStream(Weak<OutputStream> target, bool closeOut);
+    explicit FilterOutputStream(std::unique_ptr<OutputStream> target);
+    ~FilterOutputStream() override;
+
+    void flush() override;
+    using OutputStream::write;
+    void write(int32_t b) override;
+    void write(const uint8_t* data, int32_t offset, int32_t length) override;
+    void close() override;
+
+    virtual bool isCloseOutputStream() const { return closeOutputStream; }
+    virtual void setCloseOutputStream(bool value);
+
+protected:
+    // The target, or an Exception once the filter is closed. A borrowed target must
+    // outlive every use of the filter; writes do not pay for a weak-reference check.
+    OutputStream& target() {
+        if (direct == nullptr) {
+            throwClosed();
+        }
+        return *direct;
+    }
+    [[noreturn]] static void throwClosed();
+
+    std::unique_ptr<OutputStream> ownedOutputStream;
+    OutputStream* direct = nullptr;
+    Weak<OutputStream> out;
+    bool closeOutputStream = false;
+};
+
+}  // namespace brelo
