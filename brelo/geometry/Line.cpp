@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Polyline.h"
 
 namespace brelo {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 // Both end points of a line's cache table.
 constexpr size_t kLineTableSize = 2;
 

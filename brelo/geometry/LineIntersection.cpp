@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Line.h"
 
 namespace brelo {
@@ -12,7 +13,6 @@ namespace brelo {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kPi = 3.1415927f;
 // Ties on the sweep line are broken this far further along it.
 constexpr float kTieBreakStep = 0.001f;
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Vector4.h"
 
 namespace brelo {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kFullTurn = 360.0f;
 constexpr float kQuarterTurn = 90.0f;
 

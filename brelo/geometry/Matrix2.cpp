@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-namespace brelo {
+#include "brelo/geometry/GeometryMath.h"
 
-namespace {
-constexpr float kPi = 3.1415927f;
-}  // namespace
+namespace brelo {
 
 void Matrix2::setIdentity() { *this = Matrix2(); }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
@@ -207,7 +208,6 @@ public:
         if (!centerInParent) {
             center = control->convertPointToParent(center);
         }
-        constexpr float kPi = 3.1415927f;
         const float radians = degrees * kPi / 180.0f;
         const float c = std::cos(radians);
         const float s = std::sin(radians);

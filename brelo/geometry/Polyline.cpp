@@ -1,5 +1,6 @@
 #include "brelo/geometry/Polyline.h"
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/PolygonOffsetter.h"
 
 #include <algorithm>
@@ -19,18 +20,12 @@ namespace brelo {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 // Where a polyline that meets the polygon nowhere is tested: its middle by length.
 constexpr float kWholeCurveProbe = 0.5f;
 constexpr const char* kLengthFormat = "%.3f";
 // Samples of the lookup table of a graph, and its byte range.
 constexpr int kTableSamples = 256;
 constexpr float kTableScale = 255.0f;
-
-// Sign tests multiply in double and compare the result rounded to float.
-float crossProduct(const Vector& u, const Vector& v) {
-    return static_cast<float>(static_cast<double>(u.x) * v.y - static_cast<double>(u.y) * v.x);
-}
 
 // Shoelace sum of a closed point sequence: negative for a positive area when y points up.
 float getShoelaceSum(const Vector* pointList, int count) {
@@ -152,7 +147,7 @@ Polyline Polyline::getConvexHull(const std::vector<Vector>& pointList) {
         const Vector& po = pointList[static_cast<size_t>(o)];
         const Vector& pa = pointList[static_cast<size_t>(a)];
         const Vector& pb = pointList[static_cast<size_t>(b)];
-        const float cross = crossProduct(pa - po, pb - po);
+        const float cross = crossProductRounded(pa - po, pb - po);
         if (cross != 0.0f) {
             return cross > 0.0f;
         }
@@ -508,7 +503,7 @@ bool Polyline::containsPointConvex(const Vector& point) const {
     const size_t n = points.size();
     for (size_t i = 0; i < n; ++i) {
         const Vector& p = points[i];
-        if (crossProduct(points[(i + 1) % n] - p, point - p) < 0.0f) {
+        if (crossProductRounded(points[(i + 1) % n] - p, point - p) < 0.0f) {
             return false;
         }
     }
@@ -546,7 +541,7 @@ bool Polyline::isConvex() const {
         const Vector& previous = points[(k + n - 1) % n];
         const Vector& current = points[k];
         const Vector& next = points[(k + 1) % n];
-        const float bend = crossProduct(current - previous, next - current);
+        const float bend = crossProductRounded(current - previous, next - current);
         if (bend == 0.0f) {
             continue;
         }

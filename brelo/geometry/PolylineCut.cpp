@@ -1,5 +1,6 @@
 #include "brelo/geometry/PolylineCut.h"
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/PolygonProximity.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
 
@@ -8,10 +9,6 @@ namespace brelo {
 namespace {
 
 using Record = CurveIntersectingPoint;
-
-double crossProduct(const Vector& u, const Vector& v) {
-    return static_cast<double>(u.x) * v.y - static_cast<double>(u.y) * v.x;
-}
 
 Record makeRecord(int32_t type, const Vector& point, float ratio) {
     Record record;
@@ -56,13 +53,13 @@ std::vector<CurveIntersectingPoint> intersectCorners(const ThreePointsPolyline& 
     }
     const Vector aDirection = a.getDirection();
     const Vector bDirection = b.getDirection();
-    const float denominator = static_cast<float>(crossProduct(aDirection, bDirection));
+    const float denominator = static_cast<float>(crossProductInDouble(aDirection, bDirection));
     if (denominator == 0.0f) {
         return {};
     }
     const Vector startOffset = bStart - aStart;
-    const float w = static_cast<float>(crossProduct(startOffset, bDirection)) / denominator;
-    const float v = static_cast<float>(crossProduct(startOffset, aDirection)) / denominator;
+    const float w = static_cast<float>(crossProductInDouble(startOffset, bDirection)) / denominator;
+    const float v = static_cast<float>(crossProductInDouble(startOffset, aDirection)) / denominator;
     // Half-open segments: each end point belongs to the next segment.
     if (!(w >= 0.0f && w < 1.0f && v >= 0.0f && v < 1.0f)) {
         return {};

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "brelo/geometry/CurveConnected.h"
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Line.h"
 
 namespace brelo {
@@ -12,7 +13,6 @@ namespace brelo {
 namespace {
 
 constexpr float kFullTurn = 360.0f;
-constexpr float kPi = 3.1415927f;
 
 float reduceAngle(float degrees) {
     float reduced = std::fmod(degrees, kFullTurn);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Matrix.h"
 
@@ -9,7 +10,6 @@ namespace brelo {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr int kCornerCount = 4;
 
 // R(degrees) applied to v, with the exact quarter turns of the matrix rotation.

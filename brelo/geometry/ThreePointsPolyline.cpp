@@ -1,6 +1,7 @@
 #include "brelo/geometry/ThreePointsPolyline.h"
 
 #include "brelo/geometry/CurveIntersectingPoint.h"
+#include "brelo/geometry/GeometryMath.h"
 
 namespace brelo {
 
@@ -9,11 +10,6 @@ namespace {
 constexpr int kSideOnPath = 0;
 constexpr int kSideLeft = 1;
 constexpr int kSideRight = 2;
-
-// Sign tests multiply in double and compare the result rounded to float.
-float crossProduct(const Vector& u, const Vector& v) {
-    return static_cast<float>(static_cast<double>(u.x) * v.y - static_cast<double>(u.y) * v.x);
-}
 
 }  // namespace
 
@@ -32,9 +28,9 @@ int ThreePointsPolyline::getSide(const Vector& point) const {
     const Vector direction = getDirection();
     const Vector incoming = getIncomingDirection();
     const Vector offset = point - start;
-    const float turn = crossProduct(incoming, direction);
-    const float a = crossProduct(direction, offset);
-    const float b = crossProduct(incoming, offset);
+    const float turn = crossProductRounded(incoming, direction);
+    const float a = crossProductRounded(direction, offset);
+    const float b = crossProductRounded(incoming, offset);
     if (turn < 0.0f) {
         return (a >= 0.0f || b > 0.0f) ? kSideLeft : kSideRight;
     }
@@ -71,8 +67,8 @@ int ThreePointsPolyline::classifyVertexContact(const ThreePointsPolyline& other)
     }
     if (start != other.start) {
         const Vector otherDirection = other.getDirection();
-        const float a = crossProduct(otherDirection, getEffectivePreviousPoint() - start);
-        const float b = crossProduct(otherDirection, end - start);
+        const float a = crossProductRounded(otherDirection, getEffectivePreviousPoint() - start);
+        const float b = crossProductRounded(otherDirection, end - start);
         if (a == 0.0f || b == 0.0f) {
             return CurveIntersectingPoint::None;
         }

@@ -2,17 +2,14 @@
 
 #include <cmath>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Vector.h"
 
 namespace brelo {
 
-namespace {
-constexpr double kPi = 3.141592653589793;
-}  // namespace
-
 Vector2d::Vector2d(double angleDegrees) {
     if (std::fmod(angleDegrees, 90.0) != 0.0) {
-        const double radians = angleDegrees * kPi / 180.0;
+        const double radians = angleDegrees * kPiDouble / 180.0;
         x = std::cos(radians);
         y = std::sin(radians);
         return;

@@ -5,14 +5,6 @@
 
 namespace brelo {
 
-namespace {
-
-Weak<OutputStream> weakOf(OutputStream* target) {
-    return target != nullptr ? target->getWeak<OutputStream>() : Weak<OutputStream>();
-}
-
-}  // namespace
-
 BufferedOutputStream::BufferedOutputStream(OutputStream* target, int32_t bufferSize, bool closeOut)
     : BufferedOutputStream(weakOf(target), bufferSize, closeOut) {}
 

@@ -18,10 +18,6 @@ bool isSuccess(int result) {
     throw Exception(DeflaterOutputStream::kZlibError, StringUtil::format(U"[DOS]Zlib status %d is illegal.", status));
 }
 
-Weak<OutputStream> weakOf(OutputStream* target) {
-    return target != nullptr ? target->getWeak<OutputStream>() : Weak<OutputStream>();
-}
-
 }  // namespace
 
 DeflaterOutputStream::DeflaterOutputStream(OutputStream* target, bool closeOut)

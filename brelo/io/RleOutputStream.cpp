@@ -12,10 +12,6 @@ uint32_t loadPixel(const uint8_t* bytes) {
            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-Weak<OutputStream> weakOf(OutputStream* target) {
-    return target != nullptr ? target->getWeak<OutputStream>() : Weak<OutputStream>();
-}
-
 }  // namespace
 
 RleOutputStream::RleOutputStream(OutputStream* target, bool started, int32_t key, int32_t mask, bool closeOut)

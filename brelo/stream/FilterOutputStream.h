@@ -34,6 +34,10 @@ protected:
         return *direct;
     }
     [[noreturn]] static void throwClosed();
+    // Filters built over a borrowed pointer hold it weakly; null stays null.
+    static Weak<OutputStream> weakOf(OutputStream* target) {
+        return target != nullptr ? target->getWeak<OutputStream>() : Weak<OutputStream>();
+    }
 
     std::unique_ptr<OutputStream> ownedOutputStream;
     OutputStream* direct = nullptr;
