@@ -4,28 +4,56 @@ find_program(BRELO_CCACHE ccache)
 if(BRELO_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER "${BRELO_CCACHE}")
   set(CMAKE_CXX_COMPILER_LAUNCHER "${BRELO_CCACHE}")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Lets ccache reuse results of files compiled against a precompiled header.
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endif()
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
 endif()
 
+# Linking dozens of test and fuzz programs is a large share of a build: lld is several
+# times faster than the default linker.
+find_program(BRELO_LLD ld.lld)
+if(BRELO_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 add_library(brelo_warnings INTERFACE)
 target_compile_options(brelo_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
+if(BRELO_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "BRELO_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+endif()
+if(BRELO_FUZZ AND NOT BRELO_SANITIZE)
+  set(BRELO_SANITIZE address,undefined)
+endif()
+
 if(BRELO_SANITIZE)
+  # A finding stops the program, so that tests and fuzz runs fail instead of printing it.
   add_compile_options(-fsanitize=${BRELO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${BRELO_SANITIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Reports need file and line only; full debug information triples object sizes.
+    add_compile_options(-gline-tables-only)
+  endif()
 endif()
 
 if(BRELO_FUZZ)
-  # Coverage for every library a fuzz target reaches; the targets add the fuzzer driver.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Coverage for every library a fuzz target reaches; only the fuzz targets link the
+  # fuzzer driver, so the same objects serve the test programs of the same build.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Frames of the framework's own back-traces need the symbols of the executable.
 add_link_options(-rdynamic)
+
+# Unity builds compile a folder's sources in a few batches: shared headers are parsed once
+# per batch instead of once per file. File-local names must then be unique in their folder.
+# Test programs are not batched: their cost is the code of the test bodies, not headers.
+option(BRELO_UNITY "Compile libraries in unity batches" OFF)
 
 # brelo_library(<target> [SOURCES...] [DEPS...]): an area library. Sources default to
 # every .cpp beside the calling CMakeLists.txt, so parallel work on one area does not
@@ -36,9 +64,17 @@ function(brelo_library target)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
   add_library(${target} STATIC ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${BRELO_UNITY})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE brelo_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
+
+# Every test program that is labelled thread, so that the ThreadSanitizer build compiles
+# only what it runs: cmake --build <dir> --target brelo_thread_labelled_tests.
+add_custom_target(brelo_thread_labelled_tests)
+
+# A test that hangs fails after this many seconds instead of stalling the run.
+set(BRELO_TEST_TIMEOUT 300 CACHE STRING "Seconds one test program may run")
 
 # brelo_test(<target> [DATA] [SOURCES...] DEPS... [LABELS...]): one GoogleTest program per
 # tested area, registered with ctest as one test so that a sanitizer run does not start a
@@ -52,12 +88,20 @@ function(brelo_test target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} brelo_test_support GTest::gtest GTest::gmock brelo_warnings)
+  # Built like the support library, whose precompiled GoogleTest headers it reuses.
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_precompile_headers(${target} REUSE_FROM brelo_test_support)
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "BRELO_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}")
+  set_tests_properties(${target} PROPERTIES
+    ENVIRONMENT "BRELO_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}"
+    TIMEOUT ${BRELO_TEST_TIMEOUT})
   if(ARG_DATA)
     file(CREATE_LINK "${PROJECT_SOURCE_DIR}/data" "${CMAKE_CURRENT_BINARY_DIR}/data" SYMBOLIC)
   endif()
   if(ARG_LABELS)
     set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
+    if("thread" IN_LIST ARG_LABELS)
+      add_dependencies(brelo_thread_labelled_tests ${target})
+    endif()
   endif()
 endfunction()

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "brelo/geometry/GeometryMath.h"
+
 namespace brelo {
 
 namespace {
-
-constexpr float kFullTurn = 360.0f;
 
 std::atomic<uint32_t> word{0};
 

@@ -6,6 +6,8 @@ namespace brelo {
 
 inline constexpr float kPi = 3.1415927f;
 inline constexpr double kPiDouble = 3.141592653589793;
+inline constexpr float kFullTurn = 360.0f;
+inline constexpr double kFullTurnDouble = 360.0;
 
 // Multiplied in double, so that sign tests of nearly parallel vectors are not lost to float rounding.
 inline double crossProductInDouble(const Vector& u, const Vector& v) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "brelo/geometry/Curve.h"
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Rectangle.h"
 
@@ -11,8 +12,6 @@ namespace brelo {
 namespace {
 
 constexpr float kPiFloat = 3.1415927f;
-constexpr double kPiDouble = 3.141592653589793;
-constexpr double kFullTurn = 360.0;
 constexpr double kHalfTurn = 180.0;
 
 // Into [0, 360); an exact 0 stays as it is.
@@ -20,9 +19,9 @@ double normalizeDegrees(double degrees) {
     if (degrees == 0.0) {
         return degrees;
     }
-    double r = std::fmod(degrees, kFullTurn);
+    double r = std::fmod(degrees, kFullTurnDouble);
     if (r < 0.0) {
-        r += kFullTurn;
+        r += kFullTurnDouble;
     }
     return r;
 }
@@ -34,7 +33,7 @@ double directionDegrees(const Vector& from, const Vector& to) {
 }
 
 bool inOpenInterval(double f, double lo, double hi) {
-    return (f > lo && f < hi) || (f + kFullTurn > lo && f + kFullTurn < hi);
+    return (f > lo && f < hi) || (f + kFullTurnDouble > lo && f + kFullTurnDouble < hi);
 }
 
 // One border hit of the clipping with its two strict half-tests.
@@ -86,7 +85,7 @@ int HalfLine::getCrossingSign(const Curve& segment) const {
         if (f == d) {
             return -1;
         }
-        return inOpenInterval(f, d, d + kFullTurn - e) ? -1 : 0;
+        return inOpenInterval(f, d, d + kFullTurnDouble - e) ? -1 : 0;
     }
     // An angle that is no number (NaN coordinates) crosses nothing.
     return 0;

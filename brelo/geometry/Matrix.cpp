@@ -9,7 +9,6 @@ namespace brelo {
 
 namespace {
 
-constexpr float kFullTurn = 360.0f;
 constexpr float kQuarterTurn = 90.0f;
 
 // The angle in [0, 360); a whole turn (including a tiny negative angle that rounds up to

@@ -12,8 +12,6 @@ namespace brelo {
 
 namespace {
 
-constexpr float kFullTurn = 360.0f;
-
 float reduceAngle(float degrees) {
     float reduced = std::fmod(degrees, kFullTurn);
     if (reduced < 0.0f) {

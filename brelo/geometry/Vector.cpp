@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/Rectangle.h"
 
@@ -11,7 +12,6 @@ namespace brelo {
 namespace {
 
 constexpr float kPiFloat = 3.1415927f;
-constexpr double kPiDouble = 3.141592653589793;
 // Enough digits to read a float back unchanged.
 constexpr const char* kComponentFormat = "%.8g";
 

@@ -3,7 +3,7 @@
 namespace brelo {
 
 ByteRleOutputStream::ByteRleOutputStream(OutputStream* target, bool closeOut)
-    : FilterOutputStream(target != nullptr ? target->getWeak<OutputStream>() : Weak<OutputStream>(), closeOut),
+    : FilterOutputStream(weakOf(target), closeOut),
       literalBuffer(std::make_unique<uint8_t[]>(kMaxCount)) {}
 
 void ByteRleOutputStream::writeCount(int32_t value) {

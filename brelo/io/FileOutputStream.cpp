@@ -14,7 +14,6 @@
 namespace brelo {
 
 namespace {
-constexpr int kNoSpaceErrno = 28;
 }
 
 FileOutputStream::FileOutputStream(const File& file) : path(file.toString()) {
@@ -51,7 +50,7 @@ void FileOutputStream::write(const uint8_t* data, int32_t offset, int32_t length
         return;
     }
     int error = compat::win32::windowsErrno(errno);
-    if (error == kNoSpaceErrno) {
+    if (ErrorUtil::isNoSpaceErrno(error)) {
         throw Exception(FileErrorCodes::kStorageFull,
                         StringUtil::format(U"[FOS::write] Lacking storage space to save (%d): ", error) +
                             FileUtil::toSystemPath(path));

@@ -20,7 +20,6 @@ namespace brelo {
 
 namespace {
 
-constexpr int kNoSpaceErrno = 28;
 constexpr mode_t kReadWritePermission = 0666;
 
 // How many bytes of the caller's data the first `stored` translated bytes hold.
@@ -114,7 +113,7 @@ void LowFileOutputStream::write(const uint8_t* data, int32_t offset, int32_t len
     if (stored == text.size()) {
         return;
     }
-    if (error == kNoSpaceErrno) {
+    if (ErrorUtil::isNoSpaceErrno(error)) {
         throw Exception(FileErrorCodes::kStorageFull,
                         StringUtil::format(U"[LFOS::write] Lacking storage space to save (%d): ", error) +
                             FileUtil::toSystemPath(path));

@@ -13,16 +13,6 @@
 
 namespace brelo {
 
-namespace {
-
-constexpr int kNoSpaceErrno = 28;
-
-int lastErrno() {
-    return compat::win32::windowsErrno(errno);
-}
-
-}  // namespace
-
 RandomAccessFileStream::RandomAccessFileStream(const String& path) : path(path) {
     try {
         open();
@@ -68,7 +58,7 @@ int32_t RandomAccessFileStream::read(uint8_t* buffer, int32_t offset, int32_t le
             return -1;
         }
         if (std::ferror(handle)) {
-            int error = lastErrno();
+            int error = compat::win32::windowsErrno(errno);
             std::clearerr(handle);
             throw Exception::fromErrno(error, FileErrorCodes::kRead,
                                        String(U"[RAFS::read] File error ocurred: ") + FileUtil::toSystemPath(path) +
@@ -102,7 +92,7 @@ int64_t RandomAccessFileStream::getPosition() {
     errno = 0;
     off_t value = ftello(handle);
     if (value == -1) {
-        int error = lastErrno();
+        int error = compat::win32::windowsErrno(errno);
         String message = String(U"[RAFS::position] Can't get the position of a file: ") + FileUtil::toSystemPath(path);
         if (error != 0) {
             message += ErrorUtil::getStringFromErrno(error);
@@ -136,8 +126,8 @@ void RandomAccessFileStream::write(const uint8_t* data, int32_t offset, int32_t 
     if (written == static_cast<size_t>(count)) {
         return;
     }
-    int error = lastErrno();
-    if (error == kNoSpaceErrno) {
+    int error = compat::win32::windowsErrno(errno);
+    if (ErrorUtil::isNoSpaceErrno(error)) {
         throw Exception(FileErrorCodes::kStorageFull,
                         StringUtil::format(U"[RAFS::write] Lacking storage space to save (%d): ", error) +
                             FileUtil::toSystemPath(path));
@@ -154,7 +144,7 @@ void RandomAccessFileStream::seek(int64_t target) {
     if (fseeko(handle, static_cast<off_t>(target), SEEK_SET) == 0) {
         return;
     }
-    int error = lastErrno();
+    int error = compat::win32::windowsErrno(errno);
     String message = String(U"[RAFS::seek] Can't seek a file: ") + FileUtil::toSystemPath(path) + U" pos: " +
                      String::fromInt64(target);
     if (error != 0) {
@@ -184,7 +174,7 @@ void RandomAccessFileStream::flush() {
     FILE* handle = requireOpen(U"[RAFS::flush] File is not open: ");
     errno = 0;
     const bool flushed = std::fflush(handle) == 0;
-    const int error = lastErrno();
+    const int error = compat::win32::windowsErrno(errno);
     // Moving to the end and back makes the stream ready for either direction.
     const int64_t kept = FileUtil::tellFile(handle, path);
     FileUtil::seekFile(handle, path, 0, SEEK_END);

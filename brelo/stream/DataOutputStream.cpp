@@ -44,7 +44,7 @@ void writeUtfUnits(const std::u16string& units, OutputStream& out) {
 }  // namespace
 
 DataOutputStream::DataOutputStream(OutputStream* target, bool closeOut)
-    : FilterOutputStream(target != nullptr ? target->getWeak<OutputStream>() : Weak<OutputStream>(), closeOut) {}
+    : FilterOutputStream(weakOf(target), closeOut) {}
 
 DataOutputStream::DataOutputStream(std::unique_ptr<OutputStream> target) : FilterOutputStream(std::move(target)) {}
 

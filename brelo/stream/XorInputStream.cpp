@@ -4,10 +4,6 @@
 
 namespace brelo {
 
-namespace {
-constexpr int kKeyBits = 32;
-}
-
 XorInputStream::XorInputStream(InputStream* in, uint64_t seed, bool closeIn)
     : FilterInputStream(in, closeIn), seed(seed), random(std::make_unique<Random>(static_cast<int64_t>(seed))) {}
 

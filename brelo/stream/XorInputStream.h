@@ -13,6 +13,9 @@ class Random;
 // so the split of the reads does not matter.
 class XorInputStream : public FilterInputStream {
 public:
+    // Bits drawn from the generator for each byte; XorOutputStream draws the same to scramble.
+    static constexpr int kKeyBits = 32;
+
     XorInputStream(InputStream* in, uint64_t seed, bool closeIn);
     ~XorInputStream() override;
 

@@ -1,15 +1,12 @@
 #include "brelo/stream/XorOutputStream.h"
 
 #include "brelo/engine/Random.h"
+#include "brelo/stream/XorInputStream.h"
 
 namespace brelo {
 
-namespace {
-constexpr int kKeyBits = 32;
-}
-
 XorOutputStream::XorOutputStream(OutputStream* target, uint64_t seed, bool closeOut)
-    : FilterOutputStream(target != nullptr ? target->getWeak<OutputStream>() : Weak<OutputStream>(), closeOut),
+    : FilterOutputStream(weakOf(target), closeOut),
       seed(seed),
       random(std::make_unique<Random>(static_cast<int64_t>(seed))) {}
 
@@ -22,7 +19,7 @@ void XorOutputStream::writeScrambled(OutputStream& out, int32_t b) {
     // A byte the target refuses does not consume its key byte.
     const Random before = *random;
     try {
-        out.write((b ^ random->next(kKeyBits)) & 0xFF);
+        out.write((b ^ random->next(XorInputStream::kKeyBits)) & 0xFF);
     } catch (...) {
         *random = before;
         throw;

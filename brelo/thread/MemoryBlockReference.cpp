@@ -6,10 +6,8 @@ namespace brelo {
 
 namespace {
 
-constexpr int kNoBlock = -1;
-
 void retainBlock(int id) {
-    if (id != kNoBlock) {
+    if (id != MemoryManager::kNoBlock) {
         if (MemoryManager* manager = MemoryManager::getInstance()) {
             manager->retainMemory(id);
         }
@@ -17,7 +15,7 @@ void retainBlock(int id) {
 }
 
 void releaseBlock(int id) {
-    if (id != kNoBlock) {
+    if (id != MemoryManager::kNoBlock) {
         if (MemoryManager* manager = MemoryManager::getInstance()) {
             manager->releaseMemory(id);
         }
@@ -33,7 +31,7 @@ MemoryBlockReference::MemoryBlockReference(int id) : id(id) {
 MemoryBlockReference::MemoryBlockReference(const MemoryBlockReference& other) : MemoryBlockReference(other.id) {}
 
 MemoryBlockReference::MemoryBlockReference(MemoryBlockReference&& other) noexcept : id(other.id) {
-    other.id = kNoBlock;
+    other.id = MemoryManager::kNoBlock;
 }
 
 MemoryBlockReference& MemoryBlockReference::operator=(const MemoryBlockReference& other) {
@@ -49,7 +47,7 @@ MemoryBlockReference& MemoryBlockReference::operator=(MemoryBlockReference&& oth
     if (this != &other) {
         releaseBlock(id);
         id = other.id;
-        other.id = kNoBlock;
+        other.id = MemoryManager::kNoBlock;
     }
     return *this;
 }
@@ -60,7 +58,7 @@ MemoryBlockReference::~MemoryBlockReference() {
 
 void MemoryBlockReference::reset() {
     releaseBlock(id);
-    id = kNoBlock;
+    id = MemoryManager::kNoBlock;
 }
 
 }  // namespace brelo

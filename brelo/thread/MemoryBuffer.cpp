@@ -6,10 +6,8 @@ namespace brelo {
 
 namespace {
 
-constexpr int kNoBlock = -1;
-
 void lockBlock(int id) {
-    if (id != kNoBlock) {
+    if (id != MemoryManager::kNoBlock) {
         if (MemoryManager* manager = MemoryManager::getInstance()) {
             manager->lockMemory(id);
         }
@@ -17,7 +15,7 @@ void lockBlock(int id) {
 }
 
 void unlockBlock(int id) {
-    if (id != kNoBlock) {
+    if (id != MemoryManager::kNoBlock) {
         if (MemoryManager* manager = MemoryManager::getInstance()) {
             manager->unlockMemory(id);
         }
@@ -33,7 +31,7 @@ MemoryBuffer::MemoryBuffer(int id) : id(id) {
 MemoryBuffer::MemoryBuffer(const MemoryBuffer& other) : MemoryBuffer(other.id) {}
 
 MemoryBuffer::MemoryBuffer(MemoryBuffer&& other) noexcept : id(other.id) {
-    other.id = kNoBlock;
+    other.id = MemoryManager::kNoBlock;
 }
 
 MemoryBuffer& MemoryBuffer::operator=(const MemoryBuffer& other) {
@@ -49,7 +47,7 @@ MemoryBuffer& MemoryBuffer::operator=(MemoryBuffer&& other) noexcept {
     if (this != &other) {
         unlockBlock(id);
         id = other.id;
-        other.id = kNoBlock;
+        other.id = MemoryManager::kNoBlock;
     }
     return *this;
 }
@@ -59,7 +57,7 @@ MemoryBuffer::~MemoryBuffer() {
 }
 
 bool MemoryBuffer::isFreed() const {
-    if (id == kNoBlock) {
+    if (id == MemoryManager::kNoBlock) {
         return true;
     }
     MemoryManager* manager = MemoryManager::getInstance();
@@ -68,7 +66,7 @@ bool MemoryBuffer::isFreed() const {
 
 void MemoryBuffer::reset() {
     unlockBlock(id);
-    id = kNoBlock;
+    id = MemoryManager::kNoBlock;
 }
 
 }  // namespace brelo

@@ -34,6 +34,9 @@ struct MemoryBlock {
 // limits are advisory: a reservation never fails.
 class MemoryManager {
 public:
+    // The id of no block: what a released buffer or reference holds.
+    static constexpr int kNoBlock = -1;
+
     MemoryManager();
     MemoryManager(const MemoryManager&) = delete;
     MemoryManager& operator=(const MemoryManager&) = delete;

@@ -46,6 +46,7 @@ class NamedTask : public QueueTask {
 public:
     NamedTask(std::string name, Journal* journal, std::function<bool(int)> body = nullptr)
         : name(std::move(name)), journal(journal), body(std::move(body)) {}
+    // The journal must outlive whoever holds the task, the listener included.
     ~NamedTask() override {
         std::lock_guard<std::mutex> guard(journal->mutex);
         ++journal->destroyed;
@@ -106,8 +107,8 @@ public:
 using QueueThreadTest = ThreadManagerTest;
 
 TEST_F(QueueThreadTest, WorkersRunTasksAtOnceWithTheirOwnIndices) {
-    RecordingListener listener;
     Journal journal;
+    RecordingListener listener;
     std::mutex mutex;
     std::condition_variable allIn;
     int inside = 0;
@@ -136,8 +137,8 @@ TEST_F(QueueThreadTest, WorkersRunTasksAtOnceWithTheirOwnIndices) {
 }
 
 TEST_F(QueueThreadTest, PausedWorkersTakeNothingAndFrontTasksGoFirst) {
-    RecordingListener listener;
     Journal journal;
+    RecordingListener listener;
     QueueThread queue(1, &listener, U"Ordered");
     queue.setPaused(true);
     EXPECT_TRUE(queue.isPaused());
@@ -152,8 +153,8 @@ TEST_F(QueueThreadTest, PausedWorkersTakeNothingAndFrontTasksGoFirst) {
 }
 
 TEST_F(QueueThreadTest, OutcomesOfRunDecideDelivery) {
-    RecordingListener listener;
     Journal journal;
+    RecordingListener listener;
     Gate lastRan;
     {
         QueueThread queue(1, &listener, U"Outcomes");
@@ -186,8 +187,8 @@ TEST_F(QueueThreadTest, OutcomesOfRunDecideDelivery) {
 }
 
 TEST_F(QueueThreadTest, DestroyingDeletesQueuedTasksUnrunAndUndelivered) {
-    RecordingListener listener;
     Journal journal;
+    RecordingListener listener;
     {
         QueueThread queue(2, &listener, U"Discarded");
         queue.setPaused(true);
@@ -254,8 +255,8 @@ TEST_F(QueueThreadTest, DestroyingWhileAWorkerWaitsForTheMainThreadDoesNotDeadlo
 }
 
 TEST_F(QueueThreadTest, CancelAndWaitThreadsDeliversTheWorkersEnds) {
-    RecordingListener listener;
     Journal journal;
+    RecordingListener listener;
     QueueThread queue(2, &listener, U"Waited");
     queue.start();
     queue.addTask(std::make_unique<NamedTask>("only", &journal));
