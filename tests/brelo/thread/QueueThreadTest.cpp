@@ -245,9 +245,7 @@ TEST_F(QueueThreadTest, DestroyingWhileAWorkerWaitsForTheMainThreadDoesNotDeadlo
     queue->addTask(std::make_unique<LambdaQueueTask>([&] { ran = true; }, true));
     queue->start();
     // The worker is now blocked until the main thread runs the lambda's call.
-    while (!manager->hasMainThreadWork()) {
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(waitUntil([&] { return manager->hasMainThreadWork(); }));
     queue.reset();
     EXPECT_TRUE(ran.load());
     EXPECT_EQ(0u, listener.deliveredCount());
