@@ -345,8 +345,8 @@ TEST_F(ZipFileTest, TruncatedArchiveNeverReportsAnIncompleteExtraction) {
             EXPECT_FALSE(extracted);
             EXPECT_EQ(total, 0);
         }
-        // Past the end record's signature the library reads missing bytes as repeats of
-        // the last one; where that guess is right, the archive reads whole and intact.
+        // Past the end record's signature a reader may still make sense of the cut record;
+        // where it does, the archive must read whole and intact.
         if (extracted) {
             EXPECT_EQ(TempFolder::readPath(destinationPath("a/one.txt")), "first entry");
             EXPECT_EQ(TempFolder::readPath(destinationPath("two.bin")), second);

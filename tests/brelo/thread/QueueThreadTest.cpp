@@ -96,6 +96,7 @@ public:
     }
 
     std::mutex mutex;
+    // The tasks kept here note their end in their journal, which must outlive them.
     std::vector<std::unique_ptr<QueueTask>> delivered;
     std::vector<int> starts;
     int endsWithOwnValue = 0;
@@ -106,8 +107,8 @@ public:
 using QueueThreadTest = ThreadManagerTest;
 
 TEST_F(QueueThreadTest, WorkersRunTasksAtOnceWithTheirOwnIndices) {
-    RecordingListener listener;
     Journal journal;
+    RecordingListener listener;
     std::mutex mutex;
     std::condition_variable allIn;
     int inside = 0;
@@ -136,8 +137,8 @@ TEST_F(QueueThreadTest, WorkersRunTasksAtOnceWithTheirOwnIndices) {
 }
 
 TEST_F(QueueThreadTest, PausedWorkersTakeNothingAndFrontTasksGoFirst) {
-    RecordingListener listener;
     Journal journal;
+    RecordingListener listener;
     QueueThread queue(1, &listener, U"Ordered");
     queue.setPaused(true);
     EXPECT_TRUE(queue.isPaused());
@@ -152,8 +153,8 @@ TEST_F(QueueThreadTest, PausedWorkersTakeNothingAndFrontTasksGoFirst) {
 }
 
 TEST_F(QueueThreadTest, OutcomesOfRunDecideDelivery) {
-    RecordingListener listener;
     Journal journal;
+    RecordingListener listener;
     Gate lastRan;
     {
         QueueThread queue(1, &listener, U"Outcomes");
@@ -186,8 +187,8 @@ TEST_F(QueueThreadTest, OutcomesOfRunDecideDelivery) {
 }
 
 TEST_F(QueueThreadTest, DestroyingDeletesQueuedTasksUnrunAndUndelivered) {
-    RecordingListener listener;
     Journal journal;
+    RecordingListener listener;
     {
         QueueThread queue(2, &listener, U"Discarded");
         queue.setPaused(true);
@@ -252,8 +253,8 @@ TEST_F(QueueThreadTest, DestroyingWhileAWorkerWaitsForTheMainThreadDoesNotDeadlo
 }
 
 TEST_F(QueueThreadTest, CancelAndWaitThreadsDeliversTheWorkersEnds) {
-    RecordingListener listener;
     Journal journal;
+    RecordingListener listener;
     QueueThread queue(2, &listener, U"Waited");
     queue.start();
     queue.addTask(std::make_unique<NamedTask>("only", &journal));
