@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -272,6 +273,18 @@ TEST_F(ZipFileTest, EveryEntryIntactOrFalseWithNothingLeftUnderItsName) {
     const std::string data = patterned(3000);
     const std::string longName(4200, 'n');
     const std::string tooLongForAName(300, 'c');
+    // Folders that fit the platform's path limit with room for a short file name, and a
+    // file name that takes the path past it.
+    constexpr size_t kShortNameRoom = 40;
+    const std::string level(200, 'p');
+    std::string deepFolders;
+    std::set<std::string> deepItems;
+    while (destinationPath("").size() + deepFolders.size() + level.size() + 1 + kShortNameRoom < PATH_MAX) {
+        deepFolders += level;
+        deepItems.insert(deepFolders);
+        deepFolders += "/";
+    }
+    const std::string deepName = deepFolders + std::string(NAME_MAX, 'f');
     struct Case {
         const char* label;
         std::vector<ZipEntry> entries;
@@ -288,6 +301,7 @@ TEST_F(ZipFileTest, EveryEntryIntactOrFalseWithNothingLeftUnderItsName) {
         {"file below a file", {{"x", "file"}, {"x/y", "below"}}, false, {"x"}},
         {"name too long for the file system", {{tooLongForAName, "long"}}, false, {}},
         {"folder name too long for the file system", {{longName + "/f", "deep"}}, false, {}},
+        {"path too long for the file system", {{deepName, "deep"}}, false, deepItems},
         {"bad checksum", {{"bad.bin", data, kDeflated, kUnixRegularFile, 7}}, false, {}},
         {"unknown method", {{"odd.bin", data, kUnknownMethod}}, false, {}},
         {"older file replaced", {{"first.txt", "replaced"}}, true, {}},
