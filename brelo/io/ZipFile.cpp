@@ -35,7 +35,7 @@ constexpr int kPartialNameTries = 1000;
 // The ASCII punctuation and the space; letters and digits stay anyway.
 const std::string kEntryNameSafeCharacters = " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 
-std::string systemPath(const File& file) {
+std::string systemPathBytes(const File& file) {
     return FileUtil::toSystemPath(file.toString()).toUtf8();
 }
 
@@ -44,7 +44,7 @@ std::string systemPath(const File& file) {
 class PartialFile {
 public:
     explicit PartialFile(const File& folder) {
-        const std::string prefix = systemPath(folder) + "/" + kPartialPrefix + std::to_string(getpid()) + "-";
+        const std::string prefix = systemPathBytes(folder) + "/" + kPartialPrefix + std::to_string(getpid()) + "-";
         for (int attempt = 0; attempt < kPartialNameTries && descriptor < 0; ++attempt) {
             path = prefix + std::to_string(attempt);
             descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
@@ -69,7 +69,7 @@ public:
             return false;
         }
         // Replaces an older file of that name; never a folder.
-        renamed = std::rename(path.c_str(), systemPath(target).c_str()) == 0;
+        renamed = std::rename(path.c_str(), systemPathBytes(target).c_str()) == 0;
         return renamed;
     }
 
@@ -115,7 +115,7 @@ ZipFile::~ZipFile() {
 }
 
 bool ZipFile::open(const File& archiveFile) {
-    const std::string path = systemPath(archiveFile);
+    const std::string path = systemPathBytes(archiveFile);
     close();
     int error = 0;
     archive = zip_open(path.c_str(), ZIP_RDONLY, &error);

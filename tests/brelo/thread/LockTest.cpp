@@ -234,7 +234,19 @@ TEST(ConditionTest, RecursiveConditionWaitsWithOneHold) {
     producer.join();
 }
 
+// The thread sanitizer reports the very misuse this test makes, before the mutex does.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kThreadSanitizer = __has_feature(thread_sanitizer);
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 TEST(ConditionTest, WaitWithoutHoldingTheLockThrows) {
+    if (kThreadSanitizer) {
+        GTEST_SKIP() << "the thread sanitizer reports the wait on an unheld lock itself";
+    }
     struct UnheldCase {
         bool recursive;
         const char32_t* expectedMessage;
