@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "brelo/engine/Exception.h"
 #include "brelo/engine/String.h"
 #include "brelo/io/File.h"
 #include "brelo/io/ZipFile.h"
@@ -54,14 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
 
+    // A bad archive or entry ends in false, never in an exception: one escaping here
+    // ends the run as a failure.
     ZipFile zip;
-    try {
-        if (zip.open(File(String::fromUtf8Text(archive.string())))) {
-            zip.getTotalUncompressedSize();
-            zip.extractAll(File(String::fromUtf8Text(destination.string() + "/")));
-        }
-    } catch (const Exception&) {
-        // Entries that clash with earlier ones or name no file end here, as they must.
+    if (zip.open(File(String::fromUtf8Text(archive.string())))) {
+        zip.getTotalUncompressedSize();
+        zip.extractAll(File(String::fromUtf8Text(destination.string() + "/")));
     }
     zip.close();
 

@@ -425,7 +425,13 @@ void ClipboardDataImage::setDibData(std::unique_ptr<Buffer> data) {
     }
     const int64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
     const int64_t stride = (static_cast<int64_t>(width) * bitCount / 8 + 3) / 4 * 4;
-    if (!(sizeImage == rows * stride || (sizeImage == 0 && compression == kBiRgb))) {
+    // Rows and stride both come from the header, and their product can leave 64 bits:
+    // it is only formed once the buffer is known to be able to hold it.
+    if (static_cast<uint64_t>(rows) > size / static_cast<uint64_t>(stride)) {
+        return;
+    }
+    const uint64_t pixelBytes = static_cast<uint64_t>(rows) * static_cast<uint64_t>(stride);
+    if (!(sizeImage == pixelBytes || (sizeImage == 0 && compression == kBiRgb))) {
         return;
     }
     uint64_t pixelStart = headerSize;
@@ -434,7 +440,7 @@ void ClipboardDataImage::setDibData(std::unique_ptr<Buffer> data) {
     }
     // The rows the header claims must lie inside the buffer, and the image must be one the
     // framework can hold; otherwise the bitmap is not read.
-    if (pixelStart > size || static_cast<uint64_t>(rows * stride) > size - pixelStart ||
+    if (pixelStart > size || pixelBytes > size - pixelStart ||
         !fitsImage(width, rows)) {
         return;
     }

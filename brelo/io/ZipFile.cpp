@@ -1,14 +1,17 @@
 #include "brelo/io/ZipFile.h"
 
-#include <unzip.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
 
-#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <limits>
 
+#include "brelo/engine/Exception.h"
 #include "brelo/engine/String.h"
 #include "brelo/io/File.h"
-#include "brelo/io/FileOutputStream.h"
 #include "brelo/io/FileUtil.h"
 #include "brelo/util/StringUtil.h"
 
@@ -16,45 +19,113 @@ namespace brelo {
 
 namespace {
 
-// Name and comment buffers; the texts are cut one byte short of them.
-constexpr size_t kEntryTextCapacity = 4096;
-constexpr size_t kEntryTextMaxLength = kEntryTextCapacity - 1;
 constexpr size_t kCopyBlockSize = 4096;
 
 // The upper half of the external attributes holds the Unix mode of the entry.
 constexpr int kUnixModeShift = 16;
-constexpr uLong kUnixFileTypeMask = 0170000;
-constexpr uLong kUnixSymbolicLink = 0120000;
+constexpr zip_uint32_t kUnixFileTypeMask = 0170000;
+constexpr zip_uint32_t kUnixSymbolicLink = 0120000;
+constexpr mode_t kNewFileMode = 0666;
+
+// An entry is written under this prefix and a number, and renamed when it is intact.
+constexpr const char* kPartialPrefix = ".zip-part-";
+// Each try skips a name some other item already has.
+constexpr int kPartialNameTries = 1000;
 
 // The ASCII punctuation and the space; letters and digits stay anyway.
 const std::string kEntryNameSafeCharacters = " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 
-bool isSymbolicLink(const unz_file_info64& info) {
-    return ((info.external_fa >> kUnixModeShift) & kUnixFileTypeMask) == kUnixSymbolicLink;
+std::string systemPathBytes(const File& file) {
+    return FileUtil::toSystemPath(file.toString()).toUtf8();
+}
+
+// A file made for one entry beside its final place; removed again unless the entry
+// was renamed into place.
+class PartialFile {
+public:
+    explicit PartialFile(const File& folder) {
+        const std::string prefix = systemPathBytes(folder) + "/" + kPartialPrefix + std::to_string(getpid()) + "-";
+        for (int attempt = 0; attempt < kPartialNameTries && descriptor < 0; ++attempt) {
+            path = prefix + std::to_string(attempt);
+            descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+            if (descriptor < 0 && errno != EEXIST) {
+                break;
+            }
+        }
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+    ~PartialFile() {
+        closeDescriptor();
+        if (!renamed && descriptor != kNeverOpened) {
+            ::unlink(path.c_str());
+        }
+    }
+
+    int getDescriptor() const { return descriptor; }
+
+    bool finishAs(const File& target) {
+        if (!closeDescriptor()) {
+            return false;
+        }
+        // Replaces an older file of that name; never a folder.
+        renamed = std::rename(path.c_str(), systemPathBytes(target).c_str()) == 0;
+        return renamed;
+    }
+
+private:
+    static constexpr int kNeverOpened = -1;
+    static constexpr int kClosed = -2;
+
+    bool closeDescriptor() {
+        if (descriptor < 0) {
+            return descriptor == kClosed;
+        }
+        const bool closed = ::close(descriptor) == 0;
+        descriptor = kClosed;
+        return closed;
+    }
+
+    std::string path;
+    int descriptor = kNeverOpened;
+    bool renamed = false;
+};
+
+bool writeAll(int out, const uint8_t* data, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(out, data, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 }  // namespace
 
-ZipFile::ZipFile() : fileFunctions(std::make_unique<zlib_filefunc64_def_s>()) {
-    fill_fopen64_filefunc(fileFunctions.get());
-}
+ZipFile::ZipFile() = default;
 
 ZipFile::~ZipFile() {
     close();
 }
 
-bool ZipFile::open(const File& archive) {
-    // The file functions take the platform's own path.
-    const std::string path = FileUtil::toSystemPath(archive.toString()).toUtf8();
+bool ZipFile::open(const File& archiveFile) {
+    const std::string path = systemPathBytes(archiveFile);
     close();
-    handle = unzOpen2_64(path.c_str(), fileFunctions.get());
-    return handle != nullptr;
+    int error = 0;
+    archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    return archive != nullptr;
 }
 
 void ZipFile::close() {
-    if (handle != nullptr) {
-        unzClose(handle);
-        handle = nullptr;
+    if (archive != nullptr) {
+        zip_discard(archive);
+        archive = nullptr;
     }
 }
 
@@ -63,91 +134,106 @@ std::string ZipFile::encodeEntryName(const std::string& name) {
 }
 
 bool ZipFile::extractAll(const File& destination) {
-    if (unzGoToFirstFile(handle) != UNZ_OK) {
+    if (archive == nullptr) {
         return false;
     }
-    std::array<char, kEntryTextCapacity> name{};
-    std::array<char, kEntryTextCapacity> comment{};
-    for (;;) {
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(handle, &info, name.data(), name.size(), nullptr, 0, comment.data(),
-                                    comment.size()) != UNZ_OK) {
-            return false;
-        }
-        const std::string storedName(name.data(), std::min<size_t>(info.size_filename, kEntryTextMaxLength));
-        const String relativePath = FileUtil::fromPlatformPath(String::fromUtf8Text(encodeEntryName(storedName)));
-        // An absolute name would only be taken as relative to the destination, and a
-        // link would lead later writes anywhere: both are refused like a climbing name.
-        if (relativePath.startsWith(U"/") || isSymbolicLink(info)) {
-            return false;
-        }
-        const File target = destination.getChild(relativePath);
-        if (!target.startsWith(destination)) {
-            return false;
-        }
-        if (relativePath.endsWith(U"/")) {
-            target.createDirectories();
-        } else {
-            target.getParent().createDirectories();
-            FileOutputStream out(target);
-            const bool copied = copyCurrentEntry(out, info.uncompressed_size);
-            out.close();
-            if (!copied) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count <= 0) {
+        return false;
+    }
+    for (zip_int64_t index = 0; index < count; ++index) {
+        try {
+            if (!extractEntry(static_cast<uint64_t>(index), destination)) {
                 return false;
             }
-        }
-        const int next = unzGoToNextFile(handle);
-        if (next == UNZ_END_OF_LIST_OF_FILE) {
-            return true;
-        }
-        if (next != UNZ_OK) {
+        } catch (const Exception&) {
+            // The file system refused the entry: a name too long for it, a file where a
+            // folder must go or the other way round.
             return false;
         }
     }
+    return true;
 }
 
-bool ZipFile::copyCurrentEntry(OutputStream& out, uint64_t expectedSize) {
-    if (unzOpenCurrentFilePassword(handle, password.empty() ? nullptr : password.c_str()) != UNZ_OK) {
+bool ZipFile::extractEntry(uint64_t index, const File& destination) {
+    const char* storedName = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (storedName == nullptr || *storedName == '\0' || zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0 ||
+        zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
+        return false;
+    }
+    const String relativePath = FileUtil::fromPlatformPath(String::fromUtf8Text(encodeEntryName(storedName)));
+    // An absolute name would only be taken as relative to the destination, and a link
+    // would lead later writes anywhere: both are refused like a climbing name.
+    const bool symbolicLink = ((attributes >> kUnixModeShift) & kUnixFileTypeMask) == kUnixSymbolicLink;
+    if (relativePath.startsWith(U"/") || symbolicLink) {
+        return false;
+    }
+    const File target = destination.getChild(relativePath);
+    // A name such as "./" or "a/.." names the destination itself, which no entry may be.
+    if (!target.startsWith(destination) || target.getComponentCount() <= destination.getComponentCount()) {
+        return false;
+    }
+    if (relativePath.endsWith(U"/")) {
+        target.createDirectories();
+        return target.isDirectory();
+    }
+    const File folder = target.getParent();
+    folder.createDirectories();
+    PartialFile partial(folder);
+    return partial.getDescriptor() >= 0 && copyEntry(index, stat.size, partial.getDescriptor()) &&
+           partial.finishAs(target);
+}
+
+bool ZipFile::copyEntry(uint64_t index, uint64_t expectedSize, int out) {
+    zip_file_t* entry = zip_fopen_index(archive, index, 0);
+    if (entry == nullptr) {
         return false;
     }
     std::array<uint8_t, kCopyBlockSize> block{};
     uint64_t copied = 0;
+    bool intact = false;
     for (;;) {
-        const int count = unzReadCurrentFile(handle, block.data(), static_cast<unsigned>(block.size()));
+        const zip_int64_t count = zip_fread(entry, block.data(), block.size());
         if (count < 0) {
-            return false;
+            break;
         }
         if (count == 0) {
-            // The checksum is only compared when the declared size was reached, so a
-            // stream that ends early is caught by its length.
-            return unzCloseCurrentFile(handle) == UNZ_OK && copied == expectedSize;
+            // The reader compares the checksum at the end; the length is compared here
+            // as well, for entries whose stored data ends early.
+            intact = copied == expectedSize;
+            break;
         }
-        out.write(block.data(), 0, count);
+        if (!writeAll(out, block.data(), static_cast<size_t>(count))) {
+            break;
+        }
         copied += static_cast<uint64_t>(count);
     }
+    zip_fclose(entry);
+    return intact;
 }
 
 int64_t ZipFile::getTotalUncompressedSize() {
-    if (unzGoToFirstFile(handle) != UNZ_OK) {
+    if (archive == nullptr) {
         return 0;
     }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
     constexpr auto kLargest = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     uint64_t total = 0;
-    for (;;) {
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, static_cast<uint64_t>(index), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
             return 0;
         }
         // Sizes come from the archive and may be anything; the sum must not wrap.
-        total = info.uncompressed_size > kLargest - total ? kLargest : total + info.uncompressed_size;
-        const int next = unzGoToNextFile(handle);
-        if (next == UNZ_END_OF_LIST_OF_FILE) {
-            return static_cast<int64_t>(total);
-        }
-        if (next != UNZ_OK) {
-            return 0;
-        }
+        total = stat.size > kLargest - total ? kLargest : total + stat.size;
     }
+    return static_cast<int64_t>(total);
 }
 
 }  // namespace brelo

@@ -1,15 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
-struct zlib_filefunc64_def_s;
+struct zip;
 
 namespace brelo {
 
 class File;
-class OutputStream;
 
 // Reads a zip archive and unpacks its entries below a destination folder. Nothing is
 // ever written outside that folder: entries whose names leave it, absolute names and
@@ -24,7 +22,7 @@ public:
     // Whether the archive could be opened; an archive open before is closed first.
     bool open(const File& archive);
     // True only when every entry was extracted intact. Entries written before a failure
-    // stay in place.
+    // stay in place; the entry that failed leaves nothing under its name.
     bool extractAll(const File& destination);
     // The sum of the entries' uncompressed sizes (capped at the int64 maximum); 0 when
     // the archive is empty or its directory cannot be walked.
@@ -36,11 +34,10 @@ public:
     static std::string encodeEntryName(const std::string& name);
 
 private:
-    bool copyCurrentEntry(OutputStream& out, uint64_t expectedSize);
+    bool extractEntry(uint64_t index, const File& destination);
+    bool copyEntry(uint64_t index, uint64_t expectedSize, int out);
 
-    void* handle = nullptr;
-    std::string password;
-    std::unique_ptr<zlib_filefunc64_def_s> fileFunctions;
+    struct zip* archive = nullptr;
 };
 
 }  // namespace brelo

@@ -6,41 +6,14 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "brelo/engine/Exception.h"
 #include "brelo/thread/ThreadManager.h"
+#include "tests/support/WaitSupport.h"
 
 namespace brelo::testing {
-
-// Every wait of these tests is bounded generously, so that a hang fails instead of
-// stalling the suite; no test relies on timing.
-inline constexpr std::chrono::seconds kWaitBound{30};
-
-// A one-way signal between threads.
-class Gate {
-public:
-    void open() {
-        std::lock_guard<std::mutex> guard(mutex);
-        opened = true;
-        changed.notify_all();
-    }
-    bool wait() {
-        std::unique_lock<std::mutex> guard(mutex);
-        return changed.wait_for(guard, kWaitBound, [this] { return opened; });
-    }
-    bool isOpen() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return opened;
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool opened = false;
-};
 
 struct ReportedException {
     uint64_t code;

@@ -320,6 +320,17 @@ TEST(ClipboardDataImageTest, RefusedBitmapsLeaveThePayloadUnchanged) {
     tooLarge.width = 30000;
     tooLarge.height = 30000;
     tooLarge.sizeImageZero = true;
+    // Rows times stride leaves 64 bits in signed arithmetic.
+    DibSpec largest24;
+    largest24.width = 0x7FFFFFFF;
+    largest24.height = 0x7FFFFFFF;
+    largest24.bits = 24;
+    DibSpec largest24NoSize = largest24;
+    largest24NoSize.sizeImageZero = true;
+    DibSpec largestTopDown32;
+    largestTopDown32.width = 0x7FFFFFFF;
+    largestTopDown32.height = -0x7FFFFFFF;
+    largestTopDown32.sizeImageZero = true;
     const Case cases[] = {
         {"16 bits", dib(sixteen, {0, 0, 0, 0})},
         {"40-byte header", dib(oldHeader, {0, 0, 0, 0})},
@@ -334,6 +345,9 @@ TEST(ClipboardDataImageTest, RefusedBitmapsLeaveThePayloadUnchanged) {
         {"no pixels in many rows", dib(noPixels, {})},
         {"header longer than the buffer", longHeader},
         {"too large to hold", dib(tooLarge, Bytes(64, 0))},
+        {"largest 24-bit size", dib(largest24, Bytes(64, 0))},
+        {"largest 24-bit size without an image size", dib(largest24NoSize, Bytes(64, 0))},
+        {"largest top-down 32-bit size", dib(largestTopDown32, Bytes(64, 0))},
     };
     for (const Case& c : cases) {
         auto payload = imagePayload();

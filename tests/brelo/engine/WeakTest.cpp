@@ -8,6 +8,7 @@
 
 #include "brelo/engine/Object.h"
 #include "brelo/engine/WeakProvider.h"
+#include "tests/support/WaitSupport.h"
 
 using namespace brelo;
 
@@ -101,23 +102,22 @@ TEST(WeakTest, DestructionRacesWithLocksOnAnotherThread) {
         auto widget = std::make_unique<Widget>();
         Weak<Listener> weak = widget->getWeak<Listener>();
         std::atomic<bool> started{false};
-        std::atomic<bool> sawNull{false};
+        bool sawNull = false;
         std::thread reader([&] {
             started = true;
-            while (!sawNull) {
+            sawNull = brelo::testing::waitUntil([&] {
                 if (WeakLock<Listener> locked = weak.lock()) {
                     locked->onEvent();
-                } else {
-                    sawNull = true;
+                    return false;
                 }
-            }
+                return true;
+            });
         });
-        while (!started) {
-            std::this_thread::yield();
-        }
+        ASSERT_TRUE(brelo::testing::waitUntil([&] { return started.load(); }));
         widget->setDestroyed<Listener>();
         widget.reset();
         reader.join();
+        EXPECT_TRUE(sawNull);
         EXPECT_EQ(weak.get(), nullptr);
     }
 }

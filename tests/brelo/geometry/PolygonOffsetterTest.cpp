@@ -128,26 +128,32 @@ TEST(PolygonOffsetterTest, FixedPointQuantisation) {
 }
 
 TEST(PolygonOffsetterTest, RejectsUnusableInput) {
-    std::vector<std::unique_ptr<Polyline>> out;
-    const Polyline bowTie = polygon({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
-    EXPECT_FALSE(PolygonOffsetter(&bowTie).offset(1, &out));
-    const Polyline clockwise = polygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
-    EXPECT_FALSE(PolygonOffsetter(&clockwise).offset(1, &out));
-    const Polyline collinear = polygon({{0, 0}, {5, 0}, {10, 0}});
-    EXPECT_FALSE(PolygonOffsetter(&collinear).offset(1, &out));
-    const Polyline single = polygon({{3, 3}});
-    EXPECT_FALSE(PolygonOffsetter(&single).offset(1, &out));
-    const Polyline none;
-    EXPECT_FALSE(PolygonOffsetter(&none).offset(0, &out));
-    EXPECT_FALSE(PolygonOffsetter(nullptr).offset(1, &out));
-    const Polyline shape = square();
-    EXPECT_FALSE(PolygonOffsetter(&shape).offset(1, nullptr));
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Polyline broken = polygon({{0, 0}, {10, 0}, {10, nan}, {0, 10}});
-    EXPECT_FALSE(PolygonOffsetter(&broken).offset(1, &out));
-    const Polyline huge = polygon({{0, 0}, {1e30f, 0}, {1e30f, 1e30f}, {0, 1e30f}});
-    EXPECT_FALSE(PolygonOffsetter(&huge).offset(1, &out));
-    EXPECT_TRUE(out.empty());
+    struct RejectCase {
+        const char* label;
+        std::vector<Vector> points;
+        float delta = 1;
+        bool withShape = true;
+        bool withOutput = true;
+    };
+    const std::vector<RejectCase> cases = {
+        {"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}},
+        {"clockwise", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+        {"collinear", {{0, 0}, {5, 0}, {10, 0}}},
+        {"single point", {{3, 3}}},
+        {"no points", {}, 0},
+        {"no shape", {}, 1, false},
+        {"no output", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1, true, false},
+        {"not a number", {{0, 0}, {10, 0}, {10, nan}, {0, 10}}},
+        {"beyond the fixed-point range", {{0, 0}, {1e30f, 0}, {1e30f, 1e30f}, {0, 1e30f}}},
+    };
+    for (const RejectCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Polyline shape = polygon(c.points);
+        std::vector<std::unique_ptr<Polyline>> out;
+        EXPECT_FALSE(PolygonOffsetter(c.withShape ? &shape : nullptr).offset(c.delta, c.withOutput ? &out : nullptr));
+        EXPECT_TRUE(out.empty());
+    }
 }
 
 TEST(PolygonOffsetterTest, PolylineHandsItsOutlineOver) {

@@ -114,8 +114,11 @@ TEST(PolylineUtilTest, LookupTableSpecialGraphs) {
     EXPECT_EQ(0, table[200]);
     EXPECT_EQ(0, table[255]);
     // Nothing is written for no points.
-    EXPECT_EQ(writeTable(Polyline(), 0x11), writeTable(Polyline(), 0x11));
-    EXPECT_EQ(0x11, writeTable(Polyline(), 0x11)[100]);
+    for (uint8_t fill : {0x00, 0x11}) {
+        std::array<uint8_t, kTableSize> untouched;
+        untouched.fill(fill);
+        EXPECT_EQ(writeTable(Polyline(), fill), untouched);
+    }
 
     expectEverySampleWritten(Polyline({{0, 0}, {0.2f, 0.2f}, {0.2f, 0.8f}, {0.2f, 0.1f}, {1, 1}}));
     expectEverySampleWritten(Polyline({{0.3f, 0.2f}, {0.1f, 0.9f}, {0.7f, 0.4f}}));  // x never falls back

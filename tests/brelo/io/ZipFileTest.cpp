@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
+// Reserved by the format; 99 would announce encryption.
+constexpr uint16_t kUnknownMethod = 17;
 constexpr uint16_t kMadeByUnix = 0x031E;
 constexpr uint32_t kUnixRegularFile = 0100644u << 16;
 constexpr uint32_t kUnixSymbolicLink = 0120777u << 16;
@@ -33,7 +36,15 @@ struct ZipEntry {
     uint32_t checksumDelta = 0;
     size_t droppedBytes = 0;
     uint32_t sizeExcess = 0;
+    // Both headers give their sizes as 0xFFFFFFFF and the real ones in a zip64 extra
+    // field, as for entries over 4 GiB.
+    bool zip64 = false;
 };
+
+constexpr uint16_t kZip64ExtraTag = 0x0001;
+constexpr uint16_t kZip64ExtraSize = 16;
+constexpr uint32_t kZip64SizeMarker = 0xFFFFFFFF;
+constexpr uint16_t kVersionZip64 = 45;
 
 void putLe(std::string& out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -67,20 +78,29 @@ std::string buildZip(const std::vector<ZipEntry>& entries) {
                                         static_cast<uInt>(entry.data.size()))) +
             entry.checksumDelta;
         const uint64_t offset = archive.size();
+        const uint64_t size = entry.data.size() + entry.sizeExcess;
+        std::string extra;
+        if (entry.zip64) {
+            putLe(extra, kZip64ExtraTag, 2);
+            putLe(extra, kZip64ExtraSize, 2);
+            putLe(extra, size, 8);
+            putLe(extra, packed.size(), 8);
+        }
         auto common = [&](std::string& out) {
-            putLe(out, 20, 2);  // version needed
-            putLe(out, 0, 2);   // flags
+            putLe(out, entry.zip64 ? kVersionZip64 : 20, 2);  // version needed
+            putLe(out, 0, 2);                                  // flags
             putLe(out, entry.method, 2);
             putLe(out, 0, 4);  // time and date
             putLe(out, checksum, 4);
-            putLe(out, packed.size(), 4);
-            putLe(out, entry.data.size() + entry.sizeExcess, 4);
+            putLe(out, entry.zip64 ? kZip64SizeMarker : packed.size(), 4);
+            putLe(out, entry.zip64 ? kZip64SizeMarker : size, 4);
             putLe(out, entry.name.size(), 2);
-            putLe(out, 0, 2);  // extra field
+            putLe(out, extra.size(), 2);
         };
         putLe(archive, 0x04034B50, 4);
         common(archive);
         archive += entry.name;
+        archive += extra;
         archive += packed.substr(0, packed.size() - std::min(entry.droppedBytes, packed.size()));
 
         putLe(directory, 0x02014B50, 4);
@@ -92,6 +112,7 @@ std::string buildZip(const std::vector<ZipEntry>& entries) {
         putLe(directory, entry.externalAttributes, 4);
         putLe(directory, offset, 4);
         directory += entry.name;
+        directory += extra;
     }
     const uint64_t directoryOffset = archive.size();
     archive += directory;
@@ -246,6 +267,71 @@ TEST_F(ZipFileTest, DamagedEntriesGiveFalse) {
     }
 }
 
+// Each case is extracted after an intact entry; what it leaves in the destination is
+// listed in full, so a partial file or a file under a cut name shows.
+TEST_F(ZipFileTest, EveryEntryIntactOrFalseWithNothingLeftUnderItsName) {
+    const std::string data = patterned(3000);
+    const std::string longName(4200, 'n');
+    const std::string tooLongForAName(300, 'c');
+    // Folders that fit the platform's path limit with room for a short file name, and a
+    // file name that takes the path past it.
+    constexpr size_t kShortNameRoom = 40;
+    const std::string level(200, 'p');
+    std::string deepFolders;
+    std::set<std::string> deepItems;
+    while (destinationPath("").size() + deepFolders.size() + level.size() + 1 + kShortNameRoom < PATH_MAX) {
+        deepFolders += level;
+        deepItems.insert(deepFolders);
+        deepFolders += "/";
+    }
+    const std::string deepName = deepFolders + std::string(NAME_MAX, 'f');
+    struct Case {
+        const char* label;
+        std::vector<ZipEntry> entries;
+        bool extracted;
+        std::set<std::string> items;
+    };
+    const std::vector<Case> cases = {
+        {"long names alike up to their ends", {{longName + "1", "one"}, {longName + "2", "two"}}, false, {}},
+        {"empty name", {{"", "nameless"}}, false, {}},
+        {"the destination itself", {{"./", ""}}, false, {}},
+        {"the destination itself by a climb", {{"a/..", "climbed"}}, false, {}},
+        {"folder then file of one name", {{"x/", ""}, {"x", "file"}}, false, {"x"}},
+        {"file then folder of one name", {{"x", "file"}, {"x/", ""}}, false, {"x"}},
+        {"file below a file", {{"x", "file"}, {"x/y", "below"}}, false, {"x"}},
+        {"name too long for the file system", {{tooLongForAName, "long"}}, false, {}},
+        {"folder name too long for the file system", {{longName + "/f", "deep"}}, false, {}},
+        {"path too long for the file system", {{deepName, "deep"}}, false, deepItems},
+        {"bad checksum", {{"bad.bin", data, kDeflated, kUnixRegularFile, 7}}, false, {}},
+        {"unknown method", {{"odd.bin", data, kUnknownMethod}}, false, {}},
+        {"older file replaced", {{"first.txt", "replaced"}}, true, {}},
+        {"zip64 sizes", {{"z/stored.bin", data, kStored, kUnixRegularFile, 0, 0, 0, true},
+                         {"z/deflated.bin", data, kDeflated, kUnixRegularFile, 0, 0, 0, true}},
+         true, {"z", "z/stored.bin", "z/deflated.bin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(temp.path("outer"));
+        temp.makeFolder("outer/dest");
+        std::vector<ZipEntry> entries = {{"first.txt", "before"}};
+        entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+
+        EXPECT_EQ(extract(buildZip(entries)), c.extracted);
+
+        std::set<std::string> expected = {"outer/dest/first.txt"};
+        for (const std::string& item : c.items) {
+            expected.insert("outer/dest/" + item);
+        }
+        EXPECT_EQ(written(), expected);
+        for (const ZipEntry& entry : c.extracted ? c.entries : std::vector<ZipEntry>{}) {
+            EXPECT_EQ(TempFolder::readPath(destinationPath(entry.name)), entry.data) << entry.name;
+        }
+    }
+    ZipFile zip;
+    ASSERT_TRUE(zip.open(archiveFile()));
+    EXPECT_EQ(zip.getTotalUncompressedSize(), static_cast<int64_t>(6 + 2 * data.size()));
+}
+
 TEST_F(ZipFileTest, EmptyArchiveHasNothingToExtract) {
     temp.write("archive.zip", buildZip({}));
     ZipFile zip;
@@ -273,8 +359,8 @@ TEST_F(ZipFileTest, TruncatedArchiveNeverReportsAnIncompleteExtraction) {
             EXPECT_FALSE(extracted);
             EXPECT_EQ(total, 0);
         }
-        // Past the end record's signature the library reads missing bytes as repeats of
-        // the last one; where that guess is right, the archive reads whole and intact.
+        // Past the end record's signature a reader may still make sense of the cut record;
+        // where it does, the archive must read whole and intact.
         if (extracted) {
             EXPECT_EQ(TempFolder::readPath(destinationPath("a/one.txt")), "first entry");
             EXPECT_EQ(TempFolder::readPath(destinationPath("two.bin")), second);

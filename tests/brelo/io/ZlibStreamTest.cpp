@@ -120,6 +120,8 @@ TEST(DeflaterOutputStreamTest, DestructorFinishesTheStream) {
     EXPECT_TRUE(ended);
 }
 
+// Asserts nothing itself: the destructor must not touch the destroyed target, which only
+// the address sanitizer's build can see, as a use after free.
 TEST(DeflaterOutputStreamTest, DestructorSurvivesADestroyedTarget) {
     const Bytes data = randomBytes(100, 5, 4);
     auto sink = std::make_unique<ByteArrayOutputStream>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "brelo/engine/Exception.h"
@@ -91,6 +92,31 @@ TEST(DataOutputStreamTest, RefusesTooLongTextsWithoutWriting) {
     EXPECT_EQ(sink.getLength(), 0);
     EXPECT_EQ(out.getWritten(), 0);
     EXPECT_THROW(out.writeUTF(String(std::u32string(1, char32_t(0xD800)))), Exception);
+}
+
+TEST(DataInputStreamTest, ReadUtfTurnsLoneSurrogatesIntoReplacementCharacters) {
+    struct SurrogateCase {
+        const char* label;
+        Bytes encoded;
+        std::u32string expected;
+    };
+    // U+D83D U+DE00 as two three-byte groups, the way the writer stores U+1F600.
+    const std::vector<SurrogateCase> cases = {
+        {"pair", {0, 6, 0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}, U"\U0001F600"},
+        // A high surrogate takes the unit after it along, whatever that unit is.
+        {"lone high", {0, 5, 'a', 0xED, 0xA0, 0xBD, 'b'}, U"a\uFFFD"},
+        {"lone low", {0, 5, 'a', 0xED, 0xB8, 0x80, 'b'}, U"a\uFFFDb"},
+        {"high at the end", {0, 4, 'a', 0xED, 0xA0, 0xBD}, U"a\uFFFD"},
+        {"reversed pair", {0, 6, 0xED, 0xB8, 0x80, 0xED, 0xA0, 0xBD}, U"\uFFFD\uFFFD"},
+        {"two highs", {0, 7, 0xED, 0xA0, 0xBD, 0xED, 0xA0, 0xBD, 'z'}, U"\uFFFDz"},
+    };
+    for (const SurrogateCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ByteArrayInputStream source(c.encoded.data(), static_cast<int32_t>(c.encoded.size()));
+        DataInputStream in(&source, false);
+        EXPECT_EQ(in.readUTF(), String(c.expected));
+        EXPECT_EQ(in.read(), -1);
+    }
 }
 
 TEST(DataInputStreamTest, ReadsValuesAndStopsAtEnd) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "brelo/thread/Condition.h"
 #include "brelo/thread/LockScope.h"
 #include "brelo/thread/StringLock.h"
+#include "tests/support/WaitSupport.h"
 
 using namespace brelo;
 
@@ -175,45 +177,96 @@ TEST(ConditionTest, WaitWhileReturnsAtOnceWhenThePredicateIsFalse) {
     EXPECT_EQ(1, calls);
 }
 
-TEST(ConditionTest, WaitersWakeOnNotifyAndSeeTheNewState) {
+TEST(ConditionTest, OneNotifyAllWakesEveryWaiter) {
+    constexpr int kWaiters = 3;
     Condition condition(false, U"Handoff");
     int stage = 0;
+    std::atomic<int> waiting{0};
+    std::atomic<int> woken{0};
     std::vector<std::thread> waiters;
-    int woken = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kWaiters; ++i) {
         waiters.emplace_back([&] {
             LockScope scope(&condition);
+            ++waiting;
             condition.waitWhile([&] { return stage == 0; });
             ++woken;
-            condition.notifyAll();
         });
     }
+    // A waiter counts itself and waits under one hold, so the lock comes free for the
+    // test only while every counted waiter is inside its wait.
+    ASSERT_TRUE(brelo::testing::waitUntil([&] {
+        LockScope scope(&condition);
+        return waiting == kWaiters;
+    }));
     {
         LockScope scope(&condition);
         stage = 1;
         condition.notifyAll();
-        condition.waitWhile([&] { return woken < 3; });
+    }
+    EXPECT_TRUE(brelo::testing::waitUntil([&] { return woken == kWaiters; }));
+    // Lets the join finish when the broadcast reached too few.
+    for (int i = 0; i < kWaiters; ++i) {
+        LockScope scope(&condition);
+        condition.notify();
     }
     for (std::thread& waiter : waiters) {
         waiter.join();
     }
-    EXPECT_EQ(3, woken);
 }
 
 TEST(ConditionTest, RecursiveConditionWaitsWithOneHold) {
     Condition condition(true, U"RecursiveCondition");
     bool ready = false;
-    std::thread producer([&] {
-        LockScope scope(&condition);
-        ready = true;
-        condition.notify();
-    });
+    std::thread producer;
     {
         LockScope scope(&condition);
+        // Started under the hold, the producer gets the lock only through the wait.
+        producer = std::thread([&] {
+            LockScope producerScope(&condition);
+            ready = true;
+            condition.notify();
+        });
         condition.waitWhile([&] { return !ready; });
+        // The wait took its hold back, and only that one.
+        EXPECT_FALSE(isFreeForOthers(&condition));
     }
+    EXPECT_TRUE(isFreeForOthers(&condition));
     producer.join();
-    EXPECT_TRUE(ready);
+}
+
+// The thread sanitizer reports the very misuse this test makes, before the mutex does.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kThreadSanitizer = __has_feature(thread_sanitizer);
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
+TEST(ConditionTest, WaitWithoutHoldingTheLockThrows) {
+    if (kThreadSanitizer) {
+        GTEST_SKIP() << "the thread sanitizer reports the wait on an unheld lock itself";
+    }
+    struct UnheldCase {
+        bool recursive;
+        const char32_t* expectedMessage;
+    };
+    const UnheldCase cases[] = {
+        {false, U"Couldn't wait the condition: Unheld (Operation not permitted (1))"},
+        {true, U"Couldn't wait the condition: Unheld (Operation not permitted (1))"},
+    };
+    for (const UnheldCase& c : cases) {
+        SCOPED_TRACE(c.recursive);
+        Condition condition(c.recursive, U"Unheld");
+        try {
+            condition.wait();
+            ADD_FAILURE() << "the wait returned";
+        } catch (const Exception& e) {
+            EXPECT_EQ(Lock::kInvalidState, e.getCode());
+            EXPECT_EQ(String(c.expectedMessage), e.getMessage());
+        }
+        EXPECT_TRUE(isFreeForOthers(&condition));
+    }
 }
 
 TEST(StringLockTest, EqualKeysShareOneLockNamedAfterTheKey) {

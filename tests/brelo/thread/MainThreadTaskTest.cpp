@@ -130,9 +130,7 @@ TEST_F(MainThreadTaskTest, AWaitingCallWithdrawnBeforeItRanReturnsFalse) {
     std::atomic<int> result{-1};
     std::thread worker([&] { result = manager->dispatchMainThreadTask(&task, 1, nullptr, true, false) ? 1 : 0; });
     // The call is queued once the main thread has been asked to wake.
-    while (!manager->hasMainThreadWork()) {
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(waitUntil([&] { return manager->hasMainThreadWork(); }));
     manager->cancelAllMainThreadTasks(&task);
     worker.join();
     EXPECT_EQ(0, result.load());

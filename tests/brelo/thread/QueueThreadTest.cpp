@@ -97,6 +97,7 @@ public:
     }
 
     std::mutex mutex;
+    // The tasks kept here note their end in their journal, which must outlive them.
     std::vector<std::unique_ptr<QueueTask>> delivered;
     std::vector<int> starts;
     int endsWithOwnValue = 0;
@@ -246,9 +247,7 @@ TEST_F(QueueThreadTest, DestroyingWhileAWorkerWaitsForTheMainThreadDoesNotDeadlo
     queue->addTask(std::make_unique<LambdaQueueTask>([&] { ran = true; }, true));
     queue->start();
     // The worker is now blocked until the main thread runs the lambda's call.
-    while (!manager->hasMainThreadWork()) {
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(waitUntil([&] { return manager->hasMainThreadWork(); }));
     queue.reset();
     EXPECT_TRUE(ran.load());
     EXPECT_EQ(0u, listener.deliveredCount());

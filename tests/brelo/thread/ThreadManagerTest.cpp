@@ -66,12 +66,11 @@ private:
     std::vector<std::pair<int, std::thread::id>> cancels;
 };
 
-// Keeps polling the flag the way thread bodies do.
+// Keeps polling the flag the way thread bodies do; a body never cancelled ends after the
+// bound, and the test then fails on what it expected of the cancellation.
 void* untilCancelled(ScriptedThreads* threads, int threadId, Gate* running) {
     running->open();
-    while (!threads->isThreadCancelled(threadId)) {
-        std::this_thread::yield();
-    }
+    waitUntil([&] { return threads->isThreadCancelled(threadId); });
     return nullptr;
 }
 
@@ -170,6 +169,31 @@ TEST_F(ThreadLifecycleTest, CancellationIsAFlagTheBodyPolls) {
     EXPECT_EQ(1u, threads.getFinished().size());
 }
 
+TEST_F(ThreadLifecycleTest, AThreadJoiningItselfThrowsInsteadOfHanging) {
+    ScriptedThreads threads;
+    uint64_t code = 0;
+    String message;
+    threads.bodies[6] = [&](int id) -> void* {
+        try {
+            ThreadManager::joinThread(&threads, id);
+        } catch (const Exception& e) {
+            code = e.getCode();
+            message = e.getMessage();
+        }
+        return nullptr;
+    };
+    ThreadManager::startThread(&threads, 6, U"SelfJoin", nullptr);
+    manager->waitThread(&threads, 6, false);
+
+    EXPECT_EQ(ThreadManager::kInvalidState, code);
+    EXPECT_EQ(String(U"Couldn't wait for finish of the thread. name: SelfJoin id:6 error: Resource deadlock avoided (36)"),
+              message);
+    // The failed join left the thread to the ordinary end.
+    ASSERT_EQ(1u, threads.getFinished().size());
+    EXPECT_EQ(mainThread, threads.getFinished()[0].calledOn);
+    EXPECT_TRUE(callback.getThreadExceptions().empty());
+}
+
 TEST_F(ThreadLifecycleTest, JoinOnAWorkerCancelsAndTheEndIsReportedLaterOnTheMainThread) {
     ScriptedThreads threads;
     Gate running;
@@ -225,9 +249,7 @@ TEST_F(ThreadLifecycleTest, ARestartedIdKeepsItsOwnHandlerWhenTheOldOneIsRelease
     };
     ThreadManager::startThread(&threads, 9, U"First", nullptr);
     // Do not let the main thread release the first handler yet.
-    while (manager->isThreadRunning(&threads, 9)) {
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(waitUntil([&] { return !manager->isThreadRunning(&threads, 9); }));
     ThreadManager::startThread(&threads, 9, U"Second", nullptr);
     ASSERT_TRUE(secondRunning.wait());
 

@@ -16,6 +16,7 @@
 #include "compat/win32/Thread.h"
 #include "compat/win32/Time.h"
 #include "compat/win32/Timer.h"
+#include "tests/support/WaitSupport.h"
 
 using namespace compat::win32;
 
@@ -122,9 +123,7 @@ TEST(MessageQueueTest, AWaitingThreadWakesWhenAnotherThreadPosts) {
         EXPECT_EQ(WM_APP + 10, message.message);
         EXPECT_EQ(42u, message.wParam);
     });
-    while (!ready) {
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(brelo::testing::waitUntil([&] { return ready.load(); }));
     EXPECT_TRUE(PostThreadMessageW(mainThread, WM_APP + 10, 42, 0));
     waiter.join();
 }
@@ -148,9 +147,7 @@ TEST(MessageQueueTest, MessagesComeInWindowsPriorityOrder) {
         ASSERT_TRUE(postInputMessage(GetCurrentThreadId(), input));
         ASSERT_TRUE(PostMessageW(window, WM_APP + 1, 0, 0));
         std::thread sender([&] { EXPECT_EQ(0, SendMessageW(window, WM_USER + 3, 0, 0)); });
-        while (!currentMessageQueue().hasSentMessages()) {
-            std::this_thread::yield();
-        }
+        ASSERT_TRUE(brelo::testing::waitUntil([] { return currentMessageQueue().hasSentMessages(); }));
 
         MSG message;
         for (int i = 0; i < 5 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
@@ -222,9 +219,7 @@ TEST(MessageQueueTest, SendingAcrossThreadsIsSynchronousAndMaySendBack) {
             DispatchMessageW(&message);
         }
     });
-    while (workerWindow.load() == nullptr) {
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(brelo::testing::waitUntil([&] { return workerWindow.load() != nullptr; }));
     EXPECT_EQ(51, SendMessageW(workerWindow, WM_USER, 4, 0));
     EXPECT_EQ(0, SendMessageW(workerWindow, WM_USER + 1, 0, 0));
     worker.join();
