@@ -46,7 +46,6 @@ class NamedTask : public QueueTask {
 public:
     NamedTask(std::string name, Journal* journal, std::function<bool(int)> body = nullptr)
         : name(std::move(name)), journal(journal), body(std::move(body)) {}
-    // The journal must outlive whoever holds the task, the listener included.
     ~NamedTask() override {
         std::lock_guard<std::mutex> guard(journal->mutex);
         ++journal->destroyed;
