@@ -347,15 +347,17 @@ void BezierCubic::getIntersectionLineCore(const BezierCubic& k, std::vector<Curv
                 }
             }
         }
+        // A round without a usable crossing leaves the range as it stands: the caller
+        // bisects it when it is still wide.
         if (xs.empty()) {
-            return;
+            break;
         }
         if (xs.size() == 1) {
             const float u = param(xs[0]);
             Vector point;
             k.evaluate(u, &point);
             if (std::abs(point.y) > kIntersectionTolerance) {
-                return;
+                break;
             }
             out->push_back(makeRecord(classifyZero(k, u), point, u));
             return;
