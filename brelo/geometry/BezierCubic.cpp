@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "brelo/geometry/Bezier.h"
 #include "brelo/geometry/Polyline.h"
@@ -16,7 +17,6 @@ constexpr float kOneThird = 0.33333334f;
 constexpr float kTwoThirds = 0.6666667f;
 // A cusp root this far outside 0..1 still counts as on the curve.
 constexpr float kCuspRootMargin = 0.001f;
-constexpr double kPiForCubicRoots = 3.141592653589793;
 
 double crossOf(const Vector& u, const Vector& v) {
     return static_cast<double>(u.x) * v.y - static_cast<double>(u.y) * v.x;
@@ -212,7 +212,7 @@ double BezierCubic::findParameterForX(double x, double b) {
             const double rho = std::cbrt(static_cast<float>(std::sqrt(q * q - discriminant)));
             const double theta = static_cast<float>(std::atan2(std::sqrt(-discriminant), -q));
             for (int k = 0; k < 3; ++k) {
-                roots.push_back(2.0 * rho * std::cos(theta / 3.0 + 2.0 * kPiForCubicRoots * k / 3.0));
+                roots.push_back(2.0 * rho * std::cos(theta / 3.0 + 2.0 * std::numbers::pi * k / 3.0));
             }
         } else {
             const double root = std::sqrt(discriminant);

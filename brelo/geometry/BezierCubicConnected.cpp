@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace brelo {
 
 namespace {
 
-// The rounded method works in single precision with this value of pi.
-constexpr float kRoundingPi = 3.1415927f;
 // Below this sine the corner counts as a straight pass.
 constexpr float kStraightSine = 0.01f;
 // pi / 8: the handle angle of a right-angle corner, used for every sharper one.
@@ -17,7 +16,7 @@ constexpr float kMinimumCosine = 0.01f;
 // End handles turn by at most this many degrees away from the next point.
 constexpr float kEndHandleTurn = 45.0f;
 
-float toRadians(float degrees) { return degrees * kRoundingPi / 180.0f; }
+float toRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
 Vector rotatedBy(const Vector& v, float degrees) {
     const float c = std::cos(toRadians(degrees));
@@ -263,18 +262,18 @@ float BezierCubicConnected::getAngleDegrees(const Vector& a, const Vector& b, co
     if (std::isnan(k)) {
         return 180.0f;
     }
-    return std::acos(k) * 180.0f / kRoundingPi;
+    return std::acos(k) * 180.0f / std::numbers::pi_v<float>;
 }
 
 float BezierCubicConnected::getRoundedHandleLength(const Vector& a, const Vector& b, const Vector& c) {
     const float e = getAngleDegrees(a, b, c);
     const float f = (c - a).getLength();
     if (e >= 90.0f) {
-        const float s = std::sin(e * kRoundingPi / 180.0f);
+        const float s = std::sin(e * std::numbers::pi_v<float> / 180.0f);
         if (s <= kStraightSine) {
             return f / 3.0f;
         }
-        return f * 4.0f * std::tan((180.0f - e) * 0.25f * kRoundingPi / 180.0f) / 3.0f / s;
+        return f * 4.0f * std::tan((180.0f - e) * 0.25f * std::numbers::pi_v<float> / 180.0f) / 3.0f / s;
     }
     return std::tan(kRightAngleQuarter) * f * 4.0f / 3.0f;
 }
@@ -320,7 +319,7 @@ void BezierCubicConnected::getRoundedEndHandle(const Vector& e, const Vector& n,
     const float w = d / ((q - n).getLength() + d);
     const Vector v = (n - e) * (w * u / d);
     if (theta > kEndHandleTurn) {
-        theta = kEndHandleTurn * std::sin(((2.0f * theta / 3.0f) + 60.0f) * kRoundingPi / 180.0f);
+        theta = kEndHandleTurn * std::sin(((2.0f * theta / 3.0f) + 60.0f) * std::numbers::pi_v<float> / 180.0f);
     }
     const Vector plus = rotatedBy(v, theta);
     const Vector minus = rotatedBy(v, -theta);

@@ -12,6 +12,8 @@
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/PolygonOffsetter.h"
 #include "brelo/geometry/PolygonProximity.h"
+#include "brelo/geometry/PolygonSplitter.h"
+#include "brelo/geometry/PolygonTriangulator.h"
 #include "brelo/geometry/PolylineCut.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
 
@@ -1005,6 +1007,22 @@ bool Polyline::offset(float distance, std::vector<std::unique_ptr<Polyline>>* ou
         offsetter.setMiterLimit(miterLimit);
     }
     return offsetter.offset(distance, out);
+}
+
+void Polyline::splitByLine(const Line& line, float gap, std::vector<std::unique_ptr<Polyline>>* out) const {
+    if (out == nullptr) {
+        return;
+    }
+    PolygonSplitter(this).split(line, gap, out);
+}
+
+bool Polyline::triangulate(const std::vector<const Polyline*>& holes, std::vector<Vector>* triangles) const {
+    if (triangles == nullptr) {
+        return false;
+    }
+    PolygonTriangulator triangulator(this);
+    triangulator.setHoles(holes);
+    return triangulator.triangulate(triangles, nullptr);
 }
 
 }  // namespace brelo

@@ -124,6 +124,14 @@ public:
     virtual bool offset(float distance, std::vector<std::unique_ptr<Polyline>>* out, int joinType, float arcTolerance,
                         float miterLimit) const;
 
+    // Cuts this simple counter-clockwise polygon along the segment into simple pieces,
+    // appended to out; a non-zero gap removes a strip of that width around the cut.
+    virtual void splitByLine(const Line& line, float gap, std::vector<std::unique_ptr<Polyline>>* out) const;
+    // Appends three points per triangle covering this simple counter-clockwise polygon less
+    // its holes (counter-clockwise ones; others are skipped). False when any part failed.
+    virtual bool triangulate(const std::vector<const Polyline*>& holes, std::vector<Vector>* triangles) const;
+    bool triangulate(std::vector<Vector>* triangles) const { return triangulate({}, triangles); }
+
     // The points from one place to another: the first place, every vertex between, the
     // second place. out is untouched when a place is out of range.
     void getCutPoints(const CurveParameter& from, const CurveParameter& to, std::vector<Vector>* out) const;
