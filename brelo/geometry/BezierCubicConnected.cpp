@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
+
+#include "brelo/geometry/GridMap.h"
+#include "brelo/geometry/Line.h"
+#include "brelo/geometry/Polyline.h"
+#include "brelo/geometry/PolylineCut.h"
+#include "brelo/geometry/ThreePointsPolyline.h"
 
 namespace brelo {
 
@@ -339,6 +346,278 @@ void BezierCubicConnected::computeRoundedControls(const Vector& p, const Vector&
         getRoundedEndHandle(r, q, p, control2);
     } else {
         getRoundedHandles(q, r, s, control2, &unused);
+    }
+}
+
+void BezierCubicConnected::cutByCurve(const Curve& polygon, bool forceOpen, std::vector<CurveSubset>* out) const {
+    if (const auto* outline = dynamic_cast<const Polyline*>(&polygon)) {
+        cutByPolygon(*outline, forceOpen, out);
+    }
+}
+
+float BezierCubicConnected::getCrossingParameter(const CurveParameter& parameter) const {
+    return (static_cast<float>(parameter.segmentIndex) + parameter.segmentRatio) /
+           static_cast<float>(getPointCount() - 1);
+}
+
+bool BezierCubicConnected::getMidPoint(bool byLength, const std::vector<CurveIntersectingPoint>& crossings, int index,
+                                       float length, Vector* out) const {
+    const int m = static_cast<int>(crossings.size());
+    const int count = getSegmentCount();
+    if (index < 0 || index >= m || count <= 0) {
+        return false;
+    }
+    const auto lengthOf = [this](int k, float u0, float u1) {
+        const std::unique_ptr<Curve> segment = getSegmentCurve(k);
+        return segment ? segment->getLengthBetween(u0, u1, kDefaultDivisions) : 0.0f;
+    };
+    // A point of a segment at ratio 0 is its stored start point.
+    const auto pointOf = [this, out](int k, float ratio) {
+        if (ratio == 0.0f) {
+            *out = getPoint(k);
+        } else if (const std::unique_ptr<Curve> segment = getSegmentCurve(k)) {
+            segment->evaluate(ratio, out);
+        }
+        return true;
+    };
+    const CurveIntersectingPoint& c = crossings[static_cast<size_t>(index)];
+    int d = std::clamp(c.parameter.segmentIndex, 0, count - 1);
+    float e = c.parameter.segmentRatio;
+    const float f = lengthOf(d, e, 1.0f);
+    const bool isShort = f < kShortStretch;
+    const bool closed = getIsClosed();
+    if (m < 2) {
+        if (isShort) {
+            ++d;
+            e = 0.0f;
+            if (d == count) {
+                if (!closed) {
+                    return false;
+                }
+                d = 0;
+            }
+        }
+        if (d < count - 1) {
+            *out = getPoint(d + 1);
+            return true;
+        }
+        return pointOf(d, (e + 1.0f) / 2.0f);
+    }
+    CurveParameter nextPlace(count - 1, 1.0f, 1.0f);
+    const bool afterLast = index + 1 >= m;
+    if (!afterLast) {
+        nextPlace = crossings[static_cast<size_t>(index) + 1].parameter;
+    } else if (closed) {
+        nextPlace = crossings[0].parameter;
+    }
+    const int t = std::clamp(nextPlace.segmentIndex, 0, count - 1);
+    const float eNext = nextPlace.segmentRatio;
+    const float u = lengthOf(t, 0.0f, eNext);
+    const int h = afterLast && closed ? ((d + t + count) / 2) % count : (d + t) / 2;
+    if (d == t) {
+        if ((nextPlace.pathParameter - c.parameter.pathParameter) * length < kShortStretch) {
+            return false;
+        }
+        return pointOf(h, (e + eNext) / 2.0f);
+    }
+    if (t == d + 1) {
+        if (u + f < kShortStretch) {
+            return false;
+        }
+        if (u < kShortStretch) {
+            return pointOf(d, (e + 1.0f) / 2.0f);
+        }
+        if (isShort) {
+            return pointOf(t, eNext / 2.0f);
+        }
+        *out = getPoint(t);
+        return true;
+    }
+    *out = getPoint(h);
+    return true;
+}
+
+void BezierCubicConnected::splitIntoPieces(float maxDiameter, std::vector<CubicPiece>* pieces,
+                                           std::vector<Polyline>* hulls) const {
+    pieces->clear();
+    hulls->clear();
+    const float limit = maxDiameter * maxDiameter;
+    struct Pending {
+        CubicPiece piece;
+        int halvings;
+    };
+    std::vector<Pending> stack;
+    for (int i = 0; i < getSegmentCount(); ++i) {
+        Vector start;
+        Vector end;
+        Vector control1;
+        Vector control2;
+        getSegmentControls(i, &start, &end, &control1, &control2);
+        stack.push_back({{std::make_unique<BezierCubic>(start, end, control1, control2), CurveParameter(i, 0.0f, 0.0f),
+                          CurveParameter(i, 1.0f, 1.0f)},
+                         0});
+        while (!stack.empty()) {
+            Pending item = std::move(stack.back());
+            stack.pop_back();
+            const BezierCubic& curve = *item.piece.curve;
+            Polyline hull = Polyline::getConvexHull(curve.getShapePoints());
+            float diameter = 0.0f;
+            const std::vector<Vector>& corners = hull.getPoints();
+            for (size_t a = 0; a < corners.size(); ++a) {
+                for (size_t b = a + 1; b < corners.size(); ++b) {
+                    const Vector gap = corners[b] - corners[a];
+                    diameter = std::max(diameter, gap.dot(gap));
+                }
+            }
+            if (limit <= diameter && item.halvings < kMaxPieceHalvings) {
+                auto first = std::make_unique<BezierCubic>();
+                auto second = std::make_unique<BezierCubic>();
+                curve.split(0.5f, first.get(), second.get());
+                const float t0 = item.piece.from.segmentRatio;
+                const float t1 = item.piece.to.segmentRatio;
+                const float mid = (t1 - t0) * 0.5f + t0;
+                stack.push_back({{std::move(second), CurveParameter(i, mid, mid), item.piece.to}, item.halvings + 1});
+                stack.push_back({{std::move(first), item.piece.from, CurveParameter(i, mid, mid)}, item.halvings + 1});
+                continue;
+            }
+            pieces->push_back(std::move(item.piece));
+            hulls->push_back(std::move(hull));
+        }
+    }
+}
+
+void BezierCubicConnected::findCrossings(const std::vector<CubicPiece>& pieces, const std::vector<Line>& edges,
+                                         float totalLength, bool closedChain, bool closedPolygon,
+                                         const std::vector<Polyline>& hulls, const GridMap& map,
+                                         std::vector<CurveIntersectingPoint>* crossings) const {
+    float sum = 0.0f;
+    std::vector<Line> hullEdges;
+    std::vector<CurveIntersectingPoint> results;
+    const int columns = map.getColumnCount();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const BezierCubic& piece = *pieces[k].curve;
+        Vector incoming;
+        if (k > 0) {
+            pieces[k - 1].curve->evaluateDerivative(1.0f, &incoming);
+            incoming = -incoming;
+        } else if (closedChain && !pieces.empty()) {
+            pieces.back().curve->evaluateDerivative(1.0f, &incoming);
+            incoming = -incoming;
+        }
+        const bool hasPrevious = k > 0 || closedChain;
+        GridMap::CellSet cellSet;
+        hullEdges.clear();
+        hulls[k].getSegments(&hullEdges);
+        for (const Line& edge : hullEdges) {
+            map.addSegmentCells(edge, &cellSet);
+        }
+        std::vector<int> sorted(cellSet.begin(), cellSet.end());
+        std::sort(sorted.begin(), sorted.end());
+        // Fill each row between its outermost hull cells.
+        for (size_t a = 0; a + 1 < sorted.size(); ++a) {
+            const int from = sorted[a];
+            const int to = sorted[a + 1];
+            if (from / columns == to / columns) {
+                for (int cell = from + 1; cell < to; ++cell) {
+                    cellSet.insert(cell);
+                }
+            }
+        }
+        const GridMap::CellSet edgeSet = map.getEdgesInCells(cellSet);
+        const std::set<int> candidates(edgeSet.begin(), edgeSet.end());
+        const float t0 = pieces[k].from.segmentRatio;
+        const float t1 = pieces[k].to.segmentRatio;
+        for (int j : candidates) {
+            if (j < 0 || j >= static_cast<int>(edges.size())) {
+                continue;
+            }
+            const Line& e = edges[static_cast<size_t>(j)];
+            const Line* previous = nullptr;
+            if (j > 0) {
+                previous = &edges[static_cast<size_t>(j) - 1];
+            } else if (closedPolygon) {
+                previous = &edges.back();
+            }
+            const Vector w = previous != nullptr ? previous->getStartPoint() - previous->getEndPoint() : Vector();
+            const ThreePointsPolyline corner(previous == nullptr, e.getStartPoint() + w, e.getStartPoint(),
+                                             e.getEndPoint());
+            results.clear();
+            piece.getIntersectionLine(corner, hasPrevious, incoming, &results);
+            const Vector along = e.getEndPoint() - e.getStartPoint();
+            for (const CurveIntersectingPoint& r : results) {
+                if (e.getStartPoint() != e.getEndPoint()) {
+                    const float s = along.dot(r.point - e.getStartPoint()) / along.dot(along);
+                    // A hit at the very end of an edge belongs to the next edge.
+                    if (!(s >= 0.0f && s < 1.0f)) {
+                        continue;
+                    }
+                }
+                const float ratio = r.parameter.segmentRatio;
+                const float lambda = piece.getLengthBetween(0.0f, ratio, 0);
+                const float t = (1.0f - ratio) * t0 + ratio * t1;
+                CurveIntersectingPoint record;
+                record.type = r.type;
+                record.point = r.point;
+                record.parameter = CurveParameter(pieces[k].from.segmentIndex, t, (lambda + sum) / totalLength);
+                crossings->push_back(record);
+            }
+        }
+        sum += piece.getLength(0);
+    }
+    std::sort(crossings->begin(), crossings->end(), [](const CurveIntersectingPoint& a, const CurveIntersectingPoint& b) {
+        if (a.parameter.segmentIndex != b.parameter.segmentIndex) {
+            return a.parameter.segmentIndex < b.parameter.segmentIndex;
+        }
+        return a.parameter.segmentRatio < b.parameter.segmentRatio;
+    });
+}
+
+void BezierCubicConnected::cutByPolygon(const Polyline& polygon, bool forceOpen, std::vector<CurveSubset>* out) const {
+    if (points.empty() || out == nullptr) {
+        return;
+    }
+    std::vector<CubicPiece> pieces;
+    std::vector<Polyline> hulls;
+    splitIntoPieces(kPieceDiameter, &pieces, &hulls);
+    Rectangle bounds = polygon.getBoundingBox();
+    if (bounds.width < 0.0f) {
+        bounds.x += bounds.width;
+        bounds.width = -bounds.width;
+    }
+    if (bounds.height < 0.0f) {
+        bounds.y += bounds.height;
+        bounds.height = -bounds.height;
+    }
+    for (const Polyline& hull : hulls) {
+        bounds.unionWith(hull.getBoundingBox());
+    }
+    bounds.expand(kCutBoundsMargin);
+    const auto cellsAlong = [](float extent) {
+        const float count = std::floor(extent / kCutGridCell) + 0.1f;
+        return count >= 1.0f && count < static_cast<float>(1 << 16) ? static_cast<int>(count) : 1;
+    };
+    std::vector<Line> edges;
+    polygon.getSegments(&edges);
+    const GridMap map(cellsAlong(bounds.width), cellsAlong(bounds.height), bounds, edges, 0.0f, false);
+    float totalLength = 0.0f;
+    for (const CubicPiece& piece : pieces) {
+        totalLength += piece.curve->getLength(0);
+    }
+    std::vector<CurveIntersectingPoint> crossings;
+    findCrossings(pieces, edges, totalLength, getIsClosed(), true, hulls, map, &crossings);
+    pieces.clear();
+    const int segmentCount = getSegmentCount();
+    const std::unordered_set<int> skip =
+        getIgnoredIntersections(crossings, segmentCount, getIsClosed() && !forceOpen);
+    const InsideTest inside = [&map](const Vector& p) { return map.contains(p) || map.isOnEdge(p); };
+    const int lastSegment = segmentCount >= 2 ? segmentCount - 1 : 0;
+    bool startInside = false;
+    CurveParameter from;
+    const int start = findNextCrossing(false, crossings, skip, forceOpen, totalLength, inside, &startInside, &from);
+    if (start < 0) {
+        addWholeCurveIfInside(false, lastSegment, crossings, totalLength, inside, out);
+    } else {
+        collectSubsets(crossings, skip, forceOpen, start, lastSegment, startInside, from, out);
     }
 }
 

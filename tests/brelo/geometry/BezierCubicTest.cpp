@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brelo/geometry/BezierCubicConnected.h"
+#include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/Random.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
 
@@ -332,4 +333,66 @@ TEST(BezierCubicConnectedTest, RoundedControls) {
     Vector p;
     stuck.evaluate(0.5f, &p);
     EXPECT_FALSE(p.isNaN());
+}
+
+namespace {
+
+brelo::Polyline makeCutSquare(float x0, float y0, float x1, float y1) {
+    brelo::Polyline square(std::vector<Vector>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    square.setIsLoop(true);
+    return square;
+}
+
+}  // namespace
+
+TEST(BezierCubicConnectedTest, CutsByPolygon) {
+    const BezierCubicConnected straight({{0, 50}, {200, 50}}, BezierCubicConnected::ControlMethodCatmullRom, false,
+                                        true, {});
+    std::vector<BezierCubicConnected::CubicPiece> pieces;
+    std::vector<brelo::Polyline> hulls;
+    straight.splitIntoPieces(BezierCubicConnected::kPieceDiameter, &pieces, &hulls);
+    ASSERT_EQ(8u, pieces.size());
+    EXPECT_EQ(0.5f, pieces[4].from.segmentRatio);
+
+    const brelo::Polyline square = makeCutSquare(100, 0, 300, 100);
+    std::vector<brelo::CurveSubset> out;
+    straight.cutByPolygon(square, false, &out);
+    ASSERT_EQ(1u, out.size());
+    EXPECT_EQ(&straight, out[0].curve);
+    EXPECT_NEAR(0.5f, out[0].from.segmentRatio, 1e-4f);
+    EXPECT_NEAR(0.5f, out[0].from.pathParameter, 1e-3f);
+    EXPECT_EQ(1.0f, out[0].to.segmentRatio);
+
+    // Wholly inside: the whole chain; wholly outside: nothing.
+    const BezierCubicConnected wave({{120, 20}, {150, 80}, {200, 20}, {250, 80}},
+                                    BezierCubicConnected::ControlMethodCatmullRom, false, true, {});
+    out.clear();
+    wave.cutByCurve(square, false, &out);
+    ASSERT_EQ(1u, out.size());
+    EXPECT_EQ(brelo::CurveParameter(0, 0.0f, 0.0f), out[0].from);
+    EXPECT_EQ(brelo::CurveParameter(2, 1.0f, 1.0f), out[0].to);
+    out.clear();
+    wave.cutByPolygon(makeCutSquare(500, 500, 600, 600), false, &out);
+    EXPECT_TRUE(out.empty());
+
+    // A wave crossing the square's top edge four times gives the pieces below it.
+    const BezierCubicConnected across({{0, 90}, {150, 120}, {200, 60}, {250, 120}, {400, 90}},
+                                      BezierCubicConnected::ControlMethodCatmullRom, false, true, {});
+    out.clear();
+    across.cutByPolygon(square, false, &out);
+    EXPECT_FALSE(out.empty());
+    for (const brelo::CurveSubset& subset : out) {
+        Vector mid;
+        const float t = (across.getCrossingParameter(subset.from) + across.getCrossingParameter(subset.to)) / 2.0f;
+        across.evaluate(t, &mid);
+        EXPECT_TRUE(square.containsPoint(mid)) << mid.x << ", " << mid.y;
+    }
+
+    // Empty chains, chains of one point and non-finite points end without pieces or failures.
+    out.clear();
+    BezierCubicConnected().cutByPolygon(square, false, &out);
+    EXPECT_TRUE(out.empty());
+    BezierCubicConnected(std::vector<Vector>{{150, 50}}).cutByPolygon(square, false, &out);
+    BezierCubicConnected(std::vector<Vector>{{0, 0}, {INFINITY, 5}, {NAN, 1}}).cutByPolygon(square, false, &out);
+    BezierCubicConnected(std::vector<Vector>{{150, 50}, {150, 50}, {150, 50}}).cutByPolygon(square, false, &out);
 }
