@@ -396,3 +396,40 @@ TEST(BezierCubicConnectedTest, CutsByPolygon) {
     BezierCubicConnected(std::vector<Vector>{{0, 0}, {INFINITY, 5}, {NAN, 1}}).cutByPolygon(square, false, &out);
     BezierCubicConnected(std::vector<Vector>{{150, 50}, {150, 50}, {150, 50}}).cutByPolygon(square, false, &out);
 }
+
+namespace {
+
+// Counts the segments built, which is what rebuilding the length table costs.
+class CountingChain : public BezierCubicConnected {
+public:
+    explicit CountingChain(std::vector<Vector>&& pointList) : BezierCubicConnected(std::move(pointList)) {}
+    std::unique_ptr<brelo::Curve> getSegmentCurve(int index) const override {
+        ++built;
+        return BezierCubicConnected::getSegmentCurve(index);
+    }
+    mutable int built = 0;
+};
+
+}  // namespace
+
+TEST(BezierCubicConnectedTest, KeepsLengthTableUntilChanged) {
+    CountingChain chain({{0, 0}, {10, 0}, {20, 10}, {30, 0}});
+    Vector first;
+    chain.evaluateByLength(0.25f, &first, 0);
+    const int afterFirst = chain.built;
+    EXPECT_GT(afterFirst, 0);
+    EXPECT_EQ(3u * 100u + 1u, chain.getPathParameters().size());
+    for (float r : {0.5f, 0.75f, 0.1f}) {
+        Vector p;
+        chain.evaluateByLength(r, &p, 0);
+    }
+    const float length = chain.getLength(0);
+    EXPECT_EQ(afterFirst, chain.built);
+    // Another division count or a change of the points rebuilds the table.
+    chain.getLength(10);
+    EXPECT_GT(chain.built, afterFirst);
+    const int afterRecount = chain.built;
+    chain.setPoint(3, {40, 0});
+    EXPECT_GT(chain.getLength(0), length);
+    EXPECT_GT(chain.built, afterRecount);
+}
