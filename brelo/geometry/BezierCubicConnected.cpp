@@ -78,6 +78,18 @@ void BezierCubicConnected::getMethodControls(int i, Vector* start, Vector* end, 
     } else {
         *start = points[static_cast<size_t>(i)];
         *end = points[static_cast<size_t>(i) + 1];
+        // The graph methods' handles, segment by segment: ends get zero-length handles.
+        if (methodType == ControlMethodMethodMild || methodType == ControlMethodMethodHard) {
+            Vector unused;
+            *control1 = *start;
+            *control2 = *end;
+            if (i > 0) {
+                getGraphHandles(i, &unused, control1);
+            }
+            if (i + 1 < getPointCount() - 1) {
+                getGraphHandles(i + 1, control2, &unused);
+            }
+        }
     }
 }
 
@@ -619,6 +631,143 @@ void BezierCubicConnected::cutByPolygon(const Polyline& polygon, bool forceOpen,
     } else {
         collectSubsets(crossings, skip, forceOpen, start, lastSegment, startInside, from, out);
     }
+}
+
+void BezierCubicConnected::insertSplitting(int a, float t, const Vector& point) {
+    const size_t index = static_cast<size_t>(a);
+    const Vector s = points.at(index);
+    const Vector e = points.at(index + 1);
+    const Vector c1 = controls.at(2 * index);
+    const Vector c2 = controls.at(2 * index + 1);
+    const float u = 1.0f - t;
+    points.insert(points.begin() + static_cast<std::ptrdiff_t>(index) + 1, point);
+    const Vector first = s * u + c1 * t;
+    const Vector second = s * (u * u) + c1 * (2.0f * t * u) + c2 * (t * t);
+    const Vector third = c1 * (u * u) + c2 * (2.0f * t * u) + e * (t * t);
+    const Vector fourth = c2 * u + e * t;
+    controls[2 * index] = first;
+    controls[2 * index + 1] = second;
+    controls.insert(controls.begin() + static_cast<std::ptrdiff_t>(2 * index) + 2, {third, fourth});
+    clearCache();
+}
+
+void BezierCubicConnected::insertPassingPoint(int a, const Vector& p) {
+    if (a < 0 || a >= getPointCount()) {
+        return;
+    }
+    if (controls.empty()) {
+        points.insert(points.begin() + a + 1, p);
+        clearCache();
+        return;
+    }
+    if (a + 1 >= getPointCount() || controls.size() < static_cast<size_t>(2 * a + 2)) {
+        return;
+    }
+    const BezierCubic segment(points[static_cast<size_t>(a)], points[static_cast<size_t>(a) + 1],
+                              controls[static_cast<size_t>(2 * a)], controls[static_cast<size_t>(2 * a + 1)]);
+    float best = kInsertSearchDistance;
+    float bestT = 0.0f;
+    for (int k = 0; k < kInsertSamples; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(kInsertSamples);
+        Vector q;
+        segment.evaluate(t, &q);
+        const float distance = (q - p).getLength();
+        if (distance < best) {
+            best = distance;
+            bestT = t;
+        }
+    }
+    insertSplitting(a, bestT, p);
+}
+
+void BezierCubicConnected::insertPointAt(int a, float t) {
+    if (a < 0 || a + 1 >= getPointCount() || controls.size() < static_cast<size_t>(2 * a + 2)) {
+        return;
+    }
+    const float u = 1.0f - t;
+    const Vector s = points[static_cast<size_t>(a)];
+    const Vector e = points[static_cast<size_t>(a) + 1];
+    const Vector c1 = controls[static_cast<size_t>(2 * a)];
+    const Vector c2 = controls[static_cast<size_t>(2 * a + 1)];
+    const Vector point = s * (u * u * u) + c1 * (3.0f * t * u * u) + c2 * (3.0f * t * t * u) + e * (t * t * t);
+    insertSplitting(a, t, point);
+}
+
+void BezierCubicConnected::getGraphHandles(int i, Vector* before, Vector* after) const {
+    const Vector a = points[static_cast<size_t>(i) - 1];
+    const Vector q = points[static_cast<size_t>(i)];
+    const Vector c = points[static_cast<size_t>(i) + 1];
+    const auto perUnitX = [](Vector v) { return v.x != 0.0f ? v / v.x : v; };
+    Vector d;
+    if (methodType == ControlMethodMethodMild) {
+        d = perUnitX(c - a);
+    } else {
+        const Vector left = perUnitX(q - a);
+        const Vector right = perUnitX(c - q);
+        d = perUnitX((q + right) - (q - left));
+    }
+    *before = Vector(q.x - (q.x - a.x) * d.x / 2.0f, q.y - (q.x - a.x) * d.y / 2.0f);
+    *after = Vector(q.x + (c.x - q.x) * d.x / 2.0f, q.y + (c.x - q.x) * d.y / 2.0f);
+}
+
+void BezierCubicConnected::buildGraphControls(std::vector<Vector>* out) const {
+    const int n = getPointCount();
+    if (n == 0) {
+        return;
+    }
+    out->push_back(points.front());
+    out->push_back(points.front());
+    for (int i = 1; i + 1 < n; ++i) {
+        if (methodType != ControlMethodMethodMild && methodType != ControlMethodMethodHard) {
+            return;
+        }
+        Vector before;
+        Vector after;
+        getGraphHandles(i, &before, &after);
+        out->insert(out->end(), {before, points[static_cast<size_t>(i)], points[static_cast<size_t>(i)], after});
+    }
+    out->push_back(points.back());
+    out->push_back(points.back());
+}
+
+void BezierCubicConnected::sampleGraph(int divisions, float yMin, float yMax, CurveConnected* out) const {
+    if (out == nullptr || (methodType != ControlMethodMethodMild && methodType != ControlMethodMethodHard)) {
+        return;
+    }
+    std::vector<Vector> controlList;
+    buildGraphControls(&controlList);
+    const size_t groups = controlList.size() / 4;
+    const int steps = normalizeDivisions(divisions);
+    std::vector<Vector> samples;
+    for (size_t k = 0; k < groups; ++k) {
+        const BezierCubic segment(controlList[4 * k], controlList[4 * k + 3], controlList[4 * k + 1],
+                                  controlList[4 * k + 2]);
+        const int last = k + 1 == groups ? steps : steps - 1;
+        for (int j = 0; j <= last; ++j) {
+            Vector p;
+            segment.evaluate(static_cast<float>(j) / static_cast<float>(steps), &p);
+            samples.push_back(p);
+        }
+    }
+    Polyline(std::move(samples)).clipToBand(yMin, yMax, out);
+}
+
+void BezierCubicConnected::appendMirroredEnds(bool extend, const std::vector<Vector>& reference,
+                                              std::vector<Vector>* list) {
+    if (list->size() < 2) {
+        return;
+    }
+    if (!extend) {
+        list->resize(list->size() - 2);
+        return;
+    }
+    if (reference.empty()) {
+        return;
+    }
+    const Vector last = reference.back() * 2.0f - list->back();
+    const Vector first = reference.front() * 2.0f - list->front();
+    list->push_back(last);
+    list->push_back(first);
 }
 
 }  // namespace brelo

@@ -27,6 +27,10 @@ public:
     static constexpr float kPieceDiameter = 40.0f;
     static constexpr float kCutGridCell = 40.0f;
     static constexpr float kCutBoundsMargin = 1.0f;
+    // Samples of a segment searched for the place nearest to an inserted point, and the
+    // distance the search starts from.
+    static constexpr int kInsertSamples = 1000;
+    static constexpr float kInsertSearchDistance = 10000.0f;
     // Halvings of one segment before a piece is kept whatever its size (non-finite input).
     static constexpr int kMaxPieceHalvings = 30;
     // Shorter than this (distance units), a stretch after a crossing is not probed.
@@ -90,6 +94,19 @@ public:
     // when none is named). Throws std::out_of_range for an entry the list does not have.
     void updateExplicitControls(std::vector<Vector>* controlList, const std::vector<int>& changedPoints) const;
 
+    // Inserts p after P(a); explicit controls are split at the place of the segment nearest
+    // to p (of 1,000 samples) so that the two new segments trace the old one.
+    void insertPassingPoint(int a, const Vector& p);
+    // Inserts the point of segment a at t after P(a); the segment needs explicit controls.
+    void insertPointAt(int a, float t);
+    // The graph methods' controls as groups of four (start, control1, control2, end).
+    void buildGraphControls(std::vector<Vector>* out) const;
+    // Graph methods only: appends the sampled graph, clipped to yMin <= y <= yMax.
+    void sampleGraph(int divisions, float yMin, float yMax, CurveConnected* out) const;
+    // extend: appends the mirror images of the list's ends about the reference's ends;
+    // otherwise removes the last two points.
+    static void appendMirroredEnds(bool extend, const std::vector<Vector>& reference, std::vector<Vector>* list);
+
     // The rounded method's rules, also for callers that round one segment from four points.
     static void computeRoundedControls(const Vector& p, const Vector& q, const Vector& r, const Vector& s, bool qIsEnd,
                                        bool rIsEnd, Vector* control1, Vector* control2);
@@ -103,6 +120,10 @@ public:
     const std::vector<Vector>& getControls() const { return controls; }
 
 private:
+    // The handles of a graph method at inner point i.
+    void getGraphHandles(int i, Vector* before, Vector* after) const;
+    // Splits the explicit controls of segment a at t and inserts the point after P(a).
+    void insertSplitting(int a, float t, const Vector& point);
     void getMethodControls(int i, Vector* start, Vector* end, Vector* control1, Vector* control2) const;
 
     int32_t methodType = ControlMethodCatmullRom;
