@@ -55,6 +55,15 @@ void BM_TriangulateLasso(benchmark::State& state) {
 }
 BENCHMARK(BM_TriangulateLasso)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The simplicity and orientation check that triangulation and splitting start with.
+void BM_CheckLassoOrientation(benchmark::State& state) {
+    const brelo::Polyline lasso = makeLasso(static_cast<int>(state.range(0)), 400.0f, 40.0f, 11);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lasso.isCounterClockwise());
+    }
+}
+BENCHMARK(BM_CheckLassoOrientation)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 void BM_SplitLasso(benchmark::State& state) {
     const brelo::Polyline lasso = makeLasso(static_cast<int>(state.range(0)), 400.0f, 40.0f, 12);
     const brelo::Line cut({0.0f, 480.0f}, {1000.0f, 520.0f});
