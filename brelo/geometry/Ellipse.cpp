@@ -213,6 +213,32 @@ void Ellipse::getTransformed(const Matrix& m, Ellipse* out) const {
     out->setRotation(getAngleDegrees(image.y, image.x));
 }
 
+bool Ellipse::findBoundaryCrossing(const Curve& curve, float* t) const {
+    constexpr float kCrossingResolution = 0.0001f;
+    Vector p;
+    curve.evaluate(0.0f, &p);
+    Vector q;
+    curve.evaluate(1.0f, &q);
+    if (!contains(p) && !contains(q)) {
+        return false;
+    }
+    float lo = 0.0f;
+    float hi = 1.0f;
+    float m = 0.5f;
+    do {
+        Vector probe;
+        curve.evaluate(m, &probe);
+        if (contains(probe)) {
+            hi = m;
+        } else {
+            lo = m;
+        }
+        m = (hi + lo) / 2.0f;
+    } while (std::abs(hi - lo) > kCrossingResolution);
+    *t = m;
+    return true;
+}
+
 bool Ellipse::contains(const Vector& p) const {
     const Vector local = toLocal(p);
     return local.x * local.x / (radius.x * radius.x) + local.y * local.y / (radius.y * radius.y) <= 1.0f;

@@ -58,6 +58,9 @@ public:
     // The image of the full ellipse; out's angles, direction and closed state stay.
     void getTransformed(const Matrix& m, Ellipse* out) const;
 
+    // Where the curve, whose point at 1 is taken as the inside end, enters this ellipse (by
+    // bisection to 0.0001); false, t untouched, when neither end lies inside.
+    bool findBoundaryCrossing(const Curve& curve, float* t) const;
     // Inside or on the full ellipse; false for every point when a radius is zero.
     bool contains(const Vector& p) const;
     // The ellipse inscribed in the box (x0, y0, x1, y1: opposite corners of a rectangle turned
