@@ -34,7 +34,7 @@ int classifyZero(const BezierCubic& curve, float u) {
     return d1.y == 0.0f && d2.y != 0.0f ? CurveIntersectingPoint::Touch : CurveIntersectingPoint::Cross;
 }
 
-CurveIntersectingPoint makeRecord(int32_t type, const Vector& point, float t) {
+CurveIntersectingPoint makeClippingRecord(int32_t type, const Vector& point, float t) {
     CurveIntersectingPoint record;
     record.type = type;
     record.point = point;
@@ -265,14 +265,14 @@ void BezierCubic::getIntersectionLine(const ThreePointsPolyline& line, bool hasP
             const float at = (1.0f - r) * t0 + r * t1;
             Vector point;
             evaluate(at, &point);
-            collected.push_back(makeRecord(found[0].type, point, at));
+            collected.push_back(makeClippingRecord(found[0].type, point, at));
         } else if (found.size() >= 2) {
             const float m = (t1 - t0) * 0.5f + t0;
             // A range that no longer narrows in float holds one zero of higher order.
             if (m <= t0 || m >= t1) {
                 Vector point;
                 evaluate(t0, &point);
-                collected.push_back(makeRecord(CurveIntersectingPoint::Cross, point, t0));
+                collected.push_back(makeClippingRecord(CurveIntersectingPoint::Cross, point, t0));
                 continue;
             }
             ranges.emplace_back(t0, m);
@@ -285,7 +285,7 @@ void BezierCubic::getIntersectionLine(const ThreePointsPolyline& line, bool hasP
             out->push_back(record);
         } else if (t <= kIntersectionTolerance) {
             if (!hasPrevious) {
-                out->push_back(makeRecord(CurveIntersectingPoint::Touch, start, 0.0f));
+                out->push_back(makeClippingRecord(CurveIntersectingPoint::Touch, start, 0.0f));
                 continue;
             }
             Vector tangent;
@@ -359,7 +359,7 @@ void BezierCubic::getIntersectionLineCore(const BezierCubic& k, std::vector<Curv
             if (std::abs(point.y) > kIntersectionTolerance) {
                 break;
             }
-            out->push_back(makeRecord(classifyZero(k, u), point, u));
+            out->push_back(makeClippingRecord(classifyZero(k, u), point, u));
             return;
         }
         xmin = std::min(xs[0], xs[1]);
@@ -367,14 +367,14 @@ void BezierCubic::getIntersectionLineCore(const BezierCubic& k, std::vector<Curv
         k.getSubCurve(param(xmin), param(xmax), &w);
     }
     if (xmax - xmin > kIntersectionTolerance) {
-        out->push_back(makeRecord(CurveIntersectingPoint::Cross, Vector(), param(xmin)));
-        out->push_back(makeRecord(CurveIntersectingPoint::Cross, Vector(), param(xmax)));
+        out->push_back(makeClippingRecord(CurveIntersectingPoint::Cross, Vector(), param(xmin)));
+        out->push_back(makeClippingRecord(CurveIntersectingPoint::Cross, Vector(), param(xmax)));
         return;
     }
     const float u = param(xmin);
     Vector point;
     k.evaluate(u, &point);
-    out->push_back(makeRecord(classifyZero(k, u), point, u));
+    out->push_back(makeClippingRecord(classifyZero(k, u), point, u));
 }
 
 }  // namespace brelo

@@ -22,7 +22,7 @@ constexpr float kRoundedGridCell = 40.0f;
 constexpr float kRoundedCutMargin = 0.1f;
 // An edge shorter than this has vanished; its neighbour gives the tangent.
 constexpr float kVanishedEdge = 0.001f;
-constexpr float kTwoThirds = 0.6666667f;
+constexpr float kHandleTwoThirds = 0.6666667f;
 
 int wrapCorner(int k) { return ((k % 4) + 4) % 4; }
 
@@ -479,7 +479,7 @@ void RoundedRectangle::getBezierHandles(const std::vector<Vector>& points, std::
         const int s = e * q;
         const Vector ve = turnRounded(v, w * static_cast<float>(e));
         h[static_cast<size_t>(2 * s)] = at(s) + (at(s + 1) - at(s)) / 3.0f;
-        h[static_cast<size_t>(2 * s + 1)] = at(s) + (at(s + 1) - at(s)) * kTwoThirds;
+        h[static_cast<size_t>(2 * s + 1)] = at(s) + (at(s + 1) - at(s)) * kHandleTwoThirds;
         h[static_cast<size_t>(s == 0 ? m - 1 : 2 * s - 1)] = at(s) - ve;
         h[static_cast<size_t>(2 * s + 2)] = at(s + 1) + ve;
     }

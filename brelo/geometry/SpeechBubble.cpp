@@ -45,7 +45,7 @@ float parametricAngle(const Ellipse& e, const Vector& p) {
     return std::atan2(y * e.getRadiusX(), x * e.getRadiusY()) * 180.0f / std::numbers::pi_v<float>;
 }
 
-Vector pointOf(const Curve& curve, float t) {
+Vector bubblePointAt(const Curve& curve, float t) {
     Vector p;
     curve.evaluate(t, &p);
     return p;
@@ -132,8 +132,8 @@ bool SpeechBubble::computeTailCurves(Bezier* first, Bezier* second, float* t1, f
 void SpeechBubble::getJunctionAngles(bool crossed, const Bezier& first, float t1, const Bezier& second, float t2,
                                      float* angle1, float* angle2) const {
     if (crossed) {
-        *angle1 = reduceBubbleAngle(parametricAngle(body, pointOf(first, t1)));
-        *angle2 = reduceBubbleAngle(parametricAngle(body, pointOf(second, t2)));
+        *angle1 = reduceBubbleAngle(parametricAngle(body, bubblePointAt(first, t1)));
+        *angle2 = reduceBubbleAngle(parametricAngle(body, bubblePointAt(second, t2)));
         return;
     }
     Ellipse round = body;
@@ -182,13 +182,13 @@ void SpeechBubble::getSimpleOutline(int count, std::vector<Vector>* out) {
     const int n = tailPointCount;
     std::vector<Vector> list{tipPoint};
     for (int i = 1; i <= n; ++i) {
-        list.push_back(pointOf(first, static_cast<float>(i) * t1 / static_cast<float>(n)));
+        list.push_back(bubblePointAt(first, static_cast<float>(i) * t1 / static_cast<float>(n)));
     }
     for (int j = 0; j <= count; ++j) {
-        list.push_back(pointOf(body, static_cast<float>(j) / static_cast<float>(count)));
+        list.push_back(bubblePointAt(body, static_cast<float>(j) / static_cast<float>(count)));
     }
     for (int i = n; i >= 1; --i) {
-        list.push_back(pointOf(second, static_cast<float>(i) * t2 / static_cast<float>(n)));
+        list.push_back(bubblePointAt(second, static_cast<float>(i) * t2 / static_cast<float>(n)));
     }
     list.push_back(tipPoint);
     if (list.size() >= 4 && (list[2] - list[1]).getLength() < kJunctionCrowding * (list[3] - list[1]).getLength()) {
@@ -231,13 +231,13 @@ void SpeechBubble::getSmoothOutline(int count, std::vector<Vector>* out) {
     const int n = tailPointCount;
     out->push_back(tipPoint);
     for (int i = 1; i < n; ++i) {
-        out->push_back(pointOf(first, static_cast<float>(i) * t1 / static_cast<float>(n)));
+        out->push_back(bubblePointAt(first, static_cast<float>(i) * t1 / static_cast<float>(n)));
     }
     for (int j = 0; j <= count; ++j) {
-        out->push_back(pointOf(body, static_cast<float>(j) / static_cast<float>(count)));
+        out->push_back(bubblePointAt(body, static_cast<float>(j) / static_cast<float>(count)));
     }
     for (int i = n - 1; i >= 1; --i) {
-        out->push_back(pointOf(second, static_cast<float>(i) * t2 / static_cast<float>(n)));
+        out->push_back(bubblePointAt(second, static_cast<float>(i) * t2 / static_cast<float>(n)));
     }
     out->push_back(tipPoint);
 }

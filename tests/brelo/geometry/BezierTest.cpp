@@ -20,7 +20,7 @@ namespace {
 // The arch (0,0) - control (1,2) - (2,0).
 Bezier makeQuadraticArch() { return Bezier({0, 0}, {1, 2}, {2, 0}); }
 
-void expectNear(const Vector& expected, const Vector& actual, float tolerance = 1e-5f) {
+void expectNearQuadratic(const Vector& expected, const Vector& actual, float tolerance = 1e-5f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
 }
@@ -49,9 +49,9 @@ void expectSegments(const BezierConnected& chain, const std::vector<SegmentCase>
         Vector end;
         Vector control;
         chain.getSegmentPoints(c.index, &start, &end, &control);
-        expectNear(c.start, start);
-        expectNear(c.end, end);
-        expectNear(c.control, control);
+        expectNearQuadratic(c.start, start);
+        expectNearQuadratic(c.end, end);
+        expectNearQuadratic(c.control, control);
     }
 }
 
@@ -61,10 +61,10 @@ TEST(BezierTest, EvaluatesPointsAndDerivatives) {
     const Bezier arch = makeQuadraticArch();
     Vector p;
     arch.evaluate(0.5f, &p);
-    expectNear({1, 1}, p);
+    expectNearQuadratic({1, 1}, p);
     Vector d;
     arch.evaluateDerivative(0.0f, &d);
-    expectNear({2, 4}, d);
+    expectNearQuadratic({2, 4}, d);
     Vector2d dd;
     arch.evaluateDerivative(1.0, &dd);
     EXPECT_DOUBLE_EQ(2.0, dd.x);
@@ -72,12 +72,12 @@ TEST(BezierTest, EvaluatesPointsAndDerivatives) {
     for (float t : {0.0f, 0.3f, 1.0f}) {
         Vector second;
         arch.evaluateSecondDerivative(t, &second);
-        expectNear({0, -8}, second);
+        expectNearQuadratic({0, -8}, second);
     }
     arch.evaluateExtended(-0.5f, &p);
-    expectNear({-1, -2}, p);
+    expectNearQuadratic({-1, -2}, p);
     arch.evaluateExtended(1.5f, &p);
-    expectNear({3, -2}, p);
+    expectNearQuadratic({3, -2}, p);
 }
 
 TEST(BezierTest, LengthsSplitAndText) {
@@ -99,7 +99,7 @@ TEST(BezierTest, LengthsSplitAndText) {
     Vector b;
     second.evaluate(0.5f, &a);
     arch.evaluate(0.625f, &b);
-    expectNear(b, a);
+    expectNearQuadratic(b, a);
 
     EXPECT_EQ(String(U"Bezier(Start=(0,0), End=(2,0), Control=(1,2))"), arch.toString());
 }
@@ -200,7 +200,7 @@ TEST(BezierConnectedTest, FindsInsertPosition) {
     float ratio = -1.0f;
     int index = -1;
     ASSERT_TRUE(chain.findInsertPosition({15, 1}, &point, &ratio, &index, -1.0f, 10, 0, 0.0f));
-    expectNear({15, 0}, point, 0.2f);
+    expectNearQuadratic({15, 0}, point, 0.2f);
     EXPECT_EQ(1, index);
     EXPECT_NEAR(0.5f, ratio, 0.02f);
     ASSERT_TRUE(chain.findInsertPosition({25, -1}, &point, &ratio, &index, -1.0f, 10, 0, 0.0f));
