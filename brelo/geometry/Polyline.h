@@ -28,6 +28,12 @@ public:
     static constexpr float kSmallOverlapDistance = 0.05f;
     // Largest float: the distance when there is no segment.
     static constexpr float kNoDistance = 3.4028235e38f;
+    // From this many points on, the self-intersection test sweeps the edges' bounds first.
+    static constexpr int kSweptSimplicityCheck = 64;
+    // Relative float rounding allowed for between edges that meet, and the largest share of
+    // the outline's size that the bounds may grow by before the sweep is not worth it.
+    static constexpr float kSimplicityRounding = 1e-5f;
+    static constexpr float kSimplicityMarginShare = 0.05f;
 
     Polyline();
     // Takes over the points (the argument is left empty); open.
@@ -156,6 +162,8 @@ public:
     bool getIsFilled() const { return (flags & (Loop | Fill)) == (Loop | Fill); }
 
 private:
+    // False only when no two non-adjacent edges meet; true may be wrong.
+    bool mayBeSelfIntersecting() const;
     int getLengthTableSize() const;
     Vector getSegmentPoint(int segment, float ratio) const;
     float getEdgeLength(int index) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "brelo/geometry/Line.h"
 #include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/Random.h"
 #include "tests/brelo/geometry/PolygonShapes.h"
@@ -192,4 +193,53 @@ TEST(PolygonTriangulatorTest, DegenerateShapesEndWithoutFailure) {
         }
     }
     EXPECT_GT(succeeded, 1000);
+}
+
+namespace {
+
+// Every pair of non-adjacent edges, tested one by one.
+bool bruteForceSelfIntersecting(const std::vector<Vector>& points) {
+    const size_t n = points.size();
+    for (size_t k = 0; k < n; ++k) {
+        for (size_t j = k + 1; j < n; ++j) {
+            if ((k + 1) % n == j || (j + 1) % n == k) {
+                continue;
+            }
+            const brelo::Line a(points[k], points[(k + 1) % n]);
+            const brelo::Line b(points[j], points[(j + 1) % n]);
+            if (a.getSegmentIntersection(b, nullptr, nullptr, nullptr)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(PolygonTriangulatorTest, LongOutlinesAreCheckedForSimplicityExactly) {
+    Random random(8080);
+    int crossing = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<Vector> points = makeStarPolygon(&random, 64 + random.nextInt(100), {0, 0}, 10.0f, 100.0f,
+                                                     round % 3 == 0 ? 1.0f : 0.0f);
+        // Some rounds fold one vertex across the outline, or onto another edge.
+        if (round % 4 == 1) {
+            points[5] = points[40];
+        } else if (round % 4 == 2) {
+            points[7] = points[30] * 1.5f;
+        } else if (round % 4 == 3) {
+            points[9] = (points[50] + points[51]) * 0.5f;
+        }
+        const Polyline polygon = makeClosedOutline(points);
+        const bool expected = bruteForceSelfIntersecting(points);
+        std::vector<int> indices;
+        EXPECT_EQ(expected, polygon.isSelfIntersecting(&indices, nullptr, nullptr, nullptr));
+        crossing += expected ? 1 : 0;
+        if (expected) {
+            ASSERT_EQ(4u, indices.size());
+        }
+    }
+    EXPECT_GT(crossing, 20);
 }
