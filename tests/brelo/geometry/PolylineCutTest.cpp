@@ -56,7 +56,7 @@ std::vector<Record> findRecords(const Polyline& curve, const Polyline& polygon) 
     return records;
 }
 
-std::vector<CurveSubset> cut(const Polyline& curve, const Polyline& polygon) {
+std::vector<CurveSubset> cutPolyline(const Polyline& curve, const Polyline& polygon) {
     std::vector<CurveSubset> out{{nullptr, {7, 7, 7}, {7, 7, 7}}};
     curve.cutByPolygon(polygon, false, &out);
     return out;
@@ -97,7 +97,7 @@ TEST(PolylineCutTest, StrokeThroughASquare) {
     EXPECT_EQ(Vector(10, 5), records[1].point);
     EXPECT_EQ(CurveParameter(0, 0.75f, 0.75f), records[1].parameter);
     EXPECT_EQ(Vector(), records[0].curveBackward);
-    const std::vector<CurveSubset> pieces = cut(stroke, kCutSquare);
+    const std::vector<CurveSubset> pieces = cutPolyline(stroke, kCutSquare);
     ASSERT_EQ(1u, pieces.size());
     EXPECT_EQ(CurveParameter(0, 0.25f, 0.25f), pieces[0].from);
     EXPECT_EQ(CurveParameter(0, 0.75f, 0.75f), pieces[0].to);
@@ -112,7 +112,7 @@ TEST(PolylineCutTest, CrossingAtAPolygonVertex) {
     EXPECT_EQ(Record::Cross, records[0].type);
     EXPECT_EQ(Vector(0, 0), records[0].point);
     EXPECT_EQ(CurveParameter(0, 0.5f, 0.5f), records[0].parameter);
-    const std::vector<CurveSubset> pieces = cut(stroke, kCutSquare);
+    const std::vector<CurveSubset> pieces = cutPolyline(stroke, kCutSquare);
     ASSERT_EQ(1u, pieces.size());
     EXPECT_EQ(CurveParameter(0, 0.5f, 0.5f), pieces[0].from);
     EXPECT_EQ(CurveParameter(0, 1, 1), pieces[0].to);
@@ -127,7 +127,7 @@ TEST(PolylineCutTest, TouchingAtAVertexOfTheCurve) {
     EXPECT_EQ(1, records[0].parameter.segmentIndex);
     EXPECT_EQ(0.0f, records[0].parameter.segmentRatio);
     EXPECT_NEAR(0.5f, records[0].parameter.pathParameter, 1e-6f);
-    EXPECT_TRUE(cut(stroke, kCutSquare).empty());
+    EXPECT_TRUE(cutPolyline(stroke, kCutSquare).empty());
     // Turning to the other side it crosses.
     const std::vector<Record> crossing = findRecords(Polyline({{-5, 2}, {0, 5}, {5, 8}}), kCutSquare);
     ASSERT_EQ(1u, crossing.size());
@@ -144,14 +144,14 @@ TEST(PolylineCutTest, RunsAlongTheBoundary) {
     EXPECT_EQ(Record::RunEnd, backRecords[1].type);
     EXPECT_EQ(Vector(8, 0), backRecords[1].point);
     EXPECT_EQ((std::unordered_set<int>{0, 1}), getIgnoredIntersections(backRecords, 3, false));
-    EXPECT_TRUE(cut(back, kCutSquare).empty());
+    EXPECT_TRUE(cutPolyline(back, kCutSquare).empty());
 
     // Leaving on the inside keeps them: the piece starts where the run starts.
     const Polyline through({{2, -5}, {2, 0}, {8, 0}, {8, 5}});
     const std::vector<Record> throughRecords = findRecords(through, kCutSquare);
     ASSERT_EQ(2u, throughRecords.size());
     EXPECT_TRUE(getIgnoredIntersections(throughRecords, 3, false).empty());
-    const std::vector<CurveSubset> pieces = cut(through, kCutSquare);
+    const std::vector<CurveSubset> pieces = cutPolyline(through, kCutSquare);
     ASSERT_EQ(1u, pieces.size());
     EXPECT_EQ(CurveParameter(1, 0, 5.0f / 16.0f), pieces[0].from);
     EXPECT_EQ(CurveParameter(2, 1, 1), pieces[0].to);
@@ -170,32 +170,32 @@ TEST(PolylineCutTest, OpenCurveEndingOnTheBoundaryAfterARun) {
 
 TEST(PolylineCutTest, FarPolygonsAndDegenerateInput) {
     // 0.2 below the square's box: the grown boxes only touch.
-    EXPECT_TRUE(cut(Polyline({{-5, -0.2f}, {15, -0.2f}}), kCutSquare).empty());
-    EXPECT_TRUE(cut(Polyline({{-5, -0.15f}, {15, -0.15f}}), kCutSquare).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{-5, -0.2f}, {15, -0.2f}}), kCutSquare).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{-5, -0.15f}, {15, -0.15f}}), kCutSquare).empty());
     // On the boundary counts as inside.
-    const std::vector<CurveSubset> along = cut(Polyline({{2, 0}, {8, 0}}), kCutSquare);
+    const std::vector<CurveSubset> along = cutPolyline(Polyline({{2, 0}, {8, 0}}), kCutSquare);
     ASSERT_EQ(1u, along.size());
     EXPECT_EQ(CurveParameter(0, 0, 0), along[0].from);
     EXPECT_EQ(CurveParameter(0, 1, 1), along[0].to);
     // Whole curves inside; a closed one as one piece.
-    EXPECT_EQ(1u, cut(Polyline({{2, 2}, {8, 3}, {4, 7}}), kCutSquare).size());
+    EXPECT_EQ(1u, cutPolyline(Polyline({{2, 2}, {8, 3}, {4, 7}}), kCutSquare).size());
     const Polyline ring = makeCutPolygon({{2, 2}, {8, 2}, {8, 8}});
-    const std::vector<CurveSubset> whole = cut(ring, kCutSquare);
+    const std::vector<CurveSubset> whole = cutPolyline(ring, kCutSquare);
     ASSERT_EQ(1u, whole.size());
     EXPECT_EQ(CurveParameter(0, 0, 0), whole[0].from);
     EXPECT_EQ(CurveParameter(2, 1, 1), whole[0].to);
 
-    EXPECT_TRUE(cut(Polyline(), kCutSquare).empty());
-    EXPECT_TRUE(cut(Polyline({{5, 5}, {6, 6}}), Polyline()).empty());
-    EXPECT_TRUE(cut(Polyline({{4, 4}, {7, 7}}), makeCutPolygon({{5, 5}})).empty());
-    EXPECT_TRUE(cut(Polyline({{5, 5}, {6, 6}}), makeCutPolygon({{0, 0}, {5, 5}, {10, 10}})).size() <= 1);
-    EXPECT_EQ(1u, cut(Polyline({{5, 5}}), kCutSquare).size());
+    EXPECT_TRUE(cutPolyline(Polyline(), kCutSquare).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), Polyline()).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{4, 4}, {7, 7}}), makeCutPolygon({{5, 5}})).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), makeCutPolygon({{0, 0}, {5, 5}, {10, 10}})).size() <= 1);
+    EXPECT_EQ(1u, cutPolyline(Polyline({{5, 5}}), kCutSquare).size());
     // Zero-length edges in both and a point that is not a number.
-    EXPECT_EQ(1u, cut(Polyline({{-5, 5}, {-5, 5}, {5, 5}, {5, 5}}), kCutSquare).size());
+    EXPECT_EQ(1u, cutPolyline(Polyline({{-5, 5}, {-5, 5}, {5, 5}, {5, 5}}), kCutSquare).size());
     const Polyline doubled = makeCutPolygon({{0, 0}, {0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}});
-    EXPECT_EQ(1u, cut(Polyline({{-5, 5}, {15, 5}}), doubled).size());
-    cut(Polyline({{-5, 5}, {kNaN, 5}, {15, 5}}), kCutSquare);
-    cut(Polyline({{-5, 5}, {15, 5}}), makeCutPolygon({{0, 0}, {kNaN, 0}, {10, 10}, {0, 10}}));
+    EXPECT_EQ(1u, cutPolyline(Polyline({{-5, 5}, {15, 5}}), doubled).size());
+    cutPolyline(Polyline({{-5, 5}, {kNaN, 5}, {15, 5}}), kCutSquare);
+    cutPolyline(Polyline({{-5, 5}, {15, 5}}), makeCutPolygon({{0, 0}, {kNaN, 0}, {10, 10}, {0, 10}}));
 }
 
 TEST(PolylineCutTest, StrokeLeavingFromTheBoundaryIsOutside) {
@@ -203,11 +203,11 @@ TEST(PolylineCutTest, StrokeLeavingFromTheBoundaryIsOutside) {
     // the stroke is outside.
     const Polyline leaving({{0, 5}, {-5, 5}, {-5, 8}});
     EXPECT_TRUE(findRecords(leaving, kCutSquare).empty());
-    EXPECT_TRUE(cut(leaving, kCutSquare).empty());
+    EXPECT_TRUE(cutPolyline(leaving, kCutSquare).empty());
     const Polyline entering({{0, 5}, {5, 5}, {5, 8}});
-    EXPECT_EQ(1u, cut(entering, kCutSquare).size());
+    EXPECT_EQ(1u, cutPolyline(entering, kCutSquare).size());
     // A polygon of one point has no inside; a stroke passing it is outside.
-    EXPECT_TRUE(cut(Polyline({{5, 5}, {6, 6}}), makeCutPolygon({{5, 5}})).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), makeCutPolygon({{5, 5}})).empty());
 }
 
 TEST(PolylineCutTest, OpenPolygonHasNoClosingEdge) {
@@ -217,7 +217,7 @@ TEST(PolylineCutTest, OpenPolygonHasNoClosingEdge) {
     const std::vector<Record> records = findRecords(stroke, open);
     ASSERT_EQ(1u, records.size());
     EXPECT_EQ(Vector(10, 5), records[0].point);
-    const std::vector<CurveSubset> pieces = cut(stroke, open);
+    const std::vector<CurveSubset> pieces = cutPolyline(stroke, open);
     ASSERT_EQ(1u, pieces.size());
     EXPECT_EQ(CurveParameter(0, 0, 0), pieces[0].from);
     EXPECT_EQ(CurveParameter(0, 0.75f, 0.75f), pieces[0].to);
