@@ -248,6 +248,21 @@ float ThinArrow::getHeadAngle(const Vector& start, const Vector& tip, const Vect
     return wingAngle;
 }
 
+RotatedRectangle ThinArrow::getArrowBounds(const Vector& start, const Vector& tip, const Vector& controlOffset,
+                                          const ArrowHead& head, float angleDegrees) {
+    const Bezier shaft(start, (start + tip) / 2.0f + controlOffset, tip);
+    RotatedRectangle bounds;
+    bounds.angle = angleDegrees;
+    if (const Polyline* outline = shaft.getApproximatePolyline(0)) {
+        for (const Vector& p : outline->getPoints()) {
+            bounds.unionWithPoint(p);
+        }
+    }
+    bounds.unionWithPoint(tip + head.wing1);
+    bounds.unionWithPoint(tip + head.wing2);
+    return bounds;
+}
+
 void ThinArrow::calculateControlPoints(const std::vector<Vector>& points, std::vector<Vector>* out, bool loop,
                                        bool straightTailOnly) {
     const int k = static_cast<int>(points.size());

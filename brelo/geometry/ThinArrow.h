@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "brelo/geometry/Bezier.h"
+#include "brelo/geometry/RotatedRectangle.h"
 
 namespace brelo {
 
@@ -73,6 +74,10 @@ public:
     // out: the angle of the reversed end tangent less the wing's; returns the wing's angle.
     static float getHeadAngle(const Vector& start, const Vector& tip, const Vector& control, const Vector& wing,
                               float* out);
+    // The rectangle turned by the angle that holds the shaft (control at the chord's middle
+    // plus the offset) and both barbs.
+    static RotatedRectangle getArrowBounds(const Vector& start, const Vector& tip, const Vector& controlOffset,
+                                           const ArrowHead& head, float angleDegrees);
     // Controls of the rounded chain through the points, with straight segments at the end
     // (the last four with straightTailOnly, else all).
     static void calculateControlPoints(const std::vector<Vector>& points, std::vector<Vector>* out, bool loop,

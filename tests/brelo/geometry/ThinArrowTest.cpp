@@ -145,3 +145,22 @@ TEST(ThinArrowTest, PointsAnglesAndControls) {
     ThinArrow::calculateControlPoints({{1, 1}}, &controls, false, false);
     EXPECT_TRUE(controls.empty());
 }
+
+TEST(ThinArrowTest, BoundsHoldShaftAndHead) {
+    const ArrowHead head = ThinArrow::createArrowHead(kChord, 0);
+    const brelo::RotatedRectangle flat = ThinArrow::getArrowBounds({0, 0}, {60, 0}, {0, 20}, head, 0.0f);
+    EXPECT_NEAR(0.0f, flat.x, 1e-4f);
+    EXPECT_NEAR(60.0f, flat.width, 1e-3f);
+    // The shaft bulges to y = 10 (half the control offset) and the barbs reach y = -5.
+    EXPECT_NEAR(-5.0f, flat.y, 1e-3f);
+    EXPECT_NEAR(15.0f, flat.height, 1e-2f);
+    const brelo::RotatedRectangle turned = ThinArrow::getArrowBounds({0, 0}, {60, 0}, {0, 0}, head, 30.0f);
+    EXPECT_EQ(30.0f, turned.angle);
+    for (const Vector& p : {Vector(0, 0), Vector(60, 0), Vector(60, 0) + head.wing1, Vector(60, 0) + head.wing2}) {
+        const Vector unit = turned.toUnit(p);
+        EXPECT_GE(unit.x, -1e-4f);
+        EXPECT_LE(unit.x, 1.0f + 1e-4f);
+        EXPECT_GE(unit.y, -1e-4f);
+        EXPECT_LE(unit.y, 1.0f + 1e-4f);
+    }
+}
