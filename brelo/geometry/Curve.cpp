@@ -34,7 +34,8 @@ Curve::Curve(const Curve& other)
       approximatePolyline(other.approximatePolyline ? std::make_unique<Polyline>(*other.approximatePolyline)
                                                     : nullptr),
       length(other.length),
-      pathParameters(other.pathParameters) {}
+      pathParameters(other.pathParameters),
+      cachedDivisions(other.cachedDivisions) {}
 
 Curve::Curve(Curve&& other) noexcept
     : Object(other),
@@ -42,7 +43,8 @@ Curve::Curve(Curve&& other) noexcept
       dirty(other.dirty),
       approximatePolyline(std::move(other.approximatePolyline)),
       length(other.length),
-      pathParameters(std::move(other.pathParameters)) {
+      pathParameters(std::move(other.pathParameters)),
+      cachedDivisions(other.cachedDivisions) {
     other.dirty = kDirtyAll;
     other.approximatePolyline.reset();
     other.pathParameters.clear();
@@ -56,6 +58,7 @@ Curve& Curve::operator=(const Curve& other) {
             other.approximatePolyline ? std::make_unique<Polyline>(*other.approximatePolyline) : nullptr;
         length = other.length;
         pathParameters = other.pathParameters;
+        cachedDivisions = other.cachedDivisions;
     }
     return *this;
 }
@@ -67,6 +70,7 @@ Curve& Curve::operator=(Curve&& other) noexcept {
         approximatePolyline = std::move(other.approximatePolyline);
         length = other.length;
         pathParameters = std::move(other.pathParameters);
+        cachedDivisions = other.cachedDivisions;
         other.dirty = kDirtyAll;
         other.approximatePolyline.reset();
         other.pathParameters.clear();
@@ -171,15 +175,14 @@ void Curve::appendDescription(String* out, bool verbose) const {
 String Curve::getClassName() const { return U"Curve"; }
 
 float Curve::getLength(int divisions) const {
-    if ((dirty & kDirtyLength) != 0 ||
-        pathParameters.size() != static_cast<size_t>(normalizeDivisions(divisions)) + 1) {
+    if ((dirty & kDirtyLength) != 0 || cachedDivisions != normalizeDivisions(divisions)) {
         updateCache(divisions);
     }
     return length;
 }
 
 bool Curve::isCacheValidFor(int divisions) const {
-    return dirty == 0 && pathParameters.size() == static_cast<size_t>(normalizeDivisions(divisions)) + 1;
+    return dirty == 0 && cachedDivisions == normalizeDivisions(divisions);
 }
 
 void Curve::setCachedPolyline(std::unique_ptr<Polyline> polyline) const { approximatePolyline = std::move(polyline); }
@@ -202,6 +205,7 @@ void Curve::updateCache(int divisions) const {
         }
     }
     approximatePolyline = std::make_unique<Polyline>(std::move(points));
+    cachedDivisions = static_cast<int>(n);
     dirty = 0;
 }
 
@@ -393,8 +397,7 @@ void Curve::setIsLoop(bool loop) {
 }
 
 const Polyline* Curve::getApproximatePolyline(int divisions) const {
-    if ((dirty & kDirtyPolyline) != 0 ||
-        pathParameters.size() != static_cast<size_t>(normalizeDivisions(divisions)) + 1) {
+    if ((dirty & kDirtyPolyline) != 0 || cachedDivisions != normalizeDivisions(divisions)) {
         updateCache(divisions);
     }
     return approximatePolyline.get();
@@ -804,6 +807,7 @@ void Curve::clearCache() {
     dirty = kDirtyAll;
     approximatePolyline.reset();
     pathParameters.clear();
+    cachedDivisions = 0;
 }
 
 String Curve::toString(bool verbose) const {

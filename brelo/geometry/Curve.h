@@ -142,8 +142,9 @@ public:
     static int normalizeDivisions(int divisions) { return divisions > 0 ? divisions : kDefaultDivisions; }
 
 protected:
-    // The cached length and table are valid for divisions when nothing is dirty and the
-    // table has divisions + 1 entries.
+    // The cached length and table are valid for divisions when nothing is dirty and they
+    // were built with that division count. The count is kept rather than read off the
+    // table size: a connected curve's table has one run of entries per segment.
     bool isCacheValidFor(int divisions) const;
     void setCachedPolyline(std::unique_ptr<Polyline> polyline) const;
 
@@ -152,6 +153,8 @@ protected:
     mutable std::unique_ptr<Polyline> approximatePolyline;
     mutable float length = 0.0f;
     mutable std::vector<float> pathParameters;
+    // Division count of the cached table; 0 when nothing was built.
+    mutable int cachedDivisions = 0;
 };
 
 }  // namespace brelo

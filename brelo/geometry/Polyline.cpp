@@ -13,6 +13,8 @@
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/PolygonOffsetter.h"
 #include "brelo/geometry/PolygonProximity.h"
+#include "brelo/geometry/PolygonSplitter.h"
+#include "brelo/geometry/PolygonTriangulator.h"
 #include "brelo/geometry/PolylineCut.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
 
@@ -554,8 +556,78 @@ bool Polyline::isConvex() const {
     return true;
 }
 
+bool Polyline::mayBeSelfIntersecting() const {
+    const int n = getPointCount();
+    if (n < kSweptSimplicityCheck) {
+        return true;
+    }
+    float longest = 0.0f;
+    float shortest = std::numeric_limits<float>::infinity();
+    float extent = 0.0f;
+    for (int k = 0; k < n; ++k) {
+        const Vector& p = points[static_cast<size_t>(k)];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return true;
+        }
+        const float edge = (points[static_cast<size_t>((k + 1) % n)] - p).getLength();
+        longest = std::max(longest, edge);
+        if (edge > 0.0f) {
+            shortest = std::min(shortest, edge);
+        }
+        extent = std::max(extent, std::max(std::abs(p.x), std::abs(p.y)));
+    }
+    // Two edges that the exact test can find meeting lie within this distance of each other:
+    // its collinearity tolerance is relative to the longer edge, and its parameters carry
+    // float rounding.
+    const float margin = shortest < std::numeric_limits<float>::infinity()
+                             ? Line::kIntersectionTolerance * longest / shortest +
+                                   kSimplicityRounding * (extent + longest)
+                             : 0.0f;
+    if (!(margin <= kSimplicityMarginShare * (extent + longest))) {
+        return true;
+    }
+    struct Box {
+        float minX;
+        float maxX;
+        float minY;
+        float maxY;
+        int edge;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const Vector& a = points[static_cast<size_t>(k)];
+        const Vector& b = points[static_cast<size_t>((k + 1) % n)];
+        boxes.push_back({std::min(a.x, b.x) - margin, std::max(a.x, b.x) + margin, std::min(a.y, b.y) - margin,
+                         std::max(a.y, b.y) + margin, k});
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.minX < b.minX; });
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].minX <= a.maxX; ++j) {
+            const Box& b = boxes[j];
+            const int k = std::min(a.edge, b.edge);
+            const int l = std::max(a.edge, b.edge);
+            if ((k + 1) % n == l || (l + 1) % n == k || b.minY > a.maxY || a.minY > b.maxY) {
+                continue;
+            }
+            const Line edgeK(points[static_cast<size_t>(k)], points[static_cast<size_t>((k + 1) % n)]);
+            const Line edgeL(points[static_cast<size_t>(l)], points[static_cast<size_t>((l + 1) % n)]);
+            if (edgeK.getSegmentIntersection(edgeL, nullptr, nullptr, nullptr)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool Polyline::isSelfIntersecting(std::vector<int>* pointIndices, Vector* point, float* ratioA,
                                   float* ratioB) const {
+    // Long outlines are first checked by a sweep over the edges' bounds; only when it finds
+    // a meeting does the ordered search below run to name the first pair.
+    if (!mayBeSelfIntersecting()) {
+        return false;
+    }
     const int n = getPointCount();
     for (int k = 0; k < n; ++k) {
         const Line edgeK(points[static_cast<size_t>(k)], points[static_cast<size_t>((k + 1) % n)]);
@@ -1000,6 +1072,22 @@ bool Polyline::offset(float distance, std::vector<std::unique_ptr<Polyline>>* ou
         offsetter.setMiterLimit(miterLimit);
     }
     return offsetter.offset(distance, out);
+}
+
+void Polyline::splitByLine(const Line& line, float gap, std::vector<std::unique_ptr<Polyline>>* out) const {
+    if (out == nullptr) {
+        return;
+    }
+    PolygonSplitter(this).split(line, gap, out);
+}
+
+bool Polyline::triangulate(const std::vector<const Polyline*>& holes, std::vector<Vector>* triangles) const {
+    if (triangles == nullptr) {
+        return false;
+    }
+    PolygonTriangulator triangulator(this);
+    triangulator.setHoles(holes);
+    return triangulator.triangulate(triangles, nullptr);
 }
 
 }  // namespace brelo

@@ -28,6 +28,12 @@ public:
     static constexpr float kSmallOverlapDistance = 0.05f;
     // Largest float: the distance when there is no segment.
     static constexpr float kNoDistance = 3.4028235e38f;
+    // From this many points on, the self-intersection test sweeps the edges' bounds first.
+    static constexpr int kSweptSimplicityCheck = 64;
+    // Relative float rounding allowed for between edges that meet, and the largest share of
+    // the outline's size that the bounds may grow by before the sweep is not worth it.
+    static constexpr float kSimplicityRounding = 1e-5f;
+    static constexpr float kSimplicityMarginShare = 0.05f;
 
     Polyline();
     // Takes over the points (the argument is left empty); open.
@@ -124,6 +130,14 @@ public:
     virtual bool offset(float distance, std::vector<std::unique_ptr<Polyline>>* out, int joinType, float arcTolerance,
                         float miterLimit) const;
 
+    // Cuts this simple counter-clockwise polygon along the segment into simple pieces,
+    // appended to out; a non-zero gap removes a strip of that width around the cut.
+    virtual void splitByLine(const Line& line, float gap, std::vector<std::unique_ptr<Polyline>>* out) const;
+    // Appends three points per triangle covering this simple counter-clockwise polygon less
+    // its holes (counter-clockwise ones; others are skipped). False when any part failed.
+    virtual bool triangulate(const std::vector<const Polyline*>& holes, std::vector<Vector>* triangles) const;
+    bool triangulate(std::vector<Vector>* triangles) const { return triangulate({}, triangles); }
+
     // The points from one place to another: the first place, every vertex between, the
     // second place. out is untouched when a place is out of range.
     void getCutPoints(const CurveParameter& from, const CurveParameter& to, std::vector<Vector>* out) const;
@@ -148,6 +162,8 @@ public:
     bool getIsFilled() const { return (flags & (Loop | Fill)) == (Loop | Fill); }
 
 private:
+    // False only when no two non-adjacent edges meet; true may be wrong.
+    bool mayBeSelfIntersecting() const;
     int getLengthTableSize() const;
     Vector getSegmentPoint(int segment, float ratio) const;
     float getEdgeLength(int index) const;

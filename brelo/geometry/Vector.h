@@ -58,6 +58,11 @@ public:
     float dot(const Vector& other) const { return x * other.x + y * other.y; }
     // Positive when other lies counter-clockwise from this in y-up terms.
     float cross(const Vector& other) const { return x * other.y - y * other.x; }
+    // The same with the products formed in double precision, for sign tests on nearly
+    // parallel vectors.
+    double crossPrecise(const Vector& other) const {
+        return static_cast<double>(x) * other.y - static_cast<double>(y) * other.x;
+    }
     // Divides by the length; a zero vector becomes (1, 0) and the result is false.
     bool normalize();
     Vector getNormalized() const;

@@ -5,18 +5,14 @@
 #include <vector>
 
 #include "brelo/geometry/PolylineUtil.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::intersectAngleRanges;
 using brelo::intersectAngleRangeSets;
 using brelo::makeRegularPolygonPoints;
 using brelo::Vector;
-
-namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-}  // namespace
+using brelo::testing::kNaN;
+using brelo::testing::kInfinity;
 
 TEST(AngleRangeTest, OverlapOfTwoArcs) {
     struct Case {

@@ -11,6 +11,7 @@
 #include "brelo/geometry/Polyline.h"
 #include "brelo/engine/Random.h"
 #include "tests/brelo/geometry/TestCurves.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::Curve;
 using brelo::Line;
@@ -19,10 +20,9 @@ using brelo::Random;
 using brelo::String;
 using brelo::Vector;
 using brelo::testing::LineChain;
+using brelo::testing::kNaN;
 
 namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // (0,0) -> (10,0) -> (10,10) -> (0,10): three segments of length 10.
 LineChain makeHook() { return LineChain({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }

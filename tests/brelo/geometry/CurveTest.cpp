@@ -8,6 +8,7 @@
 
 #include "brelo/geometry/Polyline.h"
 #include "tests/brelo/geometry/TestCurves.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::Curve;
 using brelo::Polyline;
@@ -16,10 +17,9 @@ using brelo::Vector;
 using brelo::testing::FunctionCurve;
 using brelo::testing::makeCircle;
 using brelo::testing::makeQuadraticRay;
+using brelo::testing::kNaN;
 
 namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 bool contains(const String& text, const char* part) { return text.find(String(part)) != String::npos; }
 

@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "brelo/geometry/VerticalLine.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::FloatRange;
+using brelo::testing::kNaN;
+using brelo::testing::kInfinity;
 
 namespace {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Bounds compared bit-for-bit so that NaN matches NaN.
 void expectBounds(const FloatRange& range, float min, float max) {

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "brelo/geometry/Polyline.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::Curve;
 using brelo::Line;
 using brelo::String;
 using brelo::Vector;
-
-namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-}  // namespace
+using brelo::testing::kNaN;
 
 TEST(LineTest, CurveInterfaceIsExact) {
     Line line(Vector(0, 0), Vector(30, 40));

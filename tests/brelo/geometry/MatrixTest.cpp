@@ -17,7 +17,7 @@ using brelo::Vector4;
 
 namespace {
 
-void expectNear(const Vector& expected, const Vector& actual, float tolerance = 1e-4f) {
+void expectNearMatrix(const Vector& expected, const Vector& actual, float tolerance = 1e-4f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
 }
@@ -60,7 +60,7 @@ TEST(MatrixTest, GeneralRotationUsesTheNormalisedAngle) {
     const Matrix negative = rotated(-45);
     const Matrix positive = rotated(315);
     EXPECT_EQ(positive, negative);
-    expectNear(Vector(0, 1), rotated(30).multiply(rotated(60)).transformPoint(Vector(1, 0)));
+    expectNearMatrix(Vector(0, 1), rotated(30).multiply(rotated(60)).transformPoint(Vector(1, 0)));
 }
 
 TEST(MatrixTest, LeftMultiplicationsActInCallOrder) {
@@ -95,7 +95,7 @@ TEST(MatrixTest, InversionAndSingularMatrices) {
     m.rotate(30);
     m.translate(7, -3);
     const Matrix inverse = m.getInverse();
-    expectNear(Vector(3, 5), inverse.transformPoint(m.transformPoint(Vector(3, 5))));
+    expectNearMatrix(Vector(3, 5), inverse.transformPoint(m.transformPoint(Vector(3, 5))));
     const Matrix product = m.multiply(inverse);
     EXPECT_NEAR(1.0f, product.m00, 1e-6f);
     EXPECT_NEAR(0.0f, product.m01, 1e-6f);
@@ -112,7 +112,7 @@ TEST(MatrixTest, AffineMappingOfTriangles) {
     Matrix m;
     ASSERT_TRUE(m.setAffineMapping(source, destination));
     for (int i = 0; i < 3; ++i) {
-        expectNear(destination[i], m.transformPoint(source[i]));
+        expectNearMatrix(destination[i], m.transformPoint(source[i]));
     }
     const Vector collinear[3] = {{0, 0}, {1, 1}, {2, 2}};
     Matrix unchanged = m;
@@ -128,7 +128,7 @@ TEST(MatrixTest, ProjectiveMappingOfQuadrilaterals) {
     for (int i = 0; i < 4; ++i) {
         Vector out;
         EXPECT_TRUE(square.transformProjective(corners[i], &out));
-        expectNear(quad[i], out, 1e-3f);
+        expectNearMatrix(quad[i], out, 1e-3f);
     }
 
     const Vector source[4] = {{0, 0}, {100, 0}, {0, 50}, {100, 50}};
@@ -137,7 +137,7 @@ TEST(MatrixTest, ProjectiveMappingOfQuadrilaterals) {
     for (int i = 0; i < 4; ++i) {
         Vector out;
         m.transformProjective(source[i], &out);
-        expectNear(quad[i], out, 1e-3f);
+        expectNearMatrix(quad[i], out, 1e-3f);
     }
 
     const Vector flat[4] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};

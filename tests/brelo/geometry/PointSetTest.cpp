@@ -30,7 +30,7 @@ struct Handle {
     Vector position;
 };
 
-void expectNear(const Vector& expected, const Vector& actual) {
+void expectNearPointSet(const Vector& expected, const Vector& actual) {
     EXPECT_NEAR(expected.x, actual.x, 1e-5f);
     EXPECT_NEAR(expected.y, actual.y, 1e-5f);
 }
@@ -55,7 +55,7 @@ TEST(PointSetTest, BoundsAndFit) {
     EXPECT_EQ(1.0f, set.getFitScale(Rectangle(0, 0, 100, 100)));
     EXPECT_EQ(0.5f, set.getFitScale(Rectangle(0, 0, 2.5f, 100)));
     EXPECT_EQ(0.25f, set.getFitScale(Rectangle(0, 0, 2.5f, 1)));
-    expectNear(Vector(2.0f / 3.0f, 19.0f / 3.0f), set.getCenter());
+    expectNearPointSet(Vector(2.0f / 3.0f, 19.0f / 3.0f), set.getCenter());
 
     EXPECT_FALSE(set.isInside(Rectangle(0, 0, 10, 10)));
     EXPECT_TRUE(set.isInside(Rectangle(-2, 5, 5, 4)));
@@ -138,8 +138,8 @@ TEST(PointSetTest, HandlesThroughPointers) {
     FakeControl control{&parent};
     // A drag of (20, -10) in the control moves by (0.1, -0.1) of the parent size.
     set.moveByPointer(&control, {Vector(25, -5), Vector(5, 5)});
-    expectNear(Vector(0.35f, 0.4f), a.position);
-    expectNear(Vector(0.85f, 0.4f), b.position);
+    expectNearPointSet(Vector(0.35f, 0.4f), a.position);
+    expectNearPointSet(Vector(0.85f, 0.4f), b.position);
     EXPECT_EQ(1, a.id);
 }
 
@@ -151,34 +151,34 @@ TEST(PointSetTest, GestureScaleAndRotate) {
 
     // Unchanged pointers: factor 1.
     set.scaleByPinch(&control, {Vector(0, 0), Vector(0, 0)}, {Vector(10, 0), Vector(10, 0)});
-    expectNear(Vector(0.25f, 0.5f), points[0]);
+    expectNearPointSet(Vector(0.25f, 0.5f), points[0]);
     // Two pointers coming together: factor 1, no NaN.
     set.scaleByPinch(&control, {Vector(3, 3), Vector(3, 3)}, {Vector(3, 3), Vector(3, 3)});
-    expectNear(Vector(0.75f, 0.5f), points[1]);
+    expectNearPointSet(Vector(0.75f, 0.5f), points[1]);
 
     // Parent coordinates: (50, 50) and (150, 50); doubled about (100, 50).
     set.scaleAround(&control, 2, Vector(100, 50), true);
-    expectNear(Vector(0, 0.5f), points[0]);
-    expectNear(Vector(1, 0.5f), points[1]);
+    expectNearPointSet(Vector(0, 0.5f), points[0]);
+    expectNearPointSet(Vector(1, 0.5f), points[1]);
     // The same centre given in control coordinates.
     set.scaleAround(&control, 0.5f, Vector(90, 30), false);
-    expectNear(Vector(0.25f, 0.5f), points[0]);
+    expectNearPointSet(Vector(0.25f, 0.5f), points[0]);
 
     // A quarter turn about the parent point (100, 50): (50, 50) goes to (100, 0).
     set.rotateAround(&control, 90, Vector(100, 50), true);
-    expectNear(Vector(0.5f, 0), points[0]);
-    expectNear(Vector(0.5f, 1), points[1]);
+    expectNearPointSet(Vector(0.5f, 0), points[0]);
+    expectNearPointSet(Vector(0.5f, 1), points[1]);
 
     // A pinch spreading the pointers from 10 to 20 apart doubles about their former midpoint.
     std::vector<Vector> pinched = {{0.5f, 0.5f}};
     PointSet<Vector> pinchSet(pinched.data(), 1);
     pinchSet.scaleByPinch(&control, {Vector(80, 30), Vector(85, 30)}, {Vector(100, 30), Vector(95, 30)});
     // Former midpoint in the parent: (100, 50); the point (100, 50) stays.
-    expectNear(Vector(0.5f, 0.5f), pinched[0]);
+    expectNearPointSet(Vector(0.5f, 0.5f), pinched[0]);
 
     FakeControl orphan;
     set.moveBy(&orphan, Vector(10, 10));
     set.scaleAround(&orphan, 2, Vector(), true);
     set.rotateAround(static_cast<FakeControl*>(nullptr), 2, Vector(), true);
-    expectNear(Vector(0.5f, 0), points[0]);
+    expectNearPointSet(Vector(0.5f, 0), points[0]);
 }

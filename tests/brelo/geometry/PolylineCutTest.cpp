@@ -13,6 +13,7 @@
 #include "brelo/geometry/PolylineCut.h"
 #include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::CurveIntersectingPoint;
 using brelo::CurveParameter;
@@ -28,16 +29,16 @@ using brelo::Vector;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 using Record = CurveIntersectingPoint;
+using brelo::testing::kNaN;
 
-Polyline makeClosed(std::vector<Vector> points) {
+Polyline makeCutPolygon(std::vector<Vector> points) {
     Polyline polyline(std::move(points));
     polyline.setIsLoop(true);
     return polyline;
 }
 
-const Polyline kSquare = makeClosed({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+const Polyline kCutSquare = makeCutPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 
 // The records of a cut, collected the way the cut collects them.
 std::vector<Record> findRecords(const Polyline& curve, const Polyline& polygon) {
@@ -55,7 +56,7 @@ std::vector<Record> findRecords(const Polyline& curve, const Polyline& polygon) 
     return records;
 }
 
-std::vector<CurveSubset> cut(const Polyline& curve, const Polyline& polygon) {
+std::vector<CurveSubset> cutPolyline(const Polyline& curve, const Polyline& polygon) {
     std::vector<CurveSubset> out{{nullptr, {7, 7, 7}, {7, 7, 7}}};
     curve.cutByPolygon(polygon, false, &out);
     return out;
@@ -87,7 +88,7 @@ void expectParameter(const CurveParameter& expected, const CurveParameter& actua
 
 TEST(PolylineCutTest, StrokeThroughASquare) {
     const Polyline stroke({{-5, 5}, {15, 5}});
-    const std::vector<Record> records = findRecords(stroke, kSquare);
+    const std::vector<Record> records = findRecords(stroke, kCutSquare);
     ASSERT_EQ(2u, records.size());
     EXPECT_EQ(Record::Cross, records[0].type);
     EXPECT_EQ(Vector(0, 5), records[0].point);
@@ -96,7 +97,7 @@ TEST(PolylineCutTest, StrokeThroughASquare) {
     EXPECT_EQ(Vector(10, 5), records[1].point);
     EXPECT_EQ(CurveParameter(0, 0.75f, 0.75f), records[1].parameter);
     EXPECT_EQ(Vector(), records[0].curveBackward);
-    const std::vector<CurveSubset> pieces = cut(stroke, kSquare);
+    const std::vector<CurveSubset> pieces = cutPolyline(stroke, kCutSquare);
     ASSERT_EQ(1u, pieces.size());
     EXPECT_EQ(CurveParameter(0, 0.25f, 0.25f), pieces[0].from);
     EXPECT_EQ(CurveParameter(0, 0.75f, 0.75f), pieces[0].to);
@@ -106,12 +107,12 @@ TEST(PolylineCutTest, CrossingAtAPolygonVertex) {
     // The polygon segment ending at (0, 0) gives nothing (half-open); the one starting
     // there gives one crossing from the corner classification.
     const Polyline stroke({{-5, -5}, {5, 5}});
-    const std::vector<Record> records = findRecords(stroke, kSquare);
+    const std::vector<Record> records = findRecords(stroke, kCutSquare);
     ASSERT_EQ(1u, records.size());
     EXPECT_EQ(Record::Cross, records[0].type);
     EXPECT_EQ(Vector(0, 0), records[0].point);
     EXPECT_EQ(CurveParameter(0, 0.5f, 0.5f), records[0].parameter);
-    const std::vector<CurveSubset> pieces = cut(stroke, kSquare);
+    const std::vector<CurveSubset> pieces = cutPolyline(stroke, kCutSquare);
     ASSERT_EQ(1u, pieces.size());
     EXPECT_EQ(CurveParameter(0, 0.5f, 0.5f), pieces[0].from);
     EXPECT_EQ(CurveParameter(0, 1, 1), pieces[0].to);
@@ -119,16 +120,16 @@ TEST(PolylineCutTest, CrossingAtAPolygonVertex) {
 
 TEST(PolylineCutTest, TouchingAtAVertexOfTheCurve) {
     const Polyline stroke({{-5, 2}, {0, 5}, {-5, 8}});
-    const std::vector<Record> records = findRecords(stroke, kSquare);
+    const std::vector<Record> records = findRecords(stroke, kCutSquare);
     ASSERT_EQ(1u, records.size());
     EXPECT_EQ(Record::Touch, records[0].type);
     EXPECT_EQ(Vector(0, 5), records[0].point);
     EXPECT_EQ(1, records[0].parameter.segmentIndex);
     EXPECT_EQ(0.0f, records[0].parameter.segmentRatio);
     EXPECT_NEAR(0.5f, records[0].parameter.pathParameter, 1e-6f);
-    EXPECT_TRUE(cut(stroke, kSquare).empty());
+    EXPECT_TRUE(cutPolyline(stroke, kCutSquare).empty());
     // Turning to the other side it crosses.
-    const std::vector<Record> crossing = findRecords(Polyline({{-5, 2}, {0, 5}, {5, 8}}), kSquare);
+    const std::vector<Record> crossing = findRecords(Polyline({{-5, 2}, {0, 5}, {5, 8}}), kCutSquare);
     ASSERT_EQ(1u, crossing.size());
     EXPECT_EQ(Record::Cross, crossing[0].type);
 }
@@ -136,21 +137,21 @@ TEST(PolylineCutTest, TouchingAtAVertexOfTheCurve) {
 TEST(PolylineCutTest, RunsAlongTheBoundary) {
     // Along the bottom edge and back out below: both run records are ignored.
     const Polyline back({{2, -5}, {2, 0}, {8, 0}, {8, -5}});
-    const std::vector<Record> backRecords = findRecords(back, kSquare);
+    const std::vector<Record> backRecords = findRecords(back, kCutSquare);
     ASSERT_EQ(2u, backRecords.size());
     EXPECT_EQ(Record::RunStart, backRecords[0].type);
     EXPECT_EQ(Vector(2, 0), backRecords[0].point);
     EXPECT_EQ(Record::RunEnd, backRecords[1].type);
     EXPECT_EQ(Vector(8, 0), backRecords[1].point);
     EXPECT_EQ((std::unordered_set<int>{0, 1}), getIgnoredIntersections(backRecords, 3, false));
-    EXPECT_TRUE(cut(back, kSquare).empty());
+    EXPECT_TRUE(cutPolyline(back, kCutSquare).empty());
 
     // Leaving on the inside keeps them: the piece starts where the run starts.
     const Polyline through({{2, -5}, {2, 0}, {8, 0}, {8, 5}});
-    const std::vector<Record> throughRecords = findRecords(through, kSquare);
+    const std::vector<Record> throughRecords = findRecords(through, kCutSquare);
     ASSERT_EQ(2u, throughRecords.size());
     EXPECT_TRUE(getIgnoredIntersections(throughRecords, 3, false).empty());
-    const std::vector<CurveSubset> pieces = cut(through, kSquare);
+    const std::vector<CurveSubset> pieces = cutPolyline(through, kCutSquare);
     ASSERT_EQ(1u, pieces.size());
     EXPECT_EQ(CurveParameter(1, 0, 5.0f / 16.0f), pieces[0].from);
     EXPECT_EQ(CurveParameter(2, 1, 1), pieces[0].to);
@@ -158,7 +159,7 @@ TEST(PolylineCutTest, RunsAlongTheBoundary) {
 
 TEST(PolylineCutTest, OpenCurveEndingOnTheBoundaryAfterARun) {
     const Polyline stroke({{2, -5}, {2, 0}, {6, 0}});
-    const std::vector<Record> records = findRecords(stroke, kSquare);
+    const std::vector<Record> records = findRecords(stroke, kCutSquare);
     ASSERT_FALSE(records.empty());
     const Record& last = records.back();
     EXPECT_EQ(Record::RunEnd, last.type);
@@ -169,44 +170,44 @@ TEST(PolylineCutTest, OpenCurveEndingOnTheBoundaryAfterARun) {
 
 TEST(PolylineCutTest, FarPolygonsAndDegenerateInput) {
     // 0.2 below the square's box: the grown boxes only touch.
-    EXPECT_TRUE(cut(Polyline({{-5, -0.2f}, {15, -0.2f}}), kSquare).empty());
-    EXPECT_TRUE(cut(Polyline({{-5, -0.15f}, {15, -0.15f}}), kSquare).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{-5, -0.2f}, {15, -0.2f}}), kCutSquare).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{-5, -0.15f}, {15, -0.15f}}), kCutSquare).empty());
     // On the boundary counts as inside.
-    const std::vector<CurveSubset> along = cut(Polyline({{2, 0}, {8, 0}}), kSquare);
+    const std::vector<CurveSubset> along = cutPolyline(Polyline({{2, 0}, {8, 0}}), kCutSquare);
     ASSERT_EQ(1u, along.size());
     EXPECT_EQ(CurveParameter(0, 0, 0), along[0].from);
     EXPECT_EQ(CurveParameter(0, 1, 1), along[0].to);
     // Whole curves inside; a closed one as one piece.
-    EXPECT_EQ(1u, cut(Polyline({{2, 2}, {8, 3}, {4, 7}}), kSquare).size());
-    const Polyline ring = makeClosed({{2, 2}, {8, 2}, {8, 8}});
-    const std::vector<CurveSubset> whole = cut(ring, kSquare);
+    EXPECT_EQ(1u, cutPolyline(Polyline({{2, 2}, {8, 3}, {4, 7}}), kCutSquare).size());
+    const Polyline ring = makeCutPolygon({{2, 2}, {8, 2}, {8, 8}});
+    const std::vector<CurveSubset> whole = cutPolyline(ring, kCutSquare);
     ASSERT_EQ(1u, whole.size());
     EXPECT_EQ(CurveParameter(0, 0, 0), whole[0].from);
     EXPECT_EQ(CurveParameter(2, 1, 1), whole[0].to);
 
-    EXPECT_TRUE(cut(Polyline(), kSquare).empty());
-    EXPECT_TRUE(cut(Polyline({{5, 5}, {6, 6}}), Polyline()).empty());
-    EXPECT_TRUE(cut(Polyline({{4, 4}, {7, 7}}), makeClosed({{5, 5}})).empty());
-    EXPECT_TRUE(cut(Polyline({{5, 5}, {6, 6}}), makeClosed({{0, 0}, {5, 5}, {10, 10}})).size() <= 1);
-    EXPECT_EQ(1u, cut(Polyline({{5, 5}}), kSquare).size());
+    EXPECT_TRUE(cutPolyline(Polyline(), kCutSquare).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), Polyline()).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{4, 4}, {7, 7}}), makeCutPolygon({{5, 5}})).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), makeCutPolygon({{0, 0}, {5, 5}, {10, 10}})).size() <= 1);
+    EXPECT_EQ(1u, cutPolyline(Polyline({{5, 5}}), kCutSquare).size());
     // Zero-length edges in both and a point that is not a number.
-    EXPECT_EQ(1u, cut(Polyline({{-5, 5}, {-5, 5}, {5, 5}, {5, 5}}), kSquare).size());
-    const Polyline doubled = makeClosed({{0, 0}, {0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}});
-    EXPECT_EQ(1u, cut(Polyline({{-5, 5}, {15, 5}}), doubled).size());
-    cut(Polyline({{-5, 5}, {kNaN, 5}, {15, 5}}), kSquare);
-    cut(Polyline({{-5, 5}, {15, 5}}), makeClosed({{0, 0}, {kNaN, 0}, {10, 10}, {0, 10}}));
+    EXPECT_EQ(1u, cutPolyline(Polyline({{-5, 5}, {-5, 5}, {5, 5}, {5, 5}}), kCutSquare).size());
+    const Polyline doubled = makeCutPolygon({{0, 0}, {0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}});
+    EXPECT_EQ(1u, cutPolyline(Polyline({{-5, 5}, {15, 5}}), doubled).size());
+    cutPolyline(Polyline({{-5, 5}, {kNaN, 5}, {15, 5}}), kCutSquare);
+    cutPolyline(Polyline({{-5, 5}, {15, 5}}), makeCutPolygon({{0, 0}, {kNaN, 0}, {10, 10}, {0, 10}}));
 }
 
 TEST(PolylineCutTest, StrokeLeavingFromTheBoundaryIsOutside) {
     // It meets the square only at its first point, which lies on an edge: no record, and
     // the stroke is outside.
     const Polyline leaving({{0, 5}, {-5, 5}, {-5, 8}});
-    EXPECT_TRUE(findRecords(leaving, kSquare).empty());
-    EXPECT_TRUE(cut(leaving, kSquare).empty());
+    EXPECT_TRUE(findRecords(leaving, kCutSquare).empty());
+    EXPECT_TRUE(cutPolyline(leaving, kCutSquare).empty());
     const Polyline entering({{0, 5}, {5, 5}, {5, 8}});
-    EXPECT_EQ(1u, cut(entering, kSquare).size());
+    EXPECT_EQ(1u, cutPolyline(entering, kCutSquare).size());
     // A polygon of one point has no inside; a stroke passing it is outside.
-    EXPECT_TRUE(cut(Polyline({{5, 5}, {6, 6}}), makeClosed({{5, 5}})).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), makeCutPolygon({{5, 5}})).empty());
 }
 
 TEST(PolylineCutTest, OpenPolygonHasNoClosingEdge) {
@@ -216,23 +217,23 @@ TEST(PolylineCutTest, OpenPolygonHasNoClosingEdge) {
     const std::vector<Record> records = findRecords(stroke, open);
     ASSERT_EQ(1u, records.size());
     EXPECT_EQ(Vector(10, 5), records[0].point);
-    const std::vector<CurveSubset> pieces = cut(stroke, open);
+    const std::vector<CurveSubset> pieces = cutPolyline(stroke, open);
     ASSERT_EQ(1u, pieces.size());
     EXPECT_EQ(CurveParameter(0, 0, 0), pieces[0].from);
     EXPECT_EQ(CurveParameter(0, 0.75f, 0.75f), pieces[0].to);
 }
 
 TEST(PolylineCutTest, ClosedCurvesWrapUnlessForcedOpen) {
-    const Polyline ring = makeClosed({{5, 5}, {15, 5}, {15, 8}, {5, 8}});
+    const Polyline ring = makeCutPolygon({{5, 5}, {15, 5}, {15, 8}, {5, 8}});
     std::vector<CurveSubset> pieces;
-    ring.cutByPolygon(kSquare, false, &pieces);
+    ring.cutByPolygon(kCutSquare, false, &pieces);
     ASSERT_EQ(1u, pieces.size());
     // From where the top edge re-enters at x = 10 round through the start to where the
     // bottom edge leaves: 5 + 3 + 5.
     expectParameter({2, 0.5f, 18.0f / 26.0f}, pieces[0].from);
     expectParameter({0, 0.5f, 5.0f / 26.0f}, pieces[0].to);
     EXPECT_NEAR(13.0f, getPiecesLength(ring, pieces), 1e-4f);
-    ring.cutByPolygon(kSquare, true, &pieces);
+    ring.cutByPolygon(kCutSquare, true, &pieces);
     ASSERT_EQ(2u, pieces.size());
     EXPECT_EQ(CurveParameter(0, 0, 0), pieces[0].from);
     expectParameter({0, 0.5f, 5.0f / 26.0f}, pieces[0].to);
@@ -309,8 +310,8 @@ TEST(PolylineCutTest, PiecesOfComplementaryPolygonsAddUpToTheWhole) {
         std::vector<Vector> lower(boundary.rbegin(), boundary.rend());
         lower.push_back({-60, -60});
         lower.push_back({60, -60});
-        const Polyline top = makeClosed(std::move(upper));
-        const Polyline bottom = makeClosed(std::move(lower));
+        const Polyline top = makeCutPolygon(std::move(upper));
+        const Polyline bottom = makeCutPolygon(std::move(lower));
         const bool forceOpen = round % 2 == 0;
         std::vector<CurveSubset> topPieces;
         std::vector<CurveSubset> bottomPieces;
@@ -343,7 +344,7 @@ TEST(PolylineCutTest, PiecesMatchSampledInsideLength) {
             const float r = radius(random);
             lasso.push_back({r * std::cos(angle), r * std::sin(angle)});
         }
-        const Polyline polygon = makeClosed(std::move(lasso));
+        const Polyline polygon = makeCutPolygon(std::move(lasso));
         std::vector<Vector> points(static_cast<size_t>(3 + round % 10));
         for (Vector& p : points) {
             p = {coordinate(random), coordinate(random)};

@@ -11,6 +11,7 @@
 #include "brelo/geometry/PolygonProximity.h"
 #include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/Rectangle.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::areSegmentsNear;
 using brelo::GridMap;
@@ -19,18 +20,17 @@ using brelo::Polyline;
 using brelo::rectanglesTouch;
 using brelo::Rectangle;
 using brelo::Vector;
+using brelo::testing::kNaN;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-Polyline makeClosed(std::vector<Vector> points, bool filled = false) {
+Polyline makeOutline(std::vector<Vector> points, bool filled = false) {
     Polyline polyline(std::move(points));
     polyline.setFlags(filled ? (Polyline::Loop | Polyline::Fill) : Polyline::Loop);
     return polyline;
 }
 
-const std::vector<Vector> kSquare{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+const std::vector<Vector> kSquarePoints{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 }  // namespace
 
@@ -44,7 +44,7 @@ TEST(PolylinePredicateTest, OutlineShapes) {
         float area;
     };
     const Case cases[] = {
-        {"square", kSquare, true, true, false, 100},
+        {"square", kSquarePoints, true, true, false, 100},
         {"reversed square", {{0, 10}, {10, 10}, {10, 0}, {0, 0}}, true, false, false, 100},
         {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, false, false, true, 2},
         {"L shape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, false, true, false, 3},
@@ -89,7 +89,7 @@ TEST(PolylinePredicateTest, SelfIntersectionReportsTheFirstPair) {
 }
 
 TEST(PolylinePredicateTest, WindingAndContainment) {
-    const Polyline square(std::vector<Vector>{kSquare});
+    const Polyline square(std::vector<Vector>{kSquarePoints});
     const Polyline reversed({{0, 10}, {10, 10}, {10, 0}, {0, 0}});
     struct Case {
         Vector point;
@@ -180,11 +180,11 @@ TEST(PolylinePredicateTest, BoundsOverlapAndOverlaps) {
 
     // A filled outline counts its inside; an open one only its line.
     const Polyline dot({{4, 4}, {5, 5}});
-    EXPECT_TRUE(dot.overlaps(makeClosed(kSquare, true), 0));
-    EXPECT_TRUE(makeClosed(kSquare, true).overlaps(dot, 0));
-    EXPECT_FALSE(dot.overlaps(makeClosed(kSquare, false), 0));
-    EXPECT_TRUE(dot.overlapsUsingGrid(makeClosed(kSquare, true), 0));
-    EXPECT_FALSE(dot.overlapsUsingGrid(makeClosed(kSquare, false), 0));
+    EXPECT_TRUE(dot.overlaps(makeOutline(kSquarePoints, true), 0));
+    EXPECT_TRUE(makeOutline(kSquarePoints, true).overlaps(dot, 0));
+    EXPECT_FALSE(dot.overlaps(makeOutline(kSquarePoints, false), 0));
+    EXPECT_TRUE(dot.overlapsUsingGrid(makeOutline(kSquarePoints, true), 0));
+    EXPECT_FALSE(dot.overlapsUsingGrid(makeOutline(kSquarePoints, false), 0));
     // A tolerance beyond the whole extent answers at once.
     EXPECT_TRUE(Polyline({{0, 0}, {1, 0}}).overlapsUsingGrid(Polyline({{2, 1}, {3, 1}}), 2.0f));
     EXPECT_FALSE(Polyline().overlaps(Polyline({{1, 1}, {2, 2}}), 1.0f));
@@ -241,7 +241,7 @@ TEST(PolylinePredicateTest, RandomOutlinesAgreeWithTheWindingNumber) {
         }
         const Polyline outline{std::vector<Vector>(points)};
         std::vector<Line> edges;
-        makeClosed(points).getSegments(&edges);
+        makeOutline(points).getSegments(&edges);
         Rectangle bounds = outline.getBoundingBox();
         bounds.expand(0.1f);
         const GridMap grid(100, 100, bounds, edges, 0.0f, false);
@@ -249,7 +249,7 @@ TEST(PolylinePredicateTest, RandomOutlinesAgreeWithTheWindingNumber) {
         Polyline hull = Polyline::getConvexHull(points);
         std::vector<Vector> counterClockwise = hull.getPoints();
         std::reverse(counterClockwise.begin(), counterClockwise.end());
-        const Polyline convex = makeClosed(counterClockwise);
+        const Polyline convex = makeOutline(counterClockwise);
         ASSERT_TRUE(convex.isCounterClockwise());
 
         for (int k = 0; k < 40; ++k) {

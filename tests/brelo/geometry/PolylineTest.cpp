@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brelo/geometry/Line.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::Curve;
 using brelo::CurveParameter;
@@ -18,19 +19,19 @@ using brelo::Polyline;
 using brelo::Rectangle;
 using brelo::String;
 using brelo::Vector;
+using brelo::testing::kNaN;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kLargestFloat = 3.4028235e38f;
 
-Polyline makeClosed(std::vector<Vector> points) {
+Polyline makeClosedPolyline(std::vector<Vector> points) {
     Polyline polyline(std::move(points));
     polyline.setIsLoop(true);
     return polyline;
 }
 
-void expectNear(const Vector& expected, const Vector& actual, float tolerance = 1e-5f) {
+void expectNearPolyline(const Vector& expected, const Vector& actual, float tolerance = 1e-5f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance) << "x of " << actual.toString().toStdString();
     EXPECT_NEAR(expected.y, actual.y, tolerance) << "y of " << actual.toString().toStdString();
 }
@@ -75,14 +76,14 @@ TEST(PolylineTest, OnePointHasNoLengthAndMeasuresToItsPoint) {
     EXPECT_EQ(Vector(3, 4), closest);
     EXPECT_EQ(0, segment);
     EXPECT_EQ(0.0f, parameter);
-    const Polyline closedSingle = makeClosed({{3, 4}});
+    const Polyline closedSingle = makeClosedPolyline({{3, 4}});
     EXPECT_EQ(0, closedSingle.getSegmentCount());
     closedSingle.getLength(0);
     EXPECT_EQ((std::vector<float>{0.0f}), closedSingle.getPathParameters());
 }
 
 TEST(PolylineTest, ClosedSquareLengthTableAndEvaluation) {
-    const Polyline square = makeClosed({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const Polyline square = makeClosedPolyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     EXPECT_EQ(4.0f, square.getLength(0));
     EXPECT_EQ((std::vector<float>{0, 0.25f, 0.5f, 0.75f, 1}), square.getPathParameters());
     EXPECT_EQ((std::vector<Vector>{{1, 1}, {1, 0}, {0, 1}}), evaluateAt(square, {0.5f, 1.25f, -0.25f}));
@@ -101,11 +102,11 @@ TEST(PolylineTest, EvaluationKeepsTheGivenOrder) {
     const Polyline bent({{0, 0}, {1, 0}, {1, 1}, {2, 1}});
     const std::vector<Vector> points = evaluateAt(bent, {0.9f, 0.1f, 0.5f, 0.0f, 0.999999f});
     ASSERT_EQ(5u, points.size());
-    expectNear({1.7f, 1}, points[0]);
-    expectNear({0.3f, 0}, points[1]);
-    expectNear({1, 0.5f}, points[2]);
+    expectNearPolyline({1.7f, 1}, points[0]);
+    expectNearPolyline({0.3f, 0}, points[1]);
+    expectNearPolyline({1, 0.5f}, points[2]);
     EXPECT_EQ(Vector(0, 0), points[3]);
-    expectNear({2, 1}, points[4]);
+    expectNearPolyline({2, 1}, points[4]);
 }
 
 TEST(PolylineTest, PathPointAdvancesItsHint) {
@@ -116,18 +117,18 @@ TEST(PolylineTest, PathPointAdvancesItsHint) {
     EXPECT_EQ(1, hint);
     bent.evaluatePathPoint(1, 0.9f, &hint, &out);
     EXPECT_EQ(2, hint);
-    expectNear({1, 0.5f}, out[0]);
-    expectNear({1.7f, 1}, out[1]);
+    expectNearPolyline({1, 0.5f}, out[0]);
+    expectNearPolyline({1.7f, 1}, out[1]);
     // A hint outside the table starts the search again from the first segment.
     hint = 17;
     bent.evaluatePathPoint(2, 0.1f, &hint, &out);
-    expectNear({0.3f, 0}, out[2]);
+    expectNearPolyline({0.3f, 0}, out[2]);
     // Open ends clamp; a zero-length edge is stepped over.
     const Polyline stalled({{0, 0}, {0, 0}, {3, 4}});
     EXPECT_EQ(5.0f, stalled.getLength(0));
     const std::vector<Vector> stalledPoints = evaluateAt(stalled, {0.5f, 0.9999999f, 0.0f});
     EXPECT_EQ(Vector(1.5f, 2), stalledPoints[0]);
-    expectNear({3, 4}, stalledPoints[1]);
+    expectNearPolyline({3, 4}, stalledPoints[1]);
     EXPECT_EQ(Vector(0, 0), stalledPoints[2]);
     hint = 0;
     stalled.evaluatePathPoint(0, 1.5f, &hint, &out);
@@ -142,7 +143,7 @@ TEST(PolylineTest, PathPointAdvancesItsHint) {
 }
 
 TEST(PolylineTest, LengthBetweenRatios) {
-    const Polyline square = makeClosed({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const Polyline square = makeClosedPolyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     struct Case {
         float from;
         float to;
@@ -167,7 +168,7 @@ TEST(PolylineTest, LengthBetweenRatios) {
 
 TEST(PolylineTest, DistanceToTheSegments) {
     const Polyline open({{0, 0}, {10, 0}, {10, 10}});
-    const Polyline closed = makeClosed({{0, 0}, {10, 0}, {10, 10}});
+    const Polyline closed = makeClosedPolyline({{0, 0}, {10, 0}, {10, 10}});
     struct Case {
         Vector point;
         float open;
@@ -221,7 +222,7 @@ TEST(PolylineTest, NearestPointPrefersSegmentsAndReportsTheEndAsLastSegment) {
 }
 
 TEST(PolylineTest, SegmentsAndCurveInterface) {
-    const Polyline square = makeClosed({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const Polyline square = makeClosedPolyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     ASSERT_EQ(4, square.getSegmentCount());
     const std::unique_ptr<Curve> closing = square.getSegmentCurve(3);
     ASSERT_NE(nullptr, closing);
@@ -281,7 +282,7 @@ TEST(PolylineTest, CutPointsBetweenTwoPlaces) {
         EXPECT_EQ((std::vector<Vector>{{1, 1}}), out);
     }
     open.getCutPoints({0, 0, 0}, {1, 1, 1}, nullptr);
-    const Polyline closed = makeClosed({{0, 0}, {10, 0}, {10, 10}});
+    const Polyline closed = makeClosedPolyline({{0, 0}, {10, 0}, {10, 10}});
     closed.getCutPoints({1, 0.5f, 0}, {2, 0.5f, 0}, &out);
     EXPECT_EQ((std::vector<Vector>{{10, 5}, {10, 10}, {5, 5}}), out);
 }
@@ -331,10 +332,10 @@ TEST(PolylineTest, BoundingBoxAndTurnedRectangle) {
     const Polyline filled(Rectangle(0, 0, 2, 1), {1, 0}, 90, true);
     EXPECT_TRUE(filled.getIsFilled());
     ASSERT_EQ(4, filled.getPointCount());
-    expectNear({1, -1}, filled.getPoint(0));
-    expectNear({1, 1}, filled.getPoint(1));
-    expectNear({0, 1}, filled.getPoint(2));
-    expectNear({0, -1}, filled.getPoint(3));
+    expectNearPolyline({1, -1}, filled.getPoint(0));
+    expectNearPolyline({1, 1}, filled.getPoint(1));
+    expectNearPolyline({0, 1}, filled.getPoint(2));
+    expectNearPolyline({0, -1}, filled.getPoint(3));
     const Polyline empty(Rectangle(), {0, 0}, 30, true);
     EXPECT_EQ(0, empty.getPointCount());
     EXPECT_TRUE(empty.getIsClosed());
@@ -405,7 +406,7 @@ TEST(PolylineTest, OnlyAPolylineCutsThroughTheCurveInterface) {
     stroke.cutByCurve(Line({0, 0}, {10, 10}), false, &out);
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ(CurveParameter(0, 1, 1), out[0].to);
-    const Polyline square = makeClosed({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const Polyline square = makeClosedPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     stroke.cutByCurve(square, false, &out);
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ(&stroke, out[0].curve);
@@ -455,16 +456,16 @@ TEST(PolylineTest, RandomPolylinesEvaluateByLength) {
             EXPECT_NEAR(ratios[k] * total, polyline.getPathLengthBetween(0.0f, ratios[k], 0), 1e-3f * total);
             Vector single;
             polyline.evaluateByLength(ratios[k], &single, 0);
-            expectNear(evaluated[k], single, 1e-3f);
+            expectNearPolyline(evaluated[k], single, 1e-3f);
             // The nearest point is the point itself, and its parameter leads back to it (where
             // the polyline crosses itself the parameter may name the other pass).
             float parameter = -1;
             Vector closest;
             ASSERT_TRUE(polyline.findNearestPoint(true, evaluated[k], &closest, &parameter, nullptr, false, 0, 1.0f));
-            expectNear(evaluated[k], closest, 1e-3f);
+            expectNearPolyline(evaluated[k], closest, 1e-3f);
             Vector back;
             polyline.evaluateByLength(parameter, &back, 0);
-            expectNear(evaluated[k], back, 1e-2f);
+            expectNearPolyline(evaluated[k], back, 1e-2f);
         }
     }
 }

@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "brelo/geometry/Polyline.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::Polyline;
 using brelo::removeCollinearPoints;
 using brelo::simplifyOutline;
 using brelo::Vector;
+using brelo::testing::kNaN;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr int kTableSize = 256;
 
 std::array<uint8_t, kTableSize> writeTable(const Polyline& graph, uint8_t fill = 0xAA) {

@@ -15,7 +15,7 @@ using brelo::Vector;
 
 namespace {
 
-void expectNear(const Vector& expected, const Vector& actual, float tolerance = 1e-4f) {
+void expectNearRotated(const Vector& expected, const Vector& actual, float tolerance = 1e-4f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
 }
@@ -52,10 +52,10 @@ TEST(RotatedRectangleTest, CornersAndCenterAreExactAtQuarterTurns) {
 TEST(RotatedRectangleTest, UnitCoordinates) {
     const RotatedRectangle r(3, 4, 10, -20, 30);
     for (const Vector& u : {Vector(0, 0), Vector(1, 0), Vector(0.25f, 0.75f), Vector(-1, 2)}) {
-        expectNear(u, r.toUnit(r.fromUnit(u)));
+        expectNearRotated(u, r.toUnit(r.fromUnit(u)));
     }
-    expectNear(r.getCornerPoint(3), r.fromUnit(Vector(1, 1)));
-    expectNear(r.getCenter(), r.fromUnit(Vector(0.5f, 0.5f)));
+    expectNearRotated(r.getCornerPoint(3), r.fromUnit(Vector(1, 1)));
+    expectNearRotated(r.getCenter(), r.fromUnit(Vector(0.5f, 0.5f)));
 }
 
 TEST(RotatedRectangleTest, Contains) {
@@ -142,9 +142,9 @@ TEST(RotatedRectangleTest, SetAngleAboutCenterKeepsTheCenter) {
     const Vector center = r.getCenter();
     r.setAngleAboutCenter(75);
     EXPECT_EQ(75.0f, r.angle);
-    expectNear(center, r.getCenter());
+    expectNearRotated(center, r.getCenter());
     r.setAngleAboutCenter(-180);
-    expectNear(center, r.getCenter());
+    expectNearRotated(center, r.getCenter());
 }
 
 TEST(RotatedRectangleTest, Mirror) {
@@ -155,19 +155,19 @@ TEST(RotatedRectangleTest, Mirror) {
     EXPECT_EQ(-5.0f, r.height);
     EXPECT_EQ(-3.0f, r.y);
     for (int i = 0; i < 4; ++i) {
-        expectNear(reflect(original.getCornerPoint(i), Vector(0, 0), Vector(1, 0)), r.getCornerPoint(i));
+        expectNearRotated(reflect(original.getCornerPoint(i), Vector(0, 0), Vector(1, 0)), r.getCornerPoint(i));
     }
     r.mirror(Line(Vector(5, 0), Vector(-5, 0)));
     EXPECT_EQ(original.angle, r.angle);
     EXPECT_EQ(original.height, r.height);
-    expectNear(original.getCornerPoint(3), r.getCornerPoint(3));
+    expectNearRotated(original.getCornerPoint(3), r.getCornerPoint(3));
 
     RotatedRectangle vertical = original;
     vertical.mirror(Line(Vector(4, 0), Vector(4, 9)));
     EXPECT_EQ(6.0f, vertical.x);
     EXPECT_EQ(-10.0f, vertical.width);
     for (int i = 0; i < 4; ++i) {
-        expectNear(reflect(original.getCornerPoint(i), Vector(4, 0), Vector(4, 9)), vertical.getCornerPoint(i));
+        expectNearRotated(reflect(original.getCornerPoint(i), Vector(4, 0), Vector(4, 9)), vertical.getCornerPoint(i));
     }
 
     RotatedRectangle diagonal = original;
@@ -175,11 +175,11 @@ TEST(RotatedRectangleTest, Mirror) {
     const Vector b(4, 5);
     diagonal.mirror(Line(a, b));
     for (int i = 0; i < 4; ++i) {
-        expectNear(reflect(original.getCornerPoint(i), a, b), diagonal.getCornerPoint(i), 1e-3f);
+        expectNearRotated(reflect(original.getCornerPoint(i), a, b), diagonal.getCornerPoint(i), 1e-3f);
     }
     diagonal.mirror(Line(a, b));
     for (int i = 0; i < 4; ++i) {
-        expectNear(original.getCornerPoint(i), diagonal.getCornerPoint(i), 1e-3f);
+        expectNearRotated(original.getCornerPoint(i), diagonal.getCornerPoint(i), 1e-3f);
     }
 
     RotatedRectangle unchanged = original;
@@ -199,8 +199,8 @@ TEST(RotatedRectangleTest, GetMapped) {
     EXPECT_FALSE(same.empty);
 
     const RotatedRectangle moved = r.getMapped(Vector(0.5f, 0.5f), Vector(100, 100), Vector(1, 0.5f), Vector(100, 110));
-    expectNear(Vector(100, 100), moved.getCenter());
-    expectNear(Vector(100, 110), moved.fromUnit(Vector(1, 0.5f)));
+    expectNearRotated(Vector(100, 100), moved.getCenter());
+    expectNearRotated(Vector(100, 110), moved.fromUnit(Vector(1, 0.5f)));
     EXPECT_NEAR(20.0f, moved.width, 1e-4f);
     EXPECT_NEAR(10.0f, moved.height, 1e-4f);
     EXPECT_NEAR(90.0f, moved.angle, 1e-3f);

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "brelo/geometry/CurveIntersectingPoint.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::CurveIntersectingPoint;
 using brelo::Line;
 using brelo::String;
 using brelo::ThreePointsPolyline;
 using brelo::Vector;
+using brelo::testing::kNaN;
 
 namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct SideCase {
     Vector point;

@@ -9,6 +9,7 @@
 #include "brelo/geometry/Vector2d.h"
 #include "brelo/geometry/Vector3d.h"
 #include "brelo/geometry/Vector4.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::Quaternion;
 using brelo::Vector;
@@ -16,10 +17,10 @@ using brelo::Vector2d;
 using brelo::Vector3;
 using brelo::Vector3d;
 using brelo::Vector4;
+using brelo::testing::kNaN;
+using brelo::testing::kInfinity;
 
 namespace {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 }  // namespace
 
 TEST(Vector2dTest, DirectionAndAngleAreExactOnTheAxes) {

@@ -9,15 +9,15 @@
 
 #include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/Rectangle.h"
+#include "tests/brelo/geometry/TestValues.h"
 
 using brelo::Rectangle;
 using brelo::String;
 using brelo::Vector;
+using brelo::testing::kNaN;
+using brelo::testing::kInfinity;
 
 namespace {
-
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 void expectSameBits(float expected, float actual) {
     EXPECT_EQ(expected, actual);
