@@ -8,7 +8,7 @@
 #include "brelo/geometry/Ellipse.h"
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Polyline.h"
-#include "brelo/geometry/Random.h"
+#include "brelo/engine/Random.h"
 
 namespace {
 

@@ -53,13 +53,13 @@ std::vector<CurveIntersectingPoint> intersectCorners(const ThreePointsPolyline& 
     }
     const Vector aDirection = a.getDirection();
     const Vector bDirection = b.getDirection();
-    const float denominator = static_cast<float>(crossProductInDouble(aDirection, bDirection));
+    const float denominator = static_cast<float>(aDirection.crossPrecise(bDirection));
     if (denominator == 0.0f) {
         return {};
     }
     const Vector startOffset = bStart - aStart;
-    const float w = static_cast<float>(crossProductInDouble(startOffset, bDirection)) / denominator;
-    const float v = static_cast<float>(crossProductInDouble(startOffset, aDirection)) / denominator;
+    const float w = static_cast<float>(startOffset.crossPrecise(bDirection)) / denominator;
+    const float v = static_cast<float>(startOffset.crossPrecise(aDirection)) / denominator;
     // Half-open segments: each end point belongs to the next segment.
     if (!(w >= 0.0f && w < 1.0f && v >= 0.0f && v < 1.0f)) {
         return {};

@@ -8,7 +8,7 @@
 
 #include "brelo/geometry/BezierCubicConnected.h"
 #include "brelo/geometry/Polyline.h"
-#include "brelo/geometry/Random.h"
+#include "brelo/engine/Random.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
 
 using brelo::BezierCubic;

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "brelo/geometry/Random.h"
+#include "brelo/engine/Random.h"
 #include "brelo/geometry/Vector.h"
 
 namespace brelo::testing {

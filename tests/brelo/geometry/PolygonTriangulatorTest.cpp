@@ -7,7 +7,7 @@
 
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Polyline.h"
-#include "brelo/geometry/Random.h"
+#include "brelo/engine/Random.h"
 #include "tests/brelo/geometry/PolygonShapes.h"
 
 using brelo::Polyline;
