@@ -135,7 +135,8 @@ uint32_t littleEndianAt(const uint8_t* bytes, int32_t count) {
 
 // Whether a block of width × height pixels of 4 bytes fits the largest block an image may have.
 bool isLegalImageSize(int64_t width, int64_t height) {
-    return width >= 0 && height >= 0 && width * height * PlainImageInnerBase::kBytesPerPixel <= kMaxBlockBytes;
+    constexpr int64_t kMaxPixels = kMaxBlockBytes / PlainImageInnerBase::kBytesPerPixel;
+    return width >= 0 && height >= 0 && (width == 0 || height <= kMaxPixels / width);
 }
 
 uint8_t* newBlock(int64_t width, int64_t height) {
