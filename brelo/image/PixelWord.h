@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "brelo/image/ImageFormat.h"
+
 namespace brelo {
 
 // A pixel's 4 bytes R, G, B, A read as a little-endian word 0xAABBGGRR: the form in which
@@ -21,6 +23,22 @@ inline void storePixelWord(uint8_t* bytes, uint32_t word) {
     bytes[1] = static_cast<uint8_t>(word >> 8);
     bytes[2] = static_cast<uint8_t>(word >> 16);
     bytes[3] = static_cast<uint8_t>(word >> 24);
+}
+
+// A fully transparent pixel counts as transparent white or black by the mode; other modes
+// and other pixels count as themselves.
+inline uint32_t normalizeTransparent(uint32_t word, TransparentColorType mode) {
+    if (word >= kAlphaUnit) {
+        return word;
+    }
+    switch (mode) {
+        case TransparentColorType::TransparentWhite:
+            return kTransparentWhiteWord;
+        case TransparentColorType::TransparentBlack:
+            return 0;
+        default:
+            return word;
+    }
 }
 
 }  // namespace brelo
