@@ -446,6 +446,13 @@ private:
     uint32_t color = 0;
 };
 
+// The PNG part's width for a number of data pixels: the square root rounded up to whole pixels
+// and then to a multiple of 8.
+int64_t rlePngWidthFor(int64_t used) {
+    auto width = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(used))));
+    return (width + 7) / 8 * 8;
+}
+
 struct RlePngHeader {
     uint32_t flags = 0;
     int32_t width = 0;
@@ -472,10 +479,14 @@ bool isConsistent(const RlePngHeader& h) {
     if (h.pngWidth == 0) {
         return true;
     }
-    const int64_t pngPixels = static_cast<int64_t>(h.pngWidth) * h.pngHeight;
-    return h.pngWidth > 0 && h.pngHeight > 0 && isLegalImageSize(h.pngWidth, h.pngHeight) && h.padding >= 0 &&
-           h.padding < pngPixels &&
-           pngPixels - h.padding <= static_cast<int64_t>(h.areaWidth) * h.areaHeight;
+    if (h.pngWidth < 0 || h.pngHeight <= 0 || !isLegalImageSize(h.pngWidth, h.pngHeight) || h.padding < 0 ||
+        h.padding >= h.pngWidth) {
+        return false;
+    }
+    // The PNG part is the near-square picture the writer makes for its data pixels, never
+    // wider, so that its size stays bound to the area's.
+    const int64_t used = static_cast<int64_t>(h.pngWidth) * h.pngHeight - h.padding;
+    return used <= static_cast<int64_t>(h.areaWidth) * h.areaHeight && h.pngWidth <= rlePngWidthFor(used);
 }
 
 // Reads an RPNG file into a block of the produced rectangle (bottom-up).
@@ -1087,8 +1098,7 @@ bool ImageIO::saveAsRlePng(OutputStream& out, int32_t width, int32_t height, con
         return true;
     }
     const auto used = static_cast<int64_t>(data.size() / 4);
-    auto pngWidth = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(used))));
-    pngWidth = (pngWidth + 7) / 8 * 8;
+    const auto pngWidth = static_cast<int32_t>(rlePngWidthFor(used));
     const auto pngHeight = static_cast<int32_t>((used + pngWidth - 1) / pngWidth);
     const auto padding = static_cast<int32_t>(static_cast<int64_t>(pngWidth) * pngHeight - used);
     writeBigEndianInt(out, areaWidth);

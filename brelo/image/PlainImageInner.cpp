@@ -2047,4 +2047,149 @@ void PlainImageInnerBase::fillPolygonElement(const std::vector<Vector>& points, 
     }
 }
 
+// ---- Transparent-pixel colour fill ----
+
+namespace {
+
+constexpr int32_t kFillDistance = 100;
+constexpr uint8_t kSourceMark = 1;
+constexpr uint8_t kUnfilledMark = 255;
+constexpr int32_t kFirstFillMark = 2;
+
+struct Rgb {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+};
+
+Rgb rgbAt(const uint8_t* p) {
+    return {p[0], p[1], p[2]};
+}
+
+// Writes colour and marks 2, 3, ... along count pixels at most distance of them, step bytes apart.
+void fillColumnSide(uint8_t* first, ptrdiff_t step, int32_t count, const Rgb& color) {
+    int32_t mark = kFirstFillMark;
+    for (int32_t k = 0; k < count && mark <= kFillDistance + 1; ++k, ++mark) {
+        uint8_t* p = first + k * step;
+        p[0] = color.r;
+        p[1] = color.g;
+        p[2] = color.b;
+        p[3] = static_cast<uint8_t>(mark);
+    }
+}
+
+// One side of a row run: colour carries its mark in the alpha byte.
+void fillRowSide(uint8_t* first, ptrdiff_t step, int32_t count, uint32_t word) {
+    uint8_t color[4];
+    storePixelWord(color, word);
+    int32_t counter = color[3] == kUnfilledMark ? kUnfilledMark : color[3] + 1;
+    for (int32_t k = 0; k < count; ++k) {
+        uint8_t* p = first + k * step;
+        if (counter < p[3]) {
+            p[0] = color[0];
+            p[1] = color[1];
+            p[2] = color[2];
+            p[3] = static_cast<uint8_t>(counter);
+        } else {
+            std::memcpy(color, p, 3);
+        }
+        ++counter;
+        if (counter >= kFillDistance + kFirstFillMark) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void PlainImageInnerBase::fillTransparentColors() {
+    requireRgba();
+    if (pixels == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    const size_t count = pixelCount(*this);
+    const std::vector<uint8_t> initial(pixels, pixels + count * 4);
+    const ptrdiff_t rowStep = static_cast<ptrdiff_t>(width) * 4;
+    const auto at = [&](int32_t x, int32_t y) { return pixels + (static_cast<size_t>(y) * width + x) * 4; };
+    const auto initialAlpha = [&](int32_t x, int32_t y) { return initial[(static_cast<size_t>(y) * width + x) * 4 + 3]; };
+
+    for (int32_t x = 0; x < width; ++x) {
+        int32_t runStart = -1;
+        int32_t last = -1;
+        uint8_t previous = 0;
+        Rgb before;
+        const auto fillRun = [&](int32_t start, int32_t end, const Rgb& after) {
+            if (start < 0) {
+                fillColumnSide(at(x, end - 1), -rowStep, end, after);
+            } else if (end < 0) {
+                fillColumnSide(at(x, start), rowStep, height - start, before);
+            } else {
+                const int32_t half = (end - start) / 2;
+                fillColumnSide(at(x, start), rowStep, half, before);
+                fillColumnSide(at(x, end - 1), -rowStep, end - start - half, after);
+            }
+        };
+        for (int32_t i = 0; i < height; ++i) {
+            const uint8_t a = initialAlpha(x, i);
+            if (previous != 0 && a == 0) {
+                runStart = i;
+                before = rgbAt(at(x, i - 1));
+                last = -1;
+            } else if (previous == 0 && a != 0 && i > 0) {
+                fillRun(runStart, i, rgbAt(at(x, i)));
+                last = i;
+            }
+            at(x, i)[3] = a != 0 ? kSourceMark : kUnfilledMark;
+            previous = a;
+        }
+        if (runStart > 0 && last == -1) {
+            fillRun(runStart, -1, Rgb());
+        }
+    }
+
+    for (int32_t y = 0; y < height; ++y) {
+        int32_t ascentStart = -1;
+        int32_t descentPoint = -1;
+        bool lastWasDescent = false;
+        uint8_t previous = kUnfilledMark;
+        uint32_t colorA = 0;
+        uint32_t colorB = 0;
+        const auto fillRun = [&](int32_t start, int32_t end) {
+            if (start < 0) {
+                fillRowSide(at(end - 1, y), -4, end, colorB);
+            } else if (end < 0) {
+                fillRowSide(at(start, y), 4, width - start, colorA);
+            } else {
+                const int32_t half = (end - start) / 2;
+                fillRowSide(at(start, y), 4, half, colorA);
+                fillRowSide(at(end - 1, y), -4, end - start - half, colorB);
+            }
+        };
+        for (int32_t i = 0; i < width; ++i) {
+            const uint8_t c = at(i, y)[3];
+            if (c > previous) {
+                if (lastWasDescent) {
+                    fillRun(ascentStart, descentPoint);
+                    colorA = loadPixelWord(at(i - 1, y));
+                    descentPoint = -1;
+                    ascentStart = i;
+                }
+                lastWasDescent = false;
+            } else if (c < previous && i > 0) {
+                colorB = loadPixelWord(at(i, y));
+                descentPoint = i;
+                lastWasDescent = true;
+            }
+            previous = c;
+        }
+        if (ascentStart > 0 && descentPoint == -1) {
+            fillRun(ascentStart, -1);
+        }
+    }
+
+    for (size_t i = 0; i < count; ++i) {
+        pixels[i * 4 + 3] = initial[i * 4 + 3];
+    }
+}
+
 }  // namespace brelo

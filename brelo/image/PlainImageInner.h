@@ -150,6 +150,10 @@ public:
     int32_t calculateGrayThreshold(int32_t percent) const;
     void rotateHue(int16_t degrees);
 
+    // Gives fully transparent pixels the colour of visible pixels up to 100 pixels away, first
+    // along the columns, then along the rows; alpha and visible pixels stay as they are.
+    void fillTransparentColors();
+
     // Layer compositing: this image is the source, destination the backdrop.
     void composeOnto(PlainImageInnerBase& destination, const Color& color, PixelBlendType type,
                      uint32_t backdropOpacity) const;

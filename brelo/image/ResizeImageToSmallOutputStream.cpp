@@ -13,7 +13,7 @@ ResizeImageToSmallOutputStream::ResizeImageToSmallOutputStream(std::unique_ptr<O
       sourceHeight(sourceHeight),
       targetWidth(targetWidth),
       targetHeight(targetHeight),
-      ringRows(sourceHeight / targetHeight + 1),
+      ringRows(this->sourceHeight / this->targetHeight + 1),
       ring(std::make_unique<uint8_t[]>(static_cast<size_t>(ringRows) * sourceWidth * 4)),
       scaleX(static_cast<float>(sourceWidth) / static_cast<float>(targetWidth)),
       scaleY(static_cast<float>(sourceHeight) / static_cast<float>(targetHeight)) {}

@@ -260,6 +260,8 @@ TEST(RlePngTest, ShortHeaderAndDamagedHeaders) {
         concat({{'R', 'P', 'N', 'G'}, ints({45}), {0}, ints({0, 4, 4, 4, 4, 0, 0, 8, 1, 0, 0, big})}),
         concat({{'R', 'P', 'N', 'G'}, ints({45}), {0}, ints({0, 4, 4, 4, 4, 0, 0, 8, 1, 0, 0, 8, 0, 1})}),
         concat({{'R', 'P', 'N', 'G'}, ints({12}), {0}, ints({0, 4, 4, 4, 4, 0, 0, 8, 1, 0, 0})}),
+        // A PNG part far wider than its one data pixel needs.
+        concat({{'R', 'P', 'N', 'G'}, ints({45}), {0}, ints({0, 4, 4, 4, 4, 0, 0, 64, 1, 63, 0, 4, 0, 1})}),
     };
     for (size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);
