@@ -14,7 +14,7 @@ namespace {
 
 // The loaders allocate what a header may legally claim, up to 2 GB; the run keeps to images
 // whose block fits the fuzzer's memory limit with room to spare.
-constexpr int64_t kMaxFuzzPixels = int64_t{1} << 24;
+constexpr int64_t kMaxFuzzPixels = int64_t{1} << 22;
 
 uint32_t bigEndian32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |

@@ -14,7 +14,7 @@ namespace {
 
 // The readers allocate what a header may legally claim, up to 2 GB; the run keeps to images
 // whose block fits the fuzzer's memory limit with room to spare.
-constexpr int64_t kMaxRlePixels = int64_t{1} << 24;
+constexpr int64_t kMaxRlePixels = int64_t{1} << 20;
 
 int64_t fieldAt(const uint8_t* data, int32_t length, int32_t offset) {
     if (offset + 4 > length) {

@@ -136,7 +136,8 @@ uint32_t littleEndianAt(const uint8_t* bytes, int32_t count) {
 // Whether a block of width × height pixels of 4 bytes fits the largest block an image may have.
 bool isLegalImageSize(int64_t width, int64_t height) {
     constexpr int64_t kMaxPixels = kMaxBlockBytes / PlainImageInnerBase::kBytesPerPixel;
-    return width >= 0 && height >= 0 && (width == 0 || height <= kMaxPixels / width);
+    return width >= 0 && height >= 0 && width <= kMaxPixels && height <= kMaxPixels &&
+           (width == 0 || height <= kMaxPixels / width);
 }
 
 uint8_t* newBlock(int64_t width, int64_t height) {
@@ -1164,7 +1165,7 @@ bool ImageIO::loadRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight,
         return false;
     }
     const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
-    for (int32_t y = blockHeight - 1; y >= 0; --y) {
+    for (int32_t y = rowBytes == 0 ? -1 : blockHeight - 1; y >= 0; --y) {
         out.write(block.get() + y * rowBytes, 0, static_cast<int32_t>(rowBytes));
     }
     return true;
@@ -1238,6 +1239,10 @@ bool ImageIO::loadRle(InputStream& in, TransparentColorType type, int32_t* outWi
     *outHeight = header.height;
     const uint32_t fill = rleFillColor(type);
     const auto rowBytes = static_cast<int32_t>(header.width * 4);
+    if (rowBytes == 0) {
+        // Rows without pixels carry no bytes, however many a header claims.
+        return true;
+    }
     std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
     if (header.dataLength == 0) {
         fillWords(row.data(), static_cast<size_t>(header.width), fill);
@@ -1395,7 +1400,7 @@ bool ImageIO::loadImageToStream(InputStream& in, ImageFormat format, int32_t* ou
             *outHeight = height;
             const int32_t rowBytes = width * 4;
             std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
-            for (int32_t y = 0; y < height; ++y) {
+            for (int32_t y = 0; rowBytes > 0 && y < height; ++y) {
                 readExactly(in, row.data(), rowBytes);
                 out.write(row.data(), 0, rowBytes);
             }

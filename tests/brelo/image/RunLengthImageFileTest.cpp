@@ -350,9 +350,20 @@ TEST(RleFileTest, EmptyImagesTagsVersionsAndTruncation) {
         EXPECT_EQ(e.getMessage(), String(U"Unknown version 1 of RLE. Supported versions are at most 0."));
     }
 
+    // Rows without pixels: any number of them is written at once, as nothing.
+    const Bytes noColumns = concat({{'T', 'R', 'L', 'E'}, ints({17}), {0}, ints({0, 0, 0x1FFFFFFF, 0})});
+    ByteArrayInputStream noColumnsIn(noColumns.data(), static_cast<int32_t>(noColumns.size()));
+    ByteArrayOutputStream noRows;
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_TRUE(ImageIO::loadRle(noColumnsIn, TransparentColorType::TransparentWhite, &width, &height, noRows));
+    EXPECT_EQ(height, 0x1FFFFFFF);
+    EXPECT_EQ(noRows.getLength(), 0);
+
     // Runs that end early, runs that reach past the image, sizes no image can have.
     const Bytes head = concat({{'T', 'R', 'L', 'E'}, ints({17}), {0}, ints({0, 2, 2, 12})});
     for (const Bytes& damaged : {concat({head, {0, 1, 0, 2, 1, 2, 3}}), concat({head, {0, 9, 0, 0}}),
+                                 concat({{'T', 'R', 'L', 'E'}, ints({17}), {0}, ints({0, 0x3B000000, 0, 0})}),
                                  concat({head, {0, 0, 0, 9, 1, 2, 3, 4}}),
                                  concat({{'T', 'R', 'L', 'E'}, ints({17}), {0}, ints({0, 0x7FFFFFFF, 2, 1})})}) {
         try {
