@@ -240,11 +240,14 @@ TEST_F(ForeignPngTest, EveryColourTypeAndDepthMatchesImageMagick) {
     constexpr int32_t kHeight = 7;
     // Levels that every bit depth below holds exactly: multiples of 85 and opaque or clear alpha
     // for the low depths, free values for the others.
-    const auto source = [&](bool lowDepth, bool gray, bool alpha) {
+    const auto source = [&](bool lowDepth, bool gray, bool alpha, bool binary) {
         std::vector<uint8_t> bytes;
         for (int32_t y = 0; y < kHeight; ++y) {
             for (int32_t x = 0; x < kWidth; ++x) {
                 uint8_t r = static_cast<uint8_t>(lowDepth ? ((x + y) % 4) * 85 : x * 29 + y);
+                if (binary) {
+                    r = static_cast<uint8_t>((x * 3 + y) % 5 < 2 ? 255 : 0);
+                }
                 uint8_t g = gray ? r : static_cast<uint8_t>(y * 35);
                 uint8_t b = gray ? r : static_cast<uint8_t>(255 - x * 20);
                 uint8_t a = alpha ? static_cast<uint8_t>((x + y) % 3 == 0 ? 0 : 255 - x * 10) : 255;
@@ -273,13 +276,14 @@ TEST_F(ForeignPngTest, EveryColourTypeAndDepthMatchesImageMagick) {
         {"gray16", "-alpha off -depth 16 -define png:color-type=0 -define png:bit-depth=16", false, true, false, 0, 16},
         {"gray4", "-alpha off -depth 4 -define png:color-type=0 -define png:bit-depth=4", true, true, false, 0, 4},
         {"gray2", "-alpha off -depth 2 -define png:color-type=0 -define png:bit-depth=2", true, true, false, 0, 2},
+        {"gray1", "-alpha off -depth 1 -define png:color-type=0 -define png:bit-depth=1", true, true, false, 0, 1},
         {"grayAlpha8", "-define png:color-type=4 -define png:bit-depth=8", false, true, true, 4, 8},
         {"grayAlpha16", "-depth 16 -define png:color-type=4 -define png:bit-depth=16", false, true, true, 4, 16},
         {"interlaced", "-interlace PNG -define png:color-type=6 -define png:bit-depth=8", false, false, true, 6, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> pixels = source(c.lowDepth, c.gray, c.alpha);
+        const std::vector<uint8_t> pixels = source(c.lowDepth, c.gray, c.alpha, c.bitDepth == 1);
         const std::string input = folder.file(std::string(c.name) + ".rgba");
         const std::string png = folder.file(std::string(c.name) + ".png");
         const std::string reported = folder.file(std::string(c.name) + ".out");
