@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -490,10 +491,125 @@ bool isConsistent(const RlePngHeader& h) {
     return used <= static_cast<int64_t>(h.areaWidth) * h.areaHeight && h.pngWidth <= rlePngWidthFor(used);
 }
 
-// Reads an RPNG file into a block of the produced rectangle (bottom-up).
+// Receives the produced rectangle's size, then its rows top row first.
+struct RlePngRows {
+    std::function<void(int32_t width, int32_t height)> begin;
+    std::function<void(const uint8_t* row)> row;
+};
+
+// Walks the area's pixels backwards, last in walking order first: which are data pixels and
+// which data pixel of the PNG part each one is. Runs reaching past the area or past the PNG
+// part's pixels are cut off there; area pixels no run covers are transparent.
+class RlePngRunWalker {
+public:
+    RlePngRunWalker(const std::vector<uint8_t>& runBytes, int64_t areaPixels, int64_t dataPixels) {
+        int64_t position = 0;
+        for (size_t k = 0; k + 3 < runBytes.size() && position < areaPixels; k += 4) {
+            const int64_t skip = std::min<int64_t>(runBytes[k] << 8 | runBytes[k + 1], areaPixels - position);
+            position += skip;
+            const int64_t literal = runBytes[k + 2] << 8 | runBytes[k + 3];
+            const int64_t count = std::min({literal, areaPixels - position, dataPixels - usedData});
+            position += count;
+            usedData += count;
+            runs.push_back({skip, count});
+        }
+        tail = areaPixels - position;
+        nextData = usedData;
+        pair = static_cast<int64_t>(runs.size());
+    }
+
+    // The data pixel index of the next pixel backwards, or −1 for a transparent one.
+    int64_t previous() {
+        if (tail > 0) {
+            --tail;
+            return -1;
+        }
+        while (dataLeft == 0 && skipLeft == 0 && pair > 0) {
+            --pair;
+            dataLeft = runs[static_cast<size_t>(pair)].second;
+            skipLeft = runs[static_cast<size_t>(pair)].first;
+        }
+        if (dataLeft > 0) {
+            --dataLeft;
+            return --nextData;
+        }
+        if (skipLeft > 0) {
+            --skipLeft;
+        }
+        return -1;
+    }
+
+    int64_t getUsedData() const { return usedData; }
+
+private:
+    std::vector<std::pair<int64_t, int64_t>> runs;
+    int64_t usedData = 0;
+    int64_t nextData = 0;
+    int64_t tail = 0;
+    int64_t pair = 0;
+    int64_t dataLeft = 0;
+    int64_t skipLeft = 0;
+};
+
+// Hands out the PNG part's pixels by data index, in falling order, reading the PNG one row at a
+// time from the top: data pixel k lies in block row k / width, and block rows run bottom-up.
+class RlePngDataRows {
+public:
+    RlePngDataRows(PngReader& reader, int32_t width, int32_t height)
+        : reader(reader), width(width), loadedRow(height), row(static_cast<size_t>(width) * 4) {
+        if (reader.interlaced) {
+            // Interlaced passes revisit every row: the part is decoded whole (it is bound to the area's size).
+            whole.reset(newBlock(width, height));
+            readTolerantly([&] { reader.readImage(whole.get(), true); });
+        }
+    }
+
+    const uint8_t* pixel(int64_t k) {
+        if (whole) {
+            return whole.get() + k * 4;
+        }
+        const int64_t target = k / width;
+        while (loadedRow > target) {
+            readTolerantly([&] { reader.readRow(row.data()); });
+            --loadedRow;
+        }
+        return row.data() + (k % width) * 4;
+    }
+
+    // Reads the rows no data pixel needed and the end of the PNG part.
+    void finish() {
+        if (whole) {
+            return;
+        }
+        while (loadedRow > 0) {
+            readTolerantly([&] { reader.readRow(row.data()); });
+            --loadedRow;
+        }
+        readTolerantly([&] { reader.readEnd(); });
+    }
+
+private:
+    template <typename Read>
+    static void readTolerantly(Read read) {
+        try {
+            read();
+        } catch (const Exception& e) {
+            if (!isToleratedPngError(e)) {
+                throw;
+            }
+        }
+    }
+
+    PngReader& reader;
+    int32_t width = 0;
+    int64_t loadedRow = 0;
+    std::vector<uint8_t> row;
+    std::unique_ptr<uint8_t[]> whole;
+};
+
+// Reads an RPNG file and hands the produced rectangle to rows, top row first.
 bool readRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight, Rectangle* outArea,
-                const ImageIO::RectangleChooser* chooser, std::unique_ptr<uint8_t[]>* outBlock,
-                int32_t* outBlockWidth, int32_t* outBlockHeight) {
+                const ImageIO::RectangleChooser* chooser, const RlePngRows& rows) {
     if (outWidth == nullptr || outHeight == nullptr) {
         throw Exception(ImageIO::kErrorInvalidParameter, kRlePngPointerError);
     }
@@ -564,56 +680,51 @@ bool readRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight, Rectangl
         }
     }
 
-    std::unique_ptr<uint8_t[]> block(newBlock(produceWidth, produceHeight));
-    fillWords(block.get(), static_cast<size_t>(produceWidth * produceHeight), h.transparentColor);
+    std::vector<uint8_t> runBytes;
+    std::unique_ptr<PngReader> reader;
+    const int64_t areaPixels = static_cast<int64_t>(h.areaWidth) * h.areaHeight;
     if (h.pngWidth != 0) {
-        const int32_t runBytes = readBigEndianInt(in);
-        const int64_t areaPixels = static_cast<int64_t>(h.areaWidth) * h.areaHeight;
-        if (runBytes < 0 || runBytes % 4 != 0 || runBytes > 4 * (areaPixels + 1)) {
+        const int32_t runLength = readBigEndianInt(in);
+        if (runLength < 0 || runLength % 4 != 0 || runLength > 4 * (areaPixels + 1)) {
             return false;
         }
-        std::vector<uint8_t> runs(static_cast<size_t>(runBytes));
-        readExactly(in, runs.data(), runBytes);
+        runBytes.resize(static_cast<size_t>(runLength));
+        readExactly(in, runBytes.data(), runLength);
         readBigEndianInt(in);
-
-        PngReader reader(in);
-        if (!reader.isReady()) {
+        reader = std::make_unique<PngReader>(in);
+        if (!reader->isReady()) {
             return false;
         }
-        reader.readHeader(nullptr);
-        if (reader.width != h.pngWidth || reader.height != h.pngHeight) {
+        reader->readHeader(nullptr);
+        if (reader->width != h.pngWidth || reader->height != h.pngHeight) {
             return false;
-        }
-        std::unique_ptr<uint8_t[]> data(newBlock(h.pngWidth, h.pngHeight));
-        try {
-            reader.readImage(data.get(), true);
-        } catch (const Exception& e) {
-            if (!isToleratedPngError(e)) {
-                throw;
-            }
-        }
-        const int64_t dataPixels = static_cast<int64_t>(h.pngWidth) * h.pngHeight - h.padding;
-        int64_t position = 0;
-        int64_t used = 0;
-        for (size_t k = 0; k + 3 < runs.size() && position < areaPixels; k += 4) {
-            const int64_t skip = runs[k] << 8 | runs[k + 1];
-            const int64_t literal = runs[k + 2] << 8 | runs[k + 3];
-            position = std::min(areaPixels, position + skip);
-            // Runs that reach past the area or the PNG part's pixels are cut off there.
-            const int64_t count = std::min({literal, areaPixels - position, dataPixels - used});
-            for (int64_t i = 0; i < count; ++i) {
-                const int64_t areaIndex = position + i;
-                const int64_t x = h.areaX + areaIndex % h.areaWidth - produceX;
-                const int64_t y = h.areaY + areaIndex / h.areaWidth - produceY;
-                std::memcpy(block.get() + (y * produceWidth + x) * 4, data.get() + (used + i) * 4, 4);
-            }
-            position += count;
-            used += count;
         }
     }
-    *outBlock = std::move(block);
-    *outBlockWidth = static_cast<int32_t>(produceWidth);
-    *outBlockHeight = static_cast<int32_t>(produceHeight);
+    const int64_t dataPixels = static_cast<int64_t>(h.pngWidth) * h.pngHeight - h.padding;
+    RlePngRunWalker walker(runBytes, h.pngWidth != 0 ? areaPixels : 0, dataPixels);
+    std::unique_ptr<RlePngDataRows> data;
+    if (reader) {
+        data = std::make_unique<RlePngDataRows>(*reader, h.pngWidth, h.pngHeight);
+    }
+
+    rows.begin(static_cast<int32_t>(produceWidth), static_cast<int32_t>(produceHeight));
+    // An empty rectangle has no rows to make, however long its one side is.
+    std::vector<uint8_t> row(produceWidth > 0 && produceHeight > 0 ? static_cast<size_t>(produceWidth) * 4 : 0);
+    for (int64_t y = produceY + produceHeight - 1; !row.empty() && y >= produceY; --y) {
+        fillWords(row.data(), static_cast<size_t>(produceWidth), h.transparentColor);
+        if (reader && y >= h.areaY && y < h.areaY + int64_t{h.areaHeight}) {
+            for (int64_t x = h.areaX + int64_t{h.areaWidth} - 1; x >= h.areaX; --x) {
+                const int64_t index = walker.previous();
+                if (index >= 0) {
+                    std::memcpy(row.data() + (x - produceX) * 4, data->pixel(index), 4);
+                }
+            }
+        }
+        rows.row(row.data());
+    }
+    if (data) {
+        data->finish();
+    }
     return true;
 }
 
@@ -1139,9 +1250,21 @@ bool ImageIO::saveAsRlePng(OutputStream& out, int32_t width, int32_t height, con
 bool ImageIO::loadRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight, uint8_t** outPixels,
                          Rectangle* outArea, const RectangleChooser* chooser) {
     std::unique_ptr<uint8_t[]> block;
-    int32_t blockWidth = 0;
     int32_t blockHeight = 0;
-    if (!readRlePng(in, outWidth, outHeight, outArea, chooser, &block, &blockWidth, &blockHeight)) {
+    size_t rowBytes = 0;
+    int32_t rowsDone = 0;
+    // Rows arrive top row first and are stored bottom-up.
+    const RlePngRows rows{[&](int32_t width, int32_t height) {
+                              block.reset(newBlock(width, height));
+                              blockHeight = height;
+                              rowBytes = static_cast<size_t>(width) * 4;
+                          },
+                          [&](const uint8_t* row) {
+                              std::memcpy(block.get() + static_cast<size_t>(blockHeight - 1 - rowsDone) * rowBytes,
+                                          row, rowBytes);
+                              ++rowsDone;
+                          }};
+    if (!readRlePng(in, outWidth, outHeight, outArea, chooser, rows)) {
         if (outWidth != nullptr && outHeight != nullptr) {
             *outWidth = 0;
             *outHeight = 0;
@@ -1156,17 +1279,19 @@ bool ImageIO::loadRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight,
 
 bool ImageIO::loadRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight, OutputStream& out,
                          Rectangle* outArea, const RectangleChooser* chooser) {
-    std::unique_ptr<uint8_t[]> block;
-    int32_t blockWidth = 0;
-    int32_t blockHeight = 0;
-    if (!readRlePng(in, outWidth, outHeight, outArea, chooser, &block, &blockWidth, &blockHeight)) {
-        *outWidth = 0;
-        *outHeight = 0;
+    int32_t rowBytes = 0;
+    const RlePngRows rows{[&](int32_t width, int32_t) { rowBytes = width * 4; },
+                          [&](const uint8_t* row) {
+                              if (rowBytes > 0) {
+                                  out.write(row, 0, rowBytes);
+                              }
+                          }};
+    if (!readRlePng(in, outWidth, outHeight, outArea, chooser, rows)) {
+        if (outWidth != nullptr && outHeight != nullptr) {
+            *outWidth = 0;
+            *outHeight = 0;
+        }
         return false;
-    }
-    const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
-    for (int32_t y = rowBytes == 0 ? -1 : blockHeight - 1; y >= 0; --y) {
-        out.write(block.get() + y * rowBytes, 0, static_cast<int32_t>(rowBytes));
     }
     return true;
 }
@@ -1239,8 +1364,8 @@ bool ImageIO::loadRle(InputStream& in, TransparentColorType type, int32_t* outWi
     *outHeight = header.height;
     const uint32_t fill = rleFillColor(type);
     const auto rowBytes = static_cast<int32_t>(header.width * 4);
-    if (rowBytes == 0) {
-        // Rows without pixels carry no bytes, however many a header claims.
+    if (rowBytes == 0 || header.height == 0) {
+        // An image without pixels has no rows to write, however long its one side is.
         return true;
     }
     std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
@@ -1398,7 +1523,7 @@ bool ImageIO::loadImageToStream(InputStream& in, ImageFormat format, int32_t* ou
             }
             *outWidth = width;
             *outHeight = height;
-            const int32_t rowBytes = width * 4;
+            const int32_t rowBytes = height > 0 ? width * 4 : 0;
             std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
             for (int32_t y = 0; rowBytes > 0 && y < height; ++y) {
                 readExactly(in, row.data(), rowBytes);

@@ -359,6 +359,18 @@ TEST(RleFileTest, EmptyImagesTagsVersionsAndTruncation) {
     EXPECT_TRUE(ImageIO::loadRle(noColumnsIn, TransparentColorType::TransparentWhite, &width, &height, noRows));
     EXPECT_EQ(height, 0x1FFFFFFF);
     EXPECT_EQ(noRows.getLength(), 0);
+    // Nor rows of any length: neither reader allocates a row for an image of height 0.
+    for (const Bytes& flat : {concat({{'T', 'R', 'L', 'E'}, ints({17}), {0}, ints({0, 0x1A000000, 0, 0})}),
+                              concat({{'R', 'P', 'N', 'G'}, ints({45}), {0}, ints({0, 0x1A000000, 0, 0, 0, 0, 0, 0,
+                                                                                   0, 0, 0})})}) {
+        ByteArrayInputStream flatIn(flat.data(), static_cast<int32_t>(flat.size()));
+        ByteArrayOutputStream flatRows;
+        bool topRowFirst = false;
+        const ImageFormat format = flat[0] == 'R' ? ImageFormat::RlePng : ImageFormat::RleTransparent;
+        EXPECT_TRUE(ImageIO::loadImageToStream(flatIn, format, &width, &height, flatRows, &topRowFirst, nullptr,
+                                               nullptr));
+        EXPECT_EQ(flatRows.getLength(), 0);
+    }
 
     // Runs that end early, runs that reach past the image, sizes no image can have.
     const Bytes head = concat({{'T', 'R', 'L', 'E'}, ints({17}), {0}, ints({0, 2, 2, 12})});
