@@ -145,6 +145,11 @@ uint8_t* newBlock(int64_t width, int64_t height) {
     return new uint8_t[static_cast<size_t>(width * height * PlainImageInnerBase::kBytesPerPixel)]();
 }
 
+// A block every byte of which the caller writes before anyone reads it.
+uint8_t* newBlockForOverwrite(int64_t width, int64_t height) {
+    return new uint8_t[static_cast<size_t>(width * height * PlainImageInnerBase::kBytesPerPixel)];
+}
+
 void fillWords(uint8_t* block, size_t count, uint32_t word) {
     uint8_t bytes[4];
     storePixelWord(bytes, word);
@@ -1255,7 +1260,7 @@ bool ImageIO::loadRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight,
     int32_t rowsDone = 0;
     // Rows arrive top row first and are stored bottom-up.
     const RlePngRows rows{[&](int32_t width, int32_t height) {
-                              block.reset(newBlock(width, height));
+                              block.reset(newBlockForOverwrite(width, height));
                               blockHeight = height;
                               rowBytes = static_cast<size_t>(width) * 4;
                           },
@@ -1343,7 +1348,7 @@ bool ImageIO::loadRle(InputStream& in, TransparentColorType type, int32_t* outWi
     *outWidth = header.width;
     *outHeight = header.height;
     const uint32_t fill = rleFillColor(type);
-    std::unique_ptr<uint8_t[]> block(newBlock(header.width, header.height));
+    std::unique_ptr<uint8_t[]> block(newBlockForOverwrite(header.width, header.height));
     const auto count = static_cast<int32_t>(static_cast<int64_t>(header.width) * header.height);
     if (header.dataLength == 0) {
         fillWords(block.get(), static_cast<size_t>(count), fill);
