@@ -80,6 +80,14 @@ int32_t truncateToInt(float value) {
     return static_cast<int32_t>(value);
 }
 
+// The low 8 bits of a product truncated toward zero; values no integer holds count as 0.
+uint8_t truncatedLowByte(float value) {
+    if (!(std::fabs(value) < 9.0e18f)) {
+        return 0;
+    }
+    return static_cast<uint8_t>(static_cast<int64_t>(value));
+}
+
 struct IntRange {
     int32_t begin = 0;
     int32_t end = 0;
@@ -202,7 +210,7 @@ void PlainImageInnerBase::scaleAlphaFrom(const PlainImageInnerBase& source, floa
     }
     const size_t count = pixelCount(*this);
     for (size_t i = 0; i < count; ++i) {
-        pixels[i * 4 + 3] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(source.pixels[i * 4 + 3]) * factor));
+        pixels[i * 4 + 3] = truncatedLowByte(static_cast<float>(source.pixels[i * 4 + 3]) * factor);
     }
 }
 
@@ -217,8 +225,7 @@ void PlainImageInnerBase::scaleAlphaFromWhereMasked(const PlainImageInnerBase& s
     const size_t count = pixelCount(*this);
     for (size_t i = 0; i < count; ++i) {
         if (mask.pixels[i * 4 + 3] != 0) {
-            pixels[i * 4 + 3] =
-                static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(source.pixels[i * 4 + 3]) * factor));
+            pixels[i * 4 + 3] = truncatedLowByte(static_cast<float>(source.pixels[i * 4 + 3]) * factor);
         }
     }
 }

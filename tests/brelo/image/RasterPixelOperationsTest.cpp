@@ -68,6 +68,9 @@ TEST(WholeImageOperationsTest, FillsInversionsAndMirrors) {
 
     auto source = solidImage(3, 2, {0, 0, 0, 200});
     source->pixels[3] = 10;
+    image->scaleAlphaFrom(*source, 2.0f);
+    // 400 keeps its low 8 bits.
+    EXPECT_EQ(pixelOf(*image, 1, 0)[3], 400 & 0xFF);
     image->scaleAlphaFrom(*source, 0.5f);
     EXPECT_EQ(pixelOf(*image, 0, 0)[3], 5);
     EXPECT_EQ(pixelOf(*image, 1, 0)[3], 100);
