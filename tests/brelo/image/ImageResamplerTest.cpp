@@ -116,12 +116,28 @@ TEST(ImageResamplerTest, TurnsRefusalsAndBands) {
     Words dst(4, 0);
     ASSERT_TRUE(ImageResampler::resample(dst.data(), src.data(), 2, 2, 2, 2, false, 2));
     EXPECT_EQ(dst, (Words{4, 3, 2, 1}));
+    // Rows run down the screen: a quarter turn counter-clockwise puts the right column on top.
     ASSERT_TRUE(ImageResampler::resample(dst.data(), src.data(), 2, 2, 2, 2, false, 1));
-    // A quarter turn moves each pixel once around the square.
-    EXPECT_EQ(std::vector<uint32_t>(dst.begin(), dst.end()).size(), 4u);
-    Words sorted = dst;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, src);
+    EXPECT_EQ(dst, (Words{2, 4, 1, 3}));
+    ASSERT_TRUE(ImageResampler::resample(dst.data(), src.data(), 2, 2, 2, 2, false, 3));
+    EXPECT_EQ(dst, (Words{3, 1, 4, 2}));
+    // Turned and shrunk in one pass: each output pixel averages the turned 2 × 2 block.
+    const Words big = patterned(16);
+    Words turned(4, 0);
+    ASSERT_TRUE(ImageResampler::resample(turned.data(), big.data(), 2, 2, 4, 4, false, 1));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                uint32_t sum = 0;
+                for (int r = 2 * x; r < 2 * x + 2; ++r) {
+                    for (int k = 2 * (1 - y); k < 2 * (1 - y) + 2; ++k) {
+                        sum += byteOf(big[static_cast<size_t>(r * 4 + k)], c);
+                    }
+                }
+                EXPECT_EQ(byteOf(turned[static_cast<size_t>(y * 2 + x)], c), sum / 4) << x << "," << y;
+            }
+        }
+    }
 
     Words untouched(9, 7);
     EXPECT_FALSE(ImageResampler::resample(untouched.data(), src.data(), 3, 3, 2, 2, false, 0));
