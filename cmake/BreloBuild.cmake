@@ -76,13 +76,13 @@ add_custom_target(brelo_thread_labelled_tests)
 # A test that hangs fails after this many seconds instead of stalling the run.
 set(BRELO_TEST_TIMEOUT 300 CACHE STRING "Seconds one test program may run")
 
-# brelo_test(<target> [DATA] [SOURCES...] DEPS... [LABELS...]): one GoogleTest program per
+# brelo_test(<target> [DATA] [SHARDS n] [SOURCES...] DEPS... [LABELS...]): one GoogleTest program per
 # tested area, registered with ctest as one test so that a sanitizer run does not start a
 # process per case. LABELS thread puts it into the ThreadSanitizer run. DATA gives the
 # program the run-time data folder that the executable finds beside itself ("data/" next to
 # it): a link to the source tree's data/, so tests read the files that ship.
 function(brelo_test target)
-  cmake_parse_arguments(ARG "DATA" "" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "DATA" "SHARDS" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -91,17 +91,29 @@ function(brelo_test target)
   # Built like the support library, whose precompiled GoogleTest headers it reuses.
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_precompile_headers(${target} REUSE_FROM brelo_test_support)
-  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "BRELO_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}"
-    TIMEOUT ${BRELO_TEST_TIMEOUT})
+  # SHARDS n splits a long program into n ctest entries that run side by side, each taking
+  # every n-th test case.
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(name ${target})
+    set(environment "BRELO_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}")
+    if(ARG_SHARDS GREATER 1)
+      set(name ${target}_${shard})
+      list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard})
+    endif()
+    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${BRELO_TEST_TIMEOUT})
+    if(ARG_LABELS)
+      set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  endforeach()
   if(ARG_DATA)
     file(CREATE_LINK "${PROJECT_SOURCE_DIR}/data" "${CMAKE_CURRENT_BINARY_DIR}/data" SYMBOLIC)
   endif()
-  if(ARG_LABELS)
-    set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
-    if("thread" IN_LIST ARG_LABELS)
-      add_dependencies(brelo_thread_labelled_tests ${target})
-    endif()
+  if("thread" IN_LIST ARG_LABELS)
+    add_dependencies(brelo_thread_labelled_tests ${target})
   endif()
 endfunction()
