@@ -94,6 +94,9 @@ protected:
         glGenTextures(3, textures);
         shader = std::make_unique<SolidColorTestShader>(ShaderId::fromValue(TestShaderManager::kSolidKind));
         other = std::make_unique<SolidColorTestShader>(ShaderId::fromValue(TestShaderManager::kSolidKind | 0x400));
+        // Built up front, so that uniform locations exist before any scope opens.
+        other->useProgram();
+        shader->useProgram();
     }
 
     void TearDown() override {

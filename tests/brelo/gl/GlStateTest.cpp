@@ -2,6 +2,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "brelo/engine/Exception.h"
@@ -73,30 +74,45 @@ TEST_F(GlStateTest, GpuBehaviorStringListsSetBitsOneBased) {
     EXPECT_EQ(0u, state->getGlVersionString().toUtf8().rfind("OpenGL ES ", 0));
 }
 
-TEST_F(GlStateTest, PendingErrorsBecomeOneExceptionWithTheLastCode) {
-    glEnable(0x1234);  // invalid enum
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glUseProgram(0x7FFF);  // invalid value: no such program
-    try {
-        state->checkError();
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(String(U"OpenGL Error: Invalid enum.Invalid value."), e.getMessage());
-        EXPECT_EQ(GlState::kInvalidValueCode, e.getCode());
+TEST_F(GlStateTest, GlErrorsBecomeExceptionsWithTheirTextAndCode) {
+    // Mesa keeps one error flag, so each case raises one error.
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    struct ErrorCase {
+        const char* text;
+        uint64_t code;
+        std::function<void()> cause;
+    };
+    const ErrorCase cases[] = {
+        {"OpenGL Error: Invalid enum.", GlState::kInvalidValueCode, [] { glEnable(0x1234); }},
+        {"OpenGL Error: Invalid value.", GlState::kInvalidValueCode, [] { glLineWidth(-1.0f); }},
+        {"OpenGL Error: Invalid operation.", GlState::kInvalidOperationCode,
+         [] {
+             GLuint data = 0;
+             glBindBuffer(GL_ARRAY_BUFFER, 0);
+             glBufferData(GL_ARRAY_BUFFER, 4, &data, GL_STATIC_DRAW);
+         }},
+        {"OpenGL Error: Invalid framebuffer operation.", GlState::kInvalidOperationCode,
+         [framebuffer] {
+             glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+             glClear(GL_COLOR_BUFFER_BIT);
+             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+         }},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        c.cause();
+        try {
+            state->checkError();
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(c.text, e.getMessage().toUtf8());
+            EXPECT_EQ(c.code, e.getCode());
+        }
+        // The flags are read, so the next check is clean.
+        EXPECT_NO_THROW(state->checkError());
     }
-    EXPECT_NO_THROW(state->checkError());
-
-    glEnable(0x1234);
-    GLuint buffer = 0;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBufferData(GL_ARRAY_BUFFER, 4, &buffer, GL_STATIC_DRAW);  // no buffer bound: invalid operation
-    try {
-        state->checkError();
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(String(U"OpenGL Error: Invalid enum.Invalid operation."), e.getMessage());
-        EXPECT_EQ(GlState::kInvalidOperationCode, e.getCode());
-    }
+    glDeleteFramebuffers(1, &framebuffer);
 }
 
 TEST_F(GlStateTest, IncompleteFramebufferIsReportedWithItsStatusIndex) {
