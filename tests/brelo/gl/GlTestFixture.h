@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brelo/gl/GlState.h"
+#include "brelo/thread/ThreadManager.h"
 #include "tests/support/GlTestContext.h"
 
 namespace brelo::test {
@@ -12,8 +13,11 @@ namespace brelo::test {
 class GlTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ThreadManager::setMainThread();
         GlTestContext::makeCurrent();
         state = GlState::getInstance();
+        state->setEglDisplay(GlTestContext::getDisplay());
+        state->setEglContext(GlTestContext::getContext());
         state->setBaseViewport(0.0f, 0.0f, GlTestContext::kPbufferSize, GlTestContext::kPbufferSize);
     }
 
