@@ -104,11 +104,17 @@ struct BenchContext {
             std::fprintf(stderr, "no EGL context\n");
             std::exit(1);
         }
+        swapDirectory = std::filesystem::temp_directory_path() / "brelo-bench-gl-swap";
+        resetState();
+    }
+
+    // A fresh GL state, for after code that changed GL behind its mirror.
+    void resetState() {
+        brelo::GlState::destroyInstance();
         state = brelo::GlState::getInstance();
         state->setBaseViewport(0.0f, 0.0f, 16.0f, 16.0f);
         brelo::TextureManager* manager = state->getTextureManager();
         manager->setMemoryLimit(1ULL << 31);
-        swapDirectory = std::filesystem::temp_directory_path() / "brelo-bench-gl-swap";
         manager->setSwapFilePathInfo(std::make_unique<brelo::SwapFilePathInfo>(
             brelo::String::fromUtf8Text(swapDirectory.string()), brelo::String(U"bench"), brelo::String(U".swp")));
     }
@@ -224,8 +230,7 @@ void BM_TexturedQuadsRawGles(benchmark::State& run) {
     glDeleteTextures(1, &targetTexture);
     glDeleteProgram(program);
     // The state's mirror no longer matches what this loop bound.
-    brelo::GlState::destroyInstance();
-    benchContext().state = brelo::GlState::getInstance();
+    benchContext().resetState();
 }
 BENCHMARK(BM_TexturedQuadsRawGles)->Unit(benchmark::kMillisecond);
 

@@ -597,6 +597,8 @@ void GlState::applyUniform(int32_t location, const UniformValue& value) {
 
 void GlState::pushUniformValues(const UniformVariableMap& values) { uniformStack.push_back(values); }
 
+void GlState::pushUniformValues(UniformVariableMap&& values) { uniformStack.push_back(std::move(values)); }
+
 UniformVariableMap GlState::popUniformValues() {
     if (uniformStack.empty()) {
         return {};

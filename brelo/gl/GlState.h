@@ -171,6 +171,7 @@ public:
 
     void applyUniform(int32_t location, const UniformValue& value);
     void pushUniformValues(const UniformVariableMap& values);
+    void pushUniformValues(UniformVariableMap&& values);
     UniformVariableMap popUniformValues();
 
     void activeTexture(int32_t unit);

@@ -164,24 +164,40 @@ int32_t Shader::setUniformLocation(int32_t index, const char* name) {
     return location;
 }
 
+namespace {
+// Draws use up to four arrays; one allocation for the list instead of one per array.
+constexpr size_t kUsualAttributeCount = 4;
+
+void reserveAttributes(std::vector<VertexAttribute>& list) {
+    if (list.capacity() == 0) {
+        list.reserve(kUsualAttributeCount);
+    }
+}
+}  // namespace
+
 void Shader::addVertexAttribute(int32_t location, const float* array, std::vector<VertexAttribute>& list) {
+    reserveAttributes(list);
     list.push_back({location, 1, GlState::kTypeFloat, false, 0, array, false});
 }
 
 void Shader::addVertexAttribute(int32_t location, const Vector* array, std::vector<VertexAttribute>& list,
                                 bool isPosition) {
+    reserveAttributes(list);
     list.push_back({location, 2, GlState::kTypeFloat, false, 0, array, isPosition});
 }
 
 void Shader::addVertexAttribute(int32_t location, const Vector3* array, std::vector<VertexAttribute>& list) {
+    reserveAttributes(list);
     list.push_back({location, 3, GlState::kTypeFloat, false, 0, array, false});
 }
 
 void Shader::addVertexAttribute(int32_t location, const Vector4* array, std::vector<VertexAttribute>& list) {
+    reserveAttributes(list);
     list.push_back({location, 4, GlState::kTypeFloat, false, 0, array, false});
 }
 
 void Shader::addVertexAttribute(int32_t location, const Color* array, std::vector<VertexAttribute>& list) {
+    reserveAttributes(list);
     list.push_back({location, 4, GlState::kTypeUnsignedByte, false, 0, array, false});
 }
 

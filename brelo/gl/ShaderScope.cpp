@@ -4,7 +4,6 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Shader.h"
 #include "brelo/gl/ShaderManager.h"
-#include "brelo/gl/UniformVariablesScopeInner.h"
 
 namespace brelo {
 
@@ -32,7 +31,7 @@ ShaderScope::~ShaderScope() {
 
 void ShaderScope::setUniformVariables(UniformVariableMap&& variables) {
     uniforms.reset();
-    uniforms = std::make_unique<UniformVariablesScopeInner>(std::move(variables));
+    uniforms.emplace(std::move(variables));
 }
 
 }  // namespace brelo

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
+#include <optional>
 
 #include "brelo/gl/UniformValue.h"
+#include "brelo/gl/UniformVariablesScopeInner.h"
 
 namespace brelo {
 
 class Shader;
-class UniformVariablesScopeInner;
 
 // Makes a shader the current program for a block (building it on first use) and puts
 // the previous program and its uniform values back at the end.
@@ -27,7 +27,8 @@ public:
 private:
     Shader* previousShader = nullptr;
     ShaderScope* previousScope = nullptr;
-    std::unique_ptr<UniformVariablesScopeInner> uniforms;
+    // Held in place: a draw opens one scope per call, and an allocation each time shows.
+    std::optional<UniformVariablesScopeInner> uniforms;
 };
 
 }  // namespace brelo

@@ -9,7 +9,8 @@ UniformVariablesScopeInner::UniformVariablesScopeInner(UniformVariableMap&& vari
     for (const auto& [location, value] : variables) {
         state->applyUniform(location, value);
     }
-    state->pushUniformValues(variables);
+    // The scope keeps no values of its own: the stack holds them.
+    state->pushUniformValues(std::move(variables));
 }
 
 UniformVariablesScopeInner::~UniformVariablesScopeInner() {
