@@ -46,18 +46,25 @@ uint32_t pixelAt(const uint8_t* data, int64_t index) {
 
 String quoted(const String& text) { return String(U"\"") + text + U"\""; }
 
-// Keeps the drawn flag of the framebuffer as it was before a swap: swapping moves pixels
-// but does not change them.
-class DrawnFlagKeeper {
+// Around one swap: keeps the drawn flag as it was (swapping moves pixels but does not
+// change them) and reports how long the swap took, also when it failed.
+class SwapOperationScope {
 public:
-    explicit DrawnFlagKeeper(Framebuffer* target) : framebuffer(target), wasDrawn(target->getIsDrawn()) {}
-    DrawnFlagKeeper(const DrawnFlagKeeper&) = delete;
-    DrawnFlagKeeper& operator=(const DrawnFlagKeeper&) = delete;
-    ~DrawnFlagKeeper() { framebuffer->setIsDrawn(wasDrawn); }
+    explicit SwapOperationScope(Framebuffer* target)
+        : framebuffer(target), wasDrawn(target->getIsDrawn()), start(TextureManager::getSwapClockTime()) {}
+    SwapOperationScope(const SwapOperationScope&) = delete;
+    SwapOperationScope& operator=(const SwapOperationScope&) = delete;
+    ~SwapOperationScope() {
+        framebuffer->setIsDrawn(wasDrawn);
+        if (framebuffer->getManager() != nullptr) {
+            framebuffer->getManager()->recordSwapTime(start, TextureManager::getSwapClockTime());
+        }
+    }
 
 private:
     Framebuffer* framebuffer;
     bool wasDrawn;
+    double start;
 };
 
 }  // namespace
@@ -617,7 +624,7 @@ void Framebuffer::swapOut() {
     if (isUnswappable || isSwappedOutClear) {
         return;
     }
-    DrawnFlagKeeper keeper(this);
+    SwapOperationScope operationScope(this);
     try {
         swapClearColor = clearColor;
         Rectangle area;
@@ -677,7 +684,7 @@ void Framebuffer::swapIn() {
     if (isUnswappable || isGenerated()) {
         return;
     }
-    DrawnFlagKeeper keeper(this);
+    SwapOperationScope operationScope(this);
     if (isSwappedOutClear) {
         createClearTexture();
     } else {

@@ -1,11 +1,13 @@
 #include "brelo/gl/TextureManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "brelo/engine/Exception.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/gl/Color.h"
 #include "brelo/gl/Framebuffer.h"
+#include "brelo/gl/GlState.h"
 #include "brelo/gl/SwapFilePathInfo.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManagerListeners.h"
@@ -272,6 +274,44 @@ void TextureManager::setSwapFilePathInfo(std::unique_ptr<SwapFilePathInfo> info)
     }
     if (!directory.exists()) {
         directory.createDirectories();
+    }
+}
+
+void TextureManager::setTextureSwappableEventListener(Weak<TextureSwappableEventListener> listener) {
+    swappableListener = std::move(listener);
+}
+
+void TextureManager::removeTextureSwappableEventListener(TextureSwappableEventListener* listener) {
+    if (swappableListener.get() == listener) {
+        swappableListener = Weak<TextureSwappableEventListener>();
+    }
+}
+
+double TextureManager::getSwapClockTime() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void TextureManager::recordSwapTime(double start, double end) {
+    const int32_t frame = GlState::hasInstance() ? GlState::getInstance()->getFrameNumber() : 0;
+    const double now = getSwapClockTime();
+    const double windowStart = now - kSwapWindowSeconds;
+    swapEndpoints.addRange(start, end);
+    swapIntervals.emplace(end, start);
+    while (!swapIntervals.empty() && swapIntervals.begin()->first <= windowStart) {
+        swapEndpoints.removeRange(swapIntervals.begin()->second, swapIntervals.begin()->first);
+        swapIntervals.erase(swapIntervals.begin());
+    }
+    const double covered = swapEndpoints.getCoveredLength(windowStart, now);
+    if (covered / kSwapWindowSeconds > kSwapBusyShare && frame != lastSwapNotificationFrame &&
+        (flags & kFlagSwapNotifications)) {
+        WeakLock<TextureSwappableEventListener> listener = swappableListener.lock();
+        if (listener.get() != nullptr) {
+            lastSwapNotificationFrame = frame;
+            // No second notice while the listener is still answering the first.
+            flags &= ~kFlagSwapNotifications;
+            listener.get()->onTextureSwapBusy();
+            flags |= kFlagSwapNotifications;
+        }
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "brelo/engine/String.h"
+#include "brelo/engine/Weak.h"
+#include "brelo/geometry/UnionRanges.h"
 
 namespace brelo {
 
@@ -19,6 +22,7 @@ class Texture;
 class TextureEventListener;
 class TextureManagerEventListener;
 class TextureNeedCompressionListener;
+class TextureSwappableEventListener;
 class Vector;
 
 // The process-wide registry of textures and framebuffers: hands out ids, counts the GPU
@@ -30,6 +34,9 @@ public:
     static constexpr uint64_t kInvalidStateCode = 0x0001000200000000ULL;
     static constexpr uint32_t kFlagSwapNotifications = 1;
     static constexpr uint32_t kFlagMemoryManagement = 2;
+    // Swapping that covers more than this share of the recent window counts as busy.
+    static constexpr double kSwapWindowSeconds = 1.5;
+    static constexpr double kSwapBusyShare = 0.5;
 
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
@@ -75,6 +82,14 @@ public:
     void setSwapFilePathInfo(std::unique_ptr<SwapFilePathInfo> info);
     bool hasSwapFilePathInfo() const { return swapFilePathInfo != nullptr; }
 
+    void setTextureSwappableEventListener(Weak<TextureSwappableEventListener> listener);
+    void removeTextureSwappableEventListener(TextureSwappableEventListener* listener);
+    // The clock of swap times, in seconds.
+    static double getSwapClockTime();
+    // One swap-in or swap-out from start to end; tells the swap listener, at most once a
+    // frame, when swapping covered most of the recent window.
+    void recordSwapTime(double start, double end);
+
     void setNeedCompressionListener(TextureNeedCompressionListener* value) { needCompressionListener = value; }
     void setEventListener(TextureManagerEventListener* value) { eventListener = value; }
     void setReadPixelsTimeListener(ReadPixelsTimeListener* value) { readPixelsTimeListener = value; }
@@ -98,6 +113,10 @@ private:
     TextureNeedCompressionListener* needCompressionListener = nullptr;
     TextureManagerEventListener* eventListener = nullptr;
     uint32_t flags = kFlagSwapNotifications | kFlagMemoryManagement;
+    int32_t lastSwapNotificationFrame = 0;
+    Weak<TextureSwappableEventListener> swappableListener;
+    UnionRanges<double> swapEndpoints;
+    std::multimap<double, double> swapIntervals;
     std::unique_ptr<SwapFilePathInfo> swapFilePathInfo;
     ReadPixelsTimeListener* readPixelsTimeListener = nullptr;
 };

@@ -21,6 +21,13 @@ public:
     virtual void onTextureNeedCompression(uint64_t bytesOverThreshold) {}
 };
 
+// Told when swapping framebuffers in and out takes most of the recent time.
+class TextureSwappableEventListener {
+public:
+    virtual ~TextureSwappableEventListener() = default;
+    virtual void onTextureSwapBusy() = 0;
+};
+
 // Told how long each framebuffer read took.
 class ReadPixelsTimeListener {
 public:

@@ -7,7 +7,9 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureEventListener.h"
+#include "brelo/engine/WeakProvider.h"
 #include "brelo/gl/TextureManager.h"
+#include "brelo/gl/TextureManagerListeners.h"
 #include "brelo/gl/TextureParameterMap.h"
 #include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/TextureScope.h"
@@ -247,6 +249,34 @@ TEST_F(TextureTest, RegistryHandsOutFreeIdsAboveTheReservedRange) {
     EXPECT_EQ(nullptr, manager->getTexture(437));
     EXPECT_EQ(b.get(), manager->getTexture(438));
     EXPECT_EQ(nullptr, manager->getTexture(-1));
+}
+
+class BusyCounter : public WeakProvider, public TextureSwappableEventListener {
+public:
+    void onTextureSwapBusy() override { ++count; }
+    int count = 0;
+};
+
+TEST_F(TextureTest, SwapBusyNoticeComesOncePerFrameWhenSwapsCoverMostOfTheWindow) {
+    BusyCounter counter;
+    manager->setTextureSwappableEventListener(counter.getWeak<TextureSwappableEventListener>());
+    state->setFrameNumber(7);
+    const double now = TextureManager::getSwapClockTime();
+    manager->recordSwapTime(now - 1.2, now - 0.7);
+    // Overlapping intervals count once: still 0.5 s of 1.5.
+    manager->recordSwapTime(now - 1.1, now - 0.8);
+    EXPECT_EQ(0, counter.count);
+    manager->recordSwapTime(now - 0.5, now - 0.1);
+    EXPECT_EQ(1, counter.count);
+    manager->recordSwapTime(now - 0.1, now);
+    EXPECT_EQ(1, counter.count);
+    state->setFrameNumber(8);
+    manager->recordSwapTime(now - 0.1, now);
+    EXPECT_EQ(2, counter.count);
+    manager->removeTextureSwappableEventListener(&counter);
+    state->setFrameNumber(9);
+    manager->recordSwapTime(now - 0.1, now);
+    EXPECT_EQ(2, counter.count);
 }
 
 }  // namespace
