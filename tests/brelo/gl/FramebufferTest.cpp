@@ -130,6 +130,37 @@ TEST_F(FramebufferTest, ThickLinesAreDrawnAsTrianglesOfTheRequestedWidth) {
     EXPECT_FALSE(whiteAt(2, 16));  // square ends stop at the end points
 }
 
+TEST_F(FramebufferTest, RoundCapsAndClosedLoopsOfThickLines) {
+    std::unique_ptr<Framebuffer> framebuffer = make(32, 32);
+    SolidColorTestShader shader(ShaderId(3));
+    auto drawLines = [&](int32_t mode, int32_t correction, const std::vector<Vector>& points) {
+        framebuffer->clearWithColor(Color(0, 0, 0, 255));
+        FramebufferScope scope(framebuffer.get());
+        CorrectVertexScope correctionScope(correction);
+        LineWidthScope width(8.0f, true);
+        shader.draw(mode, points.data(), static_cast<int32_t>(points.size()), Color(255, 255, 255, 255));
+    };
+    auto whiteAt = [&](int x, int yTop) {
+        const std::vector<uint8_t> pixels = readAll(framebuffer.get());
+        return pixels[(static_cast<size_t>(31 - yTop) * 32 + x) * 4] == 255;
+    };
+    drawLines(GlState::kModeLines, CorrectVertexScope::kModeRoundCaps, {{8.0f, 16.0f}, {24.0f, 16.0f}});
+    EXPECT_TRUE(whiteAt(5, 16));   // the cap reaches half the width beyond the end
+    EXPECT_FALSE(whiteAt(5, 12));  // but is round
+    EXPECT_TRUE(whiteAt(26, 16));
+    drawLines(GlState::kModeLines, CorrectVertexScope::kModeSquareEnds, {{8.0f, 16.0f}, {24.0f, 16.0f}});
+    EXPECT_FALSE(whiteAt(5, 16));
+
+    // The loop's last segment runs from the last point back to the first.
+    drawLines(GlState::kModeLineLoop, CorrectVertexScope::kModeSquareEnds,
+              {{6.0f, 6.0f}, {26.0f, 6.0f}, {26.0f, 26.0f}});
+    EXPECT_TRUE(whiteAt(16, 16));
+    drawLines(GlState::kModeLineStrip, CorrectVertexScope::kModeSquareEnds,
+              {{6.0f, 6.0f}, {26.0f, 6.0f}, {26.0f, 26.0f}});
+    EXPECT_FALSE(whiteAt(16, 16));
+
+}
+
 TEST_F(FramebufferTest, WrittenPixelsReadBackIdenticalInBottomRowFirstOrder) {
     std::unique_ptr<Framebuffer> framebuffer = make(5, 4);
     std::vector<uint8_t> pixels(5 * 4 * 4);
