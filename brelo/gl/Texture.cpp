@@ -27,6 +27,28 @@ Rectangle wholeArea(const Vector& size) { return Rectangle(0.0f, 0.0f, size.x, s
 
 }  // namespace
 
+Texture::Texture(TextureManager* managerValue, int32_t idValue, const String& resourceName, int32_t kindValue,
+                 int32_t colorTreatmentValue, uint64_t scrambleSeedValue)
+    : manager(managerValue),
+      kind(kindValue == ScrambledResource ? ScrambledResource : Resource),
+      id(idValue),
+      name(resourceName),
+      colorTreatment(colorTreatmentValue),
+      scrambleSeed(scrambleSeedValue) {
+    resetParameters();
+}
+
+Texture::Texture(TextureManager* managerValue, int32_t idValue, std::unique_ptr<uint8_t[]> bytes, uint64_t length)
+    : manager(managerValue),
+      kind(Binary),
+      id(idValue),
+      name(String(U"Binary(") + String::fromUInt64(length) + U"bytes)"),
+      data(bytes.get()),
+      ownedData(std::move(bytes)),
+      dataLength(length) {
+    resetParameters();
+}
+
 Texture::Texture(TextureManager* managerValue, int32_t idValue, const uint8_t* pixels, const Vector& size)
     : manager(managerValue),
       kind(Pixels),
@@ -163,6 +185,8 @@ std::unique_ptr<PlainImageInner<false>> Texture::getImage() {
             view->format = PixelDataFormat::RGBA8bit;
             return view;
         }
+        // Resource, scrambled resource and encoded-byte textures are decoded by the image
+        // loading of the texture manager's image decoders, which joins here.
         if (listener != nullptr) {
             image = listener->createTextureImage(this);
         }

@@ -54,6 +54,11 @@ public:
     static constexpr uint64_t kFormatErrorCode = 0x0001000100000000ULL;
     static constexpr uint64_t kUsageErrorCode = 0x0001000200000000ULL;
 
+    // A texture of a platform image resource, plain or read through the XOR stream.
+    Texture(TextureManager* manager, int32_t id, const String& resourceName, int32_t kind, int32_t colorTreatment,
+            uint64_t scrambleSeed);
+    // A texture of encoded image bytes, which it keeps.
+    Texture(TextureManager* manager, int32_t id, std::unique_ptr<uint8_t[]> bytes, uint64_t length);
     // A texture of pixels the caller keeps alive for the texture's life.
     Texture(TextureManager* manager, int32_t id, const uint8_t* pixels, const Vector& size);
     // A texture whose image a listener produces.
@@ -77,6 +82,10 @@ public:
     FinallyScope<std::function<void()>> setIsAllClearScope(bool clear);
 
     int32_t getKind() const { return kind; }
+    int32_t getColorTreatment() const { return colorTreatment; }
+    void setColorTreatment(int32_t value) { colorTreatment = value; }
+    uint64_t getScrambleSeed() const { return scrambleSeed; }
+    uint64_t getDataLength() const { return dataLength; }
     int32_t getId() const { return id; }
     const String& getName() const { return name; }
     uint32_t getGlName() const { return glName; }
@@ -158,7 +167,10 @@ private:
     int32_t id = 0;
     String name;
     const uint8_t* data = nullptr;
+    std::unique_ptr<uint8_t[]> ownedData;
     uint64_t dataLength = 0;
+    int32_t colorTreatment = 0;
+    uint64_t scrambleSeed = 0;
     TextureEventListener* listener = nullptr;
     std::unique_ptr<PlainImageInner<true>> image;
     uint32_t glName = 0;

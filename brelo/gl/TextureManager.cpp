@@ -11,6 +11,7 @@
 #include "brelo/gl/SwapFilePathInfo.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManagerListeners.h"
+#include "brelo/io/Buffer.h"
 #include "brelo/io/File.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
@@ -35,6 +36,7 @@ TextureManager::TextureManager()
 
 TextureManager::~TextureManager() {
     LockScope scope(arrayLock.get());
+    resourceTextures.clear();
     for (Texture* texture : textures) {
         if (texture != nullptr) {
             texture->forgetManager();
@@ -104,6 +106,46 @@ void TextureManager::reserveTextureIds(int32_t count) {
 bool TextureManager::isTextureIdRangeReserved() {
     LockScope scope(arrayLock.get());
     return reservedIdCount != -1;
+}
+
+void TextureManager::createTextureFromResource(int32_t id, const String& name, bool unmanaged, int32_t colorTreatment,
+                                               bool useMipmap, int32_t kind, uint64_t scrambleSeed) {
+    LockScope scope(arrayLock.get());
+    if (getTexture(id) != nullptr) {
+        return;
+    }
+    auto texture = std::make_unique<Texture>(this, id, name, kind, colorTreatment, scrambleSeed);
+    texture->setFlag(Texture::Unmanaged, unmanaged);
+    texture->setUseMipmap(useMipmap);
+    registerTexture(texture.get());
+    resourceTextures[id] = std::move(texture);
+}
+
+void TextureManager::removeResourceTexture(int32_t id) {
+    LockScope scope(arrayLock.get());
+    auto found = resourceTextures.find(id);
+    if (found == resourceTextures.end()) {
+        return;
+    }
+    // The texture leaves the registry in its destructor.
+    std::unique_ptr<Texture> texture = std::move(found->second);
+    resourceTextures.erase(found);
+    texture.reset();
+    unregisterTexture(id);
+}
+
+std::unique_ptr<Texture> TextureManager::createTextureFromBinary(Buffer&& bytes, bool unmanaged, int32_t colorTreatment,
+                                                                 bool useMipmap, float maxImageSize, bool reverseRows) {
+    LockScope scope(arrayLock.get());
+    const uint64_t length = bytes.getSize();
+    auto texture = std::make_unique<Texture>(this, getNextTextureId(), bytes.release(), length);
+    texture->setFlag(Texture::Unmanaged, unmanaged);
+    texture->setColorTreatment(colorTreatment);
+    texture->setUseMipmap(useMipmap);
+    texture->setMaxImageSize(maxImageSize);
+    texture->setFlag(Texture::ReverseRowsOnLoad, reverseRows);
+    registerTexture(texture.get());
+    return texture;
 }
 
 std::unique_ptr<Texture> TextureManager::createPixelTexture(const uint8_t* pixels, const Vector& size) {

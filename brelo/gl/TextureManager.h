@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace brelo {
 
+class Buffer;
 class Color;
 class Framebuffer;
 class Lock;
@@ -52,6 +54,12 @@ public:
     void reserveTextureIds(int32_t count);
     bool isTextureIdRangeReserved();
 
+    // Owned by the manager; nothing when the id is taken.
+    void createTextureFromResource(int32_t id, const String& name, bool unmanaged, int32_t colorTreatment,
+                                   bool useMipmap, int32_t kind, uint64_t scrambleSeed);
+    void removeResourceTexture(int32_t id);
+    std::unique_ptr<Texture> createTextureFromBinary(Buffer&& bytes, bool unmanaged, int32_t colorTreatment,
+                                                     bool useMipmap, float maxImageSize, bool reverseRows);
     // The caller keeps the pixels alive for the texture's life.
     std::unique_ptr<Texture> createPixelTexture(const uint8_t* pixels, const Vector& size);
     std::unique_ptr<Texture> createCustomTexture(const Vector& size, TextureEventListener* listener, bool useMipmap);
@@ -103,6 +111,8 @@ private:
     std::unique_ptr<Lock> arrayLock;
     std::unique_ptr<Lock> cacheLock;
     std::vector<Texture*> textures;
+    // The interface textures of image resources, which the manager owns, by id.
+    std::unordered_map<int32_t, std::unique_ptr<Texture>> resourceTextures;
     int32_t reservedIdCount = -1;
     uint64_t totalBytes = 0;
     uint64_t managedBytes = 0;

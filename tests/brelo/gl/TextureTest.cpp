@@ -8,6 +8,7 @@
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureEventListener.h"
 #include "brelo/engine/WeakProvider.h"
+#include "brelo/io/Buffer.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/gl/TextureManagerListeners.h"
 #include "brelo/gl/TextureParameterMap.h"
@@ -249,6 +250,37 @@ TEST_F(TextureTest, RegistryHandsOutFreeIdsAboveTheReservedRange) {
     EXPECT_EQ(nullptr, manager->getTexture(437));
     EXPECT_EQ(b.get(), manager->getTexture(438));
     EXPECT_EQ(nullptr, manager->getTexture(-1));
+}
+
+TEST_F(TextureTest, ResourceTexturesAreOwnedByTheManagerUnderTheirIds) {
+    manager->reserveTextureIds(437);
+    manager->createTextureFromResource(5, U"ui_button", true, 0, false, Texture::ScrambledResource, 77);
+    Texture* resource = manager->getTexture(5);
+    ASSERT_NE(nullptr, resource);
+    EXPECT_EQ(Texture::ScrambledResource, resource->getKind());
+    EXPECT_EQ(77u, resource->getScrambleSeed());
+    EXPECT_TRUE(resource->hasFlag(Texture::Unmanaged));
+    manager->createTextureFromResource(5, U"other", false, 0, false, Texture::Resource, 0);
+    EXPECT_EQ("ui_button", manager->getTexture(5)->getName().toUtf8());
+    // Decoding the resource is not part of this layer; without it there is no image.
+    try {
+        resource->getSize();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ("Can't load image resource: ui_button", e.getMessage().toUtf8());
+        EXPECT_EQ(Texture::kImageLoadErrorCode, e.getCode());
+    }
+    manager->removeResourceTexture(5);
+    EXPECT_EQ(nullptr, manager->getTexture(5));
+    manager->removeResourceTexture(5);
+
+    auto bytes = std::make_unique<uint8_t[]>(10);
+    std::unique_ptr<Texture> binary =
+        manager->createTextureFromBinary(Buffer(std::move(bytes), 10), false, 0, false, 512.0f, true);
+    EXPECT_EQ("Binary(10bytes)", binary->getName().toUtf8());
+    EXPECT_EQ(437, binary->getId());
+    EXPECT_TRUE(binary->hasFlag(Texture::ReverseRowsOnLoad));
+    EXPECT_EQ(10u, binary->getDataLength());
 }
 
 class BusyCounter : public WeakProvider, public TextureSwappableEventListener {
