@@ -411,6 +411,50 @@ TEST_F(FramebufferTest, StreamedRectangleIsWrittenBottomRowFirstInStrips) {
     EXPECT_EQ(pixels, written);
 }
 
+TEST_F(FramebufferTest, SwapInfoBackupRestoresTheFramebufferTheHolderNames) {
+    std::unique_ptr<Framebuffer> first = make(4, 4);
+    std::unique_ptr<Framebuffer> second = make(4, 4);
+    auto holder = std::make_shared<Framebuffer*>(nullptr);
+    {
+        auto backup = first->backupSwapInfo(holder);
+        first->setSwapOutType(2);
+        first->setClearColor(Color(1, 2, 3, 4), 0xFFFFFFFFU);
+    }
+    EXPECT_EQ(0, first->getSwapOutType());
+    EXPECT_TRUE(first->getClearColor() == kTransparentWhite);
+    EXPECT_EQ(Framebuffer::kAlphaMask, first->getClearColorMask());
+    {
+        auto backup = first->backupSwapInfo(holder);
+        *holder = second.get();
+    }
+    EXPECT_TRUE(second->getClearColor() == kTransparentWhite);
+    second->copySwapInfoFrom(*first);
+    EXPECT_EQ(first->getClearColorMask(), second->getClearColorMask());
+}
+
+TEST_F(FramebufferTest, UnswappableFramebuffersStayLoadedAndKeepTheirPixels) {
+    std::unique_ptr<Framebuffer> framebuffer = make(4, 4);
+    const std::vector<uint8_t> opaque = solidPixels(4, 4, 3, 4, 5, 255);
+    framebuffer->writePixels(opaque.data());
+    framebuffer->makeUnswappable();
+    EXPECT_TRUE(framebuffer->getIsUnswappable());
+    EXPECT_TRUE(framebuffer->hasFlag(Texture::KeepLoaded));
+    EXPECT_FALSE(framebuffer->tryUnload());
+    // Its framebuffer object was dropped; the next scope makes a new one.
+    EXPECT_EQ(Framebuffer::kNoFramebufferObject, framebuffer->getFramebufferObject(0));
+    EXPECT_EQ(opaque, readAll(framebuffer.get()));
+    EXPECT_EQ(Rectangle(0.0f, 0.0f, 4.0f, 4.0f), framebuffer->getValidRectangle());
+    try {
+        framebuffer->deleteFramebufferObject();
+        framebuffer->endUse();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ("This texture image(" + std::to_string(framebuffer->getId()) +
+                      ") has not generated the framebuffer yet.",
+                  e.getMessage().toUtf8());
+    }
+}
+
 TEST_F(FramebufferTest, FramebuffersNeedTheSwapDirectory) {
     GlState::destroyInstance();
     state = GlState::getInstance();
