@@ -7,6 +7,8 @@
 #include "brelo/gl/ShaderId.h"
 #include "brelo/gl/ShaderManager.h"
 #include "brelo/gl/ShaderScope.h"
+#include "brelo/gl/Texture.h"
+#include "brelo/gl/TextureManager.h"
 #include "tests/brelo/gl/GlTestFixture.h"
 #include "tests/brelo/gl/TestShaders.h"
 
@@ -195,6 +197,17 @@ TEST_F(ShaderTest, UniformHelpersKeepTheFirstValueAndPadTheTable) {
     EXPECT_EQ(shader.getUniformLocation(0), shader.getUniformLocation(5));
     EXPECT_EQ(-1, shader.getPerspectiveLocation());
     EXPECT_NE(-1, shader.getProjectionLocation());
+}
+
+TEST_F(ShaderTest, PatternTexturesAreFoundByKindAndSize) {
+    TextureManager* textures = state->getTextureManager();
+    for (int32_t id : {27, 40, 72}) {
+        textures->createTextureFromResource(id, String::fromInt(id), true, 0, false, Texture::Resource, 0);
+    }
+    EXPECT_EQ(textures->getTexture(27), ShaderManager::getPatternTexture(0, -1));
+    EXPECT_EQ(textures->getTexture(40), ShaderManager::getPatternTexture(3, 2));
+    // Kind 9 has one texture whatever the size.
+    EXPECT_EQ(textures->getTexture(72), ShaderManager::getPatternTexture(4, 9));
 }
 
 TEST_F(ShaderTest, ProjectionUniformMapsPixelsToClipSpace) {
