@@ -11,6 +11,7 @@
 #include "brelo/geometry/Vector3.h"
 #include "brelo/geometry/Vector4.h"
 #include "brelo/gl/Color.h"
+#include "brelo/gl/UniformNodeAllocator.h"
 
 namespace brelo {
 
@@ -19,6 +20,7 @@ using UniformValue = std::variant<float, int32_t, Vector, Vector3, Color, Vector
                                   std::vector<float>, std::vector<Vector>>;
 
 // Uniform location to value, as one draw applies them.
-using UniformVariableMap = std::unordered_map<int32_t, UniformValue>;
+using UniformVariableMap = std::unordered_map<int32_t, UniformValue, std::hash<int32_t>, std::equal_to<int32_t>,
+                                              UniformNodeAllocator<std::pair<const int32_t, UniformValue>>>;
 
 }  // namespace brelo
