@@ -62,13 +62,16 @@ size_t sizeClassOf(size_t bytes) { return bytes == 0 ? kPoolClassCount : (bytes 
 void* UniformNodePool::allocate(size_t bytes) {
 #ifndef BRELO_UNIFORM_POOL_OFF
     const size_t sizeClass = sizeClassOf(bytes);
-    if (sizeClass < kPoolClassCount && !threadPoolDestroyed) {
-        ThreadBlockPool& pool = threadPool();
-        if (FreeBlock* block = pool.lists[sizeClass]) {
-            pool.lists[sizeClass] = block->next;
-            --pool.counts[sizeClass];
-            return block;
+    if (sizeClass < kPoolClassCount) {
+        if (!threadPoolDestroyed) {
+            ThreadBlockPool& pool = threadPool();
+            if (FreeBlock* block = pool.lists[sizeClass]) {
+                pool.lists[sizeClass] = block->next;
+                --pool.counts[sizeClass];
+                return block;
+            }
         }
+        // Always the whole class: the block may end up in any thread's list of its class.
         return ::operator new((sizeClass + 1) * kPoolClassBytes);
     }
 #endif
