@@ -114,8 +114,15 @@ bool isPureScaleAndTranslation(const Matrix& m) {
     return m.m01 == 0.0f && m.m10 == 0.0f && m.m20 == 0.0f && m.m21 == 0.0f;
 }
 
-MatrixStack* locateMatrixStack() { return GlState::getInstance()->getMatrixStack(); }
-ProjectionMatrixStack* locateProjectionMatrixStack() { return GlState::getInstance()->getProjectionMatrixStack(); }
+// Scopes used where no GL state exists (before start-up, after shut-down) change nothing
+// instead of creating a GL state without a context.
+MatrixStack* locateMatrixStack() {
+    return GlState::hasInstance() ? GlState::getInstance()->getMatrixStack() : nullptr;
+}
+
+ProjectionMatrixStack* locateProjectionMatrixStack() {
+    return GlState::hasInstance() ? GlState::getInstance()->getProjectionMatrixStack() : nullptr;
+}
 
 Vector unitTowards(const Vector& from, const Vector& to) {
     const float dx = to.x - from.x;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/geometry/MatrixStack.h"
+#include "brelo/geometry/MatrixStackScope.h"
 #include "brelo/gl/GlStateEventListener.h"
 #include "brelo/gl/Renderer.h"
 #include "tests/brelo/gl/GlTestFixture.h"
@@ -184,6 +186,15 @@ TEST_F(GlStateTest, RendererNeedsItsCallback) {
     EXPECT_EQ(1.0, callback.stored);
     EXPECT_EQ(0.5, renderer->getRenderValue());
     renderer->setCallback(nullptr);
+}
+
+TEST_F(GlStateTest, MatrixScopesReachTheStateOfTheCallingThreadOnlyWhileItExists) {
+    EXPECT_EQ(state->getMatrixStack(), MatrixStackScope::getCurrentStack());
+    GlState::destroyInstance();
+    EXPECT_EQ(nullptr, MatrixStackScope::getCurrentStack());
+    { MatrixStackScope scope; }
+    EXPECT_FALSE(GlState::hasInstance());
+    state = GlState::getInstance();
 }
 
 TEST_F(GlStateTest, MinimumTextureSizeFollowsTheRendererName) {
