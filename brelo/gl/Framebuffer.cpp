@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -481,6 +482,10 @@ void Framebuffer::writePixels(const uint8_t* data) {
 }
 
 void Framebuffer::writePixels(const Rectangle& r, const uint8_t* data) {
+    // The caller's buffer covers the rectangle; only the rectangle itself can be checked.
+    if (data == nullptr || !isValidPixelRectangle(r, INT64_MAX)) {
+        return;
+    }
     {
         // An upload into the texture replaces the pixels exactly as an unblended copy
         // with nearest sampling would.

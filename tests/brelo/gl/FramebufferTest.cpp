@@ -196,6 +196,11 @@ TEST_F(FramebufferTest, InvalidRectanglesAndShortBuffersAreRefused) {
     EXPECT_EQ(7, buffer[0]);
     EXPECT_TRUE(framebuffer->readPixels(Rectangle(0.0f, 0.0f, 10.0f, 10.0f), buffer.data(), 400, false, nullptr,
                                         false, true));
+    // Writes outside the texture change nothing.
+    const std::vector<uint8_t> red = solidPixels(10, 10, 255, 0, 0, 255);
+    framebuffer->writePixels(Rectangle(10.0f, 10.0f, 10.0f, 10.0f), red.data());
+    framebuffer->writePixels(Rectangle(0.0f, 0.0f, 2.5f, 2.0f), red.data());
+    EXPECT_TRUE(pixelsNear(readAll(framebuffer.get()), solidPixels(16, 16, 255, 255, 255, 0), 16, 0));
 }
 
 TEST_F(FramebufferTest, AllClearFollowsTheMaskedClearColour) {
