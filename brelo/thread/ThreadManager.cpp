@@ -106,6 +106,8 @@ void ThreadManager::initialize(Callback* callback) {
     manager->callback.store(callback);
 }
 
+bool ThreadManager::hasMainThread() { return mainThreadId.load() != 0; }
+
 void ThreadManager::setMainThread() {
     mainThreadId.store(GetCurrentThreadId());
 }

@@ -78,6 +78,9 @@ public:
     static ThreadManager* getInstance();
     static bool isInitialized();
     static bool isMainThread();
+    // Whether setMainThread has run; before it, callers that split work by thread kind
+    // take every thread for the main one.
+    static bool hasMainThread();
     static void terminate();
 
     // Starts nothing when (threadObject, threadId) still runs.

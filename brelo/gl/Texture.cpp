@@ -1,0 +1,527 @@
+#include "brelo/gl/Texture.h"
+
+#include <cstdio>
+
+#include "brelo/engine/Exception.h"
+#include "brelo/gl/GlState.h"
+#include "brelo/gl/TextureEventListener.h"
+#include "brelo/gl/TextureManager.h"
+#include "brelo/gl/TextureParameterMap.h"
+#include "brelo/gl/TextureScope.h"
+#include "brelo/gl/TextureUnitScope.h"
+
+namespace brelo {
+
+namespace {
+
+constexpr int32_t kTextureBytesPerPixel = 4;
+constexpr int32_t kMinFilterIndex = 1;
+
+String formatShortFloat(float value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+    return String(text);
+}
+
+Rectangle wholeArea(const Vector& size) { return Rectangle(0.0f, 0.0f, size.x, size.y); }
+
+}  // namespace
+
+Texture::Texture(TextureManager* managerValue, int32_t idValue, const String& resourceName, int32_t kindValue,
+                 int32_t colorTreatmentValue, uint64_t scrambleSeedValue)
+    : manager(managerValue),
+      kind(kindValue == ScrambledResource ? ScrambledResource : Resource),
+      id(idValue),
+      name(resourceName),
+      colorTreatment(colorTreatmentValue),
+      scrambleSeed(scrambleSeedValue) {
+    resetParameters();
+}
+
+Texture::Texture(TextureManager* managerValue, int32_t idValue, std::unique_ptr<uint8_t[]> bytes, uint64_t length)
+    : manager(managerValue),
+      kind(Binary),
+      id(idValue),
+      name(String(U"Binary(") + String::fromUInt64(length) + U"bytes)"),
+      data(bytes.get()),
+      ownedData(std::move(bytes)),
+      dataLength(length) {
+    resetParameters();
+}
+
+Texture::Texture(TextureManager* managerValue, int32_t idValue, const uint8_t* pixels, const Vector& size)
+    : manager(managerValue),
+      kind(Pixels),
+      id(idValue),
+      name(String(U"Pixels(") + formatShortFloat(size.x) + U"x" + formatShortFloat(size.y) + U")"),
+      data(pixels),
+      dataLength(static_cast<uint64_t>(size.x) * static_cast<uint64_t>(size.y) * kTextureBytesPerPixel),
+      hasFixedImageRectangle(true),
+      contentRectangle(wholeArea(size)),
+      textureSize(size),
+      imageRectangle(wholeArea(size)) {
+    resetParameters();
+}
+
+Texture::Texture(TextureManager* managerValue, int32_t idValue, const Vector& size, TextureEventListener* listenerValue)
+    : manager(managerValue),
+      kind(Custom),
+      id(idValue),
+      name(String(U"Custom(texId=") + String::fromInt(idValue) + U")"),
+      listener(listenerValue),
+      hasFixedImageRectangle(true),
+      contentRectangle(wholeArea(size)),
+      textureSize(size),
+      imageRectangle(wholeArea(size)) {
+    resetParameters();
+}
+
+Texture::Texture(TextureManager* managerValue, int32_t idValue, const String& nameValue,
+                 const Rectangle& imageRectangleValue, const Rectangle& contentRectangleValue,
+                 const Vector& textureSizeValue, bool framebufferOptionValue)
+    : manager(managerValue),
+      kind(FramebufferKind),
+      id(idValue),
+      name(nameValue),
+      hasFixedImageRectangle(true),
+      contentRectangle(contentRectangleValue),
+      framebufferOption(framebufferOptionValue),
+      textureSize(textureSizeValue),
+      imageRectangle(imageRectangleValue) {
+    resetParameters();
+    imageAreaLimited = imageRectangle.width != textureSize.x || imageRectangle.height != textureSize.y;
+    coordinateRemapNeeded[0] = imageAreaLimited;
+    coordinateRemapNeeded[1] = imageAreaLimited;
+}
+
+Texture::~Texture() {
+    listener = nullptr;
+    try {
+        Texture::unload();
+    } catch (const Exception&) {
+        // The GL texture belongs to the other thread kind's context and cannot be deleted
+        // from here; the manager must still forget it, or its lists would keep a dangling
+        // entry.
+        if (manager != nullptr && glName != 0) {
+            manager->removeTextureMemory(this, getCountedBytes(), hasFlag(Unmanaged));
+        }
+    }
+    if (manager != nullptr) {
+        manager->unregisterTexture(id);
+    }
+}
+
+bool Texture::hasFlag(uint32_t mask) const { return (flags & mask) != 0; }
+
+void Texture::setFlag(uint32_t mask, bool on) {
+    if (on) {
+        flags |= mask;
+    } else {
+        flags &= ~mask;
+    }
+}
+
+void Texture::setIsAllClear(bool clear) { setFlag(AllClear, clear); }
+
+void Texture::updateIsAllClear(bool stillClear) { setIsAllClear(hasFlag(AllClear) && stillClear); }
+
+FinallyScope<std::function<void()>> Texture::setIsAllClearScope(bool clear) {
+    if (!clear) {
+        setIsAllClear(false);
+        return FinallyScope<std::function<void()>>();
+    }
+    return FinallyScope<std::function<void()>>([this]() { setIsAllClear(true); });
+}
+
+void Texture::resetParameters() {
+    const int32_t defaults[kParameterCount] = {GlState::kParameterLinear, GlState::kParameterLinear,
+                                               GlState::kParameterClampToEdge, GlState::kParameterClampToEdge};
+    for (int32_t i = 0; i < kParameterCount; ++i) {
+        requestedParameters[i] = defaults[i];
+        appliedParameters[i] = defaults[i];
+    }
+}
+
+void Texture::makeImageRectangleKnown() {
+    if (!hasFixedImageRectangle && imageRectangle.state == Rectangle::kStateEmpty) {
+        getImage();
+    }
+}
+
+Vector Texture::getSize() {
+    makeImageRectangleKnown();
+    return {imageRectangle.width, imageRectangle.height};
+}
+
+uint64_t Texture::getWidth() { return static_cast<uint64_t>(getSize().x); }
+
+uint64_t Texture::getHeight() { return static_cast<uint64_t>(getSize().y); }
+
+Rectangle Texture::getImageRectangle() {
+    makeImageRectangleKnown();
+    return Rectangle(imageRectangle);
+}
+
+void Texture::getCornerVertices(Vector out[4]) {
+    const Vector size = getSize();
+    out[0] = Vector(0.0f, 0.0f);
+    out[1] = Vector(size.x, 0.0f);
+    out[2] = Vector(0.0f, size.y);
+    out[3] = Vector(size.x, size.y);
+}
+
+bool Texture::isImageSizeDifferent() {
+    makeImageRectangleKnown();
+    return imageRectangle.width != textureSize.x || imageRectangle.height != textureSize.y;
+}
+
+std::unique_ptr<PlainImageInner<false>> Texture::getImage() {
+    if (!image) {
+        if (kind == Pixels && listener == nullptr) {
+            auto view = std::make_unique<PlainImageInner<false>>();
+            view->width = static_cast<int32_t>(imageRectangle.width);
+            view->height = static_cast<int32_t>(imageRectangle.height);
+            view->pixels = const_cast<uint8_t*>(data);
+            view->format = PixelDataFormat::RGBA8bit;
+            return view;
+        }
+        // Resource, scrambled resource and encoded-byte textures are decoded by the image
+        // loading of the texture manager's image decoders, which joins here.
+        if (listener != nullptr) {
+            image = listener->createTextureImage(this);
+        }
+        if (!image) {
+            throw Exception(kImageLoadErrorCode, String(U"Can't load image resource: ") + name);
+        }
+        if (maxImageSize > 0.0f && (image->width > maxImageSize || image->height > maxImageSize)) {
+            float w = static_cast<float>(image->width);
+            float h = static_cast<float>(image->height);
+            if (maxImageSize < w) {
+                h = maxImageSize / w * h;
+                w = maxImageSize;
+            }
+            if (maxImageSize < h) {
+                w = w * (maxImageSize / h);
+                h = maxImageSize;
+            }
+            auto smaller = std::make_unique<PlainImageInner<true>>();
+            if (smaller->shrinkFrom(*image, static_cast<int32_t>(w), static_cast<int32_t>(h))) {
+                image = std::move(smaller);
+            }
+        }
+        if (hasFlag(ReverseRowsOnLoad)) {
+            image->reverseRows();
+        }
+    }
+    if (!hasFixedImageRectangle && imageRectangle.state == Rectangle::kStateEmpty) {
+        imageRectangle = Rectangle(0.0f, 0.0f, static_cast<float>(image->width), static_cast<float>(image->height));
+        textureSize = Vector(static_cast<float>(image->width), static_cast<float>(image->height));
+    }
+    auto view = std::make_unique<PlainImageInner<false>>();
+    view->width = image->width;
+    view->height = image->height;
+    view->pixels = image->pixels;
+    view->format = image->format;
+    return view;
+}
+
+bool Texture::isCoordinateRemapNeeded() const { return coordinateRemapNeeded[GlState::getContextIndex()]; }
+
+void Texture::setIsCoordinateRemapNeeded(bool value) { coordinateRemapNeeded[GlState::getContextIndex()] = value; }
+
+void Texture::setIsCoordinateRemapNeededForAllThreads(bool value) {
+    coordinateRemapNeeded[0] = value;
+    coordinateRemapNeeded[1] = value;
+}
+
+void Texture::mirrorHorizontally() {
+    for (Rectangle* r : {&imageRectangle, &contentRectangle}) {
+        if (r->state == Rectangle::kStateNormal) {
+            r->x = textureSize.x - (r->x + r->width);
+        }
+    }
+}
+
+void Texture::mirrorVertically() {
+    for (Rectangle* r : {&imageRectangle, &contentRectangle}) {
+        if (r->state == Rectangle::kStateNormal) {
+            r->y = textureSize.y - (r->y + r->height);
+        }
+    }
+}
+
+void Texture::calculateVerticesAndCoordinates(const Rectangle& area, const Vector& size, Vector vertices[4],
+                                              Vector texCoords[4], bool* isWholeTexture) {
+    vertices[0] = Vector(area.x, area.y);
+    vertices[1] = Vector(area.x + area.width, area.y);
+    vertices[2] = Vector(area.x, area.y + area.height);
+    vertices[3] = Vector(area.x + area.width, area.y + area.height);
+    if (area.x == 0.0f && area.y == 0.0f && area.width == size.x && area.height == size.y) {
+        texCoords[0] = Vector(0.0f, 1.0f);
+        texCoords[1] = Vector(1.0f, 1.0f);
+        texCoords[2] = Vector(0.0f, 0.0f);
+        texCoords[3] = Vector(1.0f, 0.0f);
+        if (isWholeTexture != nullptr) {
+            *isWholeTexture = true;
+        }
+        return;
+    }
+    const float uLeft = area.x / size.x;
+    const float uRight = (area.x + area.width) / size.x;
+    const float vTop = (size.y - area.y) / size.y;
+    const float vBottom = (size.y - (area.y + area.height)) / size.y;
+    texCoords[0] = Vector(uLeft, vTop);
+    texCoords[1] = Vector(uRight, vTop);
+    texCoords[2] = Vector(uLeft, vBottom);
+    texCoords[3] = Vector(uRight, vBottom);
+    if (isWholeTexture != nullptr) {
+        *isWholeTexture = false;
+    }
+}
+
+Rectangle Texture::getBoundingRectangleOfPoints(const Vector* points, int32_t count) {
+    Rectangle bounds;
+    for (int32_t i = 0; i < count; ++i) {
+        bounds.unionWithPoint(points[i]);
+    }
+    return bounds;
+}
+
+uint64_t Texture::getCountedBytes() {
+    if (image) {
+        return static_cast<uint64_t>(image->width) * static_cast<uint64_t>(image->height) * kTextureBytesPerPixel;
+    }
+    return static_cast<uint64_t>(imageRectangle.width) * static_cast<uint64_t>(imageRectangle.height) *
+           kTextureBytesPerPixel;
+}
+
+void Texture::generateGlName() {
+    GlState::getInstance()->genTextures(1, &glName);
+}
+
+void Texture::load() {
+    createGlTexture();
+    if (manager != nullptr) {
+        manager->touchTexture(this);
+    }
+}
+
+void Texture::createGlTexture() {
+    if (glName != 0) {
+        return;
+    }
+    const std::unique_ptr<PlainImageInner<false>> view = getImage();
+    ownerThreadKind = GlState::getContextIndex();
+    if (manager != nullptr) {
+        manager->addTextureMemory(this,
+                                  static_cast<uint64_t>(view->width) * static_cast<uint64_t>(view->height) *
+                                      kTextureBytesPerPixel,
+                                  hasFlag(Unmanaged), false);
+    }
+    generateGlName();
+    TextureUnitScope unitScope(glName, 0);
+    applyParameters(true);
+    setIsAllClear(false);
+    if (view->format != PixelDataFormat::RGBA8bit) {
+        throw Exception(kFormatErrorCode, U"The pixel data format does not match the expected format.");
+    }
+    GlState::getInstance()->texImage2D(GlState::kFormatRgba, view->width, view->height, GlState::kFormatRgba,
+                                       GlState::kTypeUnsignedByte, view->pixels);
+    if (listener != nullptr) {
+        listener->onTextureGenerated(this, glName);
+    }
+    setFlag(MipmapValid | MipmapAllocated, false);
+}
+
+void Texture::unload() { deleteGlTexture(); }
+
+void Texture::deleteGlTexture() {
+    if (glName == 0) {
+        return;
+    }
+    checkThread();
+    if (listener != nullptr) {
+        listener->onTextureDeleting(this, glName);
+    }
+    GlState::getInstance()->deleteTextures(1, &glName);
+    if (manager != nullptr) {
+        manager->removeTextureMemory(this, getCountedBytes(), hasFlag(Unmanaged));
+    }
+    glName = 0;
+    ownerThreadKind = -1;
+    resetParameters();
+    setFlag(MipmapAllocated | MipmapValid, false);
+}
+
+bool Texture::canUnload() const { return true; }
+
+bool Texture::tryUnload() {
+    if (hasFlag(KeepLoaded) || bindCount >= 1) {
+        return false;
+    }
+    if (ownerThreadKind != -1 && ownerThreadKind != GlState::getContextIndex()) {
+        return false;
+    }
+    if (!canUnload()) {
+        return false;
+    }
+    unload();
+    return true;
+}
+
+void Texture::releaseImage() {
+    if (!image) {
+        return;
+    }
+    if (listener != nullptr) {
+        listener->onTextureImageReleasing(this, image.get());
+    }
+    unload();
+    image.reset();
+}
+
+void Texture::beginBind(int32_t bindMode) {
+    load();
+    checkGenerated();
+    ++bindCount;
+    try {
+        updateMipmapForBind(bindMode);
+    } catch (...) {
+        --bindCount;
+        throw;
+    }
+}
+
+void Texture::endBind() { --bindCount; }
+
+void Texture::updateMipmapForBind(int32_t bindMode) {
+    if (bindMode == Write) {
+        setFlag(MipmapValid, false);
+    } else if (bindMode != SampleKeepMipmap && hasFlag(UseMipmap) && !hasFlag(MipmapValid)) {
+        TextureUnitScope unitScope(glName, 0);
+        generateMipmap(false);
+    }
+}
+
+void Texture::checkThread() const {
+    if (ownerThreadKind != -1 && ownerThreadKind != GlState::getContextIndex()) {
+        throw Exception(kUsageErrorCode, String(U"This texture image(") + String::fromInt(id) +
+                                             U") cannot be used in the current thread.");
+    }
+}
+
+void Texture::checkGenerated() const {
+    if (glName == 0) {
+        throw Exception(kUsageErrorCode, String(U"This texture image(") + String::fromInt(id) +
+                                             U") has not generated the texture yet.");
+    }
+    checkThread();
+}
+
+void Texture::writeSubImage(const Rectangle& area, const void* rgbaPixels) {
+    TextureScope scope(this, 0, Write);
+    makeImageRectangleKnown();
+    setIsAllClear(false);
+    const int32_t imageHeight = static_cast<int32_t>(imageRectangle.height);
+    GlState::getInstance()->texSubImage2D(static_cast<int32_t>(area.x),
+                                          imageHeight - static_cast<int32_t>(area.height + area.y),
+                                          static_cast<int32_t>(area.width), static_cast<int32_t>(area.height),
+                                          GlState::kFormatRgba, GlState::kTypeUnsignedByte, rgbaPixels);
+}
+
+void Texture::generateMipmap(bool nicest) {
+    if (!hasFlag(MipmapAllocated) && manager != nullptr) {
+        manager->addTextureMemory(this, getCountedBytes(), hasFlag(Unmanaged), true);
+    }
+    GlState::getInstance()->generateMipmap(nicest);
+    setFlag(MipmapValid | MipmapAllocated, true);
+}
+
+void Texture::setUseMipmap(bool on) {
+    if (hasFlag(UseMipmap) == on) {
+        return;
+    }
+    setFlag(MipmapValid, false);
+    setFlag(UseMipmap, on);
+}
+
+void Texture::setParameter(int32_t index, int32_t value) {
+    if (index < 0 || index >= kParameterCount) {
+        return;
+    }
+    if (index == kMinFilterIndex && !hasFlag(UseMipmap)) {
+        value = GlState::mapMipmapFilterValue(value);
+    }
+    requestedParameters[index] = value;
+}
+
+void Texture::setParameter(int32_t index, int32_t value, int32_t index2, int32_t value2) {
+    setParameter(index, value);
+    setParameter(index2, value2);
+}
+
+void Texture::setParameter(int32_t index, int32_t value, int32_t index2, int32_t value2, int32_t index3,
+                           int32_t value3) {
+    setParameter(index, value, index2, value2);
+    setParameter(index3, value3);
+}
+
+void Texture::applyParametersIfBound() {
+    if (bindCount > 0) {
+        TextureUnitScope unitScope(glName, 0);
+        applyParameters(false);
+    }
+}
+
+void Texture::setParametersAndApply(int32_t index, int32_t value) {
+    setParameter(index, value);
+    applyParametersIfBound();
+}
+
+void Texture::setParametersAndApply(int32_t index, int32_t value, int32_t index2, int32_t value2) {
+    setParameter(index, value, index2, value2);
+    applyParametersIfBound();
+}
+
+void Texture::setParametersAndApply(int32_t index1, int32_t value1, int32_t index2, int32_t value2, int32_t index3,
+                                    int32_t value3, int32_t index4, int32_t value4) {
+    setParameter(index1, value1, index2, value2);
+    setParameter(index3, value3, index4, value4);
+    applyParametersIfBound();
+}
+
+void Texture::setParametersAndApply(const TextureParameterMap& map) {
+    for (int32_t i = 0; i < kParameterCount; ++i) {
+        if (map.values[i] != GlState::kParameterUnset) {
+            setParameter(i, map.values[i]);
+        }
+    }
+    applyParametersIfBound();
+}
+
+int32_t Texture::getRequestedParameter(int32_t index) const {
+    return index >= 0 && index < kParameterCount ? requestedParameters[index] : -1;
+}
+
+int32_t Texture::getAppliedParameter(int32_t index) const {
+    return index >= 0 && index < kParameterCount ? appliedParameters[index] : -1;
+}
+
+void Texture::applyParameters(bool force) {
+    checkThread();
+    GlState* state = GlState::getInstance();
+    if (glName != state->getBoundTexture(state->getActiveTextureUnit())) {
+        throw Exception(kUsageErrorCode, U"A parameter can not be set for an unbound texture.");
+    }
+    for (int32_t i = 0; i < kParameterCount; ++i) {
+        if (requestedParameters[i] == GlState::kParameterUnset) {
+            continue;
+        }
+        if (force || requestedParameters[i] != appliedParameters[i]) {
+            state->texParameter(i, requestedParameters[i]);
+            appliedParameters[i] = requestedParameters[i];
+        }
+    }
+}
+
+}  // namespace brelo
