@@ -25,6 +25,9 @@ public:
     double readDouble();
     String readUTF();
     int64_t skipBytes(int64_t count);
+
+private:
+    void readExact(uint8_t* buffer, int32_t length);
 };
 
 }  // namespace brelo
