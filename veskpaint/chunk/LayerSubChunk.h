@@ -2,11 +2,10 @@
 
 #include <memory>
 
+#include "veskpaint/chunk/AdjustmentLayerSubChunk.h"
 #include "veskpaint/chunk/Chunk.h"
 
 namespace veskpaint {
-
-class AdjustmentLayerSubChunk;
 
 // The blend operator of a layer and of a brush; values above 44 are pattern operators.
 using LayerOperator = int32_t;
