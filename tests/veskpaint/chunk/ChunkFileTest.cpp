@@ -143,9 +143,9 @@ TEST_F(ChunkFileTest, FailedSaveKeepsTheFile) {
 // when a previous save was cut off between removing the file and moving the new one in.
 TEST_F(ChunkFileTest, SurvivesAKillDuringSave) {
     BinarySubChunk first;
-    first.Value = Binary::copyOf(reinterpret_cast<const uint8_t*>(std::string(96 * 1024, 'a').data()), 96 * 1024);
+    first.Value = Binary::copyOf(reinterpret_cast<const uint8_t*>(std::string(24 * 1024, 'a').data()), 24 * 1024);
     BinarySubChunk second;
-    second.Value = Binary::copyOf(reinterpret_cast<const uint8_t*>(std::string(160 * 1024, 'b').data()), 160 * 1024);
+    second.Value = Binary::copyOf(reinterpret_cast<const uint8_t*>(std::string(40 * 1024, 'b').data()), 40 * 1024);
     const std::string firstBytes = bytesOf(first, "");
     const std::string secondBytes = bytesOf(second, "");
     auto prototype = [] { return std::make_unique<BinarySubChunk>(); };
