@@ -6,6 +6,7 @@
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "veskpaint/chunk/AddCanvasChunk.h"
 #include "veskpaint/chunk/AdjustmentLayerSubChunk.h"
+#include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
@@ -18,6 +19,7 @@
 #include "veskpaint/chunk/IntegerIntegerSubChunk.h"
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
+#include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
 
 using namespace veskpaint;
 
@@ -45,6 +47,9 @@ public:
                 return layer;
             }
             case AdjustmentLayerSubChunk::kChunkId: return std::make_unique<AdjustmentLayerSubChunk>();
+            case AnimationSettingsSubChunk::kChunkId: return std::make_unique<AnimationSettingsSubChunk>();
+            case MangaManuscriptShapeSubChunk::kChunkId: return std::make_unique<MangaManuscriptShapeSubChunk>();
+            case MangaManuscriptSettingsSubChunk::kChunkId: return std::make_unique<MangaManuscriptSettingsSubChunk>();
             default: return nullptr;
         }
     }

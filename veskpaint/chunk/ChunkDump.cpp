@@ -9,10 +9,19 @@
 namespace veskpaint {
 
 brelo::String ChunkDump::formatDateTime(double seconds) {
-    const time_t time = static_cast<time_t>(std::floor(seconds));
+    // Times read from damaged records may be anything: values no clock can hold fail like
+    // a failed conversion instead of overflowing.
+    constexpr double kLargestTime = 9.0e15;
     struct tm local {};
-    char buffer[96];
-    if (localtime_r(&time, &local) == nullptr) {
+    char buffer[128];
+    bool converted = false;
+    if (std::isfinite(seconds) && std::fabs(seconds) < kLargestTime) {
+        const time_t time = static_cast<time_t>(std::floor(seconds));
+        converted = localtime_r(&time, &local) != nullptr;
+    } else {
+        errno = EOVERFLOW;
+    }
+    if (!converted) {
         std::snprintf(buffer, sizeof buffer, "(localtime failed. arg: %lf, error: %s)", seconds, std::strerror(errno));
         return brelo::String(buffer);
     }
