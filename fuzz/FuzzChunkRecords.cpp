@@ -10,6 +10,8 @@
 #include "veskpaint/chunk/BinarySubChunk.h"
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
+#include "veskpaint/chunk/ClipboardLayerDataChunk.h"
+#include "veskpaint/chunk/FolderNodeSubChunk.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
 #include "veskpaint/chunk/EndEditChunk.h"
@@ -50,6 +52,8 @@ public:
             case AnimationSettingsSubChunk::kChunkId: return std::make_unique<AnimationSettingsSubChunk>();
             case MangaManuscriptShapeSubChunk::kChunkId: return std::make_unique<MangaManuscriptShapeSubChunk>();
             case MangaManuscriptSettingsSubChunk::kChunkId: return std::make_unique<MangaManuscriptSettingsSubChunk>();
+            case FolderNodeSubChunk::kChunkId: return std::make_unique<FolderNodeSubChunk>();
+            case ClipboardLayerDataChunk::kChunkId: return std::make_unique<ClipboardLayerDataChunk>();
             default: return nullptr;
         }
     }
