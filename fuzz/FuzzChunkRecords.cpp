@@ -22,6 +22,8 @@
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/UndoShapeSubChunk.h"
+#include "veskpaint/chunk/VectorInfoChunk.h"
 
 using namespace veskpaint;
 
@@ -54,6 +56,8 @@ public:
             case MangaManuscriptSettingsSubChunk::kChunkId: return std::make_unique<MangaManuscriptSettingsSubChunk>();
             case FolderNodeSubChunk::kChunkId: return std::make_unique<FolderNodeSubChunk>();
             case ClipboardLayerDataChunk::kChunkId: return std::make_unique<ClipboardLayerDataChunk>();
+            case VectorInfoChunk::kChunkId: return std::make_unique<VectorInfoChunk>();
+            case UndoShapeSubChunk::kChunkId: return std::make_unique<UndoShapeSubChunk>();
             default: return nullptr;
         }
     }
