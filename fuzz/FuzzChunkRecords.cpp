@@ -22,6 +22,7 @@
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/chunk/UndoShapeSubChunk.h"
 #include "veskpaint/chunk/VectorInfoChunk.h"
 
@@ -58,6 +59,8 @@ public:
             case ClipboardLayerDataChunk::kChunkId: return std::make_unique<ClipboardLayerDataChunk>();
             case VectorInfoChunk::kChunkId: return std::make_unique<VectorInfoChunk>();
             case UndoShapeSubChunk::kChunkId: return std::make_unique<UndoShapeSubChunk>();
+            case StabilizationSubChunk::kChunkId: return std::make_unique<StabilizationSubChunk>();
+            case ShapeParameterSubChunk::kChunkId: return std::make_unique<ShapeParameterSubChunk>();
             default: return nullptr;
         }
     }
