@@ -8,6 +8,7 @@
 #include "veskpaint/chunk/AdjustmentLayerSubChunk.h"
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
+#include "veskpaint/chunk/BrushPaletteStateSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
@@ -38,6 +39,7 @@ public:
             case AddCanvasChunk::kChunkId: return std::make_unique<AddCanvasChunk>();
             case EndEditChunk::kChunkId: return std::make_unique<EndEditChunk>();
             case BrushPatternSubChunk::kChunkId: return std::make_unique<BrushPatternSubChunk>();
+            case BrushPaletteStateSubChunk::kChunkId: return std::make_unique<BrushPaletteStateSubChunk>();
             case ImageChunk::kChunkId: return std::make_unique<ImageChunk>();
             case FloatSubChunk::kChunkId: return std::make_unique<FloatSubChunk>();
             case BinarySubChunk::kChunkId: return std::make_unique<BinarySubChunk>();

@@ -121,3 +121,29 @@ TEST(MangaManuscriptTest, TolerantBodies) {
 
 }  // namespace
 }  // namespace veskpaint
+
+#include "veskpaint/chunk/BrushPaletteStateSubChunk.h"
+
+namespace veskpaint {
+namespace {
+
+TEST(BrushPaletteStateSubChunkTest, FourteenByteBody) {
+    BrushPaletteStateSubChunk state;
+    EXPECT_EQ(test::toHex(test::serialized(state)),
+              test::toHex(test::fromHex("01000601 0000000e 0000 00000000 00000000 00000000 ffffffea")));
+    state.ToolType = 4;
+    state.Row = -2;
+    state.Column = 3;
+    state.ViewY = 1.5f;
+    auto readBack = test::readRecord<BrushPaletteStateSubChunk>(test::serialized(state));
+    EXPECT_EQ(readBack->ToolType, 4);
+    EXPECT_EQ(readBack->Row, -2);
+    EXPECT_EQ(readBack->ViewY, 1.5f);
+    EXPECT_EQ(readBack->toShortString(),
+              brelo::String(U"BrushPaletteState sub chunk(0x01000601) ToolType: Row:-2 Column:3 ViewY:1.5"));
+    EXPECT_THROW(test::readRecord<BrushPaletteStateSubChunk>(test::fromHex("01000601 00000002 0001 fffffff6")),
+                 brelo::Exception);
+}
+
+}  // namespace
+}  // namespace veskpaint
