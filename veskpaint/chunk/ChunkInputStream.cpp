@@ -13,10 +13,9 @@ namespace veskpaint {
 namespace {
 
 constexpr uint64_t kMalformedInput = 0x2001001100000000ULL;
-// A block larger than this is only allocated in full when the source says the bytes are
-// there; otherwise it grows step by step as they arrive, so a forged length cannot make
-// a large allocation.
-constexpr int64_t kBlockStep = 1 << 20;
+// A block is allocated in full only when the source says its bytes are there; otherwise
+// it grows from this size as they arrive, so a forged length cannot make a large allocation.
+constexpr int64_t kFirstBlockStep = 4096;
 
 [[noreturn]] void throwMalformed(uint64_t detail, const char32_t* text) {
     throw brelo::Exception(kMalformedInput | detail, brelo::String(text));
@@ -227,19 +226,24 @@ int32_t ChunkInputStream::readBinaryLength() {
 }
 
 std::unique_ptr<uint8_t[]> ChunkInputStream::readBlock(int64_t count) {
-    if (count <= kBlockStep || dataStream->available() >= count) {
+    const int64_t available = dataStream->available();
+    if (available >= count) {
         auto bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(count));
         dataStream->readFully(bytes.get(), 0, static_cast<int32_t>(count));
         advance(count);
         return bytes;
     }
+    // The source cannot vouch for the bytes: the block grows geometrically as they arrive,
+    // so memory stays within twice what really came.
     std::vector<uint8_t> grown;
+    int64_t step = std::max<int64_t>(available, kFirstBlockStep);
     while (static_cast<int64_t>(grown.size()) < count) {
-        const int64_t step = std::min<int64_t>(kBlockStep, count - static_cast<int64_t>(grown.size()));
+        step = std::min<int64_t>(step, count - static_cast<int64_t>(grown.size()));
         const size_t at = grown.size();
         grown.resize(at + static_cast<size_t>(step));
         dataStream->readFully(grown.data() + at, 0, static_cast<int32_t>(step));
         advance(step);
+        step = static_cast<int64_t>(grown.size());
     }
     auto bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(count));
     std::memcpy(bytes.get(), grown.data(), static_cast<size_t>(count));
@@ -483,12 +487,14 @@ std::vector<uint8_t> ChunkInputStream::readRemainingBytes() {
         return {};
     }
     std::vector<uint8_t> bytes;
+    int64_t step = std::max<int64_t>(dataStream->available(), kFirstBlockStep);
     while (static_cast<int64_t>(bytes.size()) < remainder) {
-        const int64_t step = std::min<int64_t>(kBlockStep, remainder - static_cast<int64_t>(bytes.size()));
+        step = std::min<int64_t>(step, remainder - static_cast<int64_t>(bytes.size()));
         const size_t at = bytes.size();
         bytes.resize(at + static_cast<size_t>(step));
         dataStream->readFully(bytes.data(), static_cast<int32_t>(at), static_cast<int32_t>(step));
         advance(step);
+        step = static_cast<int64_t>(bytes.size());
     }
     return bytes;
 }
