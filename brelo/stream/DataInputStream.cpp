@@ -42,15 +42,11 @@ int32_t DataInputStream::readByte() {
     return byte;
 }
 
-void DataInputStream::readExact(uint8_t* buffer, int32_t length) {
-    // Values mostly arrive in one read; only a short read takes the loop.
-    const int32_t count = in->read(buffer, 0, length);
-    if (count != length) {
-        if (count < 0) {
-            throwEof(U"readFully()");
-        }
-        readFully(buffer, count, length - count);
+void DataInputStream::readRest(uint8_t* buffer, int32_t count, int32_t length) {
+    if (count < 0) {
+        throwEof(U"readFully()");
     }
+    readFully(buffer, count, length - count);
 }
 
 void DataInputStream::readFully(uint8_t* buffer, int32_t offset, int32_t length) {
@@ -62,49 +58,6 @@ void DataInputStream::readFully(uint8_t* buffer, int32_t offset, int32_t length)
         offset += count;
         length -= count;
     }
-}
-
-int16_t DataInputStream::readShort() {
-    uint8_t bytes[2];
-    readExact(bytes, 2);
-    return static_cast<int16_t>((bytes[0] << 8) | bytes[1]);
-}
-
-int32_t DataInputStream::readUnsignedShort() {
-    uint8_t bytes[2];
-    readExact(bytes, 2);
-    return (bytes[0] << 8) | bytes[1];
-}
-
-int32_t DataInputStream::readInt() {
-    uint8_t bytes[4];
-    readExact(bytes, 4);
-    return static_cast<int32_t>((static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-                                (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3]);
-}
-
-int64_t DataInputStream::readLong() {
-    uint8_t bytes[8];
-    readExact(bytes, 8);
-    uint64_t value = 0;
-    for (uint8_t byte : bytes) {
-        value = (value << 8) | byte;
-    }
-    return static_cast<int64_t>(value);
-}
-
-float DataInputStream::readFloat() {
-    const auto bits = static_cast<uint32_t>(readInt());
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-double DataInputStream::readDouble() {
-    const auto bits = static_cast<uint64_t>(readLong());
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
 }
 
 String DataInputStream::readUTF() {
