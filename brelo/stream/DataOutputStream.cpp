@@ -59,20 +59,9 @@ void DataOutputStream::write(const uint8_t* data, int32_t offset, int32_t length
     written += length;
 }
 
-void DataOutputStream::writeFloat(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    writeInt(static_cast<int32_t>(bits));
-}
-
-void DataOutputStream::writeDouble(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    writeLong(static_cast<int64_t>(bits));
-}
-
 int32_t DataOutputStream::writeUTF(const String& text) {
-    const int32_t count = writeUTF(text, *this);
+    const int32_t count = writeUTF(text, target());
+    written += count;
     return count;
 }
 
