@@ -5,7 +5,7 @@
 
 namespace brelo {
 
-int32_t ByteArrayInputStream::read(uint8_t* buffer, int32_t offset, int32_t length) {
+int32_t ByteArrayInputStream::readSlow(uint8_t* buffer, int32_t offset, int32_t length) {
     if (length == 0) {
         return 0;
     }

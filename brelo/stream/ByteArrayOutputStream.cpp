@@ -21,7 +21,8 @@ void ByteArrayOutputStream::ensureCapacity(int32_t n) {
     }
     const int64_t doubled = static_cast<int64_t>(capacity) * 2;
     const int64_t grown = std::min<int64_t>(std::max<int64_t>(n, doubled), std::numeric_limits<int32_t>::max());
-    std::unique_ptr<uint8_t[]> larger(new uint8_t[static_cast<size_t>(grown)]());
+    // Bytes beyond the written length are never read: the grown block is not cleared first.
+    std::unique_ptr<uint8_t[]> larger(new uint8_t[static_cast<size_t>(grown)]);
     std::memcpy(larger.get(), buffer.get(), static_cast<size_t>(length));
     buffer = std::move(larger);
     capacity = static_cast<int32_t>(grown);

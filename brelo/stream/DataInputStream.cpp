@@ -1,6 +1,7 @@
 #include "brelo/stream/DataInputStream.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "brelo/engine/Exception.h"
@@ -41,6 +42,13 @@ int32_t DataInputStream::readByte() {
     return byte;
 }
 
+void DataInputStream::readRest(uint8_t* buffer, int32_t count, int32_t length) {
+    if (count < 0) {
+        throwEof(U"readFully()");
+    }
+    readFully(buffer, count, length - count);
+}
+
 void DataInputStream::readFully(uint8_t* buffer, int32_t offset, int32_t length) {
     while (length >= 1) {
         int32_t count = in->read(buffer, offset, length);
@@ -52,59 +60,94 @@ void DataInputStream::readFully(uint8_t* buffer, int32_t offset, int32_t length)
     }
 }
 
-int16_t DataInputStream::readShort() {
-    uint8_t bytes[2];
-    readFully(bytes, 0, 2);
-    return static_cast<int16_t>((bytes[0] << 8) | bytes[1]);
-}
-
-int32_t DataInputStream::readUnsignedShort() {
-    uint8_t bytes[2];
-    readFully(bytes, 0, 2);
-    return (bytes[0] << 8) | bytes[1];
-}
-
-int32_t DataInputStream::readInt() {
-    uint8_t bytes[4];
-    readFully(bytes, 0, 4);
-    return static_cast<int32_t>((static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-                                (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3]);
-}
-
-int64_t DataInputStream::readLong() {
-    uint8_t bytes[8];
-    readFully(bytes, 0, 8);
-    uint64_t value = 0;
-    for (uint8_t byte : bytes) {
-        value = (value << 8) | byte;
-    }
-    return static_cast<int64_t>(value);
-}
-
-float DataInputStream::readFloat() {
-    const auto bits = static_cast<uint32_t>(readInt());
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-double DataInputStream::readDouble() {
-    const auto bits = static_cast<uint64_t>(readLong());
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 String DataInputStream::readUTF() {
     const int32_t n = readUnsignedShort();
     if (n == 0) {
         return String();
     }
-    std::u16string units;
-    units.reserve(static_cast<size_t>(n));
+    // The text's bytes arrive in one block; a text cut off by the end of the data is decoded
+    // as far as it goes, so that a malformed group before the cut still reports as such.
+    constexpr int32_t kLocalBytes = 256;
+    uint8_t local[kLocalBytes];
+    std::unique_ptr<uint8_t[]> large;
+    uint8_t* bytes = local;
+    if (n > kLocalBytes) {
+        large = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
+        bytes = large.get();
+    }
+    int32_t available = 0;
+    while (available < n) {
+        const int32_t count = in->read(bytes, available, n - available);
+        if (count < 0) {
+            break;
+        }
+        available += count;
+    }
+    // Each byte gives at most one code point: the text is decoded into a local block and
+    // copied out once at its final length.
+    char32_t localText[kLocalBytes];
+    std::unique_ptr<char32_t[]> largeText;
+    char32_t* decoded = localText;
+    if (n > kLocalBytes) {
+        largeText = std::make_unique<char32_t[]>(static_cast<size_t>(n));
+        decoded = largeText.get();
+    }
+    char32_t* out = decoded;
+    char16_t pendingHigh = 0;
+    auto emit = [&out, &pendingHigh](char16_t unit) {
+        if (pendingHigh != 0) {
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                *out++ = static_cast<char32_t>(((pendingHigh - 0xD800) << 10) + (unit - 0xDC00) + 0x10000);
+                pendingHigh = 0;
+                return;
+            }
+            // The unit after a broken high surrogate is lost with it.
+            *out++ = 0xFFFD;
+            pendingHigh = 0;
+            return;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            pendingHigh = unit;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            *out++ = 0xFFFD;
+        } else {
+            *out++ = unit;
+        }
+    };
+    auto byteAt = [bytes, available](int32_t index) -> int32_t {
+        if (index >= available) {
+            throwEof(U"readByte()");
+        }
+        return bytes[index];
+    };
+    bool ended = false;
     int32_t i = 0;
     while (i < n) {
-        const int32_t d = readByte();
+        // Runs of plain ASCII, the bulk of stored texts.
+        if (!ended && pendingHigh == 0) {
+            const int32_t end = available < n ? available : n;
+            // Eight bytes at a time while none is zero or above 0x7F.
+            while (i + 8 <= end) {
+                uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                const uint64_t zeroBytes = (word - 0x0101010101010101ULL) & ~word;
+                if (((word | zeroBytes) & 0x8080808080808080ULL) != 0) {
+                    break;
+                }
+                for (int32_t k = 0; k < 8; ++k) {
+                    out[k] = bytes[i + k];
+                }
+                out += 8;
+                i += 8;
+            }
+            while (i < end && bytes[i] != 0 && bytes[i] < 0x80) {
+                *out++ = bytes[i++];
+            }
+            if (i >= n) {
+                break;
+            }
+        }
+        const int32_t d = byteAt(i);
         char16_t unit;
         if (d < 0x80) {
             unit = static_cast<char16_t>(d);
@@ -113,7 +156,7 @@ String DataInputStream::readUTF() {
             if (i >= n) {
                 throwMalformed(0, U"Malformed input: partial character of 2bytes pattern at end on DataInputStream::readUTF");
             }
-            const int32_t b = readByte();
+            const int32_t b = byteAt(i);
             if (!isContinuation(b)) {
                 throwMalformed(static_cast<uint64_t>(b),
                                U"Malformed input: illegal character of 2bytes pattern on DataInputStream::readUTF");
@@ -124,8 +167,8 @@ String DataInputStream::readUTF() {
             if (i >= n) {
                 throwMalformed(0, U"Malformed input: partial character of 3bytes patten at end on DataInputStream::readUTF");
             }
-            const int32_t b1 = readByte();
-            const int32_t b2 = readByte();
+            const int32_t b1 = byteAt(i - 1);
+            const int32_t b2 = byteAt(i);
             if (!isContinuation(b1) || !isContinuation(b2)) {
                 throwMalformed((static_cast<uint64_t>(b1) << 8) | static_cast<uint64_t>(b2),
                                U"Malformed input: illegal character of 3bytes pattern on DataInputStream::readUTF");
@@ -134,15 +177,19 @@ String DataInputStream::readUTF() {
         } else {
             throwMalformed(static_cast<uint64_t>(d), U"Malformed input: illegal character on DataInputStream::readUTF");
         }
-        units.push_back(unit);
+        // A stored U+0000 ends the text; the bytes after it must still be well-formed.
+        if (unit == 0) {
+            ended = true;
+        }
+        if (!ended) {
+            emit(unit);
+        }
         i += 1;
     }
-    // A stored U+0000 ends the text.
-    const size_t end = units.find(u'\0');
-    if (end != std::u16string::npos) {
-        units.resize(end);
+    if (pendingHigh != 0) {
+        *out++ = 0xFFFD;
     }
-    return String(units);
+    return String(std::u32string(decoded, static_cast<size_t>(out - decoded)));
 }
 
 int64_t DataInputStream::skipBytes(int64_t count) {

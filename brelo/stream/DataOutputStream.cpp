@@ -1,6 +1,7 @@
 #include "brelo/stream/DataOutputStream.h"
 
 #include <cstring>
+#include <memory>
 
 #include "brelo/engine/Exception.h"
 
@@ -58,24 +59,10 @@ void DataOutputStream::write(const uint8_t* data, int32_t offset, int32_t length
     written += length;
 }
 
-void DataOutputStream::writeFloat(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    writeInt(static_cast<int32_t>(bits));
-}
-
-void DataOutputStream::writeDouble(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    writeLong(static_cast<int64_t>(bits));
-}
-
 int32_t DataOutputStream::writeUTF(const String& text) {
-    const std::u16string units = text.toUtf16();
-    const int64_t total = measureUtf(units);
-    writeShort(static_cast<int32_t>(total));
-    writeUtfUnits(units, *this);
-    return static_cast<int32_t>(2 + total);
+    const int32_t count = writeUTF(text, target());
+    written += count;
+    return count;
 }
 
 void DataOutputStream::writeShort(int32_t v, OutputStream& out) {
@@ -103,11 +90,67 @@ void DataOutputStream::writeDouble(double v, OutputStream& out) {
 }
 
 int32_t DataOutputStream::writeUTF(const String& text, OutputStream& out) {
-    const std::u16string units = text.toUtf16();
-    const int64_t total = measureUtf(units);
-    writeShort(static_cast<int32_t>(total), out);
-    writeUtfUnits(units, out);
-    return static_cast<int32_t>(2 + total);
+    // One pass encodes into a local block that goes out in a single write (six bytes at most
+    // per code point: a surrogate pair of three-byte groups). A text too long for its count
+    // is refused before anything is written; a code point UTF-16 cannot carry takes the
+    // conversion's error path.
+    constexpr size_t kLocalBytes = 512;
+    uint8_t local[kLocalBytes];
+    std::unique_ptr<uint8_t[]> large;
+    uint8_t* bytes = local;
+    const size_t capacity = text.size() * 6 + 2;
+    if (capacity > kLocalBytes) {
+        large = std::make_unique<uint8_t[]>(capacity);
+        bytes = large.get();
+    }
+    uint8_t* cursor = bytes + 2;
+    const char32_t* next = text.data();
+    const char32_t* const last = next + text.size();
+    // Runs of plain ASCII, four code points at a time.
+    while (last - next >= 4 && next[0] - 1 < 0x7F && next[1] - 1 < 0x7F && next[2] - 1 < 0x7F && next[3] - 1 < 0x7F) {
+        cursor[0] = static_cast<uint8_t>(next[0]);
+        cursor[1] = static_cast<uint8_t>(next[1]);
+        cursor[2] = static_cast<uint8_t>(next[2]);
+        cursor[3] = static_cast<uint8_t>(next[3]);
+        cursor += 4;
+        next += 4;
+    }
+    for (; next != last; ++next) {
+        const char32_t c = *next;
+        if (c - 1 < 0x7F) {
+            *cursor++ = static_cast<uint8_t>(c);
+        } else if (c <= 0x07FF) {
+            *cursor++ = static_cast<uint8_t>(0xC0 | ((c >> 6) & 0x1F));
+            *cursor++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF)) {
+            *cursor++ = static_cast<uint8_t>(0xE0 | (c >> 12));
+            *cursor++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
+            *cursor++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
+        } else if (c >= 0x10000 && c <= 0x10FFFF) {
+            const uint32_t high = 0xD800 + ((c - 0x10000) >> 10);
+            const uint32_t low = 0xDC00 | (c & 0x3FF);
+            for (uint32_t unit : {high, low}) {
+                *cursor++ = static_cast<uint8_t>(0xE0 | (unit >> 12));
+                *cursor++ = static_cast<uint8_t>(0x80 | ((unit >> 6) & 0x3F));
+                *cursor++ = static_cast<uint8_t>(0x80 | (unit & 0x3F));
+            }
+        } else {
+            const std::u16string units = text.toUtf16();
+            const int64_t measured = measureUtf(units);
+            writeShort(static_cast<int32_t>(measured), out);
+            writeUtfUnits(units, out);
+            return static_cast<int32_t>(2 + measured);
+        }
+    }
+    const int64_t total = cursor - bytes - 2;
+    if (total > kMaxUtfBytes) {
+        throw Exception(kEncodedTooLong + static_cast<uint64_t>(total & 0xFFFFFFFF), U"Encoded string too long");
+    }
+    bytes[0] = static_cast<uint8_t>(total >> 8);
+    bytes[1] = static_cast<uint8_t>(total);
+    const auto count = static_cast<int32_t>(total + 2);
+    out.write(bytes, 0, count);
+    return count;
 }
 
 }  // namespace brelo

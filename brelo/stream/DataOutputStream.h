@@ -23,8 +23,16 @@ public:
     void writeShort(int32_t v) { writeBlock(bigEndian(static_cast<uint16_t>(v))); }
     void writeInt(int32_t v) { writeBlock(bigEndian(static_cast<uint32_t>(v))); }
     void writeLong(int64_t v) { writeBlock(bigEndian(static_cast<uint64_t>(v))); }
-    void writeFloat(float v);
-    void writeDouble(double v);
+    void writeFloat(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        writeInt(static_cast<int32_t>(bits));
+    }
+    void writeDouble(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        writeLong(static_cast<int64_t>(bits));
+    }
     int32_t writeUTF(const String& text);
     void writeBoolean(bool v) { write(v ? 1 : 0); }
     void writeByte(int32_t v) { write(v); }

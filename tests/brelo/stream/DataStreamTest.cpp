@@ -231,3 +231,41 @@ TEST(DataStreamTest, RoundTripOfRandomValuesAndTexts) {
     EXPECT_EQ(in.read(), -1);
     EXPECT_EQ(out.getWritten(), sink.getLength());
 }
+
+namespace brelo {
+namespace {
+
+// Texts of every length class: ASCII runs of all alignments around wider characters, and
+// texts longer than the codec's local blocks.
+TEST(DataStreamUtfTest, RoundTripsTextsOfEveryShape) {
+    std::vector<String> texts = {String(), String(U"a"), String(U"abcdefgh"), String(U"abcdefghi\u00e9"),
+                                 String(U"\u4e2dabcdefghijklmnop\U0001F600xyz")};
+    texts.push_back(String(300, U'q'));
+    texts.push_back(String(100, U'\u4e2d') + String(U"tail"));
+    texts.push_back(String(21845, U'\u20ac'));
+    for (const String& text : texts) {
+        SCOPED_TRACE(text.size());
+        ByteArrayOutputStream sink;
+        DataOutputStream out(&sink, false);
+        out.writeUTF(text);
+        ByteArrayInputStream source(sink.getBuffer(), sink.getLength());
+        DataInputStream in(&source, false);
+        EXPECT_EQ(in.readUTF(), text);
+        EXPECT_EQ(in.read(), -1);
+    }
+}
+
+TEST(DataStreamUtfTest, MalformedBytesAfterAStoredNulStillFail) {
+    const std::vector<uint8_t> bytes = {0, 4, 'a', 0xC0, 0x80, 0xFF};
+    ByteArrayInputStream source(bytes.data(), static_cast<int32_t>(bytes.size()));
+    DataInputStream in(&source, false);
+    try {
+        in.readUTF();
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.getCode(), 0x20010011000000FFULL);
+    }
+}
+
+}  // namespace
+}  // namespace brelo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "veskpaint/chunk/Binary.h"
+#include "veskpaint/chunk/Chunk.h"
+
+namespace veskpaint {
+
+// What an image record holds.
+enum class ImageChunkType : int32_t {
+    LastComplete = 0,
+    Layer = 1,
+    UndoCache = 2,
+    UndoCacheCanUndo = 3,
+};
+
+// One encoded image in a drawing file: a layer's image, the composed picture of the artwork
+// or an image kept for undo.
+class ImageChunk : public Chunk {
+public:
+    static constexpr int32_t kChunkId = 0x01000500;
+    // Header, the body's fixed fields, the image length and the trailer.
+    static constexpr int64_t kRecordOverhead = 34;
+
+    ImageChunk();
+    ImageChunk(const ImageChunk& other);
+    ImageChunk& operator=(const ImageChunk& other);
+
+    std::unique_ptr<Chunk> clone() const override;
+    void serializeClassSpecifics(ChunkOutputStream& out) const override;
+    void deserializeClassSpecifics(ChunkInputStream& in, ChunkReadStopPositionType stopPosition) override;
+    void readClassSpecifics(ChunkInputStream& in) override;
+    int32_t getChangeFlags() const override { return 0; }
+    brelo::String toString() const override;
+    brelo::String toShortString() const override;
+
+    static int64_t getChunkSize(int64_t imageByteCount) { return imageByteCount + kRecordOverhead; }
+
+    static brelo::String getTypeString(int32_t type);
+    static brelo::String getDirectionString(int32_t direction);
+    static brelo::String getDeviceDirectionString(int32_t deviceDirection);
+    static brelo::String getFormatString(int32_t format);
+
+    int32_t LayerID = -1;
+    uint8_t Version = 0;
+    int32_t OpeningRotation = 0;
+    int8_t DeviceDirection = -1;
+    int32_t Type = 0;
+    int32_t Format = 0;
+    int32_t Direction = 0;
+    Binary Image;
+    int32_t imageWidth = 0;
+    int32_t imageHeight = 0;
+
+private:
+    void readHead(ChunkInputStream& in);
+};
+
+}  // namespace veskpaint
