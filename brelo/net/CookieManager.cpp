@@ -41,6 +41,10 @@ String CookieManager::makeCookieKey(const Cookie* cookie) {
 String CookieManager::getCookieHost(const Url& url) {
     String host = url.getHost();
     if (host.find(U':') != String::npos) {
+        // An IPv6 literal: cookie domains hold it without brackets and zone index.
+        if (host.size() >= 2 && host.front() == U'[' && host.back() == U']') {
+            host = host.substr(1, host.size() - 2);
+        }
         const size_t zone = host.find(U'%');
         if (zone != String::npos) {
             host.erase(zone);
