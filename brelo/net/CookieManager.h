@@ -8,10 +8,10 @@
 #include "brelo/engine/Object.h"
 #include "brelo/engine/String.h"
 #include "brelo/engine/WeakProvider.h"
+#include "brelo/net/Cookie.h"
 
 namespace brelo {
 
-class Cookie;
 class DataInputStream;
 class DataOutputStream;
 class Lock;

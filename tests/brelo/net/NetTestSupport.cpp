@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include "tests/support/ThreadTestSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -146,6 +148,16 @@ std::string RawServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port) + path;
 }
 
+bool RawServer::waitForRequest() {
+    std::unique_lock<std::mutex> guard(mutex);
+    return changed.wait_for(guard, kWaitBound, [this] { return requests > 0; });
+}
+
+bool RawServer::waitForClosedConnection() {
+    std::unique_lock<std::mutex> guard(mutex);
+    return changed.wait_for(guard, kWaitBound, [this] { return closedConnections > 0; });
+}
+
 std::string RawServer::getRequestHead() {
     std::lock_guard<std::mutex> guard(mutex);
     return requestHead;
@@ -157,7 +169,6 @@ void RawServer::serve() {
         if (connection < 0) {
             return;
         }
-        ++connections;
         {
             std::lock_guard<std::mutex> guard(mutex);
             openSockets.push_back(connection);
@@ -174,7 +185,9 @@ void RawServer::serve() {
         {
             std::lock_guard<std::mutex> guard(mutex);
             requestHead = head;
+            ++requests;
         }
+        changed.notify_all();
         if (behaviour == Behaviour::Answer) {
             const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
             ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
@@ -186,6 +199,11 @@ void RawServer::serve() {
             // Stalls: waits until the client gives up or the server stops.
             while (::recv(connection, buffer, sizeof buffer, 0) > 0) {
             }
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                ++closedConnections;
+            }
+            changed.notify_all();
         }
         {
             std::lock_guard<std::mutex> guard(mutex);

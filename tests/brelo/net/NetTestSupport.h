@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,7 +57,9 @@ public:
     int getPort() const { return port; }
     std::string url(const std::string& path) const;
     std::string getRequestHead();
-    int getConnectionCount() const { return connections.load(); }
+    // Bounded waits: a request head has arrived; a connection has been closed by the client.
+    bool waitForRequest();
+    bool waitForClosedConnection();
 
 private:
     void serve();
@@ -65,8 +68,10 @@ private:
     int listener = -1;
     int port = 0;
     std::atomic<bool> stopping{false};
-    std::atomic<int> connections{0};
     std::mutex mutex;
+    std::condition_variable changed;
+    int requests = 0;
+    int closedConnections = 0;
     std::string requestHead;
     std::vector<int> openSockets;
     std::thread thread;
