@@ -68,6 +68,10 @@ void addRoutes(httplib::Server& server) {
         if (request.has_param("name")) {
             response.set_header("Content-Disposition", "attachment; filename=\"" + request.get_param_value("name") + "\"");
         }
+        if (size == 0) {
+            response.set_content("", "application/octet-stream");
+            return;
+        }
         response.set_content_provider(size, "application/octet-stream",
                                       [](size_t offset, size_t length, httplib::DataSink& sink) {
                                           constexpr size_t kChunk = 64 * 1024;

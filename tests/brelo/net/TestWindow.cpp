@@ -99,8 +99,8 @@ bool TestWindow::pumpUntil(const std::function<bool()>& done) {
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, nullptr);
     bool finished = false;
     while (true) {
-        if (ThreadManager* manager = ThreadManager::getInstance()) {
-            manager->executeMainThreadWork();
+        if (ThreadManager::isInitialized()) {
+            ThreadManager::getInstance()->executeMainThreadWork();
         }
         if (done()) {
             finished = true;
