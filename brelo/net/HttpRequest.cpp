@@ -421,31 +421,36 @@ void HttpRequest::startInternal() {
     }
 }
 
+// Only immediate mode holds the listener alive across a call: a worker that posted while
+// holding it would wait for the helper's lock, which the receiving thread holds while it
+// asks for the same listener.
 void HttpRequest::reportBody(CurlSharedResource* shared) {
-    WeakLock<HttpRequestEventListener> listener = getEventListener().lock();
-    if (!listener) {
+    if (getEventListener().get() == nullptr) {
         return;
     }
     long status = -1;
     curl_easy_getinfo(static_cast<CURL*>(curlHandle), CURLINFO_RESPONSE_CODE, &status);
     responseCode = static_cast<int32_t>(status);
     if (immediateMode) {
-        listener->onHttpBodyReceived(this, responseCode, *responseHeaders, *outputStream);
+        if (WeakLock<HttpRequestEventListener> listener = getEventListener().lock()) {
+            listener->onHttpBodyReceived(this, responseCode, *responseHeaders, *outputStream);
+        }
     } else if (HttpRequestHelper* helper = getHelperInUse(shared)) {
         helper->postBodyReceived(this, responseCode, responseHeaders.get(), outputStream.get());
     }
 }
 
 void HttpRequest::reportError(CurlSharedResource* shared, int code) {
-    WeakLock<HttpRequestEventListener> listener = getEventListener().lock();
-    if (!listener) {
+    if (getEventListener().get() == nullptr) {
         return;
     }
     if (!errorMessage) {
         errorMessage = curl_easy_strerror(static_cast<CURLcode>(code));
     }
     if (immediateMode) {
-        listener->onHttpErrorOccurred(this, code, *errorMessage);
+        if (WeakLock<HttpRequestEventListener> listener = getEventListener().lock()) {
+            listener->onHttpErrorOccurred(this, code, *errorMessage);
+        }
     } else if (HttpRequestHelper* helper = getHelperInUse(shared)) {
         helper->postErrorOccurred(this, code, &*errorMessage);
     }
@@ -492,11 +497,12 @@ size_t HttpRequest::writeCallback(char* data, size_t size, size_t count, void* u
         return length;
     }
     try {
-        WeakLock<HttpRequestEventListener> listener = request->getEventListener().lock();
-        if (listener) {
+        if (request->getEventListener().get() != nullptr) {
             const int32_t received = clampToInt32(request->receivedLength);
             if (request->immediateMode) {
-                listener->onHttpProgressUpdated(request, received, request->contentLength);
+                if (WeakLock<HttpRequestEventListener> listener = request->getEventListener().lock()) {
+                    listener->onHttpProgressUpdated(request, received, request->contentLength);
+                }
             } else {
                 CurlSharedResource* shared = CurlSharedResource::getInstance().get();
                 if (HttpRequestHelper* helper = request->getHelperInUse(shared)) {
@@ -575,12 +581,13 @@ int HttpRequest::progressCallback(void* user, int64_t downloadTotal, int64_t dow
         return 0;
     }
     try {
-        WeakLock<HttpRequestEventListener> listener = request->getEventListener().lock();
-        if (!listener) {
+        if (request->getEventListener().get() == nullptr) {
             return 0;
         }
         if (request->immediateMode) {
-            listener->onHttpProgressTotal(request, downloadTotal, downloadNow, uploadTotal, uploadNow);
+            if (WeakLock<HttpRequestEventListener> listener = request->getEventListener().lock()) {
+                listener->onHttpProgressTotal(request, downloadTotal, downloadNow, uploadTotal, uploadNow);
+            }
         } else {
             CurlSharedResource* shared = CurlSharedResource::getInstance().get();
             if (HttpRequestHelper* helper = request->getHelperInUse(shared)) {
