@@ -74,13 +74,17 @@ void addRoutes(httplib::Server& server) {
         }
         response.set_content_provider(size, "application/octet-stream",
                                       [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                          // The pattern repeats every 251 bytes: one table serves every offset.
                                           constexpr size_t kChunk = 64 * 1024;
-                                          uint8_t chunk[kChunk];
+                                          static const std::vector<uint8_t> pattern = [] {
+                                              std::vector<uint8_t> bytes(kChunk + 251);
+                                              for (size_t i = 0; i < bytes.size(); ++i) {
+                                                  bytes[i] = LocalServer::patternByte(i);
+                                              }
+                                              return bytes;
+                                          }();
                                           const size_t count = std::min(length, kChunk);
-                                          for (size_t i = 0; i < count; ++i) {
-                                              chunk[i] = LocalServer::patternByte(offset + i);
-                                          }
-                                          sink.write(reinterpret_cast<const char*>(chunk), count);
+                                          sink.write(reinterpret_cast<const char*>(pattern.data() + offset % 251), count);
                                           return true;
                                       });
     });
