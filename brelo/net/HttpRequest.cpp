@@ -1,4 +1,3 @@
-#define CURL_DISABLE_DEPRECATION
 #include "brelo/net/HttpRequest.h"
 
 #include <curl/curl.h>

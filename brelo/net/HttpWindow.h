@@ -28,7 +28,10 @@ public:
     // Records (listener, parameter) under a fresh message id and posts the message; the
     // window later hands both to the listener on its own thread.
     virtual int postWindowProcedure(WindowProcedureListener* listener, void* parameter) = 0;
-    // Forgets every posted message of the listener; those with a parameter are added to removed.
+    // Forgets every posted message of the listener; those with a parameter are added to
+    // removed. On return no call of the listener runs or will run: a call already under
+    // way on the window's thread is waited for (unless it is the caller's own), since the
+    // listener may be destroyed right after.
     virtual void cancelWindowProcedures(WindowProcedureListener* listener, std::map<int, void*>* removed) = 0;
     virtual uint32_t getWindowThreadId() const = 0;
     // The browser attaches itself to registered mirrors (WebViewCookieManager::setWebView).

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -124,12 +125,15 @@ void Url::clear() {
 }
 
 void Url::parse(const Url* base, const String& text) {
-    CURLU* parsed = base != nullptr && base->handle != nullptr ? curl_url_dup(static_cast<CURLU*>(base->handle))
-                                                               : curl_url();
+    // A constructor that throws runs no destructor: the handle is owned here until the
+    // parse has succeeded.
+    std::unique_ptr<CURLU, void (*)(CURLU*)> owned(
+        base != nullptr && base->handle != nullptr ? curl_url_dup(static_cast<CURLU*>(base->handle)) : curl_url(),
+        curl_url_cleanup);
+    CURLU* parsed = owned.get();
     if (parsed == nullptr) {
         throw Exception(kOutOfMemory, String(kOutOfMemoryText));
     }
-    handle = parsed;
     throwUrlError(curl_url_set(parsed, CURLUPART_URL, text.toStdString().c_str(), 0));
     if (!readPart(parsed, CURLUPART_SCHEME, CURLUE_NO_SCHEME, &scheme)) {
         // The text may carry credentials; messages never show them.
@@ -163,6 +167,7 @@ void Url::parse(const Url* base, const String& text) {
     if (readPart(parsed, CURLUPART_FRAGMENT, CURLUE_NO_FRAGMENT, &value)) {
         fragment = value;
     }
+    handle = owned.release();
 }
 
 String Url::getUserInfo() const {

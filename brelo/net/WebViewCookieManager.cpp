@@ -13,12 +13,12 @@ namespace brelo {
 
 namespace {
 
-bool failed(HRESULT result) {
+bool isFailure(HRESULT result) {
     return result < 0;
 }
 
 void throwIfFailed(HRESULT result, uint64_t code, const char32_t* prefix) {
-    if (failed(result)) {
+    if (isFailure(result)) {
         throw Exception::fromHresultError(winrt::hresult_error(result), code, String(prefix));
     }
 }

@@ -40,6 +40,7 @@ int TestWindow::postWindowProcedure(WindowProcedureListener* listener, void* par
 }
 
 void TestWindow::cancelWindowProcedures(WindowProcedureListener* listener, std::map<int, void*>* removed) {
+    std::lock_guard<std::recursive_mutex> dispatching(dispatchMutex);
     std::lock_guard<std::mutex> guard(mutex);
     for (auto it = records.begin(); it != records.end();) {
         if (it->second.listener == listener) {
@@ -73,6 +74,7 @@ LRESULT TestWindow::callWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, 
         return 0;
     }
     const int id = static_cast<int>(wParam);
+    std::lock_guard<std::recursive_mutex> dispatching(dispatchMutex);
     Record record{};
     {
         std::lock_guard<std::mutex> guard(mutex);

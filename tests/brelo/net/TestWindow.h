@@ -51,6 +51,8 @@ private:
     const HWND handle = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x6000));
     const DWORD owner;
     std::mutex mutex;
+    // Held while a listener runs, so that withdrawing a listener waits for its call.
+    std::recursive_mutex dispatchMutex;
     std::condition_variable posted;
     int postCount = 0;
     int nextId = 0;
