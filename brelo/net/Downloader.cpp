@@ -69,6 +69,7 @@ Downloader::~Downloader() {
         attached = window;
         window = Weak<HttpWindow>();
     }
+    windowThreadId.store(0);
     if (WeakLock<HttpWindow> locked = attached.lock()) {
         detachWindow(locked.get());
     }
@@ -76,7 +77,7 @@ Downloader::~Downloader() {
 
 bool Downloader::canStartDownload() {
     LockScope scope(queueLock.get());
-    return !paused && getWindow().get() != nullptr;
+    return !paused && windowThreadId.load() != 0;
 }
 
 Weak<HttpWindow> Downloader::getWindow() {
@@ -85,22 +86,30 @@ Weak<HttpWindow> Downloader::getWindow() {
 }
 
 void Downloader::setWindow(Weak<HttpWindow> newWindow) {
-    Weak<HttpWindow> current = getWindow();
-    WeakLock<HttpWindow> currentLocked = current.lock();
-    WeakLock<HttpWindow> nextLocked = newWindow.lock();
-    if (currentLocked.get() == nextLocked.get()) {
+    // No window reference is held across pause and resume, which take the queue lock.
+    const Weak<HttpWindow> current = getWindow();
+    if (current.get() == newWindow.get()) {
         return;
     }
-    if (currentLocked) {
+    if (current.get() != nullptr) {
         pause();
-        detachWindow(currentLocked.get());
+        if (WeakLock<HttpWindow> locked = current.lock()) {
+            detachWindow(locked.get());
+        }
+    }
+    uint32_t threadId = 0;
+    if (WeakLock<HttpWindow> locked = newWindow.lock()) {
+        threadId = locked->getWindowThreadId();
     }
     {
         std::lock_guard<std::mutex> guard(windowMutex);
         window = newWindow;
     }
-    if (nextLocked) {
-        nextLocked->addCookieManager(cookieManager.get());
+    windowThreadId.store(threadId);
+    if (threadId != 0) {
+        if (WeakLock<HttpWindow> locked = newWindow.lock()) {
+            locked->addCookieManager(cookieManager.get());
+        }
         resume();
     }
 }
@@ -549,12 +558,8 @@ void Downloader::notify(int event, DownloadEventData& data) {
     if (data.taskId == 0) {
         return;
     }
-    bool onWindowThread = false;
-    {
-        WeakLock<HttpWindow> locked = getWindow().lock();
-        onWindowThread = locked && GetCurrentThreadId() == locked->getWindowThreadId();
-    }
-    if (onWindowThread) {
+    const uint32_t threadId = windowThreadId.load();
+    if (threadId != 0 && GetCurrentThreadId() == threadId) {
         dispatchEvent(event, data);
         return;
     }

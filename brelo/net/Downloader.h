@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -135,6 +136,9 @@ private:
     String defaultUserAgent;
     std::mutex windowMutex;
     Weak<HttpWindow> window;
+    // The attached window's thread, 0 without a window: read where taking the window's
+    // own lock could stand against the window's dispatch of posted work.
+    std::atomic<uint32_t> windowThreadId{0};
     std::mutex postsMutex;
     std::unordered_map<int, int> pendingPosts;
 };

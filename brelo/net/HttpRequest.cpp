@@ -198,6 +198,9 @@ void HttpRequest::startImmediate() {
 }
 
 void HttpRequest::cancel() {
+    if (cancelled.load()) {
+        return;
+    }
     LockScope scope(cancelCondition.get());
     if (cancelled.load()) {
         return;
@@ -208,6 +211,9 @@ void HttpRequest::cancel() {
 }
 
 void HttpRequest::dispose() {
+    if (disposed.load()) {
+        return;
+    }
     LockScope scope(cancelCondition.get());
     if (disposed.load()) {
         return;
@@ -371,6 +377,12 @@ void HttpRequest::startInternal() {
             endedByCancel.store(true);
         } else {
             endedByCancel.store(false);
+            if (!immediateMode) {
+                // A worker posts without the request's lock: the receiving thread holds the
+                // helper's lock while a listener may dispose of this request, and a posted
+                // notification of a request cancelled meanwhile is dropped when it runs.
+                scope.unlock();
+            }
             if (result == CURLE_OK) {
                 WeakLock<CookieManager> locked;
                 if (CookieManager* manager = lockCookieManager(&locked, shared)) {
@@ -414,6 +426,8 @@ void HttpRequest::startInternal() {
             scope.lock();
         }
         cancelCondition->waitWhile([this] { return !(cancelled.load() && disposed.load()); });
+        // Released first: a listener running under the helper's lock may still call dispose.
+        scope.unlock();
         if (HttpRequestHelper* helper = getHelperInUse(shared)) {
             helper->removeRequest(this);
         }
