@@ -16,7 +16,8 @@
 
 #include "brelo/engine/WeakProvider.h"
 #include "brelo/io/ByteArrayOutputStream.h"
-#include "brelo/io/FileOutputStream.h"
+#include "brelo/engine/Exception.h"
+#include "brelo/io/OutputStream.h"
 #include "brelo/net/HttpRequest.h"
 #include "brelo/net/HttpRequestEventListener.h"
 #include "brelo/thread/ThreadManager.h"
@@ -45,17 +46,29 @@ public:
         finished = Clock::now();
         ok = status == 200;
         done = true;
-        request->dispose();
+        if (!request->immediateMode) {
+            request->dispose();
+        }
     }
     void onHttpErrorOccurred(HttpRequest* request, int, const std::string&) override {
         finished = Clock::now();
         done = true;
-        request->dispose();
+        if (!request->immediateMode) {
+            request->dispose();
+        }
     }
     Clock::time_point started;
     Clock::time_point finished;
     bool done = false;
     bool ok = false;
+};
+
+// Counts what it is given, so that neither side of the comparison writes to a disk.
+class DiscardingOutputStream : public OutputStream {
+public:
+    using OutputStream::write;
+    void write(const uint8_t* data, int32_t offset, int32_t length) override { count += length; }
+    int64_t count = 0;
 };
 
 int countThreads() {
@@ -90,6 +103,12 @@ void BM_ConcurrentRequests(benchmark::State& state) {
     ThreadManager::setMainThread();
     std::vector<double> latencies;
     int peakThreads = 0;
+    {
+        // The server's workers exist from its first request on; they are not counted.
+        HttpRequest warmUp(smallUrl(0));
+        warmUp.immediateMode = true;
+        warmUp.startImmediate();
+    }
     const int baseThreads = countThreads();
     for (auto _ : state) {
         std::vector<std::unique_ptr<Timing>> timings;
@@ -122,11 +141,12 @@ void BM_ConcurrentRequests(benchmark::State& state) {
 BENCHMARK(BM_ConcurrentRequests)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 void BM_CurlParallel(benchmark::State& state) {
-    std::string command = "curl --silent --fail --parallel --parallel-immediate --parallel-max " +
+    std::string command = "curl --silent --no-progress-meter --fail --parallel --parallel-immediate --parallel-max " +
                           std::to_string(kConcurrentRequests);
     for (int i = 0; i < kConcurrentRequests; ++i) {
         command += " -o /dev/null '" + smallUrl(i) + "'";
     }
+    command += " 2>/dev/null";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("curl failed");
@@ -140,10 +160,15 @@ void BM_Download1GB(benchmark::State& state) {
     for (auto _ : state) {
         HttpRequest request(url);
         request.immediateMode = true;
-        request.setOutputStream(std::make_unique<FileOutputStream>(String("/dev/null")));
+        request.setOutputStream(std::make_unique<DiscardingOutputStream>());
         Timing timing;
         request.setEventListener(timing.getWeak<HttpRequestEventListener>());
-        request.startImmediate();
+        try {
+            request.startImmediate();
+        } catch (const Exception& e) {
+            state.SkipWithError(e.getMessage().toStdString().c_str());
+            break;
+        }
         if (request.getResponseCode() != 200) {
             state.SkipWithError("download failed");
         }

@@ -92,18 +92,50 @@ void addRoutes(httplib::Server& server) {
 
 }  // namespace
 
+namespace {
+
+// Enough workers that fifty clients keeping their connections open are all served at once.
+constexpr size_t kServerThreads = 64;
+
+void configure(httplib::Server& server) {
+    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    addRoutes(server);
+}
+
+// The server library listens with a backlog of five, so that a burst of clients waits a
+// second for its dropped connection attempts; the listening socket gets a real backlog.
+void widenBacklog(int port) {
+    constexpr int kBacklog = 256;
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        int listening = 0;
+        socklen_t flagLength = sizeof listening;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.sin_family == AF_INET &&
+            ntohs(address.sin_port) == port &&
+            ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 && listening != 0) {
+            ::listen(fd, kBacklog);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 LocalServer::LocalServer() : impl(std::make_unique<Impl>()) {
     impl->server = std::make_unique<httplib::Server>();
-    addRoutes(*impl->server);
+    configure(*impl->server);
     port = impl->server->bind_to_any_port("127.0.0.1");
+    widenBacklog(port);
     thread = std::thread([this] { impl->server->listen_after_bind(); });
 }
 
 LocalServer::LocalServer(const std::string& certificateFile, const std::string& keyFile)
     : impl(std::make_unique<Impl>()), secure(true) {
     impl->server = std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str());
-    addRoutes(*impl->server);
+    configure(*impl->server);
     port = impl->server->bind_to_any_port("127.0.0.1");
+    widenBacklog(port);
     thread = std::thread([this] { impl->server->listen_after_bind(); });
 }
 
