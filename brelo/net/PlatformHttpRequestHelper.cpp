@@ -27,8 +27,10 @@ void PlatformHttpRequestHelper::postTask(int kind, std::unique_ptr<HttpRequestHe
     if (!locked) {
         return;
     }
-    const int id = locked->postWindowProcedure(this, task.release());
+    // Recorded under the lock the receiver takes first: a message handled before its id is
+    // recorded would go round the queue again and arrive after later notifications.
     LockScope scope(mapLock.get());
+    const int id = locked->postWindowProcedure(this, task.release());
     pendingKinds.emplace(id, kind);
 }
 
