@@ -71,7 +71,6 @@ public:
     int32_t getResponseCode() const { return responseCode; }
     bool wasCancelled() const { return endedByCancel.load(); }
     bool isCancelled() const { return cancelled.load(); }
-    const std::string& getUrl() const { return url; }
     OutputStream* getOutputStream() const { return outputStream.get(); }
     std::vector<std::string> getResponseHeaderLines() const;
 

@@ -339,15 +339,16 @@ TEST(HttpRequestTest, HttpsVerifiesCertificateAndHost) {
         EXPECT_EQ(listener.status, -1);
         EXPECT_EQ(listener.errorCode, CURLE_PEER_FAILED_VERIFICATION);
     }
-    HttpRequest::setCertificateAuthorityFileForTesting("");
+    HttpRequest::setCertificateAuthorityFileForTesting(certificates.otherAuthorityFile);
     {
-        // Without the test authority the system's store does not trust the server.
+        // An authority that did not sign the server's certificate does not trust it.
         RecordingListener listener;
         auto request = immediateRequest(server.url("/hello"), listener);
         request->startImmediate();
         EXPECT_EQ(listener.status, -1);
         EXPECT_EQ(listener.errorCode, CURLE_PEER_FAILED_VERIFICATION);
     }
+    HttpRequest::setCertificateAuthorityFileForTesting("");
 }
 
 TEST(HttpRequestTest, CookiesTravelThroughTheJarAndStayWithTheirHost) {

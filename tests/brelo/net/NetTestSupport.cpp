@@ -276,6 +276,9 @@ const TestCertificates& TestCertificates::get() {
         const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
         runOpenssl("req -x509 " + ec + " -keyout " + f + "/ca.key -out " + made.authorityFile +
                    " -days 2 -subj /CN=BreloTestAuthority");
+        made.otherAuthorityFile = f + "/other-ca.pem";
+        runOpenssl("req -x509 " + ec + " -keyout " + f + "/other-ca.key -out " + made.otherAuthorityFile +
+                   " -days 2 -subj /CN=BreloOtherAuthority");
         runOpenssl("req " + ec + " -keyout " + made.keyFile + " -out " + f + "/server.csr -subj /CN=127.0.0.1");
         {
             FILE* extensions = std::fopen((f + "/ext.cnf").c_str(), "w");

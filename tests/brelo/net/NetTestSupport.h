@@ -77,11 +77,13 @@ private:
     std::thread thread;
 };
 
-// A certificate authority and a server certificate for 127.0.0.1 signed by it, made with
-// the openssl command in a temporary folder.
+// A certificate authority and a server certificate for 127.0.0.1 signed by it, and an
+// unrelated authority that trusts nothing of it, made with the openssl command in a
+// temporary folder.
 struct TestCertificates {
     std::string folder;
     std::string authorityFile;
+    std::string otherAuthorityFile;
     std::string certificateFile;
     std::string keyFile;
 
