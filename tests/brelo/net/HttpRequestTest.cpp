@@ -497,3 +497,59 @@ TEST_F(HttpRequestAsyncTest, WindowHelperDeliversOnTheWindowThreadAndDropsDispos
         EXPECT_EQ(listener.getResults(), 0);
     }
 }
+
+TEST(HttpRequestTest, ResponseInspectionReadsTheLatestHeaders) {
+    LocalServer server;
+    const struct {
+        const char* to;
+        std::string expected;
+    } locations[] = {
+        {"/hello", server.url("/hello")},
+        {"sub/page", server.url("/sub/page")},
+        {"http://elsewhere.example/x", "http://elsewhere.example/x"},
+    };
+    for (const auto& row : locations) {
+        SCOPED_TRACE(row.to);
+        RecordingListener listener;
+        auto request = immediateRequest(
+            server.url("/redirect?" + HttpRequest::createQueryString({{"to", row.to}}, false)), listener);
+        request->startImmediate();
+        std::string location;
+        ASSERT_TRUE(request->getResponseLocation(&location));
+        EXPECT_EQ(location, row.expected);
+    }
+    const struct {
+        const char* query;
+        bool found;
+        const char* name;
+    } names[] = {
+        {"size=1&name=f.png", true, "f.png"},
+        {"size=1&name=a%20b.png", true, "a b.png"},
+        {"size=1&name=a%2520b.png", true, "a b.png"},
+        {"size=1", true, "file"},
+        {"size=1&name=..", false, ""},
+    };
+    for (const auto& row : names) {
+        SCOPED_TRACE(row.query);
+        RecordingListener listener;
+        auto request = immediateRequest(server.url(std::string("/file?") + row.query), listener);
+        request->startImmediate();
+        String name;
+        ASSERT_EQ(request->getResponseFileName(&name), row.found);
+        if (row.found) {
+            EXPECT_EQ(name, String(row.name));
+        }
+    }
+    RecordingListener listener;
+    auto request = immediateRequest(server.url("/file?size=1&name=x.bin"), listener);
+    request->startImmediate();
+    std::vector<std::string> values;
+    std::map<std::string, std::string> parameters;
+    EXPECT_TRUE(request->findResponseHeader("CONTENT-DISPOSITION", &values, &parameters));
+    EXPECT_EQ(values, (std::vector<std::string>{"attachment", "filename=\"x.bin\""}));
+    EXPECT_EQ(parameters["filename"], "\"x.bin\"");
+    std::string value;
+    EXPECT_TRUE(request->getResponseHeaderParameter("content-disposition", "FILENAME", &value, true));
+    EXPECT_FALSE(request->getResponseHeaderParameter("content-disposition", "FILENAME", &value, false));
+    EXPECT_FALSE(request->findResponseHeader("X-Missing", nullptr, nullptr));
+}
