@@ -250,46 +250,9 @@ void QuasiCircle::intersectCircleWithCorner(float radius, const Vector& centre, 
 
 int QuasiCircle::findFirstCrossing(const GridMap& polygon, const std::vector<CurveIntersectingPoint>& records,
                                    bool byLength, float length, bool* insideBefore, CurveParameter* start) const {
-    *insideBefore = false;
-    *start = CurveParameter(-1, 0.0f, 0.0f);
-    const bool wrap = getIsClosed() && !byLength;
-    const int count = static_cast<int>(records.size());
-    for (int i = 0; i < count; ++i) {
-        const int32_t type = records[static_cast<size_t>(i)].type;
-        if (type == CurveIntersectingPoint::Touch) {
-            continue;
-        }
-        if (type != CurveIntersectingPoint::Cross) {
-            return -1;
-        }
-        float mid = 0.0f;
-        if (!getMidParameter(records, i, length, &mid)) {
-            continue;
-        }
-        const bool in = isInsidePolygon(mid, polygon);
-        const int j = wrap && i == 0 ? count : i;
-        int p = j - 1;
-        if (!in) {
-            for (int steps = 0; steps <= count; ++steps) {
-                if (p < 0) {
-                    if (!wrap) {
-                        break;
-                    }
-                    p = count - 1;
-                }
-                if (records[static_cast<size_t>(p)].type == CurveIntersectingPoint::Cross) {
-                    break;
-                }
-                --p;
-            }
-        }
-        if (p >= 0) {
-            *start = records[static_cast<size_t>(p)].parameter;
-        }
-        *insideBefore = !in;
-        return i;
-    }
-    return -1;
+    return findFirstTestableCrossing(
+        records, byLength, length, [this, &polygon](float t) { return isInsidePolygon(t, polygon); },
+        CurveParameter(-1, 0.0f, 0.0f), insideBefore, start);
 }
 
 void QuasiCircle::cutByPolygon(const Polyline& polygon, bool byLength, std::vector<CurveSubset>* out) const {

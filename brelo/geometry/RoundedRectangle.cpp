@@ -308,45 +308,9 @@ bool RoundedRectangle::isParameterInside(float pieceParameter, const GridMap& gr
 int RoundedRectangle::findFirstCrossing(const GridMap& grid, const std::vector<CurveIntersectingPoint>& records,
                                         bool byLength, float length, bool* insideBefore,
                                         CurveParameter* startParameter) const {
-    *insideBefore = false;
-    *startParameter = CurveParameter(-1, 0.0f, 0.0f);
-    const bool wrap = getIsClosed() && !byLength;
-    const int n = static_cast<int>(records.size());
-    for (int i = 0; i < n; ++i) {
-        const int32_t type = records[static_cast<size_t>(i)].type;
-        if (type == CurveIntersectingPoint::Touch) {
-            continue;
-        }
-        if (type != CurveIntersectingPoint::Cross) {
-            return -1;
-        }
-        float mid = 0.0f;
-        if (!getMidParameter(records, i, length, &mid)) {
-            continue;
-        }
-        const bool inside = isParameterInside(mid, grid);
-        const int j = wrap && i == 0 ? n : i;
-        int previous = j - 1;
-        if (!inside) {
-            for (int steps = 0; steps <= n; ++steps) {
-                if (previous < 0) {
-                    if (!wrap) {
-                        break;
-                    }
-                    previous = n - 1;
-                }
-                if (records[static_cast<size_t>(previous)].type == CurveIntersectingPoint::Cross) {
-                    break;
-                }
-                --previous;
-            }
-        }
-        *startParameter =
-            previous >= 0 ? records[static_cast<size_t>(previous)].parameter : CurveParameter(0, 0.0f, 0.0f);
-        *insideBefore = !inside;
-        return i;
-    }
-    return -1;
+    return findFirstTestableCrossing(
+        records, byLength, length, [this, &grid](float t) { return isParameterInside(t, grid); },
+        CurveParameter(0, 0.0f, 0.0f), insideBefore, startParameter);
 }
 
 void RoundedRectangle::cutByPolygon(const Polyline& polygon, bool byLength, std::vector<CurveSubset>* out) const {
