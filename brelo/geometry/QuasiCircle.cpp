@@ -264,13 +264,7 @@ void QuasiCircle::cutByPolygon(const Polyline& polygon, bool byLength, std::vect
     const bool polygonClosed = polygon.getIsClosed();
     std::vector<CurveIntersectingPoint> records;
     for (size_t i = 0; i < edges.size(); ++i) {
-        const bool firstSegment = i == 0 && !polygonClosed;
-        Vector previous = edges[i].getStartPoint();
-        if (!firstSegment) {
-            previous = i == 0 ? edges.back().getStartPoint() : edges[i - 1].getStartPoint();
-        }
-        const ThreePointsPolyline corner(firstSegment, previous, edges[i].getStartPoint(), edges[i].getEndPoint());
-        getIntersectionLine(corner, &records);
+        getIntersectionLine(ThreePointsPolyline::ofSegment(edges, static_cast<int>(i), polygonClosed), &records);
     }
     std::sort(records.begin(), records.end(), [](const CurveIntersectingPoint& a, const CurveIntersectingPoint& b) {
         return a.parameter.pathParameter < b.parameter.pathParameter;

@@ -327,12 +327,8 @@ void RoundedRectangle::cutByPolygon(const Polyline& polygon, bool byLength, std:
     std::vector<CurveIntersectingPoint> found;
     for (size_t d = 0; d < lines.size(); ++d) {
         const Line& e = lines[d];
-        const bool first = d == 0 && !polygon.getIsClosed();
-        Vector previous = e.getStartPoint();
-        if (!first) {
-            previous = d == 0 ? lines.back().getStartPoint() : lines[d - 1].getStartPoint();
-        }
-        const ThreePointsPolyline corner(first, previous, e.getStartPoint(), e.getEndPoint());
+        const ThreePointsPolyline corner =
+            ThreePointsPolyline::ofSegment(lines, static_cast<int>(d), polygon.getIsClosed());
         const ThreePointsPolyline segment(e.getStartPoint(), e.getEndPoint());
         for (int i = 0; i < 4; ++i) {
             for (CurveIntersectingPoint record : intersectCorners(edges[static_cast<size_t>(i)], segment)) {
