@@ -66,6 +66,27 @@ bool sameSizeWithPixels(const PlainImageInnerBase& a, const PlainImageInnerBase&
     return a.pixels != nullptr && b.pixels != nullptr && a.width == b.width && a.height == b.height;
 }
 
+// Sets each colour byte of the destination to rule(source byte, source alpha) and copies the
+// alpha; images of other sizes are left alone. Source and destination may be one image.
+template <typename ChannelRule>
+void mapColorsByAlpha(const PlainImageInnerBase& source, PlainImageInnerBase* destination, ChannelRule rule) {
+    requireRgbaImage(source);
+    requireRgbaImage(*destination);
+    if (!sameSizeWithPixels(source, *destination)) {
+        return;
+    }
+    const size_t count = pixelCount(source);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* from = source.pixels + i * 4;
+        uint8_t* to = destination->pixels + i * 4;
+        const int32_t a = from[3];
+        for (int c = 0; c < 3; ++c) {
+            to[c] = rule(from[c], a);
+        }
+        to[3] = static_cast<uint8_t>(a);
+    }
+}
+
 // A rectangle whose state is normal and whose four numbers are whole.
 bool isWholeRectangle(const Rectangle& r) {
     return r.state == Rectangle::kStateNormal && std::fmod(r.x, 1.0f) == 0.0f && std::fmod(r.y, 1.0f) == 0.0f &&
@@ -472,39 +493,14 @@ void PlainImageInnerBase::copyRectangleWithBackground(int32_t destinationX, int3
 }
 
 void PlainImageInnerBase::unpremultiplyAlpha(const PlainImageInnerBase& source, PlainImageInnerBase* destination) {
-    requireRgbaImage(source);
-    requireRgbaImage(*destination);
-    if (!sameSizeWithPixels(source, *destination)) {
-        return;
-    }
-    const size_t count = pixelCount(source);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* from = source.pixels + i * 4;
-        uint8_t* to = destination->pixels + i * 4;
-        const int32_t a = from[3];
-        for (int c = 0; c < 3; ++c) {
-            to[c] = a == 0 ? 0 : static_cast<uint8_t>((from[c] * 255 + a / 2) / a);
-        }
-        to[3] = static_cast<uint8_t>(a);
-    }
+    mapColorsByAlpha(source, destination, [](int32_t value, int32_t a) {
+        return a == 0 ? uint8_t{0} : static_cast<uint8_t>((value * 255 + a / 2) / a);
+    });
 }
 
 void PlainImageInnerBase::premultiplyAlpha(const PlainImageInnerBase& source, PlainImageInnerBase* destination) {
-    requireRgbaImage(source);
-    requireRgbaImage(*destination);
-    if (!sameSizeWithPixels(source, *destination)) {
-        return;
-    }
-    const size_t count = pixelCount(source);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* from = source.pixels + i * 4;
-        uint8_t* to = destination->pixels + i * 4;
-        const int32_t a = from[3];
-        for (int c = 0; c < 3; ++c) {
-            to[c] = static_cast<uint8_t>((from[c] * a + 127) / 255);
-        }
-        to[3] = static_cast<uint8_t>(a);
-    }
+    mapColorsByAlpha(source, destination,
+                     [](int32_t value, int32_t a) { return static_cast<uint8_t>((value * a + 127) / 255); });
 }
 
 void PlainImageInnerBase::premultiplyAlpha() {
