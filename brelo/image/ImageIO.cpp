@@ -767,6 +767,28 @@ std::unique_ptr<RleInputStream> borrowedRleInput(InputStream& in, uint32_t fill)
     return stream;
 }
 
+// As readRlePng; a file that is not read leaves no size behind, though its header gave one.
+bool readRlePngOrNoSize(InputStream& in, int32_t* outWidth, int32_t* outHeight, Rectangle* outArea,
+                        const ImageIO::RectangleChooser* chooser, const RlePngRows& rows) {
+    if (readRlePng(in, outWidth, outHeight, outArea, chooser, rows)) {
+        return true;
+    }
+    if (outWidth != nullptr && outHeight != nullptr) {
+        *outWidth = 0;
+        *outHeight = 0;
+    }
+    return false;
+}
+
+// The size of a raw image: false for another file or a size no image can have.
+bool readRawSize(InputStream& in, int32_t* width, int32_t* height) {
+    if (!ImageIO::isRawImage(in)) {
+        return false;
+    }
+    ImageIO::readRawImageSize(in, width, height);
+    return isLegalImageSize(*width, *height);
+}
+
 }  // namespace
 
 // ---- PNG ----
@@ -1268,11 +1290,7 @@ bool ImageIO::loadRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight,
                                           row, rowBytes);
                               ++rowsDone;
                           }};
-    if (!readRlePng(in, outWidth, outHeight, outArea, chooser, rows)) {
-        if (outWidth != nullptr && outHeight != nullptr) {
-            *outWidth = 0;
-            *outHeight = 0;
-        }
+    if (!readRlePngOrNoSize(in, outWidth, outHeight, outArea, chooser, rows)) {
         return false;
     }
     if (outPixels != nullptr) {
@@ -1290,14 +1308,7 @@ bool ImageIO::loadRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight,
                                   out.write(row, 0, rowBytes);
                               }
                           }};
-    if (!readRlePng(in, outWidth, outHeight, outArea, chooser, rows)) {
-        if (outWidth != nullptr && outHeight != nullptr) {
-            *outWidth = 0;
-            *outHeight = 0;
-        }
-        return false;
-    }
-    return true;
+    return readRlePngOrNoSize(in, outWidth, outHeight, outArea, chooser, rows);
 }
 
 bool ImageIO::saveAsRle(OutputStream& out, int32_t width, int32_t height, InputStream& pixelSource,
@@ -1463,13 +1474,9 @@ bool ImageIO::loadImage(InputStream& in, ImageFormat format, int32_t* outWidth, 
         case ImageFormat::Raw: {
             *outWidth = 0;
             *outHeight = 0;
-            if (!isRawImage(in)) {
-                return false;
-            }
             int32_t width = 0;
             int32_t height = 0;
-            readRawImageSize(in, &width, &height);
-            if (!isLegalImageSize(width, height)) {
+            if (!readRawSize(in, &width, &height)) {
                 return false;
             }
             *outWidth = width;
@@ -1516,13 +1523,9 @@ bool ImageIO::loadImageToStream(InputStream& in, ImageFormat format, int32_t* ou
             return loadRlePng(in, outWidth, outHeight, out, nullptr, nullptr);
         case ImageFormat::Raw: {
             setOrder(false);
-            if (!isRawImage(in)) {
-                return false;
-            }
             int32_t width = 0;
             int32_t height = 0;
-            readRawImageSize(in, &width, &height);
-            if (!isLegalImageSize(width, height)) {
+            if (!readRawSize(in, &width, &height)) {
                 return false;
             }
             *outWidth = width;
