@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "brelo/geometry/GeometryMath.h"
+
 namespace brelo {
 
 namespace {
 
 constexpr const char* kTrimmingFormat = "%.2f";
-
-float pseudoRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
 float spanOf(float a, float b) { return QuasiCircle::normalizeArcAngle(b - a); }
 
@@ -66,8 +66,8 @@ String PseudoEllipse::getClassName() const { return U"PseudoEllipse"; }
 
 float PseudoEllipse::getEccentricTurn(const Vector& p) const {
     const Vector d = p - center;
-    const float c = std::cos(pseudoRadians(getRotation()));
-    const float s = std::sin(pseudoRadians(getRotation()));
+    const float c = std::cos(degreesToRadians(getRotation()));
+    const float s = std::sin(degreesToRadians(getRotation()));
     const float u = d.x * c + d.y * s;
     const float v = d.y * c - d.x * s;
     return getAngleDegrees(v * getRadiusX(), u * getRadiusY()) / 360.0f;
@@ -102,7 +102,7 @@ bool PseudoEllipse::getAxisExtent(float margin, const Rectangle& rect, float* mi
         height = -height;
     }
     const bool yMajor = getRadiusY() > getRadiusX();
-    const float axis = pseudoRadians(yMajor ? getRotation() + 90.0f : getRotation());
+    const float axis = degreesToRadians(yMajor ? getRotation() + 90.0f : getRotation());
     const Vector a(std::cos(axis), std::sin(axis));
     const Vector corners[] = {{x, y}, {x + width, y}, {x, y + height}, {x + width, y + height}};
     *min = (corners[0] - center).dot(a);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "brelo/geometry/CompatibilityFlags.h"
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/GridMap.h"
 #include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/PolylineCut.h"
@@ -15,11 +16,6 @@ namespace brelo {
 namespace {
 
 constexpr const char* kArcAngleFormat = "%.3f";
-
-int cellCountOver(float extent) {
-    const float count = std::floor(extent / QuasiCircle::kCutGridCell) + 0.1f;
-    return count >= 1.0f && count < static_cast<float>(1 << 16) ? static_cast<int>(count) : 1;
-}
 
 }  // namespace
 
@@ -272,7 +268,8 @@ void QuasiCircle::cutByPolygon(const Polyline& polygon, bool byLength, std::vect
     const std::unordered_set<int> ignored = getIgnoredIntersections(records, 1, getIsClosed());
     Rectangle bounds = polygon.getBoundingBox().getUnion(getBoundingRectangle());
     bounds.expand(kCutMargin);
-    const GridMap grid(cellCountOver(bounds.width), cellCountOver(bounds.height), bounds, edges, 0.0f, false);
+    const GridMap grid(gridCellsAlong(bounds.width, kCutGridCell),
+                       gridCellsAlong(bounds.height, kCutGridCell), bounds, edges, 0.0f, false);
     const InsideTest inside = [&grid](const Vector& p) { return grid.contains(p) || grid.isOnEdge(p); };
     const float total = getLength(0);
     bool insideBefore = false;
