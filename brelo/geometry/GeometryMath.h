@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "brelo/geometry/Vector.h"
 
@@ -10,6 +11,7 @@ inline constexpr float kPi = 3.1415927f;
 inline constexpr double kPiDouble = 3.141592653589793;
 inline constexpr float kFullTurn = 360.0f;
 inline constexpr double kFullTurnDouble = 360.0;
+inline constexpr float kFloatInfinity = std::numeric_limits<float>::infinity();
 
 // Sign tests multiply in double and compare the result rounded to float.
 inline float crossProductRounded(const Vector& u, const Vector& v) {
