@@ -89,18 +89,12 @@ bool PseudoEllipse::getNearestPoint(bool byLength, const Vector& point, Vector* 
 }
 
 bool PseudoEllipse::getAxisExtent(float margin, const Rectangle& rect, float* min, float* max) const {
-    float x = rect.x - margin;
-    float y = rect.y - margin;
-    float width = rect.width + 2.0f * margin;
-    float height = rect.height + 2.0f * margin;
-    if (width < 0.0f) {
-        x += width;
-        width = -width;
-    }
-    if (height < 0.0f) {
-        y += height;
-        height = -height;
-    }
+    // The constructor turns negative extents around, whatever the given rectangle's state.
+    const Rectangle box(rect.x - margin, rect.y - margin, rect.width + 2.0f * margin, rect.height + 2.0f * margin);
+    const float x = box.x;
+    const float y = box.y;
+    const float width = box.width;
+    const float height = box.height;
     const bool yMajor = getRadiusY() > getRadiusX();
     const float axis = degreesToRadians(yMajor ? getRotation() + 90.0f : getRotation());
     const Vector a(std::cos(axis), std::sin(axis));
