@@ -87,6 +87,18 @@ void mapColorsByAlpha(const PlainImageInnerBase& source, PlainImageInnerBase* de
     }
 }
 
+// Replaces every byte with combine(byte, the word's byte for its place): the word's top byte
+// goes with a pixel's first byte.
+template <typename Combine>
+void combineBytesWithWord(PlainImageInnerBase* image, uint32_t value, Combine combine) {
+    const size_t count = image->pixels == nullptr ? 0 : pixelCount(*image);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    for (size_t i = 0; i < count * 4; ++i) {
+        image->pixels[i] = combine(image->pixels[i], bytes[i & 3]);
+    }
+}
+
 // A rectangle whose state is normal and whose four numbers are whole.
 bool isWholeRectangle(const Rectangle& r) {
     return r.state == Rectangle::kStateNormal && std::fmod(r.x, 1.0f) == 0.0f && std::fmod(r.y, 1.0f) == 0.0f &&
@@ -312,22 +324,12 @@ void PlainImageInnerBase::fillRgbAlphaFromInvertedElement(uint8_t r, uint8_t g, 
 
 void PlainImageInnerBase::andColor(uint32_t value) {
     requireRgba();
-    const size_t count = pixels == nullptr ? 0 : pixelCount(*this);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    for (size_t i = 0; i < count * 4; ++i) {
-        pixels[i] &= bytes[i & 3];
-    }
+    combineBytesWithWord(this, value, [](uint8_t pixel, uint8_t mask) { return static_cast<uint8_t>(pixel & mask); });
 }
 
 void PlainImageInnerBase::orColor(uint32_t value) {
     requireRgba();
-    const size_t count = pixels == nullptr ? 0 : pixelCount(*this);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    for (size_t i = 0; i < count * 4; ++i) {
-        pixels[i] |= bytes[i & 3];
-    }
+    combineBytesWithWord(this, value, [](uint8_t pixel, uint8_t mask) { return static_cast<uint8_t>(pixel | mask); });
 }
 
 void PlainImageInnerBase::invertRgb() {
