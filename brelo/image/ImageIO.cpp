@@ -425,6 +425,22 @@ String versionText(const char32_t* format, int32_t version, int32_t supported) {
     return text;
 }
 
+// The start shared by the run-length headers: the tag, the header length and the version.
+// False for another tag; a version other than the supported one throws versionMessage.
+bool readRunLengthStart(InputStream& in, const uint8_t* expectedTag, int32_t supportedVersion,
+                        const char32_t* versionMessage, int32_t* headerLength) {
+    uint8_t tag[4];
+    if (readUpTo(in, tag, 4) != 4 || std::memcmp(tag, expectedTag, 4) != 0) {
+        return false;
+    }
+    *headerLength = readBigEndianInt(in);
+    const int32_t version = readByte(in);
+    if (version != supportedVersion) {
+        throw Exception(ImageIO::kErrorFileFormat, versionText(versionMessage, version, supportedVersion));
+    }
+    return true;
+}
+
 // The RPNG transparent test of the writer.
 class RlePngTransparency {
 public:
@@ -619,16 +635,10 @@ bool readRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight, Rectangl
     }
     *outWidth = 0;
     *outHeight = 0;
-    uint8_t tag[4];
-    if (readUpTo(in, tag, 4) != 4 || std::memcmp(tag, kRlePngTag, 4) != 0) {
+    int32_t headerLength = 0;
+    if (!readRunLengthStart(in, kRlePngTag, kRlePngVersion,
+                            U"Unknown version %1$d of RLEPNG. Supported versions are at most %2$d.", &headerLength)) {
         return false;
-    }
-    const int32_t headerLength = readBigEndianInt(in);
-    const int32_t version = readByte(in);
-    if (version != kRlePngVersion) {
-        throw Exception(ImageIO::kErrorFileFormat,
-                        versionText(U"Unknown version %1$d of RLEPNG. Supported versions are at most %2$d.", version,
-                                    kRlePngVersion));
     }
     if (headerLength < kRlePngHeaderWithoutColor) {
         return false;
@@ -740,16 +750,10 @@ struct RleHeader {
 
 // Reads the TRLE/BRLE/ZRLE header; false for another tag or sizes no image can have.
 bool readRleHeader(InputStream& in, TransparentColorType type, RleHeader* header) {
-    uint8_t tag[4];
-    if (readUpTo(in, tag, 4) != 4 || std::memcmp(tag, rleTag(type), 4) != 0) {
+    int32_t headerLength = 0;
+    if (!readRunLengthStart(in, rleTag(type), kRleVersion,
+                            U"Unknown version %1$d of RLE. Supported versions are at most %2$d.", &headerLength)) {
         return false;
-    }
-    const int32_t headerLength = readBigEndianInt(in);
-    const int32_t version = readByte(in);
-    if (version != kRleVersion) {
-        throw Exception(ImageIO::kErrorFileFormat,
-                        versionText(U"Unknown version %1$d of RLE. Supported versions are at most %2$d.", version,
-                                    kRleVersion));
     }
     readBigEndianInt(in);
     header->width = readBigEndianInt(in);
