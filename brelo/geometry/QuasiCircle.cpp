@@ -96,15 +96,7 @@ void QuasiCircle::getArcAngles(float* start, float* end, float* sweep) const {
         return;
     }
     *end = normalizeArcAngle(endAngle);
-    const float d = forward ? *end - *start : *start - *end;
-    if (d == 0.0f) {
-        *sweep = 0.0f;
-        return;
-    }
-    float s = std::fmod(d, 360.0f);
-    if (s < 0.0f) {
-        s += 360.0f;
-    }
+    float s = reduceDegrees(forward ? *end - *start : *start - *end);
     if (s == 360.0f && (CompatibilityFlags::getInstance().load() & CompatibilityFlags::kLegacy) != 0) {
         s = 0.0f;
     }
