@@ -281,11 +281,11 @@ float BezierCubicConnected::getRoundedHandleLength(const Vector& a, const Vector
     const float e = getAngleDegrees(a, b, c);
     const float f = (c - a).getLength();
     if (e >= 90.0f) {
-        const float s = std::sin(e * std::numbers::pi_v<float> / 180.0f);
+        const float s = std::sin(degreesToRadians(e));
         if (s <= kStraightSine) {
             return f / 3.0f;
         }
-        return f * 4.0f * std::tan((180.0f - e) * 0.25f * std::numbers::pi_v<float> / 180.0f) / 3.0f / s;
+        return f * 4.0f * std::tan(degreesToRadians((180.0f - e) * 0.25f)) / 3.0f / s;
     }
     return std::tan(kRightAngleQuarter) * f * 4.0f / 3.0f;
 }
@@ -331,7 +331,7 @@ void BezierCubicConnected::getRoundedEndHandle(const Vector& e, const Vector& n,
     const float w = d / ((q - n).getLength() + d);
     const Vector v = (n - e) * (w * u / d);
     if (theta > kEndHandleTurn) {
-        theta = kEndHandleTurn * std::sin(((2.0f * theta / 3.0f) + 60.0f) * std::numbers::pi_v<float> / 180.0f);
+        theta = kEndHandleTurn * std::sin(degreesToRadians((2.0f * theta / 3.0f) + 60.0f));
     }
     const Vector plus = turnedByDegrees(v, theta);
     const Vector minus = turnedByDegrees(v, -theta);

@@ -85,7 +85,7 @@ Polyline::Polyline(const Rectangle& rect, const Vector& centre, float angleDegre
     const float maxX = std::max(rect.x, rect.x + rect.width);
     const float minY = std::min(rect.y, rect.y + rect.height);
     const float maxY = std::max(rect.y, rect.y + rect.height);
-    const float a = angleDegrees * kPi / 180.0f;
+    const float a = degreesToRadians(angleDegrees);
     const float c = std::cos(a);
     const float s = std::sin(a);
     const Vector corners[] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};

@@ -125,7 +125,7 @@ bool makeRegularPolygonPoints(int samplesPerEdge, const Vector& centre, const Ve
         if (negativeAngles) {
             degrees = -degrees;
         }
-        const float radians = degrees * kPi / 180.0f;
+        const float radians = degreesToRadians(degrees);
         const float c = std::cos(radians);
         const float s = std::sin(radians);
         vertices.push_back(centre + Vector(c * arm.x - s * arm.y, c * arm.y + s * arm.x));

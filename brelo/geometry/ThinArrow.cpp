@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "brelo/geometry/BezierCubicConnected.h"
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Polyline.h"
 
@@ -37,7 +38,7 @@ float ArrowHead::mirrorSecondWing(const Vector& start, const Vector& tip, const 
     Vector tangent;
     ThinArrow::getEndTangent(start, tip, control, &tangent);
     const Vector r = -tangent;
-    const float phi = (degreesOf(r) - degreesOf(wing1)) * std::numbers::pi_v<float> / 180.0f;
+    const float phi = degreesToRadians(degreesOf(r) - degreesOf(wing1));
     const Vector v(std::cos(phi) * r.x - std::sin(phi) * r.y, std::cos(phi) * r.y + std::sin(phi) * r.x);
     const float l = wing1.getLength();
     const float length = v.getLength();
