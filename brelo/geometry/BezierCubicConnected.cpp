@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <set>
 
 #include "brelo/geometry/GeometryMath.h"
@@ -274,7 +273,7 @@ float BezierCubicConnected::getAngleDegrees(const Vector& a, const Vector& b, co
     if (std::isnan(k)) {
         return 180.0f;
     }
-    return std::acos(k) * 180.0f / std::numbers::pi_v<float>;
+    return radiansToDegrees(std::acos(k));
 }
 
 float BezierCubicConnected::getRoundedHandleLength(const Vector& a, const Vector& b, const Vector& c) {

@@ -20,6 +20,7 @@ inline float crossProductRounded(const Vector& u, const Vector& v) {
 
 // Float radians, as the curves turn their degree angles.
 inline float degreesToRadians(float degrees) { return degrees * kPi / 180.0f; }
+inline float radiansToDegrees(float radians) { return radians * 180.0f / kPi; }
 
 // v turned counter-clockwise (y up) by an angle in degrees.
 inline Vector turnedByDegrees(const Vector& v, float degrees) {

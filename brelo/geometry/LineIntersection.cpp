@@ -164,7 +164,7 @@ LineIntersection::Segments LineIntersection::readSegments(const std::vector<Line
         segment.upper = reversed ? segment.end : segment.start;
         segment.lower = reversed ? segment.start : segment.end;
         const Vector d = segment.lower - segment.upper;
-        segment.angle = std::atan2(d.y, d.x) * 180.0f / kPi;
+        segment.angle = radiansToDegrees(std::atan2(d.y, d.x));
         segment.horizontal = segment.start.y == segment.end.y;
         segment.degenerate = segment.start == segment.end;
         segments.push_back(segment);

@@ -196,11 +196,11 @@ void simplifyOutline(float radius, const std::vector<Vector>& outline, CurveConn
         const Vector& point = outline[i % n];
         const Vector v = point - outline[anchor];
         const float distance = v.getLength();
-        const float direction = std::atan2(v.y, v.x) * 180.0f / kPi;
+        const float direction = radiansToDegrees(std::atan2(v.y, v.x));
         if (radius >= distance) {
             cone = fullCircle;
         } else {
-            const float half = reduceAngle(std::asin(radius / distance) * 180.0f / kPi);
+            const float half = reduceAngle(radiansToDegrees(std::asin(radius / distance)));
             cone = {direction - half, direction + half};
         }
         intersectAngleRangeSets(allowed, cone, &allowed);

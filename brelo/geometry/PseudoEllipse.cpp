@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "brelo/geometry/GeometryMath.h"
 
@@ -116,7 +115,7 @@ void PseudoEllipse::addTrimmingAngle(float distance, float radius, float axisAng
     if (!(radius > std::abs(distance))) {
         return;
     }
-    const float alpha = std::acos(distance / radius) * 180.0f / std::numbers::pi_v<float>;
+    const float alpha = radiansToDegrees(std::acos(distance / radius));
     out->push_back({normalizeArcAngle(axisAngle - alpha), normalizeArcAngle(axisAngle + alpha)});
 }
 

@@ -19,7 +19,7 @@ Vector turned(const Vector& v, float degrees) {
     return rotation.transformPoint(v);
 }
 
-float directionDegrees(const Vector& d) { return std::atan2(d.y, d.x) * 180.0f / kPi; }
+float directionDegrees(const Vector& d) { return radiansToDegrees(std::atan2(d.y, d.x)); }
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "brelo/geometry/Bezier.h"
 #include "brelo/geometry/BezierCubic.h"
@@ -30,7 +29,7 @@ float parametricAngle(const Ellipse& e, const Vector& p) {
     const float s = std::sin(degreesToRadians(e.getRotation()));
     const float x = d.x * c + d.y * s;
     const float y = d.y * c - d.x * s;
-    return std::atan2(y * e.getRadiusX(), x * e.getRadiusY()) * 180.0f / std::numbers::pi_v<float>;
+    return radiansToDegrees(std::atan2(y * e.getRadiusX(), x * e.getRadiusY()));
 }
 
 Vector bubblePointAt(const Curve& curve, float t) {

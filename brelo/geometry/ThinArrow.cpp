@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "brelo/geometry/BezierCubicConnected.h"
 #include "brelo/geometry/GeometryMath.h"
@@ -30,7 +29,7 @@ Vector shaftPoint(const ArrowChord& chord, const Vector& control, float t) {
     return (chord.tip - control) * (t * t) + (control - chord.start) * (2.0f * t - t * t) + chord.start;
 }
 
-float degreesOf(const Vector& v) { return std::atan2(v.y, v.x) * 180.0f / std::numbers::pi_v<float>; }
+float degreesOf(const Vector& v) { return radiansToDegrees(std::atan2(v.y, v.x)); }
 
 }  // namespace
 
