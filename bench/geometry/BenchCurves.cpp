@@ -7,6 +7,7 @@
 #include "brelo/geometry/CurveConnected.h"
 #include "brelo/geometry/Line.h"
 #include "brelo/engine/Random.h"
+#include "bench/geometry/BenchStrokes.h"
 
 namespace {
 
@@ -28,16 +29,7 @@ public:
 
 // A stroke-like chain: a wandering walk of 1,000 points over about 1,000 x 1,000 units.
 std::vector<brelo::Vector> makeStroke(int count) {
-    brelo::Random random(42);
-    std::vector<brelo::Vector> points;
-    brelo::Vector p(500, 500);
-    float heading = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        points.push_back(p);
-        heading += (random.nextFloat() - 0.5f) * 0.6f;
-        p += brelo::Vector(std::cos(heading), std::sin(heading)) * (5.0f + random.nextFloat() * 10.0f);
-    }
-    return points;
+    return brelo::bench::makeWanderingStroke(count, brelo::Vector(500, 500), 0.6f, 5.0f, 10.0f);
 }
 
 void BM_NearestPointOnConnectedChain(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Polyline.h"
 #include "brelo/engine/Random.h"
+#include "bench/geometry/BenchStrokes.h"
 
 namespace {
 
@@ -32,16 +33,7 @@ brelo::Polyline makeLasso(int count, float meanRadius, float wobble, int64_t see
 
 // A stroke of count points wandering over about 1,000 x 1,000 units.
 std::vector<brelo::Vector> makeWanderingStroke(int count) {
-    brelo::Random random(42);
-    std::vector<brelo::Vector> points;
-    brelo::Vector p(200, 500);
-    float heading = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        points.push_back(p);
-        heading += (random.nextFloat() - 0.5f) * 0.8f;
-        p += brelo::Vector(std::cos(heading), std::sin(heading)) * (3.0f + random.nextFloat() * 6.0f);
-    }
-    return points;
+    return brelo::bench::makeWanderingStroke(count, brelo::Vector(200, 500), 0.8f, 3.0f, 6.0f);
 }
 
 void BM_TriangulateLasso(benchmark::State& state) {

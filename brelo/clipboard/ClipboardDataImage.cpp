@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "brelo/engine/FinallyScope.h"
+#include "brelo/image/ImageIO.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
 
@@ -26,8 +27,6 @@ constexpr int32_t kBytesPerPixel = 4;
 constexpr uint32_t kOpaque = 255;
 
 // The PNG form is written as the image codecs write PNG files, so that both agree.
-constexpr int kPngCompressionLevel = 1;
-constexpr int kPngBitDepth = 8;
 constexpr size_t kPngSignatureSize = 8;
 // Shorter data cannot be a PNG image: signature, header chunk, one data chunk and the end.
 constexpr size_t kMinimumPngSize = 67;
@@ -106,34 +105,6 @@ void jumpOnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 
-void writeToStream(png_structp png, png_bytep data, size_t length) {
-    auto* out = static_cast<OutputStream*>(png_get_io_ptr(png));
-    bool failed = length >= static_cast<size_t>(std::numeric_limits<int32_t>::max());
-    if (!failed) {
-        try {
-            out->write(data, 0, static_cast<int32_t>(length));
-        } catch (...) {
-            failed = true;
-        }
-    }
-    if (failed) {
-        png_error(png, "write failed");
-    }
-}
-
-void flushStream(png_structp png) {
-    auto* out = static_cast<OutputStream*>(png_get_io_ptr(png));
-    bool failed = false;
-    try {
-        out->flush();
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) {
-        png_error(png, "flush failed");
-    }
-}
-
 void readFromStream(png_structp png, png_bytep data, size_t length) {
     auto* in = static_cast<InputStream*>(png_get_io_ptr(png));
     bool failed = length >= static_cast<size_t>(std::numeric_limits<int32_t>::max());
@@ -155,43 +126,18 @@ void readFromStream(png_structp png, png_bytep data, size_t length) {
     }
 }
 
-bool writePngRows(png_structp png, png_infop info, OutputStream* out, int32_t width, int32_t height,
-                  png_bytepp rows, uint16_t dpi) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    png_set_write_fn(png, out, writeToStream, flushStream);
-    png_set_compression_level(png, kPngCompressionLevel);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), kPngBitDepth,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (dpi != 0) {
-        const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / kMetresPerInch));
-        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-    }
-    png_set_rows(png, info, rows);
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    return true;
-}
-
-// Writes the RGBA pixels as an 8-bit RGBA PNG, image row 0 as the bottom row.
+// Writes the RGBA pixels as an 8-bit RGBA PNG, image row 0 as the bottom row. Any failure of
+// the encoder or of the stream is a failed conversion, not an error to pass on.
 bool encodePng(OutputStream& out, const PlainImageInner<1>& image, uint16_t dpi) {
-    const size_t rowBytes = static_cast<size_t>(image.width) * kBytesPerPixel;
-    std::vector<png_bytep> rows(static_cast<size_t>(std::max(image.height, 0)));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i] = image.pixels + (rows.size() - 1 - i) * rowBytes;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
-    if (png == nullptr) {
+    PngMetaInfo meta;
+    meta.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    meta.bitDepth = 8;
+    meta.dpi = static_cast<int16_t>(dpi);
+    try {
+        return ImageIO::saveAsPng(out, image.width, image.height, image.pixels, &meta, true);
+    } catch (...) {
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    const bool written = writePngRows(png, info, &out, image.width, image.height, rows.data(), dpi);
-    png_destroy_write_struct(&png, &info);
-    return written;
 }
 
 // Reads the header and sets the transformations that turn every PNG into 8-bit RGBA.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <set>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/GridMap.h"
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Polyline.h"
@@ -22,14 +22,6 @@ constexpr float kRightAngleQuarter = 0.3926991f;
 constexpr float kMinimumCosine = 0.01f;
 // End handles turn by at most this many degrees away from the next point.
 constexpr float kEndHandleTurn = 45.0f;
-
-float toRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
-
-Vector rotatedBy(const Vector& v, float degrees) {
-    const float c = std::cos(toRadians(degrees));
-    const float s = std::sin(toRadians(degrees));
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 }  // namespace
 
@@ -281,18 +273,18 @@ float BezierCubicConnected::getAngleDegrees(const Vector& a, const Vector& b, co
     if (std::isnan(k)) {
         return 180.0f;
     }
-    return std::acos(k) * 180.0f / std::numbers::pi_v<float>;
+    return radiansToDegrees(std::acos(k));
 }
 
 float BezierCubicConnected::getRoundedHandleLength(const Vector& a, const Vector& b, const Vector& c) {
     const float e = getAngleDegrees(a, b, c);
     const float f = (c - a).getLength();
     if (e >= 90.0f) {
-        const float s = std::sin(e * std::numbers::pi_v<float> / 180.0f);
+        const float s = std::sin(degreesToRadians(e));
         if (s <= kStraightSine) {
             return f / 3.0f;
         }
-        return f * 4.0f * std::tan((180.0f - e) * 0.25f * std::numbers::pi_v<float> / 180.0f) / 3.0f / s;
+        return f * 4.0f * std::tan(degreesToRadians((180.0f - e) * 0.25f)) / 3.0f / s;
     }
     return std::tan(kRightAngleQuarter) * f * 4.0f / 3.0f;
 }
@@ -317,9 +309,9 @@ void BezierCubicConnected::getRoundedHandles(const Vector& a, const Vector& b, c
     const float gamma = getAngleDegrees(b, c, a);
     const float delta = alpha - gamma;
     const float phi = delta * 0.5f;
-    const Vector v = (a - c) * (u / h * std::max(std::cos(toRadians(phi)), kMinimumCosine));
-    const Vector plus = rotatedBy(v, phi);
-    const Vector minus = rotatedBy(v, -phi);
+    const Vector v = (a - c) * (u / h * std::max(std::cos(degreesToRadians(phi)), kMinimumCosine));
+    const Vector plus = turnedByDegrees(v, phi);
+    const Vector minus = turnedByDegrees(v, -phi);
     const Vector w = c - b;
     const bool usePlus = (delta > 0.0f && w.dot(minus) < w.dot(plus)) || (delta < 0.0f && w.dot(plus) < w.dot(minus));
     const Vector r = usePlus ? plus : minus;
@@ -338,10 +330,10 @@ void BezierCubicConnected::getRoundedEndHandle(const Vector& e, const Vector& n,
     const float w = d / ((q - n).getLength() + d);
     const Vector v = (n - e) * (w * u / d);
     if (theta > kEndHandleTurn) {
-        theta = kEndHandleTurn * std::sin(((2.0f * theta / 3.0f) + 60.0f) * std::numbers::pi_v<float> / 180.0f);
+        theta = kEndHandleTurn * std::sin(degreesToRadians((2.0f * theta / 3.0f) + 60.0f));
     }
-    const Vector plus = rotatedBy(v, theta);
-    const Vector minus = rotatedBy(v, -theta);
+    const Vector plus = turnedByDegrees(v, theta);
+    const Vector minus = turnedByDegrees(v, -theta);
     const Vector g = e - q;
     *out = e + (g.dot(minus) < g.dot(plus) ? plus : minus);
 }
@@ -604,13 +596,10 @@ void BezierCubicConnected::cutByPolygon(const Polyline& polygon, bool forceOpen,
         bounds.unionWith(hull.getBoundingBox());
     }
     bounds.expand(kCutBoundsMargin);
-    const auto cellsAlong = [](float extent) {
-        const float count = std::floor(extent / kCutGridCell) + 0.1f;
-        return count >= 1.0f && count < static_cast<float>(1 << 16) ? static_cast<int>(count) : 1;
-    };
     std::vector<Line> edges;
     polygon.getSegments(&edges);
-    const GridMap map(cellsAlong(bounds.width), cellsAlong(bounds.height), bounds, edges, 0.0f, false);
+    const GridMap map(gridCellsAlong(bounds.width, kCutGridCell),
+                      gridCellsAlong(bounds.height, kCutGridCell), bounds, edges, 0.0f, false);
     float totalLength = 0.0f;
     for (const CubicPiece& piece : pieces) {
         totalLength += piece.curve->getLength(0);

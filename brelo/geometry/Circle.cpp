@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/GridMap.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
 
@@ -11,8 +12,6 @@ namespace brelo {
 namespace {
 
 constexpr const char* kRadiusFormat = "%.3f";
-
-float circleRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
 }  // namespace
 
@@ -72,7 +71,7 @@ std::vector<Vector> Circle::getControlPoints() const {
 }
 
 Vector Circle::pointAtAngle(float degrees) const {
-    const float a = circleRadians(degrees);
+    const float a = degreesToRadians(degrees);
     return {center.x + radius * std::cos(a), center.y + radius * std::sin(a)};
 }
 
@@ -93,7 +92,7 @@ void Circle::setEndPoint(const Vector& point) {
 void Circle::evaluate(float t, Vector* out) const { *out = pointAtAngle(getAngleAt(t)); }
 
 void Circle::evaluateDerivative(float t, Vector* out) const {
-    const float a = circleRadians(getAngleAt(t));
+    const float a = degreesToRadians(getAngleAt(t));
     *out = Vector(-radius * std::sin(a), radius * std::cos(a));
 }
 

@@ -441,6 +441,50 @@ bool Curve::getMidPoint(bool byLength, const std::vector<CurveIntersectingPoint>
     return true;
 }
 
+int Curve::findFirstTestableCrossing(const std::vector<CurveIntersectingPoint>& records, bool byLength,
+                                     float length, const std::function<bool(float)>& insideAt,
+                                     const CurveParameter& noPrevious, bool* insideBefore,
+                                     CurveParameter* start) const {
+    *insideBefore = false;
+    *start = CurveParameter(-1, 0.0f, 0.0f);
+    const bool wrap = getIsClosed() && !byLength;
+    const int count = static_cast<int>(records.size());
+    for (int i = 0; i < count; ++i) {
+        const int32_t type = records[static_cast<size_t>(i)].type;
+        if (type == CurveIntersectingPoint::Touch) {
+            continue;
+        }
+        if (type != CurveIntersectingPoint::Cross) {
+            return -1;
+        }
+        float mid = 0.0f;
+        if (!getMidParameter(records, i, length, &mid)) {
+            continue;
+        }
+        const bool in = insideAt(mid);
+        const int j = wrap && i == 0 ? count : i;
+        int previous = j - 1;
+        if (!in) {
+            for (int steps = 0; steps <= count; ++steps) {
+                if (previous < 0) {
+                    if (!wrap) {
+                        break;
+                    }
+                    previous = count - 1;
+                }
+                if (records[static_cast<size_t>(previous)].type == CurveIntersectingPoint::Cross) {
+                    break;
+                }
+                --previous;
+            }
+        }
+        *start = previous >= 0 ? records[static_cast<size_t>(previous)].parameter : noPrevious;
+        *insideBefore = !in;
+        return i;
+    }
+    return -1;
+}
+
 float Curve::getCrossingParameter(const CurveParameter& parameter) const { return parameter.pathParameter; }
 
 int Curve::findNextCrossing(bool byLength, const std::vector<CurveIntersectingPoint>& crossings,

@@ -146,6 +146,12 @@ protected:
     // were built with that division count. The count is kept rather than read off the
     // table size: a connected curve's table has one run of entries per segment.
     bool isCacheValidFor(int divisions) const;
+    // The first crossing whose following stretch can be tested, or -1: what arcs and rounded
+    // outlines start their cut from. insideAt tests the curve at a parameter; noPrevious is
+    // the start given when no crossing comes before the one found.
+    int findFirstTestableCrossing(const std::vector<CurveIntersectingPoint>& records, bool byLength, float length,
+                                  const std::function<bool(float)>& insideAt, const CurveParameter& noPrevious,
+                                  bool* insideBefore, CurveParameter* start) const;
     void setCachedPolyline(std::unique_ptr<Polyline> polyline) const;
 
     uint32_t flags = 0;

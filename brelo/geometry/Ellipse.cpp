@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/GridMap.h"
 #include "brelo/geometry/HalfLine.h"
 #include "brelo/geometry/Matrix.h"
@@ -16,14 +17,6 @@ namespace {
 
 constexpr const char* kEllipseAngleFormat = "%.3f";
 constexpr float kEllipsePi = std::numbers::pi_v<float>;
-
-float ellipseRadians(float degrees) { return degrees * kEllipsePi / 180.0f; }
-
-Vector turnedBy(const Vector& v, float degrees) {
-    const float c = std::cos(ellipseRadians(degrees));
-    const float s = std::sin(ellipseRadians(degrees));
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 float signOf(float value) { return value < 0.0f ? -1.0f : 1.0f; }
 
@@ -66,18 +59,18 @@ void Ellipse::setRotation(float degrees) {
 }
 
 Vector Ellipse::pointAtAngle(float degrees) const {
-    const float a = ellipseRadians(degrees);
-    return center + turnedBy({radius.x * std::cos(a), radius.y * std::sin(a)}, angle);
+    const float a = degreesToRadians(degrees);
+    return center + turnedByDegrees({radius.x * std::cos(a), radius.y * std::sin(a)}, angle);
 }
 
 Vector Ellipse::toLocal(const Vector& p) const {
     const Vector d = p - center;
-    const float c = std::cos(ellipseRadians(angle));
-    const float s = std::sin(ellipseRadians(angle));
+    const float c = std::cos(degreesToRadians(angle));
+    const float s = std::sin(degreesToRadians(angle));
     return {d.x * c + d.y * s, d.y * c - d.x * s};
 }
 
-Vector Ellipse::fromLocal(const Vector& local) const { return center + turnedBy(local, angle); }
+Vector Ellipse::fromLocal(const Vector& local) const { return center + turnedByDegrees(local, angle); }
 
 Vector Ellipse::getStartPoint() const { return pointAtAngle(startAngle); }
 
@@ -98,8 +91,8 @@ void Ellipse::setEndPoint(const Vector& point) {
 void Ellipse::evaluate(float t, Vector* out) const { *out = pointAtAngle(getAngleAt(t)); }
 
 void Ellipse::evaluateDerivative(float t, Vector* out) const {
-    const float a = ellipseRadians(getAngleAt(t));
-    *out = turnedBy({-radius.x * std::sin(a), radius.y * std::cos(a)}, angle);
+    const float a = degreesToRadians(getAngleAt(t));
+    *out = turnedByDegrees({-radius.x * std::sin(a), radius.y * std::cos(a)}, angle);
 }
 
 float Ellipse::getLengthBetween(float t0, float t1, int divisions) const {
@@ -129,8 +122,8 @@ Rectangle Ellipse::getBoundingRectangle() const {
     const float ry = radius.y;
     if (rx != 0.0f && ry != 0.0f) {
         if (std::fmod(angle, 90.0f) != 0.0f) {
-            const float c = std::cos(ellipseRadians(angle));
-            const float s = std::sin(ellipseRadians(angle));
+            const float c = std::cos(degreesToRadians(angle));
+            const float s = std::sin(degreesToRadians(angle));
             h = Vector(std::sqrt(rx * rx * c * c + ry * ry * s * s), std::sqrt(rx * rx * s * s + ry * ry * c * c));
         } else if (std::fmod(angle, 180.0f) == 0.0f) {
             h = Vector(rx, ry);
@@ -138,7 +131,7 @@ Rectangle Ellipse::getBoundingRectangle() const {
             h = Vector(ry, rx);
         }
     } else {
-        h = turnedBy(radius, angle);
+        h = turnedByDegrees(radius, angle);
     }
     Rectangle box;
     box.unionWithPoint(center - h);
@@ -147,7 +140,7 @@ Rectangle Ellipse::getBoundingRectangle() const {
 }
 
 void Ellipse::getPointAtEccentricAngle(float radians, Vector* out) const {
-    *out = center + turnedBy({radius.x * std::cos(radians), radius.y * std::sin(radians)}, angle);
+    *out = center + turnedByDegrees({radius.x * std::cos(radians), radius.y * std::sin(radians)}, angle);
 }
 
 void Ellipse::getPointAtTurn(float turns, Vector* out) const {
@@ -248,8 +241,8 @@ void Ellipse::setInBox(const std::array<float, 4>& box, float angleDegrees, Elli
     const Vector centre((box[0] + box[2]) / 2.0f, (box[1] + box[3]) / 2.0f);
     const float c = (box[2] - box[0]) / 2.0f;
     const float d = (box[3] - box[1]) / 2.0f;
-    const float cosine = std::cos(ellipseRadians(angleDegrees));
-    const float sine = std::sin(ellipseRadians(angleDegrees));
+    const float cosine = std::cos(degreesToRadians(angleDegrees));
+    const float sine = std::sin(degreesToRadians(angleDegrees));
     out->setCenter(centre);
     out->setRadius({c * cosine + d * sine, d * cosine - c * sine});
     out->setRotation(angleDegrees + 360.0f);

@@ -1,15 +1,16 @@
 #include "brelo/geometry/FloatRange.h"
 
 #include <cmath>
+#include <limits>
+
+#include "brelo/geometry/GeometryMath.h"
 
 namespace brelo {
 
 namespace {
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-bool isPositiveInfinity(float value) { return value == kInfinity; }
-bool isNegativeInfinity(float value) { return value == -kInfinity; }
+bool isPositiveInfinity(float value) { return value == kFloatInfinity; }
+bool isNegativeInfinity(float value) { return value == -kFloatInfinity; }
 
 }  // namespace
 
@@ -46,7 +47,7 @@ void FloatRange::setMax(float maxValue) {
     max = maxValue;
 }
 
-void FloatRange::setUnbounded() { set(-kInfinity, kInfinity); }
+void FloatRange::setUnbounded() { set(-kFloatInfinity, kFloatInfinity); }
 
 void FloatRange::setUnset() {
     set(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN());
@@ -54,7 +55,7 @@ void FloatRange::setUnset() {
 
 void FloatRange::setAtLeast(float minValue) {
     if (std::isfinite(minValue)) {
-        set(minValue, kInfinity);
+        set(minValue, kFloatInfinity);
     }
 }
 

@@ -11,7 +11,6 @@ namespace brelo {
 
 namespace {
 
-constexpr float kPiFloat = 3.1415927f;
 constexpr double kHalfTurn = 180.0;
 
 // Into [0, 360); an exact 0 stays as it is.
@@ -49,8 +48,8 @@ struct Hit {
 HalfLine::HalfLine(const Vector& originPoint, float degrees)
     : origin(originPoint),
       angle(degrees),
-      cosine(std::cos(degrees * kPiFloat / 180.0f)),
-      sine(std::sin(degrees * kPiFloat / 180.0f)) {}
+      cosine(std::cos(degreesToRadians(degrees))),
+      sine(std::sin(degreesToRadians(degrees))) {}
 
 int HalfLine::getCrossingSign(const Curve& segment) const {
     const double b = directionDegrees(origin, segment.getStartPoint());

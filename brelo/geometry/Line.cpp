@@ -413,8 +413,8 @@ bool Line::isPointOnSegment(const Vector& a, const Vector& b, const Vector& poin
 }
 
 Line Line::getShiftedLine(const Vector& offset) const {
-    const float degrees = std::atan2(end.y - start.y, end.x - start.x) * 180.0f / kPi;
-    const float radians = degrees * kPi / 180.0f;
+    const float degrees = radiansToDegrees(std::atan2(end.y - start.y, end.x - start.x));
+    const float radians = degreesToRadians(degrees);
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     const Vector w(offset.x * c - offset.y * s, offset.x * s + offset.y * c);

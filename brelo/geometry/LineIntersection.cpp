@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "brelo/geometry/GeometryMath.h"
@@ -12,7 +11,6 @@ namespace brelo {
 
 namespace {
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // Ties on the sweep line are broken this far further along it.
 constexpr float kTieBreakStep = 0.001f;
 
@@ -70,11 +68,11 @@ using XCache = LineIntersectionAccess::XCache;
 // cache) so that each position is interpolated once and event points stay pinned.
 float xOnSweepLine(int s, float y, const Segments& lines, XCache* cache) {
     if (s < 0 || static_cast<size_t>(s) >= lines.size()) {
-        return kInfinity;
+        return kFloatInfinity;
     }
     const Segment& line = lines[static_cast<size_t>(s)];
     if (line.horizontal) {
-        return kInfinity;
+        return kFloatInfinity;
     }
     if (cache != nullptr) {
         if (const float* cached = cache->find(s)) {
@@ -94,7 +92,7 @@ float xOnSweepLine(int s, float y, const Segments& lines, XCache* cache) {
 // The same without any cache: what a cache that is empty at the start of a comparison gives.
 float xFresh(const Segment& line, float y) {
     if (line.horizontal) {
-        return kInfinity;
+        return kFloatInfinity;
     }
     if (line.start.x == line.end.x) {
         return line.start.x;
@@ -166,7 +164,7 @@ LineIntersection::Segments LineIntersection::readSegments(const std::vector<Line
         segment.upper = reversed ? segment.end : segment.start;
         segment.lower = reversed ? segment.start : segment.end;
         const Vector d = segment.lower - segment.upper;
-        segment.angle = std::atan2(d.y, d.x) * 180.0f / kPi;
+        segment.angle = radiansToDegrees(std::atan2(d.y, d.x));
         segment.horizontal = segment.start.y == segment.end.y;
         segment.degenerate = segment.start == segment.end;
         segments.push_back(segment);
@@ -185,7 +183,7 @@ void LineIntersection::getIntersections(const std::vector<Line>& lineValues, Poi
     Status status;
     XCache cache(lines.size());
     IndexSet activeHorizontals;
-    float previousY = kInfinity;
+    float previousY = kFloatInfinity;
     while (!queue.empty()) {
         const auto current = queue.begin();
         const LineEvent& event = current->second;

@@ -28,8 +28,8 @@ float normalizeDegrees(float degrees) {
 void getCosSin(float degrees, float* c, float* s) {
     const float a = normalizeDegrees(degrees);
     if (std::fmod(a, kQuarterTurn) != 0.0f) {
-        *c = std::cos(a * kPi / 180.0f);
-        *s = std::sin(a * kPi / 180.0f);
+        *c = std::cos(degreesToRadians(a));
+        *s = std::sin(degreesToRadians(a));
     } else if (a == 0.0f) {
         *c = 1.0f;
         *s = 0.0f;
@@ -92,8 +92,8 @@ void Matrix::rotate(float degrees) {
     const float r11 = m11;
     const float r12 = m12;
     if (std::fmod(a, kQuarterTurn) != 0.0f) {
-        const float c = std::cos(a * kPi / 180.0f);
-        const float s = std::sin(a * kPi / 180.0f);
+        const float c = std::cos(degreesToRadians(a));
+        const float s = std::sin(degreesToRadians(a));
         m00 = r00 * c - r10 * s;
         m01 = r01 * c - r11 * s;
         m02 = r02 * c - r12 * s;

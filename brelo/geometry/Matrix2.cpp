@@ -25,8 +25,8 @@ void Matrix2::rotate(float degrees) {
     const float r10 = m10;
     const float r11 = m11;
     if (std::fmod(a, 90.0f) != 0.0f) {
-        const float c = std::cos(a * kPi / 180.0f);
-        const float s = std::sin(a * kPi / 180.0f);
+        const float c = std::cos(degreesToRadians(a));
+        const float s = std::sin(degreesToRadians(a));
         m00 = r00 * c - r10 * s;
         m01 = r01 * c - r11 * s;
         m10 = r10 * c + r00 * s;

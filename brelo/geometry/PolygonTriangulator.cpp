@@ -156,6 +156,38 @@ bool PolygonTriangulator::makeMonotone(const std::vector<Polyline>& polygons, st
         }
         return std::prev(it);
     };
+    // Closes the edge that ends at v, first joining v to a merge vertex waiting on that edge.
+    // The record that carries v on (v, or the copy the diagonal made), or -1 when it failed.
+    const auto closeEdgeEndingAt = [&](int64_t v, int64_t prev) -> int64_t {
+        const Status::iterator entry = refs[static_cast<size_t>(prev)];
+        if (entry == status.end()) {
+            return -1;
+        }
+        int64_t w = v;
+        const int64_t anchor = anchors[static_cast<size_t>(entry->edge)];
+        if (typeOf(anchor) == Merge) {
+            w = count;
+            if (!addDiagonal(&table, &count, v, anchor, &refs, &status, &anchors)) {
+                return -1;
+            }
+        }
+        removeEntry(entry);
+        return w;
+    };
+    // Makes record w the anchor of the edge left of the point, first joining w to a merge
+    // vertex waiting on that edge. False when there is no such edge or the diagonal failed.
+    const auto anchorLeftEdgeAt = [&](const Vector& p, int64_t w) {
+        const Status::iterator left = findLeft(p);
+        if (left == status.end()) {
+            return false;
+        }
+        const int64_t anchor = anchors[static_cast<size_t>(left->edge)];
+        if (typeOf(anchor) == Merge && !addDiagonal(&table, &count, w, anchor, &refs, &status, &anchors)) {
+            return false;
+        }
+        anchors[static_cast<size_t>(left->edge)] = w;
+        return true;
+    };
     bool failed = false;
     for (size_t k = 0; k < total && !failed; ++k) {
         const int64_t v = order[k];
@@ -166,20 +198,9 @@ bool PolygonTriangulator::makeMonotone(const std::vector<Polyline>& polygons, st
                 insertEdge(v);
                 anchors[static_cast<size_t>(v)] = v;
                 break;
-            case End: {
-                const Status::iterator entry = refs[static_cast<size_t>(prev)];
-                if (entry == status.end()) {
-                    failed = true;
-                    break;
-                }
-                const int64_t anchor = anchors[static_cast<size_t>(entry->edge)];
-                if (typeOf(anchor) == Merge && !addDiagonal(&table, &count, v, anchor, &refs, &status, &anchors)) {
-                    failed = true;
-                    break;
-                }
-                removeEntry(entry);
+            case End:
+                failed = closeEdgeEndingAt(v, prev) < 0;
                 break;
-            }
             case Split: {
                 const Status::iterator left = findLeft(position);
                 if (left == status.end()) {
@@ -198,69 +219,23 @@ bool PolygonTriangulator::makeMonotone(const std::vector<Polyline>& polygons, st
                 break;
             }
             case Merge: {
-                const Status::iterator entry = refs[static_cast<size_t>(prev)];
-                if (entry == status.end()) {
-                    failed = true;
-                    break;
-                }
-                int64_t w = v;
-                const int64_t anchor = anchors[static_cast<size_t>(entry->edge)];
-                if (typeOf(anchor) == Merge) {
-                    w = count;
-                    if (!addDiagonal(&table, &count, v, anchor, &refs, &status, &anchors)) {
-                        failed = true;
-                        break;
-                    }
-                }
-                removeEntry(entry);
-                const Status::iterator left = findLeft(position);
-                if (left == status.end()) {
-                    failed = true;
-                    break;
-                }
-                const int64_t leftAnchor = anchors[static_cast<size_t>(left->edge)];
-                if (typeOf(leftAnchor) == Merge &&
-                    !addDiagonal(&table, &count, w, leftAnchor, &refs, &status, &anchors)) {
-                    failed = true;
-                    break;
-                }
-                anchors[static_cast<size_t>(left->edge)] = w;
+                const int64_t w = closeEdgeEndingAt(v, prev);
+                failed = w < 0 || !anchorLeftEdgeAt(position, w);
                 break;
             }
             default: {
                 if (isAbove(table[static_cast<size_t>(prev)].position, position)) {
-                    const Status::iterator entry = refs[static_cast<size_t>(prev)];
-                    if (entry == status.end()) {
+                    const int64_t w = closeEdgeEndingAt(v, prev);
+                    if (w < 0) {
                         failed = true;
                         break;
                     }
-                    int64_t w = v;
-                    const int64_t anchor = anchors[static_cast<size_t>(entry->edge)];
-                    if (typeOf(anchor) == Merge) {
-                        w = count;
-                        if (!addDiagonal(&table, &count, v, anchor, &refs, &status, &anchors)) {
-                            failed = true;
-                            break;
-                        }
-                    }
-                    removeEntry(entry);
                     insertEdge(w);
                     // The record that carries the outgoing edge: a later diagonal from below
                     // must enter the corner under the diagonal just added, not the one above it.
                     anchors[static_cast<size_t>(w)] = w;
                 } else {
-                    const Status::iterator left = findLeft(position);
-                    if (left == status.end()) {
-                        failed = true;
-                        break;
-                    }
-                    const int64_t anchor = anchors[static_cast<size_t>(left->edge)];
-                    if (typeOf(anchor) == Merge &&
-                        !addDiagonal(&table, &count, v, anchor, &refs, &status, &anchors)) {
-                        failed = true;
-                        break;
-                    }
-                    anchors[static_cast<size_t>(left->edge)] = v;
+                    failed = !anchorLeftEdgeAt(position, v);
                 }
                 break;
             }

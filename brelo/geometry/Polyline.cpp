@@ -70,21 +70,6 @@ bool boxesTouch(Rectangle a, Rectangle b, float margin) {
     return rectanglesTouch(a, b);
 }
 
-// The corner of segment i of a segment list: previous point = start of the segment before
-// it (of the last one when closed; of itself for the first of an open list).
-ThreePointsPolyline makeCorner(const std::vector<Line>& segments, int i, bool closed) {
-    const Line& segment = segments[static_cast<size_t>(i)];
-    Vector previous;
-    if (i > 0) {
-        previous = segments[static_cast<size_t>(i - 1)].getStartPoint();
-    } else if (closed) {
-        previous = segments.back().getStartPoint();
-    } else {
-        previous = segment.getStartPoint();
-    }
-    return ThreePointsPolyline(i == 0 && !closed, previous, segment.getStartPoint(), segment.getEndPoint());
-}
-
 }  // namespace
 
 Polyline::Polyline() = default;
@@ -100,7 +85,7 @@ Polyline::Polyline(const Rectangle& rect, const Vector& centre, float angleDegre
     const float maxX = std::max(rect.x, rect.x + rect.width);
     const float minY = std::min(rect.y, rect.y + rect.height);
     const float maxY = std::max(rect.y, rect.y + rect.height);
-    const float a = angleDegrees * kPi / 180.0f;
+    const float a = degreesToRadians(angleDegrees);
     const float c = std::cos(a);
     const float s = std::sin(a);
     const Vector corners[] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
@@ -783,7 +768,7 @@ void Polyline::findCutIntersections(const std::vector<Line>& curveSegments, bool
     std::vector<ThreePointsPolyline> polygonCorners;
     polygonCorners.reserve(static_cast<size_t>(polygonCount));
     for (int j = 0; j < polygonCount; ++j) {
-        polygonCorners.push_back(makeCorner(polygonSegments, j, polygonClosed));
+        polygonCorners.push_back(ThreePointsPolyline::ofSegment(polygonSegments, j, polygonClosed));
     }
     const auto clampPlace = [](float value) {
         value = std::min(value, 1.0f);
@@ -800,7 +785,7 @@ void Polyline::findCutIntersections(const std::vector<Line>& curveSegments, bool
             t1 = clampPlace(after / curveLength);
         }
         before = after;
-        const ThreePointsPolyline curveCorner = makeCorner(curveSegments, i, curveClosed);
+        const ThreePointsPolyline curveCorner = ThreePointsPolyline::ofSegment(curveSegments, i, curveClosed);
         for (int cell : curveGrid.getEdgeCells(i)) {
             for (int j : polygonGrid.getCellEdges(cell)) {
                 if (triedFor[static_cast<size_t>(j)] == i) {

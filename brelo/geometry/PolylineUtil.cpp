@@ -125,7 +125,7 @@ bool makeRegularPolygonPoints(int samplesPerEdge, const Vector& centre, const Ve
         if (negativeAngles) {
             degrees = -degrees;
         }
-        const float radians = degrees * kPi / 180.0f;
+        const float radians = degreesToRadians(degrees);
         const float c = std::cos(radians);
         const float s = std::sin(radians);
         vertices.push_back(centre + Vector(c * arm.x - s * arm.y, c * arm.y + s * arm.x));
@@ -196,11 +196,11 @@ void simplifyOutline(float radius, const std::vector<Vector>& outline, CurveConn
         const Vector& point = outline[i % n];
         const Vector v = point - outline[anchor];
         const float distance = v.getLength();
-        const float direction = std::atan2(v.y, v.x) * 180.0f / kPi;
+        const float direction = radiansToDegrees(std::atan2(v.y, v.x));
         if (radius >= distance) {
             cone = fullCircle;
         } else {
-            const float half = reduceAngle(std::asin(radius / distance) * 180.0f / kPi);
+            const float half = reduceAngle(radiansToDegrees(std::asin(radius / distance)));
             cone = {direction - half, direction + half};
         }
         intersectAngleRangeSets(allowed, cone, &allowed);

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "brelo/geometry/GeometryMath.h"
 
 namespace brelo {
 
 namespace {
 
 constexpr const char* kTrimmingFormat = "%.2f";
-
-float pseudoRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
 float spanOf(float a, float b) { return QuasiCircle::normalizeArcAngle(b - a); }
 
@@ -66,8 +65,8 @@ String PseudoEllipse::getClassName() const { return U"PseudoEllipse"; }
 
 float PseudoEllipse::getEccentricTurn(const Vector& p) const {
     const Vector d = p - center;
-    const float c = std::cos(pseudoRadians(getRotation()));
-    const float s = std::sin(pseudoRadians(getRotation()));
+    const float c = std::cos(degreesToRadians(getRotation()));
+    const float s = std::sin(degreesToRadians(getRotation()));
     const float u = d.x * c + d.y * s;
     const float v = d.y * c - d.x * s;
     return getAngleDegrees(v * getRadiusX(), u * getRadiusY()) / 360.0f;
@@ -89,20 +88,14 @@ bool PseudoEllipse::getNearestPoint(bool byLength, const Vector& point, Vector* 
 }
 
 bool PseudoEllipse::getAxisExtent(float margin, const Rectangle& rect, float* min, float* max) const {
-    float x = rect.x - margin;
-    float y = rect.y - margin;
-    float width = rect.width + 2.0f * margin;
-    float height = rect.height + 2.0f * margin;
-    if (width < 0.0f) {
-        x += width;
-        width = -width;
-    }
-    if (height < 0.0f) {
-        y += height;
-        height = -height;
-    }
+    // The constructor turns negative extents around, whatever the given rectangle's state.
+    const Rectangle box(rect.x - margin, rect.y - margin, rect.width + 2.0f * margin, rect.height + 2.0f * margin);
+    const float x = box.x;
+    const float y = box.y;
+    const float width = box.width;
+    const float height = box.height;
     const bool yMajor = getRadiusY() > getRadiusX();
-    const float axis = pseudoRadians(yMajor ? getRotation() + 90.0f : getRotation());
+    const float axis = degreesToRadians(yMajor ? getRotation() + 90.0f : getRotation());
     const Vector a(std::cos(axis), std::sin(axis));
     const Vector corners[] = {{x, y}, {x + width, y}, {x, y + height}, {x + width, y + height}};
     *min = (corners[0] - center).dot(a);
@@ -122,7 +115,7 @@ void PseudoEllipse::addTrimmingAngle(float distance, float radius, float axisAng
     if (!(radius > std::abs(distance))) {
         return;
     }
-    const float alpha = std::acos(distance / radius) * 180.0f / std::numbers::pi_v<float>;
+    const float alpha = radiansToDegrees(std::acos(distance / radius));
     out->push_back({normalizeArcAngle(axisAngle - alpha), normalizeArcAngle(axisAngle + alpha)});
 }
 

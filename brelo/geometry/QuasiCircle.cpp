@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "brelo/geometry/CompatibilityFlags.h"
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/GridMap.h"
 #include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/PolylineCut.h"
@@ -15,11 +16,6 @@ namespace brelo {
 namespace {
 
 constexpr const char* kArcAngleFormat = "%.3f";
-
-int cellCountOver(float extent) {
-    const float count = std::floor(extent / QuasiCircle::kCutGridCell) + 0.1f;
-    return count >= 1.0f && count < static_cast<float>(1 << 16) ? static_cast<int>(count) : 1;
-}
 
 }  // namespace
 
@@ -100,15 +96,7 @@ void QuasiCircle::getArcAngles(float* start, float* end, float* sweep) const {
         return;
     }
     *end = normalizeArcAngle(endAngle);
-    const float d = forward ? *end - *start : *start - *end;
-    if (d == 0.0f) {
-        *sweep = 0.0f;
-        return;
-    }
-    float s = std::fmod(d, 360.0f);
-    if (s < 0.0f) {
-        s += 360.0f;
-    }
+    float s = reduceDegrees(forward ? *end - *start : *start - *end);
     if (s == 360.0f && (CompatibilityFlags::getInstance().load() & CompatibilityFlags::kLegacy) != 0) {
         s = 0.0f;
     }
@@ -250,46 +238,9 @@ void QuasiCircle::intersectCircleWithCorner(float radius, const Vector& centre, 
 
 int QuasiCircle::findFirstCrossing(const GridMap& polygon, const std::vector<CurveIntersectingPoint>& records,
                                    bool byLength, float length, bool* insideBefore, CurveParameter* start) const {
-    *insideBefore = false;
-    *start = CurveParameter(-1, 0.0f, 0.0f);
-    const bool wrap = getIsClosed() && !byLength;
-    const int count = static_cast<int>(records.size());
-    for (int i = 0; i < count; ++i) {
-        const int32_t type = records[static_cast<size_t>(i)].type;
-        if (type == CurveIntersectingPoint::Touch) {
-            continue;
-        }
-        if (type != CurveIntersectingPoint::Cross) {
-            return -1;
-        }
-        float mid = 0.0f;
-        if (!getMidParameter(records, i, length, &mid)) {
-            continue;
-        }
-        const bool in = isInsidePolygon(mid, polygon);
-        const int j = wrap && i == 0 ? count : i;
-        int p = j - 1;
-        if (!in) {
-            for (int steps = 0; steps <= count; ++steps) {
-                if (p < 0) {
-                    if (!wrap) {
-                        break;
-                    }
-                    p = count - 1;
-                }
-                if (records[static_cast<size_t>(p)].type == CurveIntersectingPoint::Cross) {
-                    break;
-                }
-                --p;
-            }
-        }
-        if (p >= 0) {
-            *start = records[static_cast<size_t>(p)].parameter;
-        }
-        *insideBefore = !in;
-        return i;
-    }
-    return -1;
+    return findFirstTestableCrossing(
+        records, byLength, length, [this, &polygon](float t) { return isInsidePolygon(t, polygon); },
+        CurveParameter(-1, 0.0f, 0.0f), insideBefore, start);
 }
 
 void QuasiCircle::cutByPolygon(const Polyline& polygon, bool byLength, std::vector<CurveSubset>* out) const {
@@ -301,13 +252,7 @@ void QuasiCircle::cutByPolygon(const Polyline& polygon, bool byLength, std::vect
     const bool polygonClosed = polygon.getIsClosed();
     std::vector<CurveIntersectingPoint> records;
     for (size_t i = 0; i < edges.size(); ++i) {
-        const bool firstSegment = i == 0 && !polygonClosed;
-        Vector previous = edges[i].getStartPoint();
-        if (!firstSegment) {
-            previous = i == 0 ? edges.back().getStartPoint() : edges[i - 1].getStartPoint();
-        }
-        const ThreePointsPolyline corner(firstSegment, previous, edges[i].getStartPoint(), edges[i].getEndPoint());
-        getIntersectionLine(corner, &records);
+        getIntersectionLine(ThreePointsPolyline::ofSegment(edges, static_cast<int>(i), polygonClosed), &records);
     }
     std::sort(records.begin(), records.end(), [](const CurveIntersectingPoint& a, const CurveIntersectingPoint& b) {
         return a.parameter.pathParameter < b.parameter.pathParameter;
@@ -315,7 +260,8 @@ void QuasiCircle::cutByPolygon(const Polyline& polygon, bool byLength, std::vect
     const std::unordered_set<int> ignored = getIgnoredIntersections(records, 1, getIsClosed());
     Rectangle bounds = polygon.getBoundingBox().getUnion(getBoundingRectangle());
     bounds.expand(kCutMargin);
-    const GridMap grid(cellCountOver(bounds.width), cellCountOver(bounds.height), bounds, edges, 0.0f, false);
+    const GridMap grid(gridCellsAlong(bounds.width, kCutGridCell),
+                       gridCellsAlong(bounds.height, kCutGridCell), bounds, edges, 0.0f, false);
     const InsideTest inside = [&grid](const Vector& p) { return grid.contains(p) || grid.isOnEdge(p); };
     const float total = getLength(0);
     bool insideBefore = false;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Polyline.h"
 
@@ -34,13 +34,12 @@ Rectangle& Rectangle::operator=(const Rectangle& other) {
 }
 
 Rectangle Rectangle::infinite() {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     Rectangle result;
     result.state = kStateInfinite;
-    result.x = -kInfinity;
-    result.y = -kInfinity;
-    result.width = kInfinity;
-    result.height = kInfinity;
+    result.x = -kFloatInfinity;
+    result.y = -kFloatInfinity;
+    result.width = kFloatInfinity;
+    result.height = kFloatInfinity;
     return result;
 }
 
@@ -231,8 +230,8 @@ Vector Rectangle::getFitOffset(const Rectangle& other) const {
 
 int Rectangle::getLineCrossings(const Line& line, float* maxT, float* minT) const {
     constexpr int kEdgeCount = 4;
-    float largest = -std::numeric_limits<float>::infinity();
-    float smallest = std::numeric_limits<float>::infinity();
+    float largest = -kFloatInfinity;
+    float smallest = kFloatInfinity;
     bool crossed = false;
     for (int i = 0; i < kEdgeCount; ++i) {
         const Line edge(getVertex(i), getVertex((i + 1) % kEdgeCount));

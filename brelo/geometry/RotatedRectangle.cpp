@@ -19,7 +19,7 @@ Vector turned(const Vector& v, float degrees) {
     return rotation.transformPoint(v);
 }
 
-float directionDegrees(const Vector& d) { return std::atan2(d.y, d.x) * 180.0f / kPi; }
+float directionDegrees(const Vector& d) { return radiansToDegrees(std::atan2(d.y, d.x)); }
 
 }  // namespace
 
@@ -183,10 +183,7 @@ std::vector<int> RotatedRectangle::getCornerOrder(const RotatedRectangle& other)
     if (!sameSigns) {
         delta = 360.0f - delta;
     }
-    float d = std::fmod(delta, 360.0f);
-    if (d < 0.0f) {
-        d += 360.0f;
-    }
+    const float d = reduceDegrees(delta);
     constexpr float kHalfQuarter = 45.0f;
     constexpr float kQuarter = 90.0f;
     // NaN angles count as no turn.

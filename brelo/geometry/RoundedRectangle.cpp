@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_set>
 
 #include "brelo/geometry/BezierCubicConnected.h"
 #include "brelo/geometry/Circle.h"
 #include "brelo/geometry/CompatibilityFlags.h"
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/GridMap.h"
 #include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/PolylineCut.h"
@@ -25,31 +25,6 @@ constexpr float kVanishedEdge = 0.001f;
 constexpr float kHandleTwoThirds = 0.6666667f;
 
 int wrapCorner(int k) { return ((k % 4) + 4) % 4; }
-
-float roundedRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
-
-Vector turnRounded(const Vector& v, float degrees) {
-    const float c = std::cos(roundedRadians(degrees));
-    const float s = std::sin(roundedRadians(degrees));
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-// Into [0, 360) by the floating remainder; a tiny negative angle gives exactly 360.
-float reduceDegrees(float a) {
-    if (a == 0.0f) {
-        return 0.0f;
-    }
-    float r = std::fmod(a, 360.0f);
-    if (r < 0.0f) {
-        r += 360.0f;
-    }
-    return r;
-}
-
-int cellsOver(float extent) {
-    const float count = std::floor(extent / kRoundedGridCell) + 0.1f;
-    return count >= 1.0f && count < static_cast<float>(1 << 16) ? static_cast<int>(count) : 1;
-}
 
 }  // namespace
 
@@ -104,7 +79,7 @@ void RoundedRectangle::appendDescription(String* out, bool verbose) const {
 
 String RoundedRectangle::getClassName() const { return U"RoundedRectangle"; }
 
-Vector RoundedRectangle::toWorld(const Vector& local) const { return position + turnRounded(local, angle); }
+Vector RoundedRectangle::toWorld(const Vector& local) const { return position + turnedByDegrees(local, angle); }
 
 Vector RoundedRectangle::getArcCentre(int corner) const {
     const float w = size.x;
@@ -158,7 +133,7 @@ void RoundedRectangle::evaluate(float t, Vector* out) const {
     const int m = forward ? startCorner + 1 + q : startCorner + 3 - q;
     const float theta = forward ? 360.0f * t + 90.0f * static_cast<float>(wrapCorner(startCorner + 1))
                                 : 90.0f * static_cast<float>(startCorner) - 360.0f * t;
-    const float a = roundedRadians(theta);
+    const float a = degreesToRadians(theta);
     *out = toWorld(getArcCentre(m) + Vector(std::cos(a), std::sin(a)) * radius);
 }
 
@@ -308,45 +283,9 @@ bool RoundedRectangle::isParameterInside(float pieceParameter, const GridMap& gr
 int RoundedRectangle::findFirstCrossing(const GridMap& grid, const std::vector<CurveIntersectingPoint>& records,
                                         bool byLength, float length, bool* insideBefore,
                                         CurveParameter* startParameter) const {
-    *insideBefore = false;
-    *startParameter = CurveParameter(-1, 0.0f, 0.0f);
-    const bool wrap = getIsClosed() && !byLength;
-    const int n = static_cast<int>(records.size());
-    for (int i = 0; i < n; ++i) {
-        const int32_t type = records[static_cast<size_t>(i)].type;
-        if (type == CurveIntersectingPoint::Touch) {
-            continue;
-        }
-        if (type != CurveIntersectingPoint::Cross) {
-            return -1;
-        }
-        float mid = 0.0f;
-        if (!getMidParameter(records, i, length, &mid)) {
-            continue;
-        }
-        const bool inside = isParameterInside(mid, grid);
-        const int j = wrap && i == 0 ? n : i;
-        int previous = j - 1;
-        if (!inside) {
-            for (int steps = 0; steps <= n; ++steps) {
-                if (previous < 0) {
-                    if (!wrap) {
-                        break;
-                    }
-                    previous = n - 1;
-                }
-                if (records[static_cast<size_t>(previous)].type == CurveIntersectingPoint::Cross) {
-                    break;
-                }
-                --previous;
-            }
-        }
-        *startParameter =
-            previous >= 0 ? records[static_cast<size_t>(previous)].parameter : CurveParameter(0, 0.0f, 0.0f);
-        *insideBefore = !inside;
-        return i;
-    }
-    return -1;
+    return findFirstTestableCrossing(
+        records, byLength, length, [this, &grid](float t) { return isParameterInside(t, grid); },
+        CurveParameter(0, 0.0f, 0.0f), insideBefore, startParameter);
 }
 
 void RoundedRectangle::cutByPolygon(const Polyline& polygon, bool byLength, std::vector<CurveSubset>* out) const {
@@ -363,12 +302,8 @@ void RoundedRectangle::cutByPolygon(const Polyline& polygon, bool byLength, std:
     std::vector<CurveIntersectingPoint> found;
     for (size_t d = 0; d < lines.size(); ++d) {
         const Line& e = lines[d];
-        const bool first = d == 0 && !polygon.getIsClosed();
-        Vector previous = e.getStartPoint();
-        if (!first) {
-            previous = d == 0 ? lines.back().getStartPoint() : lines[d - 1].getStartPoint();
-        }
-        const ThreePointsPolyline corner(first, previous, e.getStartPoint(), e.getEndPoint());
+        const ThreePointsPolyline corner =
+            ThreePointsPolyline::ofSegment(lines, static_cast<int>(d), polygon.getIsClosed());
         const ThreePointsPolyline segment(e.getStartPoint(), e.getEndPoint());
         for (int i = 0; i < 4; ++i) {
             for (CurveIntersectingPoint record : intersectCorners(edges[static_cast<size_t>(i)], segment)) {
@@ -405,7 +340,8 @@ void RoundedRectangle::cutByPolygon(const Polyline& polygon, bool byLength, std:
     const std::unordered_set<int> ignored = getIgnoredIntersections(records, 1, getIsClosed());
     Rectangle area = polygon.getBoundingBox().getUnion(getBoundingBox());
     area.expand(kRoundedCutMargin);
-    const GridMap grid(cellsOver(area.width), cellsOver(area.height), area, lines, 0.0f, false);
+    const GridMap grid(gridCellsAlong(area.width, kRoundedGridCell), gridCellsAlong(area.height, kRoundedGridCell),
+                       area, lines, 0.0f, false);
     const InsideTest inside = [&grid](const Vector& p) { return grid.contains(p) || grid.isOnEdge(p); };
     const float length = getLength(0);
     bool insideBefore = false;
@@ -431,9 +367,9 @@ bool RoundedRectangle::makeOutlineFromDrag(int count, float radiusRatio, const s
     RoundedRectangle shape;
     Vector p(std::min(s.x, e.x), std::min(s.y, e.y));
     if (useAngle && angleDegrees != 0.0f) {
-        const Vector h = turnRounded(d / 2.0f, -angleDegrees).getAbsolute();
-        p = s + d / 2.0f + turnRounded(-h, angleDegrees);
-        d = turnRounded(d, -angleDegrees);
+        const Vector h = turnedByDegrees(d / 2.0f, -angleDegrees).getAbsolute();
+        p = s + d / 2.0f + turnedByDegrees(-h, angleDegrees);
+        d = turnedByDegrees(d, -angleDegrees);
         shape.setAngle(angleDegrees);
     }
     const float r = std::min(std::abs(d.x), std::abs(d.y)) * radiusRatio;
@@ -470,14 +406,14 @@ void RoundedRectangle::getBezierHandles(const std::vector<Vector>& points, std::
     Vector v = at(1) - at(0);
     float l = (h[2] - at(1)).getLength();
     if ((at(1) - at(0)).getLength() < kVanishedEdge && q > 0) {
-        v = turnRounded(at(q + 1) - at(q), -w);
+        v = turnedByDegrees(at(q + 1) - at(q), -w);
         l = (h[static_cast<size_t>(2 * q - 1)] - at(q)).getLength();
     }
     v.normalize();
     v *= l;
     for (int e = 0; e < 4; ++e) {
         const int s = e * q;
-        const Vector ve = turnRounded(v, w * static_cast<float>(e));
+        const Vector ve = turnedByDegrees(v, w * static_cast<float>(e));
         h[static_cast<size_t>(2 * s)] = at(s) + (at(s + 1) - at(s)) / 3.0f;
         h[static_cast<size_t>(2 * s + 1)] = at(s) + (at(s + 1) - at(s)) * kHandleTwoThirds;
         h[static_cast<size_t>(s == 0 ? m - 1 : 2 * s - 1)] = at(s) - ve;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "brelo/geometry/Bezier.h"
 #include "brelo/geometry/BezierCubic.h"
 #include "brelo/geometry/BezierCubicConnected.h"
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Polyline.h"
 
@@ -22,27 +22,14 @@ constexpr float kTailWidthShare = 0.5f;
 constexpr float kTipStretch = 1.2f;
 constexpr float kTipShrink = 0.8f;
 
-float bubbleRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
-
-float reduceBubbleAngle(float a) {
-    if (a == 0.0f) {
-        return 0.0f;
-    }
-    float r = std::fmod(a, 360.0f);
-    if (r < 0.0f) {
-        r += 360.0f;
-    }
-    return r;
-}
-
 // The parametric angle in degrees of p on the ellipse.
 float parametricAngle(const Ellipse& e, const Vector& p) {
     const Vector d = p - e.getCenter();
-    const float c = std::cos(bubbleRadians(e.getRotation()));
-    const float s = std::sin(bubbleRadians(e.getRotation()));
+    const float c = std::cos(degreesToRadians(e.getRotation()));
+    const float s = std::sin(degreesToRadians(e.getRotation()));
     const float x = d.x * c + d.y * s;
     const float y = d.y * c - d.x * s;
-    return std::atan2(y * e.getRadiusX(), x * e.getRadiusY()) * 180.0f / std::numbers::pi_v<float>;
+    return radiansToDegrees(std::atan2(y * e.getRadiusX(), x * e.getRadiusY()));
 }
 
 Vector bubblePointAt(const Curve& curve, float t) {
@@ -132,8 +119,8 @@ bool SpeechBubble::computeTailCurves(Bezier* first, Bezier* second, float* t1, f
 void SpeechBubble::getJunctionAngles(bool crossed, const Bezier& first, float t1, const Bezier& second, float t2,
                                      float* angle1, float* angle2) const {
     if (crossed) {
-        *angle1 = reduceBubbleAngle(parametricAngle(body, bubblePointAt(first, t1)));
-        *angle2 = reduceBubbleAngle(parametricAngle(body, bubblePointAt(second, t2)));
+        *angle1 = reduceDegrees(parametricAngle(body, bubblePointAt(first, t1)));
+        *angle2 = reduceDegrees(parametricAngle(body, bubblePointAt(second, t2)));
         return;
     }
     Ellipse round = body;

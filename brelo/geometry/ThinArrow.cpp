@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "brelo/geometry/BezierCubicConnected.h"
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Line.h"
 #include "brelo/geometry/Polyline.h"
 
@@ -29,7 +29,7 @@ Vector shaftPoint(const ArrowChord& chord, const Vector& control, float t) {
     return (chord.tip - control) * (t * t) + (control - chord.start) * (2.0f * t - t * t) + chord.start;
 }
 
-float degreesOf(const Vector& v) { return std::atan2(v.y, v.x) * 180.0f / std::numbers::pi_v<float>; }
+float degreesOf(const Vector& v) { return radiansToDegrees(std::atan2(v.y, v.x)); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ float ArrowHead::mirrorSecondWing(const Vector& start, const Vector& tip, const 
     Vector tangent;
     ThinArrow::getEndTangent(start, tip, control, &tangent);
     const Vector r = -tangent;
-    const float phi = (degreesOf(r) - degreesOf(wing1)) * std::numbers::pi_v<float> / 180.0f;
+    const float phi = degreesToRadians(degreesOf(r) - degreesOf(wing1));
     const Vector v(std::cos(phi) * r.x - std::sin(phi) * r.y, std::cos(phi) * r.y + std::sin(phi) * r.x);
     const float l = wing1.getLength();
     const float length = v.getLength();

@@ -20,6 +20,19 @@ ThreePointsPolyline::ThreePointsPolyline(bool firstSegment, const Vector& previo
                                          const Vector& endPoint)
     : Line(startPoint, endPoint), isFirstSegment(firstSegment), previousPoint(previous) {}
 
+ThreePointsPolyline ThreePointsPolyline::ofSegment(const std::vector<Line>& segments, int i, bool closed) {
+    const Line& segment = segments[static_cast<size_t>(i)];
+    Vector previous;
+    if (i > 0) {
+        previous = segments[static_cast<size_t>(i - 1)].getStartPoint();
+    } else if (closed) {
+        previous = segments.back().getStartPoint();
+    } else {
+        previous = segment.getStartPoint();
+    }
+    return ThreePointsPolyline(i == 0 && !closed, previous, segment.getStartPoint(), segment.getEndPoint());
+}
+
 int ThreePointsPolyline::getSide(const Vector& point) const {
     const Vector previous = getEffectivePreviousPoint();
     if (isPointOnHalfLine(point, nullptr) || Vector::isOnRay(point, start, previous)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "brelo/geometry/Line.h"
 
 namespace brelo {
@@ -21,6 +23,10 @@ public:
     ThreePointsPolyline(const ThreePointsPolyline& other) = default;
     ThreePointsPolyline& operator=(const ThreePointsPolyline& other) = default;
     ~ThreePointsPolyline() override = default;
+
+    // The corner of segment i of a segment list: the previous point is the start of the
+    // segment before it (of the last one when closed); the first of an open list has none.
+    static ThreePointsPolyline ofSegment(const std::vector<Line>& segments, int i, bool closed);
 
     // 0 on the path (exact test), 1 left of it when y points up (the inside of a left bend,
     // the outside of a right bend), 2 on the other side.

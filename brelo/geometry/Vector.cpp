@@ -11,7 +11,6 @@ namespace brelo {
 
 namespace {
 
-constexpr float kPiFloat = 3.1415927f;
 // Enough digits to read a float back unchanged.
 constexpr const char* kComponentFormat = "%.8g";
 
@@ -47,13 +46,13 @@ uint64_t hashFloat(float value) {
 
 }  // namespace
 
-float getAngleDegrees(float y, float x) { return angleDegrees(y, x, kPiFloat); }
+float getAngleDegrees(float y, float x) { return angleDegrees(y, x, kPi); }
 
 double getAngleDegrees(double y, double x) { return angleDegrees(y, x, kPiDouble); }
 
 Vector Vector::fromAngle(float degrees) {
     if (std::fmod(degrees, 90.0f) != 0.0f) {
-        const float radians = degrees * kPiFloat / 180.0f;
+        const float radians = degreesToRadians(degrees);
         return {std::cos(radians), std::sin(radians)};
     }
     float d = std::fmod(degrees, 360.0f);

@@ -3,32 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "brelo/engine/Exception.h"
 #include "brelo/image/PixelWord.h"
 
 namespace brelo {
-
-namespace {
-
-constexpr uint64_t kDifferenceEndOfFile = 0x1001000400000000ULL;
-
-[[noreturn]] void throwDifferenceEnd() {
-    throw Exception(kDifferenceEndOfFile, U"Detect EOF");
-}
-
-bool readAll(InputStream& in, uint8_t* bytes, int32_t length) {
-    int32_t done = 0;
-    while (done < length) {
-        const int32_t n = in.read(bytes, done, length - done);
-        if (n <= 0) {
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-}  // namespace
 
 DifferenceImageInputStream::DifferenceImageInputStream(InputStream* baseStream, int32_t width, int32_t height,
                                                        InputStream* regionStream, int32_t x, int32_t y,
@@ -51,19 +28,11 @@ DifferenceImageInputStream::DifferenceImageInputStream(std::unique_ptr<InputStre
                                                        int32_t height, std::unique_ptr<InputStream> regionStream,
                                                        int32_t x, int32_t y, int32_t regionWidth,
                                                        int32_t regionHeight, TransparentColorType mode)
-    : FilterInputStream(baseStream.release()),
-      width(width),
-      height(height),
-      regionStream(regionStream.release()),
-      x(x),
-      y(y),
-      regionWidth(regionWidth),
-      regionHeight(regionHeight),
-      mode(mode),
-      bufferPixels(std::clamp(regionWidth, 0, kMaxBufferPixels)),
-      buffer(std::make_unique<uint32_t[]>(static_cast<size_t>(bufferPixels))),
-      ownsRegion(true),
-      closeRegion(true) {}
+    : DifferenceImageInputStream(baseStream.release(), width, height, regionStream.release(), x, y, regionWidth,
+                                 regionHeight, mode, true) {
+    deleteInputStream = true;
+    ownsRegion = true;
+}
 
 DifferenceImageInputStream::~DifferenceImageInputStream() {
     // An owned region stream must not outlive the stream, closed or not.
@@ -96,7 +65,7 @@ void DifferenceImageInputStream::skipBase(int64_t pixels) {
     while (remaining > 0) {
         const int64_t skipped = in->skip(remaining);
         if (skipped <= 0) {
-            throwDifferenceEnd();
+            throwEndOfData();
         }
         remaining -= skipped;
     }
@@ -125,8 +94,8 @@ int32_t DifferenceImageInputStream::read(uint8_t* bytes, int32_t offset, int32_t
             return delivered > 0 ? delivered : -1;
         }
         auto* base = reinterpret_cast<uint8_t*>(buffer.get());
-        if (!readAll(*in, base, n * 4) || !readAll(*regionStream, out, n * 4)) {
-            throwDifferenceEnd();
+        if (!readPixelBytes(*in, base, n * 4) || !readPixelBytes(*regionStream, out, n * 4)) {
+            throwEndOfData();
         }
         for (int32_t i = 0; i < n; ++i) {
             const uint32_t word = normalizeTransparent(loadPixelWord(base + i * 4), mode) ^

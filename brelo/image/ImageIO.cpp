@@ -425,6 +425,22 @@ String versionText(const char32_t* format, int32_t version, int32_t supported) {
     return text;
 }
 
+// The start shared by the run-length headers: the tag, the header length and the version.
+// False for another tag; a version other than the supported one throws versionMessage.
+bool readRunLengthStart(InputStream& in, const uint8_t* expectedTag, int32_t supportedVersion,
+                        const char32_t* versionMessage, int32_t* headerLength) {
+    uint8_t tag[4];
+    if (readUpTo(in, tag, 4) != 4 || std::memcmp(tag, expectedTag, 4) != 0) {
+        return false;
+    }
+    *headerLength = readBigEndianInt(in);
+    const int32_t version = readByte(in);
+    if (version != supportedVersion) {
+        throw Exception(ImageIO::kErrorFileFormat, versionText(versionMessage, version, supportedVersion));
+    }
+    return true;
+}
+
 // The RPNG transparent test of the writer.
 class RlePngTransparency {
 public:
@@ -619,16 +635,10 @@ bool readRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight, Rectangl
     }
     *outWidth = 0;
     *outHeight = 0;
-    uint8_t tag[4];
-    if (readUpTo(in, tag, 4) != 4 || std::memcmp(tag, kRlePngTag, 4) != 0) {
+    int32_t headerLength = 0;
+    if (!readRunLengthStart(in, kRlePngTag, kRlePngVersion,
+                            U"Unknown version %1$d of RLEPNG. Supported versions are at most %2$d.", &headerLength)) {
         return false;
-    }
-    const int32_t headerLength = readBigEndianInt(in);
-    const int32_t version = readByte(in);
-    if (version != kRlePngVersion) {
-        throw Exception(ImageIO::kErrorFileFormat,
-                        versionText(U"Unknown version %1$d of RLEPNG. Supported versions are at most %2$d.", version,
-                                    kRlePngVersion));
     }
     if (headerLength < kRlePngHeaderWithoutColor) {
         return false;
@@ -740,16 +750,10 @@ struct RleHeader {
 
 // Reads the TRLE/BRLE/ZRLE header; false for another tag or sizes no image can have.
 bool readRleHeader(InputStream& in, TransparentColorType type, RleHeader* header) {
-    uint8_t tag[4];
-    if (readUpTo(in, tag, 4) != 4 || std::memcmp(tag, rleTag(type), 4) != 0) {
+    int32_t headerLength = 0;
+    if (!readRunLengthStart(in, rleTag(type), kRleVersion,
+                            U"Unknown version %1$d of RLE. Supported versions are at most %2$d.", &headerLength)) {
         return false;
-    }
-    const int32_t headerLength = readBigEndianInt(in);
-    const int32_t version = readByte(in);
-    if (version != kRleVersion) {
-        throw Exception(ImageIO::kErrorFileFormat,
-                        versionText(U"Unknown version %1$d of RLE. Supported versions are at most %2$d.", version,
-                                    kRleVersion));
     }
     readBigEndianInt(in);
     header->width = readBigEndianInt(in);
@@ -765,6 +769,28 @@ std::unique_ptr<RleInputStream> borrowedRleInput(InputStream& in, uint32_t fill)
     auto stream = std::make_unique<RleInputStream>(&in, fillPixel, false);
     stream->setDeleteInputStream(false);
     return stream;
+}
+
+// As readRlePng; a file that is not read leaves no size behind, though its header gave one.
+bool readRlePngOrNoSize(InputStream& in, int32_t* outWidth, int32_t* outHeight, Rectangle* outArea,
+                        const ImageIO::RectangleChooser* chooser, const RlePngRows& rows) {
+    if (readRlePng(in, outWidth, outHeight, outArea, chooser, rows)) {
+        return true;
+    }
+    if (outWidth != nullptr && outHeight != nullptr) {
+        *outWidth = 0;
+        *outHeight = 0;
+    }
+    return false;
+}
+
+// The size of a raw image: false for another file or a size no image can have.
+bool readRawSize(InputStream& in, int32_t* width, int32_t* height) {
+    if (!ImageIO::isRawImage(in)) {
+        return false;
+    }
+    ImageIO::readRawImageSize(in, width, height);
+    return isLegalImageSize(*width, *height);
 }
 
 }  // namespace
@@ -1268,11 +1294,7 @@ bool ImageIO::loadRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight,
                                           row, rowBytes);
                               ++rowsDone;
                           }};
-    if (!readRlePng(in, outWidth, outHeight, outArea, chooser, rows)) {
-        if (outWidth != nullptr && outHeight != nullptr) {
-            *outWidth = 0;
-            *outHeight = 0;
-        }
+    if (!readRlePngOrNoSize(in, outWidth, outHeight, outArea, chooser, rows)) {
         return false;
     }
     if (outPixels != nullptr) {
@@ -1290,14 +1312,7 @@ bool ImageIO::loadRlePng(InputStream& in, int32_t* outWidth, int32_t* outHeight,
                                   out.write(row, 0, rowBytes);
                               }
                           }};
-    if (!readRlePng(in, outWidth, outHeight, outArea, chooser, rows)) {
-        if (outWidth != nullptr && outHeight != nullptr) {
-            *outWidth = 0;
-            *outHeight = 0;
-        }
-        return false;
-    }
-    return true;
+    return readRlePngOrNoSize(in, outWidth, outHeight, outArea, chooser, rows);
 }
 
 bool ImageIO::saveAsRle(OutputStream& out, int32_t width, int32_t height, InputStream& pixelSource,
@@ -1463,13 +1478,9 @@ bool ImageIO::loadImage(InputStream& in, ImageFormat format, int32_t* outWidth, 
         case ImageFormat::Raw: {
             *outWidth = 0;
             *outHeight = 0;
-            if (!isRawImage(in)) {
-                return false;
-            }
             int32_t width = 0;
             int32_t height = 0;
-            readRawImageSize(in, &width, &height);
-            if (!isLegalImageSize(width, height)) {
+            if (!readRawSize(in, &width, &height)) {
                 return false;
             }
             *outWidth = width;
@@ -1516,13 +1527,9 @@ bool ImageIO::loadImageToStream(InputStream& in, ImageFormat format, int32_t* ou
             return loadRlePng(in, outWidth, outHeight, out, nullptr, nullptr);
         case ImageFormat::Raw: {
             setOrder(false);
-            if (!isRawImage(in)) {
-                return false;
-            }
             int32_t width = 0;
             int32_t height = 0;
-            readRawImageSize(in, &width, &height);
-            if (!isLegalImageSize(width, height)) {
+            if (!readRawSize(in, &width, &height)) {
                 return false;
             }
             *outWidth = width;

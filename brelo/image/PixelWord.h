@@ -7,6 +7,8 @@
 
 namespace brelo {
 
+class InputStream;
+
 // A pixel's 4 bytes R, G, B, A read as a little-endian word 0xAABBGGRR: the form in which
 // the run-length files and the image differences test and store pixels.
 constexpr uint32_t kAlphaUnit = 0x01000000;
@@ -40,5 +42,9 @@ inline uint32_t normalizeTransparent(uint32_t word, TransparentColorType mode) {
             return word;
     }
 }
+
+// Reads exactly length bytes of pixel words: false when the data ends, or stops giving
+// bytes, before that.
+bool readPixelBytes(InputStream& in, uint8_t* bytes, int32_t length);
 
 }  // namespace brelo

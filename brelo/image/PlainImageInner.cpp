@@ -66,6 +66,39 @@ bool sameSizeWithPixels(const PlainImageInnerBase& a, const PlainImageInnerBase&
     return a.pixels != nullptr && b.pixels != nullptr && a.width == b.width && a.height == b.height;
 }
 
+// Sets each colour byte of the destination to rule(source byte, source alpha) and copies the
+// alpha; images of other sizes are left alone. Source and destination may be one image.
+template <typename ChannelRule>
+void mapColorsByAlpha(const PlainImageInnerBase& source, PlainImageInnerBase* destination, ChannelRule rule) {
+    requireRgbaImage(source);
+    requireRgbaImage(*destination);
+    if (!sameSizeWithPixels(source, *destination)) {
+        return;
+    }
+    const size_t count = pixelCount(source);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* from = source.pixels + i * 4;
+        uint8_t* to = destination->pixels + i * 4;
+        const int32_t a = from[3];
+        for (int c = 0; c < 3; ++c) {
+            to[c] = rule(from[c], a);
+        }
+        to[3] = static_cast<uint8_t>(a);
+    }
+}
+
+// Replaces every byte with combine(byte, the word's byte for its place): the word's top byte
+// goes with a pixel's first byte.
+template <typename Combine>
+void combineBytesWithWord(PlainImageInnerBase* image, uint32_t value, Combine combine) {
+    const size_t count = image->pixels == nullptr ? 0 : pixelCount(*image);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    for (size_t i = 0; i < count * 4; ++i) {
+        image->pixels[i] = combine(image->pixels[i], bytes[i & 3]);
+    }
+}
+
 // A rectangle whose state is normal and whose four numbers are whole.
 bool isWholeRectangle(const Rectangle& r) {
     return r.state == Rectangle::kStateNormal && std::fmod(r.x, 1.0f) == 0.0f && std::fmod(r.y, 1.0f) == 0.0f &&
@@ -291,22 +324,12 @@ void PlainImageInnerBase::fillRgbAlphaFromInvertedElement(uint8_t r, uint8_t g, 
 
 void PlainImageInnerBase::andColor(uint32_t value) {
     requireRgba();
-    const size_t count = pixels == nullptr ? 0 : pixelCount(*this);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    for (size_t i = 0; i < count * 4; ++i) {
-        pixels[i] &= bytes[i & 3];
-    }
+    combineBytesWithWord(this, value, [](uint8_t pixel, uint8_t mask) { return static_cast<uint8_t>(pixel & mask); });
 }
 
 void PlainImageInnerBase::orColor(uint32_t value) {
     requireRgba();
-    const size_t count = pixels == nullptr ? 0 : pixelCount(*this);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    for (size_t i = 0; i < count * 4; ++i) {
-        pixels[i] |= bytes[i & 3];
-    }
+    combineBytesWithWord(this, value, [](uint8_t pixel, uint8_t mask) { return static_cast<uint8_t>(pixel | mask); });
 }
 
 void PlainImageInnerBase::invertRgb() {
@@ -472,39 +495,14 @@ void PlainImageInnerBase::copyRectangleWithBackground(int32_t destinationX, int3
 }
 
 void PlainImageInnerBase::unpremultiplyAlpha(const PlainImageInnerBase& source, PlainImageInnerBase* destination) {
-    requireRgbaImage(source);
-    requireRgbaImage(*destination);
-    if (!sameSizeWithPixels(source, *destination)) {
-        return;
-    }
-    const size_t count = pixelCount(source);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* from = source.pixels + i * 4;
-        uint8_t* to = destination->pixels + i * 4;
-        const int32_t a = from[3];
-        for (int c = 0; c < 3; ++c) {
-            to[c] = a == 0 ? 0 : static_cast<uint8_t>((from[c] * 255 + a / 2) / a);
-        }
-        to[3] = static_cast<uint8_t>(a);
-    }
+    mapColorsByAlpha(source, destination, [](int32_t value, int32_t a) {
+        return a == 0 ? uint8_t{0} : static_cast<uint8_t>((value * 255 + a / 2) / a);
+    });
 }
 
 void PlainImageInnerBase::premultiplyAlpha(const PlainImageInnerBase& source, PlainImageInnerBase* destination) {
-    requireRgbaImage(source);
-    requireRgbaImage(*destination);
-    if (!sameSizeWithPixels(source, *destination)) {
-        return;
-    }
-    const size_t count = pixelCount(source);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* from = source.pixels + i * 4;
-        uint8_t* to = destination->pixels + i * 4;
-        const int32_t a = from[3];
-        for (int c = 0; c < 3; ++c) {
-            to[c] = static_cast<uint8_t>((from[c] * a + 127) / 255);
-        }
-        to[3] = static_cast<uint8_t>(a);
-    }
+    mapColorsByAlpha(source, destination,
+                     [](int32_t value, int32_t a) { return static_cast<uint8_t>((value * a + 127) / 255); });
 }
 
 void PlainImageInnerBase::premultiplyAlpha() {

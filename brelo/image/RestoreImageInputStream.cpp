@@ -2,32 +2,9 @@
 
 #include <algorithm>
 
-#include "brelo/engine/Exception.h"
 #include "brelo/image/PixelWord.h"
 
 namespace brelo {
-
-namespace {
-
-constexpr uint64_t kRestoreEndOfFile = 0x1001000400000000ULL;
-
-[[noreturn]] void throwRestoreEnd() {
-    throw Exception(kRestoreEndOfFile, U"Detect EOF");
-}
-
-bool readAllDifferences(InputStream& in, uint8_t* bytes, int32_t length) {
-    int32_t done = 0;
-    while (done < length) {
-        const int32_t n = in.read(bytes, done, length - done);
-        if (n <= 0) {
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-}  // namespace
 
 RestoreImageInputStream::RestoreImageInputStream(InputStream* differenceStream, TransparentColorType mode,
                                                  bool closeStream)
@@ -44,8 +21,8 @@ int32_t RestoreImageInputStream::read(uint8_t* bytes, int32_t offset, int32_t le
     auto* difference = reinterpret_cast<uint8_t*>(buffer.get());
     while (remaining > 0) {
         const int32_t step = std::min(remaining, kBufferPixels);
-        if (!readAllDifferences(*in, difference, step * 4)) {
-            throwRestoreEnd();
+        if (!readPixelBytes(*in, difference, step * 4)) {
+            throwEndOfData();
         }
         for (int32_t i = 0; i < step; ++i) {
             const uint32_t word = normalizeTransparent(loadPixelWord(out + i * 4), mode) ^ loadPixelWord(difference + i * 4);

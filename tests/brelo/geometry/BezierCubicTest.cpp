@@ -10,6 +10,7 @@
 #include "brelo/geometry/Polyline.h"
 #include "brelo/engine/Random.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
+#include "tests/brelo/geometry/PolygonShapes.h"
 
 using brelo::BezierCubic;
 using brelo::BezierCubicConnected;
@@ -18,6 +19,7 @@ using brelo::Random;
 using brelo::String;
 using brelo::ThreePointsPolyline;
 using brelo::Vector;
+using brelo::testing::makeClosedRectangle;
 
 namespace {
 
@@ -335,16 +337,6 @@ TEST(BezierCubicConnectedTest, RoundedControls) {
     EXPECT_FALSE(p.isNaN());
 }
 
-namespace {
-
-brelo::Polyline makeCutSquare(float x0, float y0, float x1, float y1) {
-    brelo::Polyline square(std::vector<Vector>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-    square.setIsLoop(true);
-    return square;
-}
-
-}  // namespace
-
 TEST(BezierCubicConnectedTest, CutsByPolygon) {
     const BezierCubicConnected straight({{0, 50}, {200, 50}}, BezierCubicConnected::ControlMethodCatmullRom, false,
                                         true, {});
@@ -354,7 +346,7 @@ TEST(BezierCubicConnectedTest, CutsByPolygon) {
     ASSERT_EQ(8u, pieces.size());
     EXPECT_EQ(0.5f, pieces[4].from.segmentRatio);
 
-    const brelo::Polyline square = makeCutSquare(100, 0, 300, 100);
+    const brelo::Polyline square = makeClosedRectangle(100, 0, 300, 100);
     std::vector<brelo::CurveSubset> out;
     straight.cutByPolygon(square, false, &out);
     ASSERT_EQ(1u, out.size());
@@ -372,7 +364,7 @@ TEST(BezierCubicConnectedTest, CutsByPolygon) {
     EXPECT_EQ(brelo::CurveParameter(0, 0.0f, 0.0f), out[0].from);
     EXPECT_EQ(brelo::CurveParameter(2, 1.0f, 1.0f), out[0].to);
     out.clear();
-    wave.cutByPolygon(makeCutSquare(500, 500, 600, 600), false, &out);
+    wave.cutByPolygon(makeClosedRectangle(500, 500, 600, 600), false, &out);
     EXPECT_TRUE(out.empty());
 
     // A wave crossing the square's top edge four times gives the pieces below it.

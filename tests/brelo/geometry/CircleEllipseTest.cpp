@@ -12,6 +12,7 @@
 #include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
+#include "tests/brelo/geometry/PolygonShapes.h"
 
 using brelo::Circle;
 using brelo::CompatibilityFlags;
@@ -23,6 +24,7 @@ using brelo::Polyline;
 using brelo::String;
 using brelo::ThreePointsPolyline;
 using brelo::Vector;
+using brelo::testing::makeClosedRectangle;
 
 namespace {
 
@@ -38,12 +40,6 @@ Ellipse makeEllipse(const Vector& radii, float rotation) {
     ellipse.setRadius(radii);
     ellipse.setRotation(rotation);
     return ellipse;
-}
-
-Polyline makeSquareOutline(float x0, float y0, float x1, float y1) {
-    Polyline square(std::vector<Vector>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-    square.setIsLoop(true);
-    return square;
 }
 
 brelo::GridMap makeGrid(const Polyline& polygon) {
@@ -210,7 +206,7 @@ TEST(CircleTest, CrossesPolygonEdges) {
 }
 
 TEST(CircleTest, CutsByPolygons) {
-    const Polyline square = makeSquareOutline(0, -10, 20, 10);
+    const Polyline square = makeClosedRectangle(0, -10, 20, 10);
     Circle circle({0, 0}, 5.0f);
     std::vector<CurveSubset> out;
     circle.cutByCurve(square, false, &out);
@@ -220,15 +216,15 @@ TEST(CircleTest, CutsByPolygons) {
     EXPECT_NEAR(0.25f, out[0].to.pathParameter, 1e-4f);
 
     out.clear();
-    circle.cutByPolygon(makeSquareOutline(-10, -10, 10, 10), false, &out);
+    circle.cutByPolygon(makeClosedRectangle(-10, -10, 10, 10), false, &out);
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ(0.0f, out[0].from.pathParameter);
     EXPECT_EQ(1.0f, out[0].to.pathParameter);
     out.clear();
     // Far away, or wholly inside the circle: nothing.
-    circle.cutByPolygon(makeSquareOutline(100, 100, 110, 110), false, &out);
+    circle.cutByPolygon(makeClosedRectangle(100, 100, 110, 110), false, &out);
     EXPECT_TRUE(out.empty());
-    circle.cutByPolygon(makeSquareOutline(-1, -1, 1, 1), false, &out);
+    circle.cutByPolygon(makeClosedRectangle(-1, -1, 1, 1), false, &out);
     EXPECT_TRUE(out.empty());
     circle.cutByPolygon(Polyline(), false, &out);
     Circle(Vector(-30, 0), 0.0f).cutByPolygon(square, false, &out);
@@ -361,22 +357,22 @@ TEST(EllipseTest, CrossesPolygonEdges) {
 }
 
 TEST(EllipseTest, InsideTestsAndCutting) {
-    const Polyline square = makeSquareOutline(-5, -5, 5, 5);
+    const Polyline square = makeClosedRectangle(-5, -5, 5, 5);
     const brelo::GridMap grid = makeGrid(square);
     const Ellipse span = makeEllipse({2, 0}, 0.0f);
     EXPECT_TRUE(span.isInsidePolygon(0.3f, grid));
-    EXPECT_FALSE(makeEllipse({2, 0}, 0.0f).isInsidePolygon(0.3f, makeGrid(makeSquareOutline(10, 10, 20, 20))));
+    EXPECT_FALSE(makeEllipse({2, 0}, 0.0f).isInsidePolygon(0.3f, makeGrid(makeClosedRectangle(10, 10, 20, 20))));
     Circle onEdge({0, 0}, 5.0f);
     EXPECT_TRUE(onEdge.isInsidePolygon(0.0f, grid));
 
     // An ellipse cut by a half plane keeps the half inside it.
     Ellipse ellipse = makeEllipse({4, 2}, 0.0f);
     std::vector<CurveSubset> out;
-    ellipse.cutByPolygon(makeSquareOutline(0, -10, 20, 10), false, &out);
+    ellipse.cutByPolygon(makeClosedRectangle(0, -10, 20, 10), false, &out);
     ASSERT_EQ(1u, out.size());
     EXPECT_NEAR(0.75f, out[0].from.pathParameter, 1e-4f);
     EXPECT_NEAR(0.25f, out[0].to.pathParameter, 1e-4f);
     out.clear();
-    ellipse.cutByPolygon(makeSquareOutline(0, -10, 20, 10), true, &out);
+    ellipse.cutByPolygon(makeClosedRectangle(0, -10, 20, 10), true, &out);
     EXPECT_EQ(2u, out.size());
 }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "brelo/engine/Random.h"
+#include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/Vector.h"
 
 namespace brelo::testing {
@@ -38,6 +40,19 @@ inline std::vector<Vector> makeStarPolygon(Random* random, int count, const Vect
         points.push_back(p);
     }
     return points;
+}
+
+// A polyline through the points, closed back to the first.
+inline Polyline makeClosedPolygon(std::vector<Vector> points) {
+    Polyline polygon(std::move(points));
+    polygon.setIsLoop(true);
+    return polygon;
+}
+
+// The closed outline of the axis-aligned rectangle from (x0, y0) to (x1, y1), in the order
+// (x0, y0), (x1, y0), (x1, y1), (x0, y1).
+inline Polyline makeClosedRectangle(float x0, float y0, float x1, float y1) {
+    return makeClosedPolygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
 }  // namespace brelo::testing

@@ -18,6 +18,7 @@ using brelo::Polyline;
 using brelo::PolygonSplitter;
 using brelo::Random;
 using brelo::Vector;
+using brelo::testing::makeClosedPolygon;
 using brelo::testing::makeStarPolygon;
 using brelo::testing::signedAreaOf;
 
@@ -25,13 +26,7 @@ namespace {
 
 using Pieces = std::vector<std::unique_ptr<Polyline>>;
 
-Polyline makeLoop(std::vector<Vector> points) {
-    Polyline polygon(std::move(points));
-    polygon.setIsLoop(true);
-    return polygon;
-}
-
-Polyline makeSquare() { return makeLoop({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }
+Polyline makeSquare() { return makeClosedPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }
 
 Pieces splitOf(const Polyline& polygon, const Line& line, float gap) {
     Pieces pieces;
@@ -107,7 +102,7 @@ TEST(PolygonSplitterTest, ZeroGapCuts) {
     }
 
     // Vertices on the cut line stay in both pieces once.
-    const Polyline diamond = makeLoop({{5, 0}, {10, 5}, {5, 10}, {0, 5}});
+    const Polyline diamond = makeClosedPolygon({{5, 0}, {10, 5}, {5, 10}, {0, 5}});
     pieces = splitOf(diamond, Line({5, -5}, {5, 15}), 0.0f);
     ASSERT_EQ(2u, pieces.size());
     for (const auto& piece : pieces) {
@@ -118,7 +113,7 @@ TEST(PolygonSplitterTest, ZeroGapCuts) {
     }
 
     // A U crossed four times: the base and both arm tips.
-    const Polyline u = makeLoop({{0, 0}, {30, 0}, {30, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 20}, {0, 20}});
+    const Polyline u = makeClosedPolygon({{0, 0}, {30, 0}, {30, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 20}, {0, 20}});
     pieces = splitOf(u, Line({-5, 15}, {35, 15}), 0.0f);
     ASSERT_EQ(3u, pieces.size());
     EXPECT_DOUBLE_EQ(500.0, totalArea(pieces));
@@ -166,7 +161,7 @@ TEST(PolygonSplitterTest, RefusesWhatIsNotASimplePolygon) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (float gap : {0.0f, 1.0f}) {
-            EXPECT_TRUE(splitOf(makeLoop(c.points), c.line, gap).empty());
+            EXPECT_TRUE(splitOf(makeClosedPolygon(c.points), c.line, gap).empty());
         }
     }
     makeSquare().splitByLine(Line({5, -5}, {5, 15}), 0.0f, nullptr);
@@ -180,7 +175,7 @@ TEST(PolygonSplitterTest, PartsAddUpToTheWhole) {
     Random random(2718);
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
-        const Polyline polygon = makeLoop(makeStarPolygon(&random, 3 + random.nextInt(40), {0, 0}, 10.0f, 100.0f));
+        const Polyline polygon = makeClosedPolygon(makeStarPolygon(&random, 3 + random.nextInt(40), {0, 0}, 10.0f, 100.0f));
         if (!polygon.isCounterClockwise()) {
             continue;
         }
@@ -204,7 +199,7 @@ TEST(PolygonSplitterTest, GapPiecesAddUpToTheWholeLessTheStrip) {
     Random random(31415);
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
-        const Polyline polygon = makeLoop(makeStarPolygon(&random, 3 + random.nextInt(30), {0, 0}, 20.0f, 100.0f));
+        const Polyline polygon = makeClosedPolygon(makeStarPolygon(&random, 3 + random.nextInt(30), {0, 0}, 20.0f, 100.0f));
         if (!polygon.isCounterClockwise()) {
             continue;
         }
@@ -233,7 +228,7 @@ TEST(PolygonSplitterTest, DegenerateShapesEndWithoutFailure) {
     int splits = 0;
     for (int round = 0; round < 3000; ++round) {
         const Polyline polygon =
-            makeLoop(makeStarPolygon(&random, 3 + random.nextInt(20), {0, 0}, 0.0f, 8.0f, 1.0f));
+            makeClosedPolygon(makeStarPolygon(&random, 3 + random.nextInt(20), {0, 0}, 0.0f, 8.0f, 1.0f));
         const Vector a(static_cast<float>(random.nextInt(21) - 10), static_cast<float>(random.nextInt(21) - 10));
         const Vector b(static_cast<float>(random.nextInt(21) - 10), static_cast<float>(random.nextInt(21) - 10));
         const float gaps[] = {0.0f, 1.0f, 2.0f, 0.5f, NAN, 20.0f};

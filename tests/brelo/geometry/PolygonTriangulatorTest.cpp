@@ -14,16 +14,11 @@ using brelo::Polyline;
 using brelo::PolygonTriangulator;
 using brelo::Random;
 using brelo::Vector;
+using brelo::testing::makeClosedPolygon;
 using brelo::testing::makeStarPolygon;
 using brelo::testing::signedAreaOf;
 
 namespace {
-
-Polyline makeClosedOutline(std::vector<Vector> points) {
-    Polyline polygon(std::move(points));
-    polygon.setIsLoop(true);
-    return polygon;
-}
 
 // Checks that the triangles tile the polygon less its holes: every triangle is
 // counter-clockwise, its centroid lies inside the outline and outside every hole, and the
@@ -56,7 +51,7 @@ void expectTiles(const Polyline& outline, const std::vector<const Polyline*>& ho
 }  // namespace
 
 TEST(PolygonTriangulatorTest, SimpleShapes) {
-    const Polyline triangle = makeClosedOutline({{0, 0}, {4, 0}, {0, 3}});
+    const Polyline triangle = makeClosedPolygon({{0, 0}, {4, 0}, {0, 3}});
     std::vector<Vector> triangles;
     std::vector<Polyline> pieces;
     PolygonTriangulator triangulator(&triangle);
@@ -75,7 +70,7 @@ TEST(PolygonTriangulatorTest, SimpleShapes) {
         hexagon.emplace_back(10.0f * std::cos(a), 10.0f * std::sin(a));
     }
     hexagon[1].y = hexagon[2].y;
-    const Polyline convex = makeClosedOutline(hexagon);
+    const Polyline convex = makeClosedPolygon(hexagon);
     triangles.clear();
     pieces.clear();
     PolygonTriangulator convexTriangulator(&convex);
@@ -87,7 +82,7 @@ TEST(PolygonTriangulatorTest, SimpleShapes) {
 
 TEST(PolygonTriangulatorTest, NotchesAndHoles) {
     // A notch from above (a merge vertex at (5, 5)) and one from below (a split vertex at (5, 5)... below).
-    const Polyline notched = makeClosedOutline({{0, 0}, {4, 0}, {5, 3}, {6, 0}, {10, 0}, {10, 10}, {6, 10}, {5, 6}, {4, 10},
+    const Polyline notched = makeClosedPolygon({{0, 0}, {4, 0}, {5, 3}, {6, 0}, {10, 0}, {10, 10}, {6, 10}, {5, 6}, {4, 10},
                                          {0, 10}});
     std::vector<Vector> triangles;
     std::vector<Polyline> pieces;
@@ -97,14 +92,14 @@ TEST(PolygonTriangulatorTest, NotchesAndHoles) {
     EXPECT_EQ(3u * 8u, triangles.size());
     expectTiles(notched, {}, triangles);
 
-    const Polyline square = makeClosedOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    const Polyline hole = makeClosedOutline({{3, 3}, {7, 3}, {7, 7}, {3, 7}});
+    const Polyline square = makeClosedPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const Polyline hole = makeClosedPolygon({{3, 3}, {7, 3}, {7, 7}, {3, 7}});
     triangles.clear();
     ASSERT_TRUE(square.triangulate({&hole}, &triangles));
     expectTiles(square, {&hole}, triangles);
 
     // A clockwise hole is skipped: the square is filled whole.
-    const Polyline clockwiseHole = makeClosedOutline({{3, 3}, {3, 7}, {7, 7}, {7, 3}});
+    const Polyline clockwiseHole = makeClosedPolygon({{3, 3}, {3, 7}, {7, 7}, {7, 3}});
     triangles.clear();
     ASSERT_TRUE(square.triangulate({&clockwiseHole}, &triangles));
     expectTiles(square, {}, triangles);
@@ -124,19 +119,19 @@ TEST(PolygonTriangulatorTest, RefusesWhatIsNotASimplePolygon) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Polyline polygon = makeClosedOutline(c.points);
+        const Polyline polygon = makeClosedPolygon(c.points);
         std::vector<Vector> triangles;
         EXPECT_FALSE(polygon.triangulate(&triangles));
         EXPECT_TRUE(triangles.empty());
     }
-    const Polyline square = makeClosedOutline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const Polyline square = makeClosedPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     EXPECT_FALSE(square.triangulate(nullptr));
     PolygonTriangulator missing(nullptr);
     std::vector<Vector> triangles;
     EXPECT_FALSE(missing.triangulate(&triangles, nullptr));
     // Overlapping holes are not a simple region: the result is false, never a crash.
-    const Polyline a = makeClosedOutline({{2, 2}, {6, 2}, {6, 6}, {2, 6}});
-    const Polyline b = makeClosedOutline({{4, 4}, {8, 4}, {8, 8}, {4, 8}});
+    const Polyline a = makeClosedPolygon({{2, 2}, {6, 2}, {6, 6}, {2, 6}});
+    const Polyline b = makeClosedPolygon({{4, 4}, {8, 4}, {8, 8}, {4, 8}});
     triangles.clear();
     square.triangulate({&a, &b}, &triangles);
 }
@@ -146,7 +141,7 @@ TEST(PolygonTriangulatorTest, RandomPolygonsAreTiledExactly) {
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         const int count = 3 + random.nextInt(60);
-        const Polyline polygon = makeClosedOutline(makeStarPolygon(&random, count, {50, 50}, 5.0f, 50.0f));
+        const Polyline polygon = makeClosedPolygon(makeStarPolygon(&random, count, {50, 50}, 5.0f, 50.0f));
         if (!polygon.isCounterClockwise()) {
             continue;
         }
@@ -161,9 +156,9 @@ TEST(PolygonTriangulatorTest, RandomPolygonsWithHoles) {
     Random random(99);
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE(round);
-        const Polyline outline = makeClosedOutline(makeStarPolygon(&random, 5 + random.nextInt(30), {0, 0}, 60.0f, 100.0f));
-        const Polyline left = makeClosedOutline(makeStarPolygon(&random, 3 + random.nextInt(10), {-25, 0}, 5.0f, 20.0f));
-        const Polyline right = makeClosedOutline(makeStarPolygon(&random, 3 + random.nextInt(10), {25, 0}, 5.0f, 20.0f));
+        const Polyline outline = makeClosedPolygon(makeStarPolygon(&random, 5 + random.nextInt(30), {0, 0}, 60.0f, 100.0f));
+        const Polyline left = makeClosedPolygon(makeStarPolygon(&random, 3 + random.nextInt(10), {-25, 0}, 5.0f, 20.0f));
+        const Polyline right = makeClosedPolygon(makeStarPolygon(&random, 3 + random.nextInt(10), {25, 0}, 5.0f, 20.0f));
         std::vector<Vector> triangles;
         ASSERT_TRUE(outline.triangulate({&left, &right}, &triangles));
         expectTiles(outline, {&left, &right}, triangles);
@@ -179,7 +174,7 @@ TEST(PolygonTriangulatorTest, DegenerateShapesEndWithoutFailure) {
         const int count = 3 + random.nextInt(25);
         const float grid = round % 2 == 0 ? 1.0f : 0.0f;
         const float maxRadius = 2.0f + static_cast<float>(random.nextInt(8));
-        const Polyline polygon = makeClosedOutline(makeStarPolygon(&random, count, {0, 0}, 0.0f, maxRadius, grid));
+        const Polyline polygon = makeClosedPolygon(makeStarPolygon(&random, count, {0, 0}, 0.0f, maxRadius, grid));
         std::vector<Vector> triangles;
         std::vector<Polyline> pieces;
         PolygonTriangulator triangulator(&polygon);
@@ -232,7 +227,7 @@ TEST(PolygonTriangulatorTest, LongOutlinesAreCheckedForSimplicityExactly) {
         } else if (round % 4 == 3) {
             points[9] = (points[50] + points[51]) * 0.5f;
         }
-        const Polyline polygon = makeClosedOutline(points);
+        const Polyline polygon = makeClosedPolygon(points);
         const bool expected = bruteForceSelfIntersecting(points);
         std::vector<int> indices;
         EXPECT_EQ(expected, polygon.isSelfIntersecting(&indices, nullptr, nullptr, nullptr));

@@ -14,6 +14,7 @@
 #include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
 #include "tests/brelo/geometry/TestValues.h"
+#include "tests/brelo/geometry/PolygonShapes.h"
 
 using brelo::CurveIntersectingPoint;
 using brelo::CurveParameter;
@@ -31,14 +32,9 @@ namespace {
 
 using Record = CurveIntersectingPoint;
 using brelo::testing::kNaN;
+using brelo::testing::makeClosedPolygon;
 
-Polyline makeCutPolygon(std::vector<Vector> points) {
-    Polyline polyline(std::move(points));
-    polyline.setIsLoop(true);
-    return polyline;
-}
-
-const Polyline kCutSquare = makeCutPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+const Polyline kCutSquare = makeClosedPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 
 // The records of a cut, collected the way the cut collects them.
 std::vector<Record> findRecords(const Polyline& curve, const Polyline& polygon) {
@@ -179,7 +175,7 @@ TEST(PolylineCutTest, FarPolygonsAndDegenerateInput) {
     EXPECT_EQ(CurveParameter(0, 1, 1), along[0].to);
     // Whole curves inside; a closed one as one piece.
     EXPECT_EQ(1u, cutPolyline(Polyline({{2, 2}, {8, 3}, {4, 7}}), kCutSquare).size());
-    const Polyline ring = makeCutPolygon({{2, 2}, {8, 2}, {8, 8}});
+    const Polyline ring = makeClosedPolygon({{2, 2}, {8, 2}, {8, 8}});
     const std::vector<CurveSubset> whole = cutPolyline(ring, kCutSquare);
     ASSERT_EQ(1u, whole.size());
     EXPECT_EQ(CurveParameter(0, 0, 0), whole[0].from);
@@ -187,15 +183,15 @@ TEST(PolylineCutTest, FarPolygonsAndDegenerateInput) {
 
     EXPECT_TRUE(cutPolyline(Polyline(), kCutSquare).empty());
     EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), Polyline()).empty());
-    EXPECT_TRUE(cutPolyline(Polyline({{4, 4}, {7, 7}}), makeCutPolygon({{5, 5}})).empty());
-    EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), makeCutPolygon({{0, 0}, {5, 5}, {10, 10}})).size() <= 1);
+    EXPECT_TRUE(cutPolyline(Polyline({{4, 4}, {7, 7}}), makeClosedPolygon({{5, 5}})).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), makeClosedPolygon({{0, 0}, {5, 5}, {10, 10}})).size() <= 1);
     EXPECT_EQ(1u, cutPolyline(Polyline({{5, 5}}), kCutSquare).size());
     // Zero-length edges in both and a point that is not a number.
     EXPECT_EQ(1u, cutPolyline(Polyline({{-5, 5}, {-5, 5}, {5, 5}, {5, 5}}), kCutSquare).size());
-    const Polyline doubled = makeCutPolygon({{0, 0}, {0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}});
+    const Polyline doubled = makeClosedPolygon({{0, 0}, {0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}});
     EXPECT_EQ(1u, cutPolyline(Polyline({{-5, 5}, {15, 5}}), doubled).size());
     cutPolyline(Polyline({{-5, 5}, {kNaN, 5}, {15, 5}}), kCutSquare);
-    cutPolyline(Polyline({{-5, 5}, {15, 5}}), makeCutPolygon({{0, 0}, {kNaN, 0}, {10, 10}, {0, 10}}));
+    cutPolyline(Polyline({{-5, 5}, {15, 5}}), makeClosedPolygon({{0, 0}, {kNaN, 0}, {10, 10}, {0, 10}}));
 }
 
 TEST(PolylineCutTest, StrokeLeavingFromTheBoundaryIsOutside) {
@@ -207,7 +203,7 @@ TEST(PolylineCutTest, StrokeLeavingFromTheBoundaryIsOutside) {
     const Polyline entering({{0, 5}, {5, 5}, {5, 8}});
     EXPECT_EQ(1u, cutPolyline(entering, kCutSquare).size());
     // A polygon of one point has no inside; a stroke passing it is outside.
-    EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), makeCutPolygon({{5, 5}})).empty());
+    EXPECT_TRUE(cutPolyline(Polyline({{5, 5}, {6, 6}}), makeClosedPolygon({{5, 5}})).empty());
 }
 
 TEST(PolylineCutTest, OpenPolygonHasNoClosingEdge) {
@@ -224,7 +220,7 @@ TEST(PolylineCutTest, OpenPolygonHasNoClosingEdge) {
 }
 
 TEST(PolylineCutTest, ClosedCurvesWrapUnlessForcedOpen) {
-    const Polyline ring = makeCutPolygon({{5, 5}, {15, 5}, {15, 8}, {5, 8}});
+    const Polyline ring = makeClosedPolygon({{5, 5}, {15, 5}, {15, 8}, {5, 8}});
     std::vector<CurveSubset> pieces;
     ring.cutByPolygon(kCutSquare, false, &pieces);
     ASSERT_EQ(1u, pieces.size());
@@ -310,8 +306,8 @@ TEST(PolylineCutTest, PiecesOfComplementaryPolygonsAddUpToTheWhole) {
         std::vector<Vector> lower(boundary.rbegin(), boundary.rend());
         lower.push_back({-60, -60});
         lower.push_back({60, -60});
-        const Polyline top = makeCutPolygon(std::move(upper));
-        const Polyline bottom = makeCutPolygon(std::move(lower));
+        const Polyline top = makeClosedPolygon(std::move(upper));
+        const Polyline bottom = makeClosedPolygon(std::move(lower));
         const bool forceOpen = round % 2 == 0;
         std::vector<CurveSubset> topPieces;
         std::vector<CurveSubset> bottomPieces;
@@ -344,7 +340,7 @@ TEST(PolylineCutTest, PiecesMatchSampledInsideLength) {
             const float r = radius(random);
             lasso.push_back({r * std::cos(angle), r * std::sin(angle)});
         }
-        const Polyline polygon = makeCutPolygon(std::move(lasso));
+        const Polyline polygon = makeClosedPolygon(std::move(lasso));
         std::vector<Vector> points(static_cast<size_t>(3 + round % 10));
         for (Vector& p : points) {
             p = {coordinate(random), coordinate(random)};

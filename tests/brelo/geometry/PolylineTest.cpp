@@ -10,6 +10,7 @@
 
 #include "brelo/geometry/Line.h"
 #include "tests/brelo/geometry/TestValues.h"
+#include "tests/brelo/geometry/PolygonShapes.h"
 
 using brelo::Curve;
 using brelo::CurveParameter;
@@ -20,16 +21,11 @@ using brelo::Rectangle;
 using brelo::String;
 using brelo::Vector;
 using brelo::testing::kNaN;
+using brelo::testing::makeClosedPolygon;
 
 namespace {
 
 constexpr float kLargestFloat = 3.4028235e38f;
-
-Polyline makeClosedPolyline(std::vector<Vector> points) {
-    Polyline polyline(std::move(points));
-    polyline.setIsLoop(true);
-    return polyline;
-}
 
 void expectNearPolyline(const Vector& expected, const Vector& actual, float tolerance = 1e-5f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance) << "x of " << actual.toString().toStdString();
@@ -76,14 +72,14 @@ TEST(PolylineTest, OnePointHasNoLengthAndMeasuresToItsPoint) {
     EXPECT_EQ(Vector(3, 4), closest);
     EXPECT_EQ(0, segment);
     EXPECT_EQ(0.0f, parameter);
-    const Polyline closedSingle = makeClosedPolyline({{3, 4}});
+    const Polyline closedSingle = makeClosedPolygon({{3, 4}});
     EXPECT_EQ(0, closedSingle.getSegmentCount());
     closedSingle.getLength(0);
     EXPECT_EQ((std::vector<float>{0.0f}), closedSingle.getPathParameters());
 }
 
 TEST(PolylineTest, ClosedSquareLengthTableAndEvaluation) {
-    const Polyline square = makeClosedPolyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const Polyline square = makeClosedPolygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     EXPECT_EQ(4.0f, square.getLength(0));
     EXPECT_EQ((std::vector<float>{0, 0.25f, 0.5f, 0.75f, 1}), square.getPathParameters());
     EXPECT_EQ((std::vector<Vector>{{1, 1}, {1, 0}, {0, 1}}), evaluateAt(square, {0.5f, 1.25f, -0.25f}));
@@ -143,7 +139,7 @@ TEST(PolylineTest, PathPointAdvancesItsHint) {
 }
 
 TEST(PolylineTest, LengthBetweenRatios) {
-    const Polyline square = makeClosedPolyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const Polyline square = makeClosedPolygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     struct Case {
         float from;
         float to;
@@ -168,7 +164,7 @@ TEST(PolylineTest, LengthBetweenRatios) {
 
 TEST(PolylineTest, DistanceToTheSegments) {
     const Polyline open({{0, 0}, {10, 0}, {10, 10}});
-    const Polyline closed = makeClosedPolyline({{0, 0}, {10, 0}, {10, 10}});
+    const Polyline closed = makeClosedPolygon({{0, 0}, {10, 0}, {10, 10}});
     struct Case {
         Vector point;
         float open;
@@ -222,7 +218,7 @@ TEST(PolylineTest, NearestPointPrefersSegmentsAndReportsTheEndAsLastSegment) {
 }
 
 TEST(PolylineTest, SegmentsAndCurveInterface) {
-    const Polyline square = makeClosedPolyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const Polyline square = makeClosedPolygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     ASSERT_EQ(4, square.getSegmentCount());
     const std::unique_ptr<Curve> closing = square.getSegmentCurve(3);
     ASSERT_NE(nullptr, closing);
@@ -282,7 +278,7 @@ TEST(PolylineTest, CutPointsBetweenTwoPlaces) {
         EXPECT_EQ((std::vector<Vector>{{1, 1}}), out);
     }
     open.getCutPoints({0, 0, 0}, {1, 1, 1}, nullptr);
-    const Polyline closed = makeClosedPolyline({{0, 0}, {10, 0}, {10, 10}});
+    const Polyline closed = makeClosedPolygon({{0, 0}, {10, 0}, {10, 10}});
     closed.getCutPoints({1, 0.5f, 0}, {2, 0.5f, 0}, &out);
     EXPECT_EQ((std::vector<Vector>{{10, 5}, {10, 10}, {5, 5}}), out);
 }
@@ -406,7 +402,7 @@ TEST(PolylineTest, OnlyAPolylineCutsThroughTheCurveInterface) {
     stroke.cutByCurve(Line({0, 0}, {10, 10}), false, &out);
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ(CurveParameter(0, 1, 1), out[0].to);
-    const Polyline square = makeClosedPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const Polyline square = makeClosedPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     stroke.cutByCurve(square, false, &out);
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ(&stroke, out[0].curve);

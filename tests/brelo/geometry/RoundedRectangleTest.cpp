@@ -8,6 +8,7 @@
 #include "brelo/geometry/Circle.h"
 #include "brelo/geometry/Polyline.h"
 #include "brelo/geometry/ThreePointsPolyline.h"
+#include "tests/brelo/geometry/PolygonShapes.h"
 
 using brelo::Circle;
 using brelo::CurveSubset;
@@ -15,6 +16,7 @@ using brelo::Polyline;
 using brelo::RoundedRectangle;
 using brelo::String;
 using brelo::Vector;
+using brelo::testing::makeClosedRectangle;
 
 namespace {
 
@@ -28,12 +30,6 @@ RoundedRectangle makeCard(bool forward) {
     card.setStartCornerByDirection({1, 1});
     card.setForward(forward);
     return card;
-}
-
-Polyline makeRectangleOutline(float x0, float y0, float x1, float y1) {
-    Polyline outline(std::vector<Vector>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-    outline.setIsLoop(true);
-    return outline;
 }
 
 }  // namespace
@@ -146,15 +142,15 @@ TEST(RoundedRectangleTest, DragBuilderAndHandles) {
 TEST(RoundedRectangleTest, CutsByPolygons) {
     const RoundedRectangle card = makeCard(true);
     std::vector<CurveSubset> out;
-    card.cutByCurve(makeRectangleOutline(-10, -10, 200, 100), false, &out);
+    card.cutByCurve(makeClosedRectangle(-10, -10, 200, 100), false, &out);
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ(0.0f, out[0].from.pathParameter);
     out.clear();
-    card.cutByPolygon(makeRectangleOutline(300, 300, 400, 400), false, &out);
+    card.cutByPolygon(makeClosedRectangle(300, 300, 400, 400), false, &out);
     EXPECT_TRUE(out.empty());
 
     // The left half: from the middle of the first edge back around through the left side.
-    card.cutByPolygon(makeRectangleOutline(-10, -10, 50, 100), false, &out);
+    card.cutByPolygon(makeClosedRectangle(-10, -10, 50, 100), false, &out);
     ASSERT_FALSE(out.empty());
     for (const CurveSubset& piece : out) {
         const float from = piece.from.pathParameter;

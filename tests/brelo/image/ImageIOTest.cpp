@@ -43,7 +43,24 @@ struct Decoded {
     int32_t height = 0;
     std::unique_ptr<uint8_t[]> pixels;
     PngMetaInfo meta;
+    bool loaded = false;
 };
+
+// Decodes through loadJpeg, or through loadImage when a format is given.
+Decoded decodeWith(const std::vector<uint8_t>& bytes, const ImageFormat* format) {
+    ByteArrayInputStream in(bytes.data(), static_cast<int32_t>(bytes.size()));
+    Decoded decoded;
+    uint8_t* pixels = nullptr;
+    decoded.loaded = format == nullptr
+                         ? ImageIO::loadJpeg(in, &decoded.width, &decoded.height, &pixels)
+                         : ImageIO::loadImage(in, *format, &decoded.width, &decoded.height, &pixels, nullptr);
+    decoded.pixels.reset(pixels);
+    return decoded;
+}
+
+Decoded decodeJpeg(const std::vector<uint8_t>& bytes) { return decodeWith(bytes, nullptr); }
+
+Decoded decodeImage(const std::vector<uint8_t>& bytes, ImageFormat format) { return decodeWith(bytes, &format); }
 
 Decoded decodePng(const std::vector<uint8_t>& bytes) {
     ByteArrayInputStream in(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -320,14 +337,11 @@ TEST(ImageIOJpegTest, RoundTripWithinTheQualitysError) {
     ByteArrayOutputStream out;
     ASSERT_TRUE(ImageIO::saveAsJpeg(out, 16, 16, image->pixels, 96, 0.95f, PixelDataFormat::RGBA8bit, {}));
     const std::vector<uint8_t> jpeg = streamBytes(out);
-    ByteArrayInputStream in(jpeg.data(), static_cast<int32_t>(jpeg.size()));
-    int32_t width = 0;
-    int32_t height = 0;
-    uint8_t* pixels = nullptr;
-    ASSERT_TRUE(ImageIO::loadJpeg(in, &width, &height, &pixels));
-    std::unique_ptr<uint8_t[]> owned(pixels);
-    ASSERT_EQ(width, 16);
-    ASSERT_EQ(height, 16);
+    const Decoded decoded = decodeJpeg(jpeg);
+    ASSERT_TRUE(decoded.loaded);
+    const uint8_t* pixels = decoded.pixels.get();
+    ASSERT_EQ(decoded.width, 16);
+    ASSERT_EQ(decoded.height, 16);
     int maxError = 0;
     for (int i = 0; i < 16 * 16; ++i) {
         for (int c = 0; c < 3; ++c) {
@@ -347,14 +361,10 @@ TEST(ImageIOJpegTest, TopScanlineLandsInTheLastBlockRow) {
     });
     ByteArrayOutputStream out;
     ASSERT_TRUE(ImageIO::saveImage(out, ImageFormat::Jpeg, 3, 2, image->pixels, 0, 1.0f));
-    const std::vector<uint8_t> jpeg = streamBytes(out);
-    ByteArrayInputStream in(jpeg.data(), static_cast<int32_t>(jpeg.size()));
-    int32_t width = 0;
-    int32_t height = 0;
-    uint8_t* pixels = nullptr;
-    ASSERT_TRUE(ImageIO::loadImage(in, ImageFormat::Jpeg, &width, &height, &pixels, nullptr));
-    std::unique_ptr<uint8_t[]> owned(pixels);
-    ASSERT_EQ(width * height, 6);
+    const Decoded decoded = decodeImage(streamBytes(out), ImageFormat::Jpeg);
+    ASSERT_TRUE(decoded.loaded);
+    const uint8_t* pixels = decoded.pixels.get();
+    ASSERT_EQ(decoded.width * decoded.height, 6);
     EXPECT_GT(pixels[3 * 4], 200);  // block row 1 holds the light top scanline
     EXPECT_LT(pixels[0], 50);       // block row 0 the dark bottom one
 }
@@ -407,13 +417,9 @@ TEST(ImageIOJpegTest, GrayAndCmykWriteTheirColourModels) {
     std::memset(gray.pixels, 90, 16);
     ByteArrayOutputStream grayOut;
     ASSERT_TRUE(ImageIO::saveAsJpeg(grayOut, 4, 4, gray.pixels, 0, 1.0f, PixelDataFormat::Gray8bit, {}));
-    const std::vector<uint8_t> grayJpeg = streamBytes(grayOut);
-    ByteArrayInputStream grayIn(grayJpeg.data(), static_cast<int32_t>(grayJpeg.size()));
-    int32_t width = 0;
-    int32_t height = 0;
-    uint8_t* pixels = nullptr;
-    ASSERT_TRUE(ImageIO::loadJpeg(grayIn, &width, &height, &pixels));
-    std::unique_ptr<uint8_t[]> owned(pixels);
+    const Decoded grayDecoded = decodeJpeg(streamBytes(grayOut));
+    ASSERT_TRUE(grayDecoded.loaded);
+    const uint8_t* pixels = grayDecoded.pixels.get();
     EXPECT_NEAR(pixels[0], 90, 1);
     EXPECT_EQ(pixels[0], pixels[1]);
 
@@ -440,13 +446,9 @@ TEST(ImageIOBmpTest, WritesTheVersion4HeaderAndReadsItBack) {
     EXPECT_EQ(std::vector<uint8_t>(bmp.begin(), bmp.begin() + 70), expectedHeader);
     EXPECT_EQ(std::memcmp(bmp.data() + 122, image->pixels, 24), 0);
 
-    ByteArrayInputStream in(bmp.data(), static_cast<int32_t>(bmp.size()));
-    int32_t width = 0;
-    int32_t height = 0;
-    uint8_t* pixels = nullptr;
-    ASSERT_TRUE(ImageIO::loadImage(in, ImageFormat::Bitmap, &width, &height, &pixels, nullptr));
-    std::unique_ptr<uint8_t[]> owned(pixels);
-    EXPECT_EQ(std::memcmp(pixels, image->pixels, 24), 0);
+    const Decoded decoded = decodeImage(bmp, ImageFormat::Bitmap);
+    ASSERT_TRUE(decoded.loaded);
+    EXPECT_EQ(std::memcmp(decoded.pixels.get(), image->pixels, 24), 0);
 }
 
 TEST(ImageIOBmpTest, RefusesEveryOtherVariant) {
@@ -494,13 +496,11 @@ TEST(ImageIORawTest, RoundTripAndStreamedRows) {
     const std::vector<uint8_t> header = {'R', 'G', 'B', 'A', 0, 0, 0, 3, 0, 0, 0, 2};
     EXPECT_EQ(std::vector<uint8_t>(raw.begin(), raw.begin() + 12), header);
 
-    ByteArrayInputStream in(raw.data(), static_cast<int32_t>(raw.size()));
+    const Decoded decoded = decodeImage(raw, ImageFormat::Raw);
+    ASSERT_TRUE(decoded.loaded);
+    EXPECT_EQ(std::memcmp(decoded.pixels.get(), image->pixels, 24), 0);
     int32_t width = 0;
     int32_t height = 0;
-    uint8_t* pixels = nullptr;
-    ASSERT_TRUE(ImageIO::loadImage(in, ImageFormat::Raw, &width, &height, &pixels, nullptr));
-    std::unique_ptr<uint8_t[]> owned(pixels);
-    EXPECT_EQ(std::memcmp(pixels, image->pixels, 24), 0);
 
     ByteArrayInputStream streamed(raw.data(), static_cast<int32_t>(raw.size()));
     ByteArrayOutputStream rows;
@@ -518,6 +518,7 @@ TEST(ImageIORawTest, RoundTripAndStreamedRows) {
 
     const uint8_t notRaw[] = {'R', 'G', 'B', 'X', 0, 0, 0, 1, 0, 0, 0, 1};
     ByteArrayInputStream wrongTag(notRaw, 12);
+    uint8_t* pixels = nullptr;
     EXPECT_FALSE(ImageIO::loadImage(wrongTag, ImageFormat::Raw, &width, &height, &pixels, nullptr));
     EXPECT_EQ(width, 0);
 }
