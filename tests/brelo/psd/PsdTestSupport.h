@@ -88,3 +88,88 @@ struct Parsed {
 };
 
 }  // namespace brelo::psdtest
+
+namespace brelo::psdtest {
+
+struct ChannelSpec {
+    int32_t id;
+    std::vector<uint8_t> data;  // compression field included
+};
+
+struct LayerSpec {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    std::vector<ChannelSpec> channels;
+    std::string blendKey = "norm";
+    uint8_t opacity = 255;
+    uint8_t clipping = 0;
+    uint8_t flags = 8;
+    std::string name;
+    std::vector<uint8_t> blocks;  // tagged blocks, complete
+};
+
+inline Bytes taggedBlock(const std::string& key, const std::vector<uint8_t>& data) {
+    Bytes b;
+    b.text("8BIM").text(key).u32(static_cast<uint32_t>(data.size())).bytes(data);
+    return b;
+}
+
+inline Bytes layerRecord(const LayerSpec& layer, bool psb = false) {
+    Bytes b;
+    b.u32(layer.top).u32(layer.left).u32(layer.bottom).u32(layer.right);
+    b.u16(static_cast<uint32_t>(layer.channels.size()));
+    for (const ChannelSpec& channel : layer.channels) {
+        b.u16(static_cast<uint32_t>(channel.id));
+        if (psb) {
+            b.u64(channel.data.size());
+        } else {
+            b.u32(static_cast<uint32_t>(channel.data.size()));
+        }
+    }
+    b.text("8BIM").text(layer.blendKey).u8(layer.opacity).u8(layer.clipping).u8(layer.flags).u8(0);
+    const size_t paddedName = (layer.name.size() + 4) / 4 * 4;
+    b.u32(static_cast<uint32_t>(4 + 4 + paddedName + layer.blocks.size()));
+    b.u32(0).u32(0);
+    b.u8(static_cast<uint32_t>(layer.name.size())).text(layer.name).zeros(paddedName - 1 - layer.name.size());
+    b.bytes(layer.blocks);
+    return b;
+}
+
+// A whole file: header, no colour-mode data unless given, resources, layers, merged image.
+inline std::vector<uint8_t> document(const Bytes& header, const std::vector<LayerSpec>& layers,
+                                     const std::vector<uint8_t>& imageData, int32_t layerCount = INT32_MIN,
+                                     const std::vector<uint8_t>& colorModeData = {}, bool psb = false) {
+    Bytes b = header;
+    b.u32(static_cast<uint32_t>(colorModeData.size())).bytes(colorModeData);
+    b.u32(0);
+    Bytes info;
+    if (!layers.empty()) {
+        info.u16(static_cast<uint32_t>(layerCount == INT32_MIN ? static_cast<int32_t>(layers.size()) : layerCount));
+        for (const LayerSpec& layer : layers) {
+            info.bytes(layerRecord(layer, psb).data);
+        }
+        for (const LayerSpec& layer : layers) {
+            for (const ChannelSpec& channel : layer.channels) {
+                info.bytes(channel.data);
+            }
+        }
+        if (info.size() % 2 != 0) {
+            info.u8(0);
+        }
+    }
+    Bytes section;
+    if (psb) {
+        section.u64(info.size());
+    } else {
+        section.u32(static_cast<uint32_t>(info.size()));
+    }
+    section.bytes(info.data).u32(0);
+    if (psb) {
+        b.u64(section.size());
+    } else {
+        b.u32(static_cast<uint32_t>(section.size()));
+    }
+    b.bytes(section.data).bytes(imageData);
+    return b.data;
+}
+
+}  // namespace brelo::psdtest
