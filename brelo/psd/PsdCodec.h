@@ -112,7 +112,6 @@ struct PsdTaggedBlock {
 };
 
 struct PsdLayerRecord;
-struct PsdHeader;
 
 struct PsdChannel {
     PsdHeader* header;

@@ -1038,6 +1038,32 @@ int32_t PsdCodec::decodeLayer(PsdLayerRecord* layer, bool flip) {
     if (!isComposable(colorMode)) {
         return kErrorUndecodableColorMode;
     }
+    // Every channel's data is checked against the bytes present before anything is sized by
+    // the rectangle.
+    const uint64_t countSize = isPsb(layer->header) ? 4 : 2;
+    for (int32_t i = 0; i < layer->channelCount && layer->channels != nullptr; ++i) {
+        const PsdChannel* channel = layer->channels[i];
+        if (channel == nullptr || channel->id == kChannelUserMask || channel->id == kChannelRealUserMask) {
+            continue;
+        }
+        if (channel->rawData == nullptr) {
+            return kErrorNothingToDecode;
+        }
+        if (channel->availableLength < channel->dataLength) {
+            return kErrorDataRange;
+        }
+        PsdReadBuffer view = subView(channel->rawData, channel->dataLength);
+        const int16_t compression = channel->dataLength > 1 ? static_cast<int16_t>(readU16(&view)) : kCompressionRaw;
+        if (compression == kCompressionRaw && !hasBytes(&view, plane)) {
+            return kErrorDataRange;
+        }
+        if (compression == kCompressionRle && !hasBytes(&view, height * countSize)) {
+            return kErrorDataRange;
+        }
+        if (compression != kCompressionRaw && compression != kCompressionRle) {
+            return kErrorCompression;
+        }
+    }
     allocator.release(layer->pixels);
     layer->pixels = newPixelBuffer(plane);
     if (layer->pixels == nullptr) {

@@ -165,6 +165,31 @@ TEST(PsdExporter, LayerStackComesBackWithItsTreeAndPixels) {
     EXPECT_EQ(read.merged, psdtest::topDown(*drawImage(kWidth, kHeight, checker)));
 }
 
+TEST(PsdExporter, EveryBlendKeyAndOpacityComesBack) {
+    static constexpr const char* kKeys[] = {"norm", "diss", "dark", "mul ", "idiv", "lbrn", "dkCl", "lite", "scrn",
+                                            "div ", "lddg", "lgCl", "over", "sLit", "hLit", "vLit", "lLit", "pLit",
+                                            "hMix", "diff", "smud", "fsub", "fdiv", "hue ", "sat ", "colr", "lum "};
+    std::vector<PsdExportLayer> layers;
+    for (size_t i = 0; i < std::size(kKeys); ++i) {
+        PsdExportLayer layer = imageLayer("L" + std::to_string(i), checker);
+        layer.blendKey = PsdCodec::key(reinterpret_cast<const char(&)[5]>(*kKeys[i]));
+        layer.opacity = static_cast<float>(i) / 26.0f;
+        layers.push_back(std::move(layer));
+    }
+    TemporaryFolder folder;
+    const std::string path = folder.file("blend.psd");
+    ASSERT_TRUE(PsdExporter::writePsdFile(String::fromUtf8Text(path), kWidth, kHeight, 72, -1,
+                                          PixelDataFormat::RGBA8bit, {}, canvasSource(), std::move(layers), nullptr));
+    const psdtest::ReadBack read = psdtest::readBack(psdtest::fileBytes(path));
+    ASSERT_EQ(read.layers.size(), std::size(kKeys));
+    for (size_t i = 0; i < std::size(kKeys); ++i) {
+        SCOPED_TRACE(kKeys[i]);
+        EXPECT_EQ(read.layers[i].blendKey, PsdCodec::key(reinterpret_cast<const char(&)[5]>(*kKeys[i])));
+        EXPECT_EQ(read.layers[i].opacity, static_cast<uint8_t>(std::lround(i * 255.0 / 26.0)));
+        EXPECT_EQ(read.layers[i].name, u"L" + String(std::to_string(i).c_str()).toUtf16());
+    }
+}
+
 TEST(PsdExporter, OddChannelDataIsPaddedAndCounted) {
     // One channel of one packed row of one byte: 2 + 2 + 2 bytes each, plus an odd opacity row.
     std::vector<PsdExportLayer> layers;

@@ -98,6 +98,14 @@ TEST(PsdReaderMerged, ChannelCountsDecideTransparency) {
     }
 }
 
+TEST(PsdReaderMerged, WideSamplesContributeTheirHighByte) {
+    // Gray at 16 bits: 0x1234 and 0xABCD.
+    Parsed parsed(psdtest::document(psdtest::header(1, 1, 1, 2, 1, 16), {}, rawMerged({{0x12, 0x34, 0xAB, 0xCD}})));
+    ASSERT_EQ(parsed.code, 0);
+    int32_t code = -1;
+    EXPECT_EQ(mergedPixels(parsed, false, &code), (std::vector<uint32_t>{rgba(0x12, 0x12, 0x12, 255), rgba(0xAB, 0xAB, 0xAB, 255)}));
+}
+
 TEST(PsdReaderMerged, IndexedImagesMapThroughThePalette) {
     std::vector<uint8_t> palette(768);
     palette[7] = 70;
@@ -294,6 +302,16 @@ TEST(PsdReaderDamage, LyingLengthsEndInResultCodes) {
         ASSERT_EQ(parsed.code, 0);
         ASSERT_EQ(parsed.layers().size(), 1u);
         EXPECT_EQ(PsdCodec::decodeLayer(parsed.layers()[0], false), 103);
+    }
+    {
+        SCOPED_TRACE("largest rectangle with two bytes of pixels");
+        std::vector<uint8_t> bytes = good;
+        PsdCodec::putU32(bytes.data() + record + 8, 30000);
+        PsdCodec::putU32(bytes.data() + record + 12, 30000);
+        Parsed parsed(bytes);
+        ASSERT_EQ(parsed.layers().size(), 1u);
+        EXPECT_EQ(PsdCodec::decodeLayer(parsed.layers()[0], false), 300);
+        EXPECT_EQ(PsdCodec::getLayerPixels(parsed.layers()[0]), nullptr);
     }
     {
         SCOPED_TRACE("inverted layer rectangle");
