@@ -180,9 +180,9 @@ void BM_ExportOurs(benchmark::State& state) {
                 layers[i].name = String(U"Layer ") + String(std::u32string(1, U'A' + i));
                 layers[i].image = [i] { return layerImage(kLayers - 1 - i); };
             }
-            return PsdExporter::writePsdFile(String::fromUtf8Text(oursPath()), kSize, kSize, 350, 0,
-                                             PixelDataFormat::RGBA8bit, {}, [] { return layerImage(-1); },
-                                             std::move(layers), nullptr);
+            return PsdExporter::writePsdFile(
+                String::fromUtf8Text(oursPath()), kSize, kSize, 350, 0, PixelDataFormat::RGBA8bit, {},
+                [] { return layerImage(-1); }, std::move(layers), nullptr);
         });
         report(state, measured, oursPath());
     }
@@ -235,9 +235,8 @@ std::vector<std::string> rawLayerArguments() {
     std::vector<std::string> arguments;
     for (int32_t index = -1; index < kLayers; ++index) {
         const std::string path = rawLayerPath(index);
-        for (const std::string& argument :
-             {std::string("-size"), std::to_string(kSize) + "x" + std::to_string(kSize), std::string("-depth"),
-              std::string("8"), "rgba:" + path}) {
+        for (const std::string& argument : {std::string("-size"), std::to_string(kSize) + "x" + std::to_string(kSize),
+                                            std::string("-depth"), std::string("8"), "rgba:" + path}) {
             arguments.push_back(argument);
         }
     }

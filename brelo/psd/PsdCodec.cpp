@@ -527,9 +527,8 @@ uint64_t PsdCodec::writeLayerRecords(const PsdWriteSink* sink, const PsdList* la
         total += writeU32(sink, record->extraDataLength);
         total += writeLayerMask(sink, record->mask);
         total += writeBlendingRanges(sink, record);
-        const size_t nameLength = record->name != nullptr
-                                      ? strnlen(reinterpret_cast<const char*>(record->name), kMaxNameLength)
-                                      : 0;
+        const size_t nameLength =
+            record->name != nullptr ? strnlen(reinterpret_cast<const char*>(record->name), kMaxNameLength) : 0;
         uint8_t name[kMaxNameLength + 4] = {};
         name[0] = static_cast<uint8_t>(nameLength);
         if (nameLength > 0) {

@@ -442,8 +442,7 @@ public:
     static uint32_t getHeight(const PsdDocument* document);
     static uint16_t getDepth(const PsdHeader* header);
     static int32_t getColorMode(const PsdHeader* header);
-    static PsdLayerRecord** getLayerRecords(const PsdLayerAndMaskInfo* layerAndMask, int32_t* count,
-                                            bool inFileOrder);
+    static PsdLayerRecord** getLayerRecords(const PsdLayerAndMaskInfo* layerAndMask, int32_t* count, bool inFileOrder);
     static PsdTaggedBlock** getTaggedBlocks(const PsdLayerRecord* layer, int32_t* count);
     static PsdTaggedBlock* findTaggedBlock(const PsdLayerRecord* layer, uint32_t key);
     static PsdImageResource* findImageResource(const PsdImageResources* resources, int32_t id);

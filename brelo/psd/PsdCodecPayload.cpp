@@ -67,8 +67,7 @@ void parseValueBody(PsdDescriptorValue* value, PsdReadBuffer* buffer, int32_t ne
         if (value->classId != nullptr) {
             C::parseClassId(value->classId, buffer);
         }
-    } else if (type == C::key("Idnt") || type == C::key("indx") || type == C::key("long") ||
-               type == C::key("rele")) {
+    } else if (type == C::key("Idnt") || type == C::key("indx") || type == C::key("long") || type == C::key("rele")) {
         value->integer = static_cast<int32_t>(C::readU32(buffer));
     } else if (type == C::key("TEXT") || type == C::key("name")) {
         value->bytes = C::readUnicodeString(buffer);
@@ -387,8 +386,8 @@ int32_t PsdCodec::parseTaggedBlockPayload(PsdTaggedBlock* block, PsdReadBuffer* 
             const uint32_t length = readU32(buffer);
             const uint64_t dataStart = buffer->position;
             if (itemKey == key("cmls")) {
-                PsdReadBuffer item{buffer->data + dataStart, hasBytes(buffer, length) ? length : buffer->size - dataStart,
-                                   0, true};
+                PsdReadBuffer item{buffer->data + dataStart,
+                                   hasBytes(buffer, length) ? length : buffer->size - dataStart, 0, true};
                 readU32(&item);
                 const int32_t code = parseBlockDescriptor(block, &item);
                 if (code != kOk) {

@@ -63,7 +63,9 @@ int32_t compose(const ComposeChannels& channels, int32_t colorMode, uint64_t pla
     if (planeSize == 0 || step == 0) {
         return PsdCodec::kErrorNoImageData;
     }
-    auto sample = [](const uint8_t* plane, uint64_t p, uint8_t missing) { return plane != nullptr ? plane[p] : missing; };
+    auto sample = [](const uint8_t* plane, uint64_t p, uint8_t missing) {
+        return plane != nullptr ? plane[p] : missing;
+    };
     uint64_t k = 0;
     for (uint64_t p = 0; p < planeSize; p += step, ++k) {
         uint64_t row = k / width;
@@ -536,8 +538,7 @@ int32_t PsdCodec::parseLayerRecord(PsdLayerRecord* record, PsdReadBuffer* buffer
             return kErrorNoLayer;
         }
         block->key = readU32(buffer);
-        block->dataLength =
-            isLongLengthKey(block->key) ? readLength(buffer, record->header) : readLength32(buffer);
+        block->dataLength = isLongLengthKey(block->key) ? readLength(buffer, record->header) : readLength32(buffer);
         block->data = currentPointer(buffer);
         const uint64_t dataStart = buffer->position;
         PsdReadBuffer payload = subView(block->data, block->dataLength);
@@ -613,8 +614,8 @@ int32_t PsdCodec::parseBlendingRanges(PsdLayerRecord* record, PsdReadBuffer* buf
     for (uint8_t& byte : record->compositeRange) {
         byte = readU8(buffer);
     }
-    uint64_t count = (record->blendingRangesLength < kRangeSize ? 0 : record->blendingRangesLength - kRangeSize) /
-                     kRangeSize;
+    uint64_t count =
+        (record->blendingRangesLength < kRangeSize ? 0 : record->blendingRangesLength - kRangeSize) / kRangeSize;
     // The stored count is only believed as far as the bytes go.
     const uint64_t present = remainingBytes(buffer) / kRangeSize;
     if (count > present) {
@@ -625,7 +626,8 @@ int32_t PsdCodec::parseBlendingRanges(PsdLayerRecord* record, PsdReadBuffer* buf
             static_cast<uint8_t(*)[8]>(allocator.allocateZeroed(static_cast<size_t>(count), kRangeSize));
         if (record->channelRanges != nullptr) {
             record->channelRangeCount = static_cast<int32_t>(count);
-            std::memcpy(record->channelRanges, buffer->data + buffer->position, static_cast<size_t>(count * kRangeSize));
+            std::memcpy(record->channelRanges, buffer->data + buffer->position,
+                        static_cast<size_t>(count * kRangeSize));
         }
     }
     seek(buffer, start + record->blendingRangesLength);
@@ -667,8 +669,7 @@ int32_t PsdCodec::getColorMode(const PsdHeader* header) {
     return header != nullptr ? header->colorMode : 0;
 }
 
-PsdLayerRecord** PsdCodec::getLayerRecords(const PsdLayerAndMaskInfo* layerAndMask, int32_t* count,
-                                           bool inFileOrder) {
+PsdLayerRecord** PsdCodec::getLayerRecords(const PsdLayerAndMaskInfo* layerAndMask, int32_t* count, bool inFileOrder) {
     if (count != nullptr) {
         *count = 0;
     }

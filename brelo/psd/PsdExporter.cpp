@@ -81,8 +81,8 @@ uint64_t writePackedChannel(const PsdWriteSink* sink, const uint8_t* pixels, int
     PsdCodec::putU16(scratch.data(), PsdCodec::kCompressionRle);
     uint64_t packed = 0;
     if (rows > 0) {
-        packed = PsdCodec::packRows(stride, area, pixels, byteIndex, scratch.data() + 2, scratch.data() + 2 + countBytes,
-                                    scratch.size() - 2 - countBytes, false);
+        packed = PsdCodec::packRows(stride, area, pixels, byteIndex, scratch.data() + 2,
+                                    scratch.data() + 2 + countBytes, scratch.size() - 2 - countBytes, false);
     }
     channel->dataLength = 2 + countBytes + packed;
     return PsdCodec::writeBytes(sink, scratch.data(), channel->dataLength);
@@ -402,7 +402,8 @@ bool PsdExporter::writePsdFile(String path, int32_t width, int32_t height, int32
         }
         uint64_t layerInfoLength = 2;
         for (const auto& [record, entry] : entries) {
-            layerInfoLength += kLayerRecordFixedSize + kChannelEntrySize * record->channelCount + record->extraDataLength;
+            layerInfoLength +=
+                kLayerRecordFixedSize + kChannelEntrySize * record->channelCount + record->extraDataLength;
         }
         info->layerInfoLength = layerInfoLength;
         info->mergedAlphaFlag = false;

@@ -147,8 +147,8 @@ TEST(PsdCodecWriter, LongLengthKeysTakeEightBytesOnlyInLargeDocuments) {
     }
     MemorySink large;
     EXPECT_EQ(PsdCodec::writeTaggedBlocks(&large.sink, true, blocks), 16u + 12u);
-    const std::vector<uint8_t> expected = {'8', 'B', 'I', 'M', 'L', 'r', '1', '6', 0, 0, 0, 0, 0, 0, 0, 0,
-                                           '8', 'B', 'I', 'M', 'l', 'u', 'n', 'i', 0, 0, 0, 0};
+    const std::vector<uint8_t> expected = {'8', 'B', 'I', 'M', 'L', 'r', '1', '6', 0,   0,   0, 0, 0, 0,
+                                           0,   0,   '8', 'B', 'I', 'M', 'l', 'u', 'n', 'i', 0, 0, 0, 0};
     EXPECT_EQ(large.bytes, expected);
     MemorySink small;
     EXPECT_EQ(PsdCodec::writeTaggedBlocks(&small.sink, false, blocks), 24u);

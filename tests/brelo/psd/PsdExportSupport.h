@@ -115,7 +115,8 @@ inline ReadBack readBack(const std::vector<uint8_t>& bytes) {
             result.targetLayer = state->data[0] << 8 | state->data[1];
         }
         if (PsdImageResource* resolution = PsdCodec::findImageResource(document->imageResources, 1005)) {
-            result.dpi = (static_cast<const PsdResolutionInfo*>(resolution->payload)->horizontalResolution + 32768) >> 16;
+            result.dpi =
+                (static_cast<const PsdResolutionInfo*>(resolution->payload)->horizontalResolution + 32768) >> 16;
         }
         int32_t count = 0;
         PsdLayerRecord** records = PsdCodec::getLayerRecords(document->layerAndMask, &count, false);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
@@ -104,9 +103,8 @@ TEST(PsdExporter, LayerStackComesBackWithItsTreeAndPixels) {
     TemporaryFolder folder;
     const std::string path = folder.file("layers.psd");
     String message;
-    ASSERT_TRUE(PsdExporter::writePsdFile(String::fromUtf8Text(path), kWidth, kHeight, 72, 2,
-                                          PixelDataFormat::RGBA8bit, profile, canvasSource(), std::move(layers),
-                                          &message));
+    ASSERT_TRUE(PsdExporter::writePsdFile(String::fromUtf8Text(path), kWidth, kHeight, 72, 2, PixelDataFormat::RGBA8bit,
+                                          profile, canvasSource(), std::move(layers), &message));
     const std::vector<uint8_t> bytes = psdtest::fileBytes(path);
     const psdtest::ReadBack read = psdtest::readBack(bytes);
     ASSERT_EQ(read.code, 0);
@@ -236,16 +234,16 @@ TEST(PsdExporter, MissingImagesFailWithTheirMessages) {
 TEST(PsdExporter, CmykCanvasesStoreInvertedInk) {
     TemporaryFolder folder;
     const std::string path = folder.file("cmyk.psd");
-    ASSERT_TRUE(PsdExporter::writePsdFile(String::fromUtf8Text(path), 2, 1, 72, -1, PixelDataFormat::CMYK8bit, {},
-                                          [] {
-                                              auto image = drawImage(2, 1, [](int32_t x, int32_t) {
-                                                  return x == 0 ? std::vector<uint8_t>{0, 0, 0, 0}
-                                                                : std::vector<uint8_t>{0, 0, 0, 255};
-                                              });
-                                              image->format = PixelDataFormat::CMYK8bit;
-                                              return image;
-                                          },
-                                          {}, nullptr));
+    ASSERT_TRUE(PsdExporter::writePsdFile(
+        String::fromUtf8Text(path), 2, 1, 72, -1, PixelDataFormat::CMYK8bit, {},
+        [] {
+            auto image = drawImage(2, 1, [](int32_t x, int32_t) {
+                return x == 0 ? std::vector<uint8_t>{0, 0, 0, 0} : std::vector<uint8_t>{0, 0, 0, 255};
+            });
+            image->format = PixelDataFormat::CMYK8bit;
+            return image;
+        },
+        {}, nullptr));
     const psdtest::ReadBack read = psdtest::readBack(psdtest::fileBytes(path));
     ASSERT_EQ(read.code, 0);
     EXPECT_EQ(read.colorMode, 4);
@@ -285,9 +283,9 @@ TEST(PsdExporter, AFullDiskIsAFailureAndLeavesNoFile) {
         bool written;
         {
             FileSizeLimit full(limit);
-            written = PsdExporter::writePsdFile(String::fromUtf8Text(path), kWidth, kHeight, 72, -1,
-                                                PixelDataFormat::RGBA8bit, {}, canvasSource(), std::move(layers),
-                                                &message);
+            written =
+                PsdExporter::writePsdFile(String::fromUtf8Text(path), kWidth, kHeight, 72, -1,
+                                          PixelDataFormat::RGBA8bit, {}, canvasSource(), std::move(layers), &message);
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(message, String(U"Failed to write the file. path:") + String::fromUtf8Text(path));

@@ -94,11 +94,11 @@ std::string agPsdCommand() {
     return "NODE_PATH=" + quoted(modules) + " node " + quoted(std::string(source) + "/tests/brelo/psd/agpsd.js");
 }
 
-#define REQUIRE_AG_PSD(command)                                                                         \
-    const std::string command = agPsdCommand();                                                         \
-    if (command.empty()) {                                                                              \
-        GTEST_SKIP() << "node or the npm package ag-psd is missing (scripts/setup installs them into "  \
-                        "$HOME/.cache/veskpaint-npm)";                                                   \
+#define REQUIRE_AG_PSD(command)                                                                        \
+    const std::string command = agPsdCommand();                                                        \
+    if (command.empty()) {                                                                             \
+        GTEST_SKIP() << "node or the npm package ag-psd is missing (scripts/setup installs them into " \
+                        "$HOME/.cache/veskpaint-npm)";                                                 \
     }
 
 constexpr int32_t kWidth = 7;
@@ -166,10 +166,9 @@ void expectSamePixels(const std::vector<uint8_t>& actual, const std::vector<uint
 std::string exportStack(const TemporaryFolder& folder, std::vector<PsdExportLayer> layers) {
     const std::string path = folder.file("ours.psd");
     String message;
-    EXPECT_TRUE(PsdExporter::writePsdFile(String::fromUtf8Text(path), kWidth, kHeight, 72, 0,
-                                          PixelDataFormat::RGBA8bit, {},
-                                          [] { return drawImage(kWidth, kHeight, gradient); }, std::move(layers),
-                                          &message));
+    EXPECT_TRUE(PsdExporter::writePsdFile(
+        String::fromUtf8Text(path), kWidth, kHeight, 72, 0, PixelDataFormat::RGBA8bit, {},
+        [] { return drawImage(kWidth, kHeight, gradient); }, std::move(layers), &message));
     return path;
 }
 
@@ -185,8 +184,7 @@ TEST(PsdInteropImageMagick, ReadsOurLayersAndMergedImage) {
 
     const CommandResult frames = run(std::string(kIdentify) + " -format '%l|%X|%Y|%w|%h\\n' " + quoted(path));
     ASSERT_EQ(frames.status, 0);
-    const std::vector<std::string> expected = {"|+0|+0|7|5", "Base|+0|+0|7|5", "Stripes|+0|+0|7|5",
-                                               "Spot|+2|+1|4|3"};
+    const std::vector<std::string> expected = {"|+0|+0|7|5", "Base|+0|+0|7|5", "Stripes|+0|+0|7|5", "Spot|+2|+1|4|3"};
     std::vector<std::string> lines;
     std::istringstream in(frames.output);
     for (std::string line; std::getline(in, line);) {

@@ -80,7 +80,8 @@ TEST(PsdPayloadBlocks, ProtectionFlagsAndSmallValues) {
     EXPECT_EQ(ParsedBlock("lyid", Bytes().u32(12345).data).block->values[0], 12345);
     EXPECT_EQ(ParsedBlock("clbl", Bytes().u32(1).data).block->flags, 1u);
     ParsedBlock name("luni", Bytes().u32(2).u16('H').u16(0x00E9).data);
-    EXPECT_EQ(std::vector<uint8_t>(name.block->text, name.block->text + 6), (std::vector<uint8_t>{0, 'H', 0, 0xE9, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(name.block->text, name.block->text + 6),
+              (std::vector<uint8_t>{0, 'H', 0, 0xE9, 0, 0}));
     ParsedBlock sheet("lclr", Bytes().u16(1).u16(2).u16(3).u16(4).data);
     EXPECT_EQ(sheet.block->words[3], 4);
 }
@@ -88,8 +89,8 @@ TEST(PsdPayloadBlocks, ProtectionFlagsAndSmallValues) {
 TEST(PsdPayloadBlocks, VectorMaskRecordsKeepTheirPlaces) {
     Bytes b;
     b.u32(3).u32(6);
-    b.u16(0).u16(2).zeros(22);                                         // subpath of 2 knots
-    b.u16(7).u32(1).u32(2).u32(3).u32(4).u32(72).zeros(4);             // clipboard
+    b.u16(0).u16(2).zeros(22);                                                         // subpath of 2 knots
+    b.u16(7).u32(1).u32(2).u32(3).u32(4).u32(72).zeros(4);                             // clipboard
     b.u16(1).u32(10).u32(11).u32(static_cast<uint32_t>(-12)).u32(13).u32(14).u32(15);  // linked knot
     ParsedBlock parsed("vmsk", b.data);
     ASSERT_EQ(parsed.code, 0);

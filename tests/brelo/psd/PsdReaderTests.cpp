@@ -25,7 +25,8 @@ std::vector<uint32_t> mergedPixels(const Parsed& parsed, bool flip, int32_t* cod
     if (*code != 0 || pixels == nullptr) {
         return {};
     }
-    const size_t count = static_cast<size_t>(PsdCodec::getWidth(parsed.document)) * PsdCodec::getHeight(parsed.document);
+    const size_t count =
+        static_cast<size_t>(PsdCodec::getWidth(parsed.document)) * PsdCodec::getHeight(parsed.document);
     return std::vector<uint32_t>(pixels, pixels + count);
 }
 
@@ -84,7 +85,9 @@ TEST(PsdReaderMerged, ChannelCountsDecideTransparency) {
         {"rgb with an extra channel", 3, {r, g, b, a, e}, {rgba(10, 20, 30, 255), rgba(11, 21, 31, 255)}},
         {"gray", 1, {r}, {rgba(10, 10, 10, 255), rgba(11, 11, 11, 255)}},
         {"gray with transparency", 1, {r, a}, {rgba(10, 10, 10, 40), rgba(11, 11, 11, 41)}},
-        {"cmyk white and black", 4, {{255, 255}, {255, 255}, {255, 255}, {255, 0}},
+        {"cmyk white and black",
+         4,
+         {{255, 255}, {255, 255}, {255, 255}, {255, 0}},
          {rgba(255, 255, 255, 255), rgba(0, 0, 0, 255)}},
     };
     for (const Case& c : cases) {
@@ -103,7 +106,8 @@ TEST(PsdReaderMerged, WideSamplesContributeTheirHighByte) {
     Parsed parsed(psdtest::document(psdtest::header(1, 1, 1, 2, 1, 16), {}, rawMerged({{0x12, 0x34, 0xAB, 0xCD}})));
     ASSERT_EQ(parsed.code, 0);
     int32_t code = -1;
-    EXPECT_EQ(mergedPixels(parsed, false, &code), (std::vector<uint32_t>{rgba(0x12, 0x12, 0x12, 255), rgba(0xAB, 0xAB, 0xAB, 255)}));
+    EXPECT_EQ(mergedPixels(parsed, false, &code),
+              (std::vector<uint32_t>{rgba(0x12, 0x12, 0x12, 255), rgba(0xAB, 0xAB, 0xAB, 255)}));
 }
 
 TEST(PsdReaderMerged, IndexedImagesMapThroughThePalette) {
@@ -176,8 +180,8 @@ TEST(PsdReaderLayers, LayerRecordsCarryTheirFieldsAndPixels) {
     bottom.left = 2;
     bottom.bottom = 3;
     bottom.right = 3;
-    bottom.channels = {{-1, rawChannel({200, 201})}, {0, rawChannel({1, 2})}, {1, rawChannel({3, 4})},
-                       {2, rawChannel({5, 6})}};
+    bottom.channels = {
+        {-1, rawChannel({200, 201})}, {0, rawChannel({1, 2})}, {1, rawChannel({3, 4})}, {2, rawChannel({5, 6})}};
     bottom.name = "Ink";
     bottom.blendKey = "mul ";
     bottom.opacity = 128;

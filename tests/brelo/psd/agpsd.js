@@ -14,7 +14,8 @@ agPsd.initializeCanvas(() => {
   throw new Error('no canvas in this process');
 }, (width, height) => ({ width, height, data: new Uint8ClampedArray(width * height * 4) }));
 
-const hex = (bytes) => Buffer.from(bytes.buffer ? new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length) : bytes).toString('hex');
+const hex = (bytes) =>
+  Buffer.from(bytes.buffer ? new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length) : bytes).toString('hex');
 const unhex = (text) => new Uint8ClampedArray(Buffer.from(text, 'hex'));
 const nameHex = (name) => Buffer.from(name || '', 'utf8').toString('hex');
 const blendKey = (mode) => (fromBlendMode[mode] || 'norm').replace(/ /g, '_');
@@ -23,8 +24,9 @@ function printLayers(children, out) {
   for (const layer of children || []) {
     const opacity = Math.round((layer.opacity === undefined ? 1 : layer.opacity) * 255);
     if (layer.children) {
-      out.push(['group', nameHex(layer.name), layer.opened === false ? 'closed' : 'open', blendKey(layer.blendMode), opacity,
-        layer.hidden ? 1 : 0].join(' '));
+      const state = layer.opened === false ? 'closed' : 'open';
+      const hidden = layer.hidden ? 1 : 0;
+      out.push(['group', nameHex(layer.name), state, blendKey(layer.blendMode), opacity, hidden].join(' '));
       printLayers(layer.children, out);
       out.push('end');
       continue;
@@ -32,8 +34,9 @@ function printLayers(children, out) {
     const data = layer.imageData;
     const width = data ? data.width : 0;
     const height = data ? data.height : 0;
-    out.push(['layer', nameHex(layer.name), blendKey(layer.blendMode), opacity, layer.hidden ? 1 : 0, layer.clipping ? 1 : 0,
-      layer.left || 0, layer.top || 0, width, height, data && width * height > 0 ? hex(data.data) : '-'].join(' '));
+    const pixels = data && width * height > 0 ? hex(data.data) : '-';
+    out.push(['layer', nameHex(layer.name), blendKey(layer.blendMode), opacity, layer.hidden ? 1 : 0,
+      layer.clipping ? 1 : 0, layer.left || 0, layer.top || 0, width, height, pixels].join(' '));
   }
 }
 
