@@ -189,10 +189,14 @@ TEST(PsdExporter, EveryBlendKeyAndOpacityComesBack) {
 }
 
 TEST(PsdExporter, OddChannelDataIsPaddedAndCounted) {
-    // One channel of one packed row of one byte: 2 + 2 + 2 bytes each, plus an odd opacity row.
+    // One row of four pixels: the opaque alpha packs into 2 bytes, each distinct colour row into
+    // 5, so the channels take 6 + 3 × 9 bytes, an odd total.
     std::vector<PsdExportLayer> layers;
     layers.push_back(imageLayer("dot", [](int32_t x, int32_t y) {
-        return x == 0 && y == 0 ? std::vector<uint8_t>{1, 2, 3, 4} : std::vector<uint8_t>{0, 0, 0, 0};
+        return y == 0 && x < 4
+                   ? std::vector<uint8_t>{static_cast<uint8_t>(x * 10 + 1), static_cast<uint8_t>(x * 20 + 2),
+                                          static_cast<uint8_t>(x * 30 + 3), 255}
+                   : std::vector<uint8_t>{0, 0, 0, 0};
     }));
     TemporaryFolder folder;
     const std::string path = folder.file("odd.psd");
@@ -201,13 +205,19 @@ TEST(PsdExporter, OddChannelDataIsPaddedAndCounted) {
     const std::vector<uint8_t> bytes = psdtest::fileBytes(path);
     psdtest::Parsed parsed(bytes);
     ASSERT_EQ(parsed.code, 0);
-    const uint64_t layerInfo = parsed.document->layerAndMask->layerInfoLength;
-    EXPECT_EQ(layerInfo % 2, 0u);
-    EXPECT_EQ(parsed.document->layerAndMask->sectionLength, layerInfo + 8);
+    const PsdLayerAndMaskInfo* info = parsed.document->layerAndMask;
+    ASSERT_EQ(parsed.layers().size(), 1u);
+    const uint64_t records = 2 + 34 + 6 * 4 + parsed.layers()[0]->extraDataLength;
+    EXPECT_EQ(info->layerInfoLength, records + 33 + 1);
+    EXPECT_EQ(info->sectionLength, info->layerInfoLength + 8);
+    // The padding byte sits right before the global layer mask length.
+    const size_t layerInfoStart = 26 + 4 + 4 + 28 + 4 + 4;
+    EXPECT_EQ(bytes[layerInfoStart + records + 33], 0);
     const psdtest::ReadBack read = psdtest::readBack(bytes);
     ASSERT_EQ(read.layers.size(), 1u);
-    EXPECT_EQ(read.layers[0].channelLengths, (std::vector<uint64_t>{6, 6, 6, 6}));
+    EXPECT_EQ(read.layers[0].channelLengths, (std::vector<uint64_t>{6, 9, 9, 9}));
     EXPECT_EQ(read.layers[0].plainName, "dot");
+    EXPECT_EQ(read.merged, psdtest::topDown(*drawImage(kWidth, kHeight, checker)));
 }
 
 TEST(PsdExporter, MissingImagesFailWithTheirMessages) {
@@ -225,6 +235,22 @@ TEST(PsdExporter, MissingImagesFailWithTheirMessages) {
     EXPECT_FALSE(PsdExporter::writePsdFile(String::fromUtf8Text(folder.file("b.psd")), kWidth, kHeight, 72, -1,
                                            PixelDataFormat::RGBA8bit, {}, {}, {}, &message));
     EXPECT_EQ(message, String(U"No Canvas image."));
+
+    std::vector<PsdExportLayer> wrongFormat;
+    PsdExportLayer gray = imageLayer("Gray", checker);
+    gray.image = [] {
+        auto image = drawImage(kWidth, kHeight, checker);
+        image->format = PixelDataFormat::Gray8bit;
+        return image;
+    };
+    wrongFormat.push_back(std::move(gray));
+    try {
+        PsdExporter::writePsdFile(String::fromUtf8Text(folder.file("d.psd")), kWidth, kHeight, 72, -1,
+                                  PixelDataFormat::RGBA8bit, {}, canvasSource(), std::move(wrongFormat), &message);
+        ADD_FAILURE() << "a layer that is not RGBA8bit was written";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.getCode(), 0x0001000100000000ULL);
+    }
 
     EXPECT_THROW(PsdExporter::writePsdFile(String::fromUtf8Text(folder.file("missing/c.psd")), kWidth, kHeight, 72, -1,
                                            PixelDataFormat::RGBA8bit, {}, canvasSource(), {}, &message),
