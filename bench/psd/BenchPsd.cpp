@@ -267,14 +267,17 @@ BENCHMARK(BM_ImportOurs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_ExportImageMagick)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportImageMagick)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The work folder holds about 3 GB of files; it goes when the program ends.
-struct WorkFolderRemover {
-    ~WorkFolderRemover() {
-        std::error_code ignored;
-        std::filesystem::remove_all(workFolder(), ignored);
-    }
-} workFolderRemover;
-
 }  // namespace
 
-BENCHMARK_MAIN();
+// The work folder holds about 1.5 GB of files; it goes when the benchmarks are done.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(workFolder(), ignored);
+    return 0;
+}
