@@ -9,6 +9,7 @@
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
 #include "brelo/thread/ThreadManager.h"
+#include "compat/win32/Error.h"
 #include "compat/win32/TimerQueue.h"
 
 namespace brelo {
