@@ -84,7 +84,7 @@ struct EnumerationContext {
     DWORD errorCode = 0;
 };
 
-BOOL CALLBACK_enumerate(HWND hwnd, LPARAM parameter) {
+BOOL collectFrameWindow(HWND hwnd, LPARAM parameter) {
     auto* context = reinterpret_cast<EnumerationContext*>(parameter);
     WCHAR className[BreloWindow::kClassNameCapacity] = {};
     if (GetClassNameW(hwnd, className, BreloWindow::kClassNameCapacity) == 0) {
@@ -161,7 +161,7 @@ void BreloWindow::enumerateWindows(std::vector<BreloWindow*>* ownWindows, std::v
             String(U"Failed to get the process id of this app: ") + ErrorUtil::getStringFromWin32Error(error));
     }
     EnumerationContext context{processId, ownWindows, allWindows, String(), 0};
-    if (!EnumWindows(CALLBACK_enumerate, reinterpret_cast<LPARAM>(&context)) && context.errorCode != 0) {
+    if (!EnumWindows(collectFrameWindow, reinterpret_cast<LPARAM>(&context)) && context.errorCode != 0) {
         throw Exception::fromWin32Error(context.errorCode, kErrorDiscovery, context.errorMessage);
     }
 }
