@@ -46,6 +46,7 @@ struct ClassRecord {
 struct WindowRecord {
     HWND handle = nullptr;
     std::u16string className;
+    HINSTANCE instance = nullptr;
     WNDPROC procedure = nullptr;
     DWORD threadId = 0;
     HWND parent = nullptr;
@@ -83,7 +84,7 @@ struct RoundRegion {
 class Manager final : public WindowBackend {
 public:
     std::mutex mutex;
-    std::map<std::u16string, ClassRecord> classes;
+    std::map<std::pair<std::u16string, HINSTANCE>, ClassRecord> classes;
     std::map<HWND, std::shared_ptr<WindowRecord>> windows;
     std::vector<HWND> topLevel;  // top of the z-order first
     uintptr_t nextHandle = 0x10000;
@@ -403,12 +404,13 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
     installBackend();
     Manager& m = manager();
     std::lock_guard<std::mutex> guard(m.mutex);
-    std::u16string name(windowClass->lpszClassName);
-    if (m.classes.count(name) != 0) {
+    // Classes of an application are kept per module, as on Windows.
+    std::pair<std::u16string, HINSTANCE> key(windowClass->lpszClassName, windowClass->hInstance);
+    if (m.classes.count(key) != 0) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    m.classes[name] = ClassRecord{name, windowClass->hInstance, windowClass->lpfnWndProc, windowClass->style};
+    m.classes[key] = ClassRecord{key.first, windowClass->hInstance, windowClass->lpfnWndProc, windowClass->style};
     // Atoms of registered classes start at 0xC000.
     static ATOM nextAtom = 0xC000;
     return nextAtom++;
@@ -422,13 +424,13 @@ BOOL UnregisterClassW(const WCHAR* className, HINSTANCE instance) {
     Manager& m = manager();
     std::lock_guard<std::mutex> guard(m.mutex);
     std::u16string name(className);
-    auto found = m.classes.find(name);
+    auto found = m.classes.find(std::make_pair(name, instance));
     if (found == m.classes.end()) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
     for (auto& entry : m.windows) {
-        if (!entry.second->foreign && entry.second->className == name) {
+        if (!entry.second->foreign && entry.second->className == name && entry.second->instance == instance) {
             SetLastError(ERROR_CLASS_HAS_WINDOWS);
             return FALSE;
         }
@@ -445,7 +447,12 @@ HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowN
     HWND hwnd;
     {
         std::lock_guard<std::mutex> guard(m.mutex);
-        auto found = className != nullptr ? m.classes.find(className) : m.classes.end();
+        auto found = className != nullptr ? m.classes.find(std::make_pair(std::u16string(className), instance))
+                                          : m.classes.end();
+        if (found == m.classes.end() && className != nullptr) {
+            found = std::find_if(m.classes.begin(), m.classes.end(),
+                                 [className](const auto& entry) { return entry.first.first == className; });
+        }
         if (found == m.classes.end()) {
             SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
@@ -463,6 +470,7 @@ HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowN
         m.nextHandle += 2;
         record->handle = hwnd;
         record->className = found->second.name;
+        record->instance = found->second.instance;
         record->procedure = found->second.procedure;
         record->threadId = GetCurrentThreadId();
         record->parent = (style & WS_CHILD) != 0 ? parent : nullptr;
