@@ -8,6 +8,7 @@
 #include "compat/win32/Time.h"
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
+#include "compat/win32/WindowDirectory.h"
 #include "compat/win32/WindowManager.h"
 
 namespace {
@@ -217,6 +218,64 @@ TEST_F(WindowManagerTest, KeyInputCarriesScanCodeExtendedAndCharacter) {
     ASSERT_TRUE(PeekMessageW(&message, hwnd, WM_KEYUP, WM_KEYUP, PM_REMOVE));
     EXPECT_EQ((message.lParam >> 24) & 1, 1);
     EXPECT_EQ((message.lParam >> 31) & 1, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using compat::win32::ListedWindow;
+using compat::win32::WindowRequest;
+using compat::win32::WindowRequestKind;
+
+TEST(WindowDirectoryProtocolTest, RequestsRoundTripAndBadOnesAreRefused) {
+    WindowRequest request;
+    request.kind = WindowRequestKind::CopyData;
+    request.target = 0x10002;
+    request.wParam = 7;
+    request.dwData = 4096;
+    request.data = {1, 2, 3};
+    std::vector<uint8_t> bytes = compat::win32::encodeWindowRequest(request);
+    WindowRequest decoded;
+    ASSERT_TRUE(compat::win32::decodeWindowRequest(bytes.data(), bytes.size(), &decoded));
+    EXPECT_EQ(decoded.data, request.data);
+    EXPECT_EQ(decoded.dwData, 4096u);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 1);
+    std::vector<uint8_t> trailing = bytes;
+    trailing.push_back(0);
+    std::vector<uint8_t> badKind = bytes;
+    badKind[4] = 9;
+    std::vector<uint8_t> hugeLength = bytes;
+    hugeLength[32] = 0xFF;
+    hugeLength[33] = 0xFF;
+    hugeLength[34] = 0xFF;
+    hugeLength[35] = 0x7F;
+    const Case cases[] = {{"truncated", truncated}, {"trailing", trailing}, {"kind", badKind},
+                          {"length", hugeLength}, {"empty", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(compat::win32::decodeWindowRequest(c.bytes.data(), c.bytes.size(), &decoded));
+    }
+}
+
+TEST(WindowDirectoryProtocolTest, WindowListsCheckEveryCountAndLength) {
+    std::vector<ListedWindow> windows = {{0x10000, 5, u"VeskPaintWindow"}, {0x10002, 6, u""}};
+    std::vector<uint8_t> bytes = compat::win32::encodeWindowList(windows);
+    std::vector<ListedWindow> decoded;
+    ASSERT_TRUE(compat::win32::decodeWindowList(bytes.data(), bytes.size(), &decoded));
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(decoded[0].className, u"VeskPaintWindow");
+    std::vector<uint8_t> badCount = bytes;
+    badCount[4] = 3;
+    EXPECT_FALSE(compat::win32::decodeWindowList(badCount.data(), badCount.size(), &decoded));
+    std::vector<uint8_t> longName = bytes;
+    longName[20] = 0xFF;
+    EXPECT_FALSE(compat::win32::decodeWindowList(longName.data(), longName.size(), &decoded));
 }
 
 }  // namespace
