@@ -80,9 +80,11 @@ set(BRELO_TEST_TIMEOUT 300 CACHE STRING "Seconds one test program may run")
 # tested area, registered with ctest as one test so that a sanitizer run does not start a
 # process per case. LABELS thread puts it into the ThreadSanitizer run. DATA gives the
 # program the run-time data folder that the executable finds beside itself ("data/" next to
-# it): a link to the source tree's data/, so tests read the files that ship.
+# it): a link to the source tree's data/, so tests read the files that ship. XVFB runs the
+# program on a virtual X display of its own (xvfb-run -a), for tests of native windows.
+find_program(BRELO_XVFB_RUN xvfb-run)
 function(brelo_test target)
-  cmake_parse_arguments(ARG "DATA" "" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "DATA;XVFB" "" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -91,7 +93,11 @@ function(brelo_test target)
   # Built like the support library, whose precompiled GoogleTest headers it reuses.
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_precompile_headers(${target} REUSE_FROM brelo_test_support)
-  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  if(ARG_XVFB AND BRELO_XVFB_RUN)
+    add_test(NAME ${target} COMMAND ${BRELO_XVFB_RUN} -a $<TARGET_FILE:${target}> --gtest_brief=1)
+  else()
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  endif()
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "BRELO_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}"
     TIMEOUT ${BRELO_TEST_TIMEOUT})
