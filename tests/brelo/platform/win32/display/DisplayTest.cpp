@@ -14,6 +14,13 @@
 
 extern char** environ;
 
+// GTK and the libraries under it keep allocations for the life of the process on purpose
+// (type registries, the session bus); they are not this system's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libdbus-1.so\n"
+           "leak:libfontconfig.so\n";
+}
+
 namespace brelo {
 namespace {
 
