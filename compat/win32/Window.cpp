@@ -1351,3 +1351,67 @@ int64_t handleRemoteRequest(const WindowRequest& request) {
 }
 
 }  // namespace compat::win32
+
+namespace {
+
+// The client area's top-left corner in screen pixels.
+bool clientOriginOnScreen(HWND hwnd, POINT* origin) {
+    if (hwnd == nullptr) {
+        *origin = POINT{0, 0};
+        return true;
+    }
+    std::lock_guard<std::mutex> guard(manager().mutex);
+    auto record = manager().find(hwnd);
+    if (!record) {
+        return false;
+    }
+    RECT client = clientOf(*record);
+    POINT parent = parentOrigin(manager(), *record);
+    *origin = POINT{client.left + parent.x, client.top + parent.y};
+    return true;
+}
+
+}  // namespace
+
+BOOL LogicalToPhysicalPointForPerMonitorDPI(HWND hwnd, POINT* point) {
+    return point != nullptr && (hwnd == nullptr || IsWindow(hwnd)) ? TRUE : FALSE;
+}
+
+BOOL PhysicalToLogicalPointForPerMonitorDPI(HWND hwnd, POINT* point) {
+    return point != nullptr && (hwnd == nullptr || IsWindow(hwnd)) ? TRUE : FALSE;
+}
+
+BOOL IsRectEmpty(const RECT* rect) {
+    return rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top ? TRUE : FALSE;
+}
+
+BOOL IntersectRect(RECT* result, const RECT* first, const RECT* second) {
+    if (result == nullptr || first == nullptr || second == nullptr) {
+        return FALSE;
+    }
+    RECT intersection{std::max(first->left, second->left), std::max(first->top, second->top),
+                      std::min(first->right, second->right), std::min(first->bottom, second->bottom)};
+    if (IsRectEmpty(&intersection)) {
+        *result = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    *result = intersection;
+    return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+    POINT fromOrigin;
+    POINT toOrigin;
+    if (!clientOriginOnScreen(from, &fromOrigin) || !clientOriginOnScreen(to, &toOrigin)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    LONG dx = fromOrigin.x - toOrigin.x;
+    LONG dy = fromOrigin.y - toOrigin.y;
+    for (UINT i = 0; points != nullptr && i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint16_t>(dx)) |
+                            (static_cast<uint32_t>(static_cast<uint16_t>(dy)) << 16));
+}

@@ -243,3 +243,12 @@ HANDLE GetCurrentProcess();
 BOOL SetUserObjectInformationW(HANDLE object, int index, void* information, DWORD length);
 BOOL EnableMouseInPointer(BOOL enable);
 BOOL IsMouseInPointerEnabled();
+// One virtual monitor without scaling of its own: logical and physical points agree.
+BOOL LogicalToPhysicalPointForPerMonitorDPI(HWND hwnd, POINT* point);
+BOOL PhysicalToLogicalPointForPerMonitorDPI(HWND hwnd, POINT* point);
+// FALSE (and an empty output) when the rectangles do not overlap.
+BOOL IntersectRect(RECT* result, const RECT* first, const RECT* second);
+BOOL IsRectEmpty(const RECT* rect);
+// From the client area of one window (null: the screen) to another's; returns the
+// offset's low word in x, high word in y, 0 with the last error on failure.
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
