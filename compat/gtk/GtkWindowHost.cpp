@@ -11,6 +11,7 @@
 #include <set>
 
 #include "compat/win32/Keyboard.h"
+#include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
@@ -27,10 +28,9 @@ constexpr WPARAM kMkControl = 0x0008;
 constexpr WPARAM kMkMButton = 0x0010;
 constexpr int kWheelDelta = 120;
 constexpr UINT kMousePointerId = 1;
-constexpr WPARAM kPointerFlagInRange = 0x0002;
-constexpr WPARAM kPointerFlagInContact = 0x0004;
-constexpr WPARAM kPointerFlagFirstButton = 0x0010;
 constexpr int kEvdevOffset = 8;
+constexpr uint32_t kFirstPenPointerId = 2;
+constexpr double kTiltDegrees = 90.0;
 
 LPARAM packPoint(int x, int y) {
     return static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(x)) |
@@ -223,11 +223,63 @@ HWND topLevelOf(HWND hwnd) {
     return hwnd;
 }
 
+// Pens and erasers arrive as pointer frames whatever the mouse mode, with pressure and
+// tilt from the device's axes.
+bool postPenFrame(HWND hwnd, GdkEvent* event, UINT message) {
+    GdkDevice* device = gdk_event_get_source_device(event);
+    if (device == nullptr) {
+        return false;
+    }
+    GdkInputSource source = gdk_device_get_source(device);
+    if (source != GDK_SOURCE_PEN && source != GDK_SOURCE_ERASER) {
+        return false;
+    }
+    static std::map<GdkDevice*, uint32_t> penIds;
+    auto found = penIds.find(device);
+    if (found == penIds.end()) {
+        found = penIds.emplace(device, kFirstPenPointerId + static_cast<uint32_t>(penIds.size())).first;
+    }
+    win32::PointerFrame frame;
+    frame.pointerId = found->second;
+    frame.type = PT_PEN;
+    double x = 0;
+    double y = 0;
+    gdk_event_get_root_coords(event, &x, &y);
+    frame.x = static_cast<int>(x);
+    frame.y = static_cast<int>(y);
+    GdkModifierType state = static_cast<GdkModifierType>(0);
+    gdk_event_get_state(event, &state);
+    bool contact = message == WM_POINTERDOWN || (message == WM_POINTERUPDATE && (state & GDK_BUTTON1_MASK) != 0);
+    frame.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_PRIMARY |
+                  (contact ? POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON : 0);
+    frame.penFlags = source == GDK_SOURCE_ERASER ? PEN_FLAG_ERASER : 0;
+    double value = 0;
+    if (gdk_event_get_axis(event, GDK_AXIS_PRESSURE, &value)) {
+        frame.penMask |= PEN_MASK_PRESSURE;
+        frame.pressure = static_cast<uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * kPenPressureMaximum));
+    }
+    if (gdk_event_get_axis(event, GDK_AXIS_XTILT, &value)) {
+        frame.penMask |= PEN_MASK_TILT_X;
+        frame.tiltX = static_cast<int32_t>(std::lround(std::clamp(value, -1.0, 1.0) * kTiltDegrees));
+    }
+    if (gdk_event_get_axis(event, GDK_AXIS_YTILT, &value)) {
+        frame.penMask |= PEN_MASK_TILT_Y;
+        frame.tiltY = static_cast<int32_t>(std::lround(std::clamp(value, -1.0, 1.0) * kTiltDegrees));
+    }
+    win32::injectPointerFrame(hwnd, message, frame);
+    return true;
+}
+
 void postButton(HWND hwnd, const GdkEventButton& event, bool down) {
     if (IsMouseInPointerEnabled()) {
-        WPARAM flags = kPointerFlagInRange | (down ? kPointerFlagInContact | kPointerFlagFirstButton : 0);
-        win32::injectInputMessage(hwnd, down ? WM_POINTERDOWN : WM_POINTERUP, kMousePointerId | (flags << 16),
-                                  packPoint(static_cast<int>(event.x_root), static_cast<int>(event.y_root)));
+        POINTER_FLAGS flags = POINTER_FLAG_INRANGE | (down ? POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON : 0);
+        win32::PointerFrame frame;
+        frame.pointerId = kMousePointerId;
+        frame.type = PT_MOUSE;
+        frame.flags = flags | POINTER_FLAG_PRIMARY;
+        frame.x = static_cast<int>(event.x_root);
+        frame.y = static_cast<int>(event.y_root);
+        win32::injectPointerFrame(hwnd, down ? WM_POINTERDOWN : WM_POINTERUP, frame);
         return;
     }
     UINT message;
@@ -271,16 +323,30 @@ void handleEvent(GdkEvent* event, gpointer) {
     }
     switch (event->type) {
         case GDK_BUTTON_PRESS:
-            postButton(hwnd, event->button, true);
+            if (!postPenFrame(hwnd, event, WM_POINTERDOWN)) {
+                postButton(hwnd, event->button, true);
+            }
             break;
         case GDK_BUTTON_RELEASE:
-            postButton(hwnd, event->button, false);
+            if (!postPenFrame(hwnd, event, WM_POINTERUP)) {
+                postButton(hwnd, event->button, false);
+            }
             break;
         case GDK_MOTION_NOTIFY:
+            if (postPenFrame(hwnd, event, WM_POINTERUPDATE)) {
+                break;
+            }
             if (IsMouseInPointerEnabled()) {
-                win32::injectInputMessage(
-                    hwnd, WM_POINTERUPDATE, kMousePointerId | (kPointerFlagInRange << 16),
-                    packPoint(static_cast<int>(event->motion.x_root), static_cast<int>(event->motion.y_root)));
+                win32::PointerFrame frame;
+                frame.pointerId = kMousePointerId;
+                frame.type = PT_MOUSE;
+                frame.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_PRIMARY |
+                              ((event->motion.state & GDK_BUTTON1_MASK) != 0
+                                   ? POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON
+                                   : 0);
+                frame.x = static_cast<int>(event->motion.x_root);
+                frame.y = static_cast<int>(event->motion.y_root);
+                win32::injectPointerFrame(hwnd, WM_POINTERUPDATE, frame);
             } else {
                 win32::injectMouse(hwnd, WM_MOUSEMOVE, static_cast<int>(event->motion.x),
                                    static_cast<int>(event->motion.y), mouseKeys(event->motion.state));

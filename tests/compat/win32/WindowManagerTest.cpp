@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "compat/win32/Message.h"
+#include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Time.h"
 #include "compat/win32/Timer.h"
@@ -276,6 +277,60 @@ TEST(WindowDirectoryProtocolTest, WindowListsCheckEveryCountAndLength) {
     std::vector<uint8_t> longName = bytes;
     longName[20] = 0xFF;
     EXPECT_FALSE(compat::win32::decodeWindowList(longName.data(), longName.size(), &decoded));
+}
+
+}  // namespace
+
+
+namespace {
+
+POINTER_PEN_INFO penSeen{};
+BOOL penRead = FALSE;
+
+LRESULT readPen(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_POINTERDOWN) {
+        penRead = GetPointerPenInfo(static_cast<uint32_t>(wParam & 0xFFFF), &penSeen);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(PointerTest, PenFrameIsReadByIdWhileItsMessageIsHandledAndFailsOnceGone) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = readPen;
+    windowClass.lpszClassName = u"PointerTestClass";
+    ASSERT_NE(RegisterClassExW(&windowClass), 0);
+    HWND hwnd = CreateWindowExW(0, u"PointerTestClass", u"", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    compat::win32::PointerFrame frame;
+    frame.pointerId = 7;
+    frame.type = PT_PEN;
+    frame.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON;
+    frame.x = 40;
+    frame.y = 50;
+    frame.penMask = PEN_MASK_PRESSURE | PEN_MASK_TILT_X | PEN_MASK_TILT_Y;
+    frame.pressure = 512;
+    frame.tiltX = 30;
+    frame.tiltY = -15;
+    compat::win32::injectPointerFrame(hwnd, WM_POINTERDOWN, frame);
+    MSG message;
+    ASSERT_TRUE(PeekMessageW(&message, hwnd, WM_POINTERDOWN, WM_POINTERDOWN, PM_REMOVE));
+    EXPECT_EQ(message.wParam & 0xFFFF, 7u);
+    EXPECT_EQ((message.wParam >> 16) & POINTER_FLAG_INCONTACT, POINTER_FLAG_INCONTACT);
+    DispatchMessageW(&message);
+    ASSERT_TRUE(penRead);
+    EXPECT_EQ(penSeen.pressure, 512u);
+    EXPECT_EQ(penSeen.tiltX, 30);
+    EXPECT_EQ(penSeen.tiltY, -15);
+    EXPECT_EQ(penSeen.pointerInfo.ptPixelLocation.x, 40);
+    EXPECT_NE(penSeen.pointerInfo.pointerFlags & POINTER_FLAG_DOWN, 0u);
+    compat::win32::removePointer(7);
+    POINTER_INFO info;
+    SetLastError(0);
+    EXPECT_FALSE(GetPointerInfo(7, &info));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    DestroyWindow(hwnd);
+    UnregisterClassW(u"PointerTestClass", nullptr);
 }
 
 }  // namespace

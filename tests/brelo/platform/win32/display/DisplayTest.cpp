@@ -8,6 +8,7 @@
 
 #include "compat/gtk/GtkWindowHost.h"
 #include "compat/win32/Message.h"
+#include "compat/win32/Pointer.h"
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
 #include "tests/brelo/platform/win32/FrameTestSupport.h"
@@ -132,6 +133,34 @@ TEST_F(DisplayTest, RealMouseClickArrivesAsButtonMessages) {
     EXPECT_EQ(down->wParam & 1, 1u);
     EXPECT_EQ(down->lParam & 0xFFFF, 30);
     EXPECT_EQ((down->lParam >> 16) & 0xFFFF, 40);
+}
+
+TEST_F(DisplayTest, InMousePointerModeAClickIsAPointerWhoseStateCanBeRead) {
+    EnableMouseInPointer(TRUE);
+    pid_t xdotool = startXdotool({"mousemove", "--window", windowId, "25", "35", "click", "1"});
+    ASSERT_GT(xdotool, 0);
+    bool released = pumpUntil([&] {
+        return std::any_of(frame->received.begin(), frame->received.end(),
+                           [](const MSG& m) { return m.message == WM_POINTERUP; });
+    });
+    EnableMouseInPointer(FALSE);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(finish(xdotool), 0);
+    auto down = std::find_if(frame->received.begin(), frame->received.end(),
+                             [](const MSG& m) { return m.message == WM_POINTERDOWN; });
+    ASSERT_NE(down, frame->received.end());
+    uint32_t pointerId = static_cast<uint32_t>(down->wParam & 0xFFFF);
+    POINTER_INFO info{};
+    ASSERT_TRUE(GetPointerInfo(pointerId, &info));
+    EXPECT_EQ(info.pointerType, PT_MOUSE);
+    RECT window;
+    GetWindowRect(frame->getWindow(), &window);
+    RECT client;
+    GetClientRect(frame->getWindow(), &client);
+    POINT origin{0, 0};
+    MapWindowPoints(frame->getWindow(), nullptr, &origin, 1);
+    EXPECT_EQ(info.ptPixelLocation.x, origin.x + 25);
+    EXPECT_EQ(info.ptPixelLocation.y, origin.y + 35);
 }
 
 TEST_F(DisplayTest, RealKeyStrokeArrivesAsKeyAndCharacterMessages) {
