@@ -5,6 +5,7 @@
 
 #include "compat/win32/Message.h"
 #include "compat/win32/Pointer.h"
+#include "compat/win32/Power.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Time.h"
 #include "compat/win32/Timer.h"
@@ -331,6 +332,20 @@ TEST(PointerTest, PenFrameIsReadByIdWhileItsMessageIsHandledAndFailsOnceGone) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     DestroyWindow(hwnd);
     UnregisterClassW(u"PointerTestClass", nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExecutionStateTest, ContinuousRequestsAreRecordedAndOneShotsAreNot) {
+    EXPECT_EQ(SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED), ES_CONTINUOUS);
+    EXPECT_EQ(compat::win32::getExecutionState(), ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+    SetThreadExecutionState(ES_DISPLAY_REQUIRED);
+    EXPECT_EQ(compat::win32::getExecutionState(), ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+    SetThreadExecutionState(ES_CONTINUOUS);
+    EXPECT_EQ(compat::win32::getExecutionState(), ES_CONTINUOUS);
+    EXPECT_EQ(SetThreadExecutionState(0x40), 0u);
 }
 
 }  // namespace

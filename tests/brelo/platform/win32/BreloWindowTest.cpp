@@ -8,6 +8,7 @@
 #include "compat/win32/Window.h"
 #include "compat/win32/WindowManager.h"
 #include "tests/brelo/platform/win32/FrameTestSupport.h"
+#include "tests/brelo/platform/win32/PlatformTestSupport.h"
 
 namespace brelo {
 namespace {
@@ -75,6 +76,23 @@ TEST_F(BreloWindowTest, FatalErrorsFromOtherThreadsAreShownOnceOnTheMainThread) 
     auto boxes = compat::win32::takeMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"error: first");
+}
+
+TEST_F(BreloWindowTest, ArabicAndHebrewReadRightToLeft) {
+    struct Case {
+        const char* language;
+        bool rightToLeft;
+    };
+    const Case cases[] = {{"ar_EG.UTF-8", true}, {"he", true}, {"en_US", false}, {"hi_IN", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        testing::EnvironmentScope language("LANGUAGE", c.language);
+        TestFrame frame;
+        frame.initialize();
+        EXPECT_EQ(frame.isRightToLeft(), c.rightToLeft);
+        EXPECT_EQ((GetWindowLongPtrW(frame.getWindow(), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0, c.rightToLeft);
+        frame.terminate();
+    }
 }
 
 class FrameStateTest : public BreloWindowTest {
