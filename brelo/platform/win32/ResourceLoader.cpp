@@ -9,6 +9,8 @@
 #include "brelo/platform/win32/Win32Util.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
+#include "compat/gdiplus/Bitmap.h"
+#include "compat/win32/MemoryStream.h"
 #include "compat/win32/Module.h"
 
 namespace brelo {
@@ -119,6 +121,28 @@ void ResourceLoader::loadResource(const String& name, const uint8_t** data, uint
     LoadedResource resource = findResource(name);
     *data = resource.data;
     *size = resource.size;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> ResourceLoader::loadBitmap(const String& name) {
+    if (name.empty()) {
+        throw Exception(kErrorInvalidParameter, U"loadBitmap: Parameter(s) is/are invalid.");
+    }
+    LockScope scope(resourceMapLock.get());
+    LoadedResource resource = findResource(name);
+    IStream* stream = SHCreateMemStream(resource.data, resource.size);
+    if (stream == nullptr) {
+        throw win32Failure(kErrorInvalidState, U"Failed to create the memorty stream: ", name);
+    }
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream, FALSE));
+    // The bitmap holds its own reference for its whole life.
+    stream->Release();
+    if (bitmap->GetLastStatus() != Gdiplus::Ok) {
+        Gdiplus::Status status = bitmap->GetLastStatus();
+        throw Exception::fromGdiplusStatus(status, kErrorFileRead,
+                                           String(U"Failed to load an image: ") + name + U", Detail: " +
+                                               String::fromInt(status));
+    }
+    return bitmap;
 }
 
 void ResourceLoader::outputResourceToFile(const String& name, const String& path) {

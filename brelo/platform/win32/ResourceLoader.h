@@ -6,6 +6,10 @@
 
 #include "brelo/engine/String.h"
 
+namespace Gdiplus {
+class Bitmap;
+}
+
 namespace brelo {
 
 class Lock;
@@ -17,6 +21,7 @@ class Lock;
 class ResourceLoader {
 public:
     static constexpr uint64_t kErrorInvalidParameter = 0x0001000100000000ULL;
+    static constexpr uint64_t kErrorInvalidState = 0x0001000200000000ULL;
     static constexpr uint64_t kErrorFailedInitialize = 0x0001001000000000ULL;
     static constexpr uint64_t kErrorFileRead = 0x1001002200000000ULL;
     static constexpr uint64_t kErrorNotFound = 0x1001002800000000ULL;
@@ -34,6 +39,8 @@ public:
     static void terminate();
     // The bytes stay read-only and owned by the loader; any thread may read them.
     static void loadResource(const String& name, const uint8_t** data, uint32_t* size);
+    // The named image decoded by GDI+; the caller destroys it before GDI+ is shut down.
+    static std::unique_ptr<Gdiplus::Bitmap> loadBitmap(const String& name);
     // path is a framework path ('/' separators); its folder must exist.
     static void outputResourceToFile(const String& name, const String& path);
 

@@ -7,6 +7,7 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/platform/win32/ResourceLoader.h"
 #include "brelo/platform/win32/ResourceNameTable.h"
+#include "compat/gdiplus/Bitmap.h"
 #include "compat/win32/Module.h"
 #include "tests/brelo/platform/win32/PlatformTestSupport.h"
 
@@ -138,6 +139,26 @@ TEST_F(ResourceLoaderTest, OutputToFileReplacesFilesAndRefusesFolders) {
     EXPECT_TRUE(std::filesystem::exists(inside));
     expectThrows([&] { ResourceLoader::outputResourceToFile(String(U"nothing"), String(U"a\\b")); },
                  kInvalidParameter, String(U"outputResourceToFile: Parameter(s) is/are invalid."));
+}
+
+TEST_F(ResourceLoaderTest, ImagesDecodeAndOtherFilesFailAsImages) {
+    ResourceLoader::initialize();
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+    {
+        std::unique_ptr<Gdiplus::Bitmap> bitmap = ResourceLoader::loadBitmap(String(U"share_upload_icon.png"));
+        EXPECT_EQ(bitmap->GetWidth(), 4u);
+        EXPECT_EQ(bitmap->GetHeight(), 4u);
+        uint32_t argb = 0;
+        ASSERT_EQ(bitmap->GetPixel(3, 3, &argb), Gdiplus::Ok);
+        EXPECT_EQ(argb, 0xFF1E90FFu);
+    }
+    expectThrows([] { ResourceLoader::loadBitmap(String(U"licenses.html")); }, 0x1001002200000000ULL,
+                 String(U"Failed to load an image: licenses.html, Detail: 13"));
+    expectThrows([] { ResourceLoader::loadBitmap(String()); }, kInvalidParameter,
+                 String(U"loadBitmap: Parameter(s) is/are invalid."));
+    Gdiplus::GdiplusShutdown(token);
 }
 
 TEST(ResourceNameTableTest, GroupsCountsAndIdRanges) {
