@@ -222,12 +222,13 @@ void sendGeometry(HWND hwnd) {
         if (!record) {
             return;
         }
+        // A child's rectangle is kept in its parent's client coordinates already, as
+        // WM_MOVE reports it.
         RECT client = clientOf(*record);
-        POINT origin = record->parent != nullptr ? POINT{0, 0} : POINT{0, 0};
         width = record->minimized ? 0 : client.right - client.left;
         height = record->minimized ? 0 : client.bottom - client.top;
-        x = client.left + origin.x;
-        y = client.top + origin.y;
+        x = client.left;
+        y = client.top;
         state = record->minimized ? SIZE_MINIMIZED : record->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
         sizeChanged = width != record->sentWidth || height != record->sentHeight;
         moved = x != record->sentX || y != record->sentY;

@@ -370,13 +370,7 @@ LRESULT BreloWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void BreloWindow::afterStateChange(bool wasInteractive) {
-    // Results of secondary windows wait for an interactive frame; none are held here yet.
-    (void)wasInteractive;
-}
-
 bool BreloWindow::handleMessageActivate(HWND, WPARAM wParam, LPARAM, LRESULT*) {
-    bool wasInteractive = isInteractive();
     WORD state = static_cast<WORD>(wParam & 0xFFFF);
     WORD minimizedFlag = static_cast<WORD>((wParam >> 16) & 0xFFFF);
     if ((state == WA_ACTIVE || state == WA_CLICKACTIVE) && minimizedFlag == 0 && !active) {
@@ -386,7 +380,6 @@ bool BreloWindow::handleMessageActivate(HWND, WPARAM wParam, LPARAM, LRESULT*) {
         active = false;
         onWindowDeactivated();
     }
-    afterStateChange(wasInteractive);
     return false;
 }
 
@@ -400,7 +393,6 @@ bool BreloWindow::handleMessageActivateApp(HWND, WPARAM wParam, LPARAM, LRESULT*
 }
 
 bool BreloWindow::handleMessageSysCommand(HWND, WPARAM wParam, LPARAM, LRESULT*) {
-    bool wasInteractive = isInteractive();
     if (wParam == SC_MAXIMIZE) {
         setMaximizedState();
     } else if (wParam == SC_MINIMIZE) {
@@ -408,7 +400,6 @@ bool BreloWindow::handleMessageSysCommand(HWND, WPARAM wParam, LPARAM, LRESULT*)
     } else if (wParam == SC_RESTORE) {
         setRestoredState();
     }
-    afterStateChange(wasInteractive);
     return false;
 }
 
@@ -520,7 +511,6 @@ bool BreloWindow::handleMessageDestroy(HWND, WPARAM, LPARAM, LRESULT*) {
 }
 
 bool BreloWindow::handleMessageShowWindow(HWND, WPARAM wParam, LPARAM, LRESULT*) {
-    bool wasInteractive = isInteractive();
     if (wParam == 1 && !visible) {
         visible = true;
         onWindowShown();
@@ -528,12 +518,10 @@ bool BreloWindow::handleMessageShowWindow(HWND, WPARAM wParam, LPARAM, LRESULT*)
         visible = false;
         onWindowHidden();
     }
-    afterStateChange(wasInteractive);
     return false;
 }
 
 bool BreloWindow::handleMessageSize(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    bool wasInteractive = isInteractive();
     if (wParam == SIZE_MAXIMIZED) {
         setMaximizedState();
     } else if (wParam == SIZE_MINIMIZED) {
@@ -541,7 +529,6 @@ bool BreloWindow::handleMessageSize(HWND hwnd, WPARAM wParam, LPARAM lParam, LRE
     } else if (wParam == SIZE_RESTORED) {
         setRestoredState();
     }
-    afterStateChange(wasInteractive);
     return Win32Window::handleMessageSize(hwnd, wParam, lParam, result);
 }
 

@@ -119,7 +119,6 @@ private:
     bool setLimit(Vector* stored, const Vector& limit);
     bool outerWidthFor(float clientWidth, LONG* outer);
     bool outerHeightFor(float clientHeight, LONG* outer);
-    void afterStateChange(bool wasInteractive);
 
     bool visible = false;
     bool active = false;
