@@ -6,6 +6,7 @@
 #include "brelo/engine/TimerEventListener.h"
 #include "brelo/platform/win32/TimerAdapter.h"
 #include "compat/win32/Time.h"
+#include "compat/win32/TimerQueue.h"
 #include "tests/support/ThreadTestSupport.h"
 
 namespace brelo {
@@ -92,14 +93,47 @@ TEST_F(TimerAdapterTest, StartingTwiceGivesOneTimerAndBadStopsDoNothing) {
     adapter->stopTimer(id + 1);
 }
 
+TEST_F(TimerAdapterTest, FastTimersHoldOneMillisecondResolutionWhileTheyRun) {
+    int before = compat::win32::getTimerResolutionRequests();
+    Timer first(&listener, 0.0159, true);
+    Timer second(&listener, 0.001, true);
+    Timer slow(&listener, 0.016, true);
+    slow.start();
+    EXPECT_EQ(compat::win32::getTimerResolutionRequests(), before);
+    first.start();
+    second.start();
+    EXPECT_EQ(compat::win32::getTimerResolutionRequests(), before + 1);
+    first.stop();
+    EXPECT_EQ(compat::win32::getTimerResolutionRequests(), before + 1);
+    second.stop();
+    EXPECT_EQ(compat::win32::getTimerResolutionRequests(), before);
+    slow.stop();
+}
+
+TEST_F(TimerAdapterTest, RefusedResolutionIsAskedForAgainByTheNextFastTimer) {
+    int before = compat::win32::getTimerResolutionRequests();
+    compat::win32::failNextTimerResolutionRequests(1);
+    Timer first(&listener, 0.005, true);
+    first.start();
+    EXPECT_EQ(compat::win32::getTimerResolutionRequests(), before);
+    Timer second(&listener, 0.005, true);
+    second.start();
+    EXPECT_EQ(compat::win32::getTimerResolutionRequests(), before + 1);
+    second.stop();
+    first.stop();
+    EXPECT_EQ(compat::win32::getTimerResolutionRequests(), before);
+}
+
 TEST_F(TimerAdapterTest, DestroyingTheAdapterStopsRunningTimers) {
     Timer fast(&listener, 0.001, true);
     Timer slow(&listener, 0.2, true);
     fast.start();
     slow.start();
     compat::win32::advanceTickCount(10);
+    int requests = compat::win32::getTimerResolutionRequests();
     Timer::setTimerAdapter(nullptr);
     adapter.reset();
+    EXPECT_EQ(compat::win32::getTimerResolutionRequests(), requests - 1);
     manager->executeMainThreadWork();
     size_t seen = listener.order.size();
     compat::win32::advanceTickCount(500);
