@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "brelo/engine/ErrorUtil.h"
+#include "brelo/io/File.h"
+#include "brelo/io/FileUtil.h"
 #include "brelo/platform/win32/FrameEngine.h"
 #include "brelo/platform/win32/FrameView.h"
 #include "brelo/util/LocalizedStringTable.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr char32_t kErrorCaptionKey[] = U"Error";
 constexpr LONG kResizableStyles = WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr int kHighHalfShift = 32;
+constexpr UINT kDroppedFileCount = 0xFFFFFFFF;
 
 String& frameWindowClassName() {
     static String name;
@@ -218,6 +221,7 @@ void BreloWindow::initialize() {
     if (view) {
         view->setEngine(engine.get());
     }
+    RegisterDragDrop(getWindow(), this);
     if (engine) {
         engine->initialize(nullptr);
     }
@@ -505,7 +509,8 @@ bool BreloWindow::handleMessageClose(HWND, WPARAM, LPARAM, LRESULT*) {
     return !onWindowClosing();
 }
 
-bool BreloWindow::handleMessageDestroy(HWND, WPARAM, LPARAM, LRESULT*) {
+bool BreloWindow::handleMessageDestroy(HWND hwnd, WPARAM, LPARAM, LRESULT*) {
+    RevokeDragDrop(hwnd);
     PostQuitMessage(0);
     return false;
 }
@@ -725,6 +730,97 @@ HWND BreloWindow::getLastActivePopup() const {
 bool BreloWindow::canStartUserInteraction() const {
     HWND hwnd = getWindow();
     return hwnd != nullptr && IsWindowVisible(hwnd) && GetLastActivePopup(hwnd) == hwnd;
+}
+
+HRESULT BreloWindow::QueryInterface(const IID& iid, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    if (iid == IID_IUnknown || iid == IID_IDropTarget) {
+        AddRef();
+        *object = static_cast<IDropTarget*>(this);
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+uint32_t BreloWindow::AddRef() {
+    return static_cast<uint32_t>(++dropTargetReferences);
+}
+
+uint32_t BreloWindow::Release() {
+    int32_t left = --dropTargetReferences;
+    if (left == 0) {
+        delete this;
+    }
+    return static_cast<uint32_t>(left);
+}
+
+bool BreloWindow::readDroppedFiles(IDataObject* data, std::vector<File>* files) {
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    if (data == nullptr || data->GetData(&format, &medium) < 0) {
+        return false;
+    }
+    auto drop = static_cast<HDROP>(GlobalLock(medium.hGlobal));
+    if (drop == nullptr) {
+        ReleaseStgMedium(&medium);
+        return false;
+    }
+    UINT count = DragQueryFileW(drop, kDroppedFileCount, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::u16string name(length + 1, u'\0');
+        DragQueryFileW(drop, i, name.data(), length + 1);
+        name.resize(length);
+        files->emplace_back(FileUtil::fromPlatformPath(name));
+    }
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    return true;
+}
+
+HRESULT BreloWindow::DragEnter(IDataObject* data, DWORD keyState, POINTL point, DROPEFFECT* effect) {
+    dropAccepted = canAcceptDrop(data, keyState, point);
+    if (dropAccepted) {
+        std::vector<File> files;
+        dropAccepted = readDroppedFiles(data, &files) && !filterDropFiles(files).empty();
+    }
+    return DragOver(keyState, point, effect);
+}
+
+HRESULT BreloWindow::DragOver(DWORD, POINTL, DROPEFFECT* effect) {
+    if (effect != nullptr) {
+        *effect = dropAccepted ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    }
+    return S_OK;
+}
+
+HRESULT BreloWindow::DragLeave() {
+    dropAccepted = false;
+    return S_OK;
+}
+
+HRESULT BreloWindow::Drop(IDataObject* data, DWORD keyState, POINTL point, DROPEFFECT* effect) {
+    dropAccepted = false;
+    std::vector<File> files;
+    if (!canAcceptDrop(data, keyState, point) || !readDroppedFiles(data, &files)) {
+        if (effect != nullptr) {
+            *effect = DROPEFFECT_NONE;
+        }
+        return E_FAIL;
+    }
+    std::vector<File> accepted = filterDropFiles(files);
+    DROPEFFECT result = accepted.empty() ? DROPEFFECT_NONE : DROPEFFECT_COPY;
+    if (effect != nullptr) {
+        *effect = result;
+    }
+    if (result == DROPEFFECT_COPY && engine) {
+        engine->onDropFiles(accepted);
+        return S_OK;
+    }
+    return E_FAIL;
 }
 
 }  // namespace brelo

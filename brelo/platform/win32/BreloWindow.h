@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -7,17 +8,20 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/platform/win32/Win32Window.h"
+#include "compat/win32/DragDrop.h"
 
 namespace brelo {
 
+class File;
 class FrameEngine;
 class FrameView;
 
 // The top-level frame window: owner of the GL view and the engine, home of the process's
-// message loop, translator of the frame's window state into notifications, and the one
-// place a fatal error is shown before the loop ends. The application derives its window
-// from it and fills the hooks.
-class BreloWindow : public Win32Window {
+// message loop, translator of the frame's window state into notifications, the one place
+// a fatal error is shown before the loop ends, and the drop target for files. The
+// application derives its window from it and fills the hooks. As a drop target it counts
+// references: releasing the last one deletes the window object.
+class BreloWindow : public Win32Window, public IDropTarget {
 public:
     static constexpr uint64_t kErrorInvalidState = 0x0001000200000000ULL;
     static constexpr uint64_t kErrorDiscovery = 0x4001001000000000ULL;
@@ -67,6 +71,10 @@ public:
     virtual bool isInteractive() const { return visible && active && !minimized; }
     // Data another instance sent; true when taken.
     virtual bool onCopyData(HWND sender, int kind, const void* data, DWORD size) { return false; }
+    // Whether a drag with this data may drop here at all.
+    virtual bool canAcceptDrop(IDataObject* data, DWORD keyState, POINTL point) = 0;
+    // The dropped files the application takes; an empty list refuses the drop.
+    virtual std::vector<File> filterDropFiles(const std::vector<File>& files) = 0;
     virtual void handleException(const Exception& exception);
     virtual void handleBadAlloc(const std::bad_alloc& error);
 
@@ -81,6 +89,14 @@ public:
     void onClientSizeChanged(const Vector& newSize, const Vector& oldSize) override;
     void onScaleFactorChanged(float newScale, float oldScale) override;
     bool preTranslateMessage(const MSG* message) override;
+
+    HRESULT QueryInterface(const IID& iid, void** object) override;
+    uint32_t AddRef() override;
+    uint32_t Release() override;
+    HRESULT DragEnter(IDataObject* data, DWORD keyState, POINTL point, DROPEFFECT* effect) override;
+    HRESULT DragOver(DWORD keyState, POINTL point, DROPEFFECT* effect) override;
+    HRESULT DragLeave() override;
+    HRESULT Drop(IDataObject* data, DWORD keyState, POINTL point, DROPEFFECT* effect) override;
 
     virtual bool handleMessageActivateApp(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageActivate(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -117,6 +133,8 @@ protected:
 
 private:
     bool setLimit(Vector* stored, const Vector& limit);
+    // False when the data carries no file list that can be read.
+    static bool readDroppedFiles(IDataObject* data, std::vector<File>* files);
     bool outerWidthFor(float clientWidth, LONG* outer);
     bool outerHeightFor(float clientHeight, LONG* outer);
 
@@ -129,6 +147,8 @@ private:
     bool errorShown = false;
     uint32_t mainThreadId = 0;
     bool rightToLeft = false;
+    std::atomic<int32_t> dropTargetReferences{1};
+    bool dropAccepted = false;
 };
 
 }  // namespace brelo

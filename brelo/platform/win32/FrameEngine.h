@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 namespace brelo {
 
 class DataInputStream;
+class File;
 class FrameView;
 
 // What the frame window asks of the engine it owns: its start with no saved state, its
@@ -17,6 +20,8 @@ public:
     virtual void terminate() = 0;
     // Null detaches the view.
     virtual void setView(FrameView* view) = 0;
+    // Files dropped on the frame window, already filtered by the application.
+    virtual void onDropFiles(const std::vector<File>& files) = 0;
 };
 
 }  // namespace brelo

@@ -4,6 +4,7 @@
 #include <limits>
 #include <thread>
 
+#include "compat/win32/DragDrop.h"
 #include "compat/win32/Message.h"
 #include "compat/win32/Window.h"
 #include "compat/win32/WindowManager.h"
@@ -183,6 +184,60 @@ TEST_F(FrameStateTest, CopyDataGoesToTheHookAndNullDataIsNotSent) {
     EXPECT_FALSE(BreloWindow::sendCopyData(frame.getWindow(), 0, 4096, nullptr, 0));
     EXPECT_FALSE(BreloWindow::sendCopyData(nullptr, 0, 4096, text, 5));
     EXPECT_EQ(frame.copied.size(), 1u);
+}
+
+TEST_F(FrameStateTest, DroppedFilesReachTheEngineFiltered) {
+    IDropTarget* target = compat::win32::getDropTarget(frame.getWindow());
+    ASSERT_EQ(target, static_cast<IDropTarget*>(&frame));
+    IDataObject* data = compat::win32::createFileDataObject({u"/tmp/picture.png", u"/tmp/notes.txt"});
+    DROPEFFECT effect = 99;
+    EXPECT_EQ(target->DragEnter(data, 0, POINTL{10, 10}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    EXPECT_EQ(target->Drop(data, 0, POINTL{10, 10}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    EXPECT_EQ(frame.log, (std::vector<std::string>{"engine.drop /tmp/picture.png"}));
+    data->Release();
+}
+
+TEST_F(FrameStateTest, RefusedDropsShowNoDropAndFail) {
+    struct Case {
+        const char* what;
+        IDataObject* data;
+        bool accept;
+    };
+    const Case cases[] = {
+        {"all filtered out", compat::win32::createFileDataObject({u"/tmp/notes.txt"}), true},
+        {"no file list", compat::win32::createEmptyDataObject(), true},
+        {"refused data", compat::win32::createFileDataObject({u"/tmp/picture.png"}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.acceptDrops = c.accept;
+        DROPEFFECT effect = 99;
+        frame.DragEnter(c.data, 0, POINTL{0, 0}, &effect);
+        EXPECT_EQ(effect, DROPEFFECT_NONE);
+        EXPECT_EQ(frame.Drop(c.data, 0, POINTL{0, 0}, &effect), E_FAIL);
+        EXPECT_EQ(effect, DROPEFFECT_NONE);
+        c.data->Release();
+    }
+    EXPECT_TRUE(frame.log.empty());
+}
+
+TEST_F(BreloWindowTest, DropBeforeTheEngineFailsAndTheLastReleaseDeletesTheFrame) {
+    bool destroyed = false;
+    auto* frame = new TestFrame();
+    frame->destroyed = &destroyed;
+    IDataObject* data = compat::win32::createFileDataObject({u"/tmp/picture.png"});
+    DROPEFFECT effect = 99;
+    EXPECT_EQ(frame->Drop(data, 0, POINTL{0, 0}, &effect), E_FAIL);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    data->Release();
+    void* asUnknown = nullptr;
+    ASSERT_EQ(frame->QueryInterface(IID_IUnknown, &asUnknown), S_OK);
+    EXPECT_EQ(frame->Release(), 1u);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(frame->Release(), 0u);
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(FrameStateTest, DiscoveryFindsFramesByExactClassAndPrefersTheForeground) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "brelo/io/File.h"
 #include "brelo/platform/win32/BreloWindow.h"
 #include "brelo/platform/win32/FrameEngine.h"
 #include "brelo/platform/win32/FrameView.h"
@@ -49,6 +50,11 @@ public:
         initialized = false;
     }
     void setView(FrameView* view) override { log->push_back(view ? "engine.setView" : "engine.clearView"); }
+    void onDropFiles(const std::vector<File>& files) override {
+        for (const File& file : files) {
+            log->push_back("engine.drop " + file.toPathString().toUtf8());
+        }
+    }
 
 private:
     std::vector<std::string>* log;
@@ -59,7 +65,12 @@ private:
 class TestFrame : public BreloWindow {
 public:
     explicit TestFrame(void* module = nullptr) : BreloWindow(module) {}
-    ~TestFrame() override { destroyWindow(); }
+    ~TestFrame() override {
+        destroyWindow();
+        if (destroyed != nullptr) {
+            *destroyed = true;
+        }
+    }
 
     void createView() override {
         auto recording = std::make_unique<RecordingView>(&log);
@@ -80,6 +91,17 @@ public:
             afterInitialize(this);
         }
     }
+    bool canAcceptDrop(IDataObject*, DWORD, POINTL) override { return acceptDrops; }
+    // Only images are taken.
+    std::vector<File> filterDropFiles(const std::vector<File>& files) override {
+        std::vector<File> images;
+        for (const File& file : files) {
+            if (file.getExtension().toUtf8() == "png") {
+                images.push_back(file);
+            }
+        }
+        return images;
+    }
     bool onCopyData(HWND sender, int kind, const void* data, DWORD size) override {
         copied.emplace_back(static_cast<const char*>(data), size);
         copiedKinds.push_back(kind);
@@ -89,6 +111,8 @@ public:
     std::vector<std::string> log;
     RecordingView* recordingView = nullptr;
     bool failInitialize = false;
+    bool acceptDrops = true;
+    bool* destroyed = nullptr;
     void (*afterInitialize)(TestFrame*) = nullptr;
     std::vector<std::string> copied;
     std::vector<int> copiedKinds;

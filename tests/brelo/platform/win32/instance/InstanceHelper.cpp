@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brelo/engine/ErrorUtil.h"
+#include "brelo/io/File.h"
 #include "brelo/platform/win32/BreloWindow.h"
 #include "brelo/platform/win32/NamedMutexScope.h"
 #include "compat/win32/Window.h"
@@ -69,6 +70,8 @@ public:
     void createEngine() override {}
     brelo::String getWindowTitle() override { return brelo::String(U"Instance helper"); }
     brelo::String getErrorMessage(const brelo::Exception& exception) override { return exception.getMessage(); }
+    bool canAcceptDrop(IDataObject*, DWORD, POINTL) override { return false; }
+    std::vector<brelo::File> filterDropFiles(const std::vector<brelo::File>&) override { return {}; }
     void initialize() override {
         BreloWindow::initialize();
         std::printf("ready\n");
