@@ -12,6 +12,7 @@
 #include "compat/win32/Thread.h"
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
+#include "compat/winrt/UIViewSettings.h"
 
 namespace brelo {
 
@@ -225,6 +226,9 @@ void BreloWindow::initialize() {
     if (engine) {
         engine->initialize(nullptr);
     }
+    using winrt::Windows::UI::ViewManagement::UIViewSettings;
+    using winrt::Windows::UI::ViewManagement::UserInteractionMode;
+    tabletMode = UIViewSettings::GetForCurrentView().UserInteractionMode() == UserInteractionMode::Touch;
 }
 
 int BreloWindow::run() {
@@ -516,14 +520,18 @@ bool BreloWindow::handleMessageDestroy(HWND hwnd, WPARAM, LPARAM, LRESULT*) {
 }
 
 bool BreloWindow::handleMessageShowWindow(HWND, WPARAM wParam, LPARAM, LRESULT*) {
-    if (wParam == 1 && !visible) {
+    updateVisibility(wParam == 1);
+    return false;
+}
+
+void BreloWindow::updateVisibility(bool shown) {
+    if (shown && !visible) {
         visible = true;
         onWindowShown();
-    } else if (wParam != 1 && visible) {
+    } else if (!shown && visible) {
         visible = false;
         onWindowHidden();
     }
-    return false;
 }
 
 bool BreloWindow::handleMessageSize(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -533,6 +541,10 @@ bool BreloWindow::handleMessageSize(HWND hwnd, WPARAM wParam, LPARAM lParam, LRE
         setMinimizedState();
     } else if (wParam == SIZE_RESTORED) {
         setRestoredState();
+    }
+    // In tablet mode a window is shown and hidden without WM_SHOWWINDOW.
+    if (tabletMode) {
+        updateVisibility(IsWindowVisible(hwnd) != FALSE);
     }
     return Win32Window::handleMessageSize(hwnd, wParam, lParam, result);
 }

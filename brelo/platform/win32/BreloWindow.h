@@ -126,6 +126,7 @@ public:
     bool isActiveState() const { return active; }
     bool isMaximizedState() const { return maximized; }
     bool isMinimizedState() const { return minimized; }
+    bool isTabletMode() const { return tabletMode; }
 
 protected:
     std::unique_ptr<FrameView> view;
@@ -133,6 +134,7 @@ protected:
 
 private:
     bool setLimit(Vector* stored, const Vector& limit);
+    void updateVisibility(bool shown);
     // False when the data carries no file list that can be read.
     static bool readDroppedFiles(IDataObject* data, std::vector<File>* files);
     bool outerWidthFor(float clientWidth, LONG* outer);
@@ -147,6 +149,7 @@ private:
     bool errorShown = false;
     uint32_t mainThreadId = 0;
     bool rightToLeft = false;
+    bool tabletMode = false;
     std::atomic<int32_t> dropTargetReferences{1};
     bool dropAccepted = false;
 };

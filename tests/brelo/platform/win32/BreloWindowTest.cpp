@@ -8,6 +8,7 @@
 #include "compat/win32/Message.h"
 #include "compat/win32/Window.h"
 #include "compat/win32/WindowManager.h"
+#include "compat/winrt/UIViewSettings.h"
 #include "tests/brelo/platform/win32/FrameTestSupport.h"
 #include "tests/brelo/platform/win32/PlatformTestSupport.h"
 
@@ -94,6 +95,23 @@ TEST_F(BreloWindowTest, ArabicAndHebrewReadRightToLeft) {
         EXPECT_EQ((GetWindowLongPtrW(frame.getWindow(), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0, c.rightToLeft);
         frame.terminate();
     }
+}
+
+TEST_F(BreloWindowTest, InTabletModeSizeMessagesCarryTheVisibility) {
+    using winrt::Windows::UI::ViewManagement::UserInteractionMode;
+    for (UserInteractionMode mode : {UserInteractionMode::Mouse, UserInteractionMode::Touch}) {
+        compat::winrt::setUserInteractionMode(mode);
+        TestFrame frame;
+        frame.initialize();
+        EXPECT_EQ(frame.isTabletMode(), mode == UserInteractionMode::Touch);
+        ShowWindow(frame.getWindow(), SW_SHOW);
+        SendMessageW(frame.getWindow(), WM_SHOWWINDOW, FALSE, 0);
+        EXPECT_FALSE(frame.isVisibleState());
+        SendMessageW(frame.getWindow(), WM_SIZE, SIZE_RESTORED, 0);
+        EXPECT_EQ(frame.isVisibleState(), mode == UserInteractionMode::Touch);
+        frame.terminate();
+    }
+    compat::winrt::setUserInteractionMode(UserInteractionMode::Mouse);
 }
 
 class FrameStateTest : public BreloWindowTest {
