@@ -272,7 +272,15 @@ int connectTo(const std::string& path) {
     if (fd < 0) {
         return -1;
     }
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !isSameUser(fd)) {
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        // Nobody listens any more: the process ended without removing its socket.
+        if (errno == ECONNREFUSED) {
+            unlink(path.c_str());
+        }
+        close(fd);
+        return -1;
+    }
+    if (!isSameUser(fd)) {
         close(fd);
         return -1;
     }
