@@ -76,13 +76,15 @@ add_custom_target(brelo_thread_labelled_tests)
 # A test that hangs fails after this many seconds instead of stalling the run.
 set(BRELO_TEST_TIMEOUT 300 CACHE STRING "Seconds one test program may run")
 
-# brelo_test(<target> [DATA] [SHARDS n] [SOURCES...] DEPS... [LABELS...]): one GoogleTest program per
+# brelo_test(<target> [DATA] [XVFB] [SHARDS n] [SOURCES...] DEPS... [LABELS...]): one GoogleTest program per
 # tested area, registered with ctest as one test so that a sanitizer run does not start a
 # process per case. LABELS thread puts it into the ThreadSanitizer run. DATA gives the
 # program the run-time data folder that the executable finds beside itself ("data/" next to
-# it): a link to the source tree's data/, so tests read the files that ship.
+# it): a link to the source tree's data/, so tests read the files that ship. XVFB runs the
+# program on a virtual X display of its own (xvfb-run -a), for tests of native windows.
+find_program(BRELO_XVFB_RUN xvfb-run)
 function(brelo_test target)
-  cmake_parse_arguments(ARG "DATA" "SHARDS" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "DATA;XVFB" "SHARDS" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -91,6 +93,10 @@ function(brelo_test target)
   # Built like the support library, whose precompiled GoogleTest headers it reuses.
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_precompile_headers(${target} REUSE_FROM brelo_test_support)
+  set(command ${target} --gtest_brief=1)
+  if(ARG_XVFB AND BRELO_XVFB_RUN)
+    set(command ${BRELO_XVFB_RUN} -a $<TARGET_FILE:${target}> --gtest_brief=1)
+  endif()
   # SHARDS n splits a long program into n ctest entries that run side by side, each taking
   # every n-th test case.
   if(NOT ARG_SHARDS)
@@ -104,7 +110,7 @@ function(brelo_test target)
       set(name ${target}_${shard})
       list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard})
     endif()
-    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
+    add_test(NAME ${name} COMMAND ${command})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${BRELO_TEST_TIMEOUT})
     if(ARG_LABELS)
       set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")

@@ -5,6 +5,10 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/Backtrace.h"
+#include "brelo/platform/win32/CryptProvider.h"
+#include "brelo/platform/win32/ExceptionHandler.h"
+#include "brelo/platform/win32/PackageResource.h"
+#include "brelo/platform/win32/ResourceLoader.h"
 #include "brelo/util/CharacterUtil.h"
 #include "brelo/thread/StringLock.h"
 #include "brelo/util/LocalizedErrorMessages.h"
@@ -40,6 +44,7 @@ Exception hresultFailure(const char32_t* what, HRESULT result) {
 void PlatformSetup::initialize() {
     SetDllDirectoryW(u"");
     Backtrace::initialize();
+    ExceptionHandler::initialize();
 
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), 0};
     if (!InitCommonControlsEx(&controls)) {
@@ -79,9 +84,16 @@ void PlatformSetup::initialize() {
     // Choose the language and load its texts now rather than on the first text shown.
     LocalizedStringTable::getLanguage();
     LocalizedErrorMessages::install();
+
+    CryptProvider::initialize();
+    ResourceLoader::initialize();
+    PackageResource::initialize();
 }
 
 void PlatformSetup::terminate() noexcept {
+    PackageResource::terminate();
+    ResourceLoader::terminate();
+    CryptProvider::terminate();
     StringUtil::terminate();
     CharacterUtil::terminate();
     StringLock::terminate();
@@ -91,6 +103,7 @@ void PlatformSetup::terminate() noexcept {
         Gdiplus::GdiplusShutdown(gdiplusToken);
         gdiplusToken = 0;
     }
+    ExceptionHandler::terminate();
     Backtrace::terminate();
 }
 

@@ -24,4 +24,5 @@ constexpr bool NT_SUCCESS(NTSTATUS status) {
 
 // The Win32 error code of a status: every status the cryptography stand-in returns has
 // its own code; any other status gives ERROR_MR_MID_NOT_FOUND (317), as on Windows.
-ULONG RtlNtStatusToDosError(NTSTATUS status);
+// C linkage: the native layer exports it by name (GetProcAddress).
+extern "C" ULONG RtlNtStatusToDosError(NTSTATUS status);

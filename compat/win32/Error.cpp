@@ -59,6 +59,7 @@ constexpr MessageEntry kMessages[] = {
     {145, "The directory is not empty."},
     {161, "The specified path is invalid."},
     {183, "Cannot create a file when that file already exists."},
+    {234, "More data is available."},
     {206, "The filename or extension is too long."},
     {267, "The directory name is invalid."},
     {317, "The system cannot find message text for message number 0x%1 in the message file for %2."},
@@ -67,8 +68,15 @@ constexpr MessageEntry kMessages[] = {
     {1167, "The device is not connected."},
     {1168, "Element not found."},
     {1400, "Invalid window handle."},
+    {1407, "Cannot find window class."},
+    {1410, "Class already exists."},
+    {1411, "Class does not exist."},
+    {1412, "Class still has open windows."},
     {1460, "This operation returned because the timeout period expired."},
     {1784, "The supplied user buffer is not valid for the requested operation."},
+    {1812, "The specified image file did not contain a resource section."},
+    {1813, "The specified resource type cannot be found in the image file."},
+    {1814, "The specified resource name cannot be found in the image file."},
     {0x80004001, "Not implemented"},
     {0x80004002, "No such interface supported"},
     {0x80004003, "Invalid pointer"},
@@ -207,7 +215,11 @@ HLOCAL LocalFree(HLOCAL memory) {
 }
 
 HMODULE GetModuleHandleW(const char16_t* moduleName) {
-    (void)moduleName;
+    // The native layer is part of every process; its exports are looked up by name
+    // (GetProcAddress in Module.h).
+    if (moduleName != nullptr && compat::win32::isNativeLayerModule(moduleName)) {
+        return compat::win32::nativeLayerModule();
+    }
     SetLastError(126);
     return nullptr;
 }

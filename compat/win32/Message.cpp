@@ -52,6 +52,11 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD threadId = hwnd != nullptr ? windowThread(hwnd) : 0;
+    LRESULT foreignResult = 0;
+    if (threadId == 0 && hwnd != nullptr && getWindowBackend() != nullptr &&
+        getWindowBackend()->sendToForeignWindow(hwnd, message, wParam, lParam, &foreignResult)) {
+        return foreignResult;
+    }
     if (threadId == 0) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;

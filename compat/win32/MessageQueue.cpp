@@ -12,6 +12,7 @@
 
 #include "compat/win32/Thread.h"
 #include "compat/win32/Time.h"
+#include "compat/win32/WindowManager.h"
 
 namespace compat::win32 {
 
@@ -298,9 +299,24 @@ void MessageQueue::waitForWork(HWND filter, UINT filterMin, UINT filterMax) {
             }
         }
     }
+    NativeWindowHost* host = getNativeWindowHost();
+    if (host != nullptr && host->getHostThreadId() == threadId) {
+        // The display's events are read on this thread: wait in its loop.
+        host->waitForWork(wakeEvent, timeout);
+        return;
+    }
     pollfd entry{wakeEvent, POLLIN, 0};
     while (poll(&entry, 1, timeout) < 0 && errno == EINTR) {
     }
+}
+
+void MessageQueue::discardWindow(HWND hwnd) {
+    std::lock_guard<std::mutex> guard(mutex);
+    auto ofWindow = [hwnd](const MSG& message) { return message.hwnd == hwnd; };
+    posted.erase(std::remove_if(posted.begin(), posted.end(), ofWindow), posted.end());
+    input.erase(std::remove_if(input.begin(), input.end(), ofWindow), input.end());
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [hwnd](const TimerEntry& timer) { return timer.hwnd == hwnd; }),
+                 timers.end());
 }
 
 UINT_PTR MessageQueue::setTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {

@@ -26,6 +26,11 @@ public:
     // A window of the thread whose update region is not empty and that the filter admits
     // (a null filter admits every window); null when there is none.
     virtual HWND findWindowToPaint(DWORD threadId, HWND filter) = 0;
+    // A window of another process: the message is delivered there (true, with its result);
+    // false when hwnd is no such window.
+    virtual bool sendToForeignWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        return false;
+    }
 };
 
 void setWindowBackend(WindowBackend* backend);
@@ -73,6 +78,8 @@ public:
     bool hasSentMessages();
     UINT_PTR setTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
     bool killTimer(HWND hwnd, UINT_PTR id);
+    // The window is gone: its queued messages and its timers go with it.
+    void discardWindow(HWND hwnd);
 
     // The queue's own thread.
     void postQuit(int exitCode);

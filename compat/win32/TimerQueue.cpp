@@ -1,5 +1,7 @@
 #include "compat/win32/TimerQueue.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -210,15 +212,36 @@ BOOL DeleteTimerQueueEx(HANDLE timerQueue, HANDLE completionEvent) {
     return TRUE;
 }
 
+namespace {
+
+std::atomic<int> resolutionRequests{0};
+std::atomic<int> resolutionFailures{0};
+
+}  // namespace
+
 MMRESULT timeBeginPeriod(UINT period) {
+    if (resolutionFailures.load() > 0) {
+        --resolutionFailures;
+        return TIMERR_NOCANDO;
+    }
+    ++resolutionRequests;
     return TIMERR_NOERROR;
 }
 
 MMRESULT timeEndPeriod(UINT period) {
+    --resolutionRequests;
     return TIMERR_NOERROR;
 }
 
 namespace compat::win32 {
+
+int getTimerResolutionRequests() {
+    return resolutionRequests.load();
+}
+
+void failNextTimerResolutionRequests(int count) {
+    resolutionFailures.store(count);
+}
 
 void wakeTimerQueues() {
     std::lock_guard<std::mutex> guard(queuesMutex);

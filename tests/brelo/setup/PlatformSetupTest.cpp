@@ -6,7 +6,12 @@
 #include "brelo/engine/Backtrace.h"
 #include "brelo/util/CharacterUtil.h"
 #include "brelo/util/LocalizedStringTable.h"
+#include "brelo/platform/win32/CryptProvider.h"
+#include "brelo/platform/win32/ExceptionHandler.h"
+#include "brelo/platform/win32/PackageResource.h"
+#include "brelo/platform/win32/ResourceLoader.h"
 #include "brelo/setup/PlatformSetup.h"
+#include "brelo/util/CryptProviderService.h"
 #include "brelo/thread/StringLock.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/gdiplus/GdiplusInit.h"
@@ -60,6 +65,23 @@ TEST_F(PlatformSetupTest, InitializeBringsServicesUpAndTerminateTakesThemDown) {
     EXPECT_EQ(compat::winrt::getRoInitializeDepth(), 0);
     EXPECT_EQ(CharacterUtil::getEmojiLength(0x1F600, 0), 0);
     EXPECT_TRUE(StringUtil::generateSecureRandomString(6).empty());
+}
+
+TEST_F(PlatformSetupTest, PlatformLayerServicesComeAndGoWithTheSetup) {
+    PlatformSetup::initialize();
+    EXPECT_TRUE(ExceptionHandler::isInitialized());
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ResourceLoader::loadResource(String(U"licenses.html"), &data, &size);
+    EXPECT_GT(size, 0u);
+    EXPECT_FALSE(PackageResource::isAvailable());
+    BCRYPT_ALG_HANDLE provider = CryptProviderService::getInstance().openProvider(u"SHA1", 0);
+    EXPECT_EQ(CryptProvider::getProviders(), std::vector<BCRYPT_ALG_HANDLE>{provider});
+
+    PlatformSetup::terminate();
+    EXPECT_FALSE(ExceptionHandler::isInitialized());
+    EXPECT_TRUE(CryptProvider::getProviders().empty());
+    EXPECT_THROW(ResourceLoader::loadResource(String(U"licenses.html"), &data, &size), Exception);
 }
 
 TEST_F(PlatformSetupTest, GdiplusIsShutDownExactlyOnce) {

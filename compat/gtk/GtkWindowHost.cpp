@@ -1,0 +1,453 @@
+#include "compat/gtk/GtkWindowHost.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "compat/win32/Keyboard.h"
+#include "compat/win32/Pointer.h"
+#include "compat/win32/Thread.h"
+#include "compat/win32/Utf.h"
+#include "compat/win32/Window.h"
+#include "compat/win32/WindowManager.h"
+
+namespace compat::gtk {
+
+namespace {
+
+constexpr WPARAM kMkLButton = 0x0001;
+constexpr WPARAM kMkRButton = 0x0002;
+constexpr WPARAM kMkShift = 0x0004;
+constexpr WPARAM kMkControl = 0x0008;
+constexpr WPARAM kMkMButton = 0x0010;
+constexpr int kWheelDelta = 120;
+constexpr UINT kMousePointerId = 1;
+constexpr int kEvdevOffset = 8;
+constexpr uint32_t kFirstPenPointerId = 2;
+constexpr double kTiltDegrees = 90.0;
+
+LPARAM packPoint(int x, int y) {
+    return static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(x)) |
+                               (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16));
+}
+
+WPARAM mouseKeys(guint state) {
+    WPARAM keys = 0;
+    keys |= (state & GDK_BUTTON1_MASK) != 0 ? kMkLButton : 0;
+    keys |= (state & GDK_BUTTON3_MASK) != 0 ? kMkRButton : 0;
+    keys |= (state & GDK_BUTTON2_MASK) != 0 ? kMkMButton : 0;
+    keys |= (state & GDK_SHIFT_MASK) != 0 ? kMkShift : 0;
+    keys |= (state & GDK_CONTROL_MASK) != 0 ? kMkControl : 0;
+    return keys;
+}
+
+struct KeyMapping {
+    guint keyval;
+    UINT virtualKey;
+    bool extended;
+};
+
+constexpr KeyMapping kKeys[] = {
+    {GDK_KEY_Return, VK_RETURN, false},     {GDK_KEY_KP_Enter, VK_RETURN, true},
+    {GDK_KEY_Escape, VK_ESCAPE, false},     {GDK_KEY_BackSpace, VK_BACK, false},
+    {GDK_KEY_Tab, VK_TAB, false},           {GDK_KEY_space, VK_SPACE, false},
+    {GDK_KEY_Left, VK_LEFT, true},          {GDK_KEY_Right, VK_RIGHT, true},
+    {GDK_KEY_Up, VK_UP, true},              {GDK_KEY_Down, VK_DOWN, true},
+    {GDK_KEY_Home, VK_HOME, true},          {GDK_KEY_End, VK_END, true},
+    {GDK_KEY_Page_Up, VK_PRIOR, true},      {GDK_KEY_Page_Down, VK_NEXT, true},
+    {GDK_KEY_Insert, VK_INSERT, true},      {GDK_KEY_Delete, VK_DELETE, true},
+    {GDK_KEY_Shift_L, VK_SHIFT, false},     {GDK_KEY_Shift_R, VK_SHIFT, false},
+    {GDK_KEY_Control_L, VK_CONTROL, false}, {GDK_KEY_Control_R, VK_CONTROL, true},
+    {GDK_KEY_Alt_L, VK_MENU, false},        {GDK_KEY_Alt_R, VK_MENU, true},
+    {GDK_KEY_Super_L, VK_LWIN, true},       {GDK_KEY_Super_R, VK_RWIN, true},
+    {GDK_KEY_Menu, VK_APPS, true},          {GDK_KEY_Caps_Lock, VK_CAPITAL, false},
+    {GDK_KEY_Num_Lock, VK_NUMLOCK, true},   {GDK_KEY_Scroll_Lock, VK_SCROLL, false},
+    {GDK_KEY_KP_Multiply, VK_MULTIPLY, false}, {GDK_KEY_KP_Add, VK_ADD, false},
+    {GDK_KEY_KP_Subtract, VK_SUBTRACT, false}, {GDK_KEY_KP_Decimal, VK_DECIMAL, false},
+    {GDK_KEY_KP_Divide, VK_DIVIDE, true},   {GDK_KEY_semicolon, VK_OEM_1, false},
+    {GDK_KEY_equal, VK_OEM_PLUS, false},    {GDK_KEY_comma, VK_OEM_COMMA, false},
+    {GDK_KEY_minus, VK_OEM_MINUS, false},   {GDK_KEY_period, VK_OEM_PERIOD, false},
+    {GDK_KEY_slash, VK_OEM_2, false},       {GDK_KEY_grave, VK_OEM_3, false},
+    {GDK_KEY_bracketleft, VK_OEM_4, false}, {GDK_KEY_backslash, VK_OEM_5, false},
+    {GDK_KEY_bracketright, VK_OEM_6, false}, {GDK_KEY_apostrophe, VK_OEM_7, false},
+};
+
+bool virtualKeyOf(guint keyval, UINT* virtualKey, bool* extended) {
+    guint lower = gdk_keyval_to_lower(keyval);
+    *extended = false;
+    if (lower >= GDK_KEY_a && lower <= GDK_KEY_z) {
+        *virtualKey = 'A' + (lower - GDK_KEY_a);
+        return true;
+    }
+    if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) {
+        *virtualKey = '0' + (keyval - GDK_KEY_0);
+        return true;
+    }
+    if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) {
+        *virtualKey = VK_NUMPAD0 + (keyval - GDK_KEY_KP_0);
+        return true;
+    }
+    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) {
+        *virtualKey = VK_F1 + (keyval - GDK_KEY_F1);
+        return true;
+    }
+    for (const KeyMapping& mapping : kKeys) {
+        if (mapping.keyval == keyval) {
+            *virtualKey = mapping.virtualKey;
+            *extended = mapping.extended;
+            return true;
+        }
+    }
+    return false;
+}
+
+class Host final : public win32::NativeWindowHost {
+public:
+    void createNativeWindow(HWND hwnd, HWND parent, const RECT& clientRect, const std::u16string& title) override {
+        GdkWindowAttr attributes{};
+        attributes.window_type = parent != nullptr ? GDK_WINDOW_CHILD : GDK_WINDOW_TOPLEVEL;
+        attributes.wclass = GDK_INPUT_OUTPUT;
+        attributes.x = clientRect.left;
+        attributes.y = clientRect.top;
+        attributes.width = std::max<int>(1, clientRect.right - clientRect.left);
+        attributes.height = std::max<int>(1, clientRect.bottom - clientRect.top);
+        attributes.event_mask = GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                GDK_BUTTON_RELEASE_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                GDK_SCROLL_MASK | GDK_STRUCTURE_MASK | GDK_FOCUS_CHANGE_MASK;
+        std::string titleText = win32::toUtf8(title);
+        attributes.title = titleText.data();
+        GdkWindow* parentWindow = nullptr;
+        if (parent != nullptr) {
+            auto found = windows.find(parent);
+            parentWindow = found != windows.end() ? found->second : nullptr;
+        }
+        GdkWindow* window = gdk_window_new(parentWindow, &attributes, GDK_WA_X | GDK_WA_Y | GDK_WA_TITLE);
+        if (parent != nullptr) {
+            gdk_window_ensure_native(window);
+        }
+        windows[hwnd] = window;
+        handles[window] = hwnd;
+    }
+
+    void destroyNativeWindow(HWND hwnd) override {
+        auto found = windows.find(hwnd);
+        if (found == windows.end()) {
+            return;
+        }
+        handles.erase(found->second);
+        viewable.erase(hwnd);
+        gdk_window_destroy(found->second);
+        windows.erase(found);
+    }
+
+    void showNativeWindow(HWND hwnd, bool visible) override {
+        auto found = windows.find(hwnd);
+        if (found == windows.end()) {
+            return;
+        }
+        if (visible) {
+            gdk_window_show(found->second);
+        } else {
+            gdk_window_hide(found->second);
+            viewable.erase(hwnd);
+        }
+    }
+
+    void moveNativeWindow(HWND hwnd, const RECT& clientRect) override {
+        auto found = windows.find(hwnd);
+        if (found == windows.end()) {
+            return;
+        }
+        gdk_window_move_resize(found->second, clientRect.left, clientRect.top,
+                               std::max<int>(1, clientRect.right - clientRect.left),
+                               std::max<int>(1, clientRect.bottom - clientRect.top));
+    }
+
+    void setNativeWindowTitle(HWND hwnd, const std::u16string& title) override {
+        auto found = windows.find(hwnd);
+        if (found != windows.end()) {
+            gdk_window_set_title(found->second, win32::toUtf8(title).c_str());
+        }
+    }
+
+    void waitForWork(int wakeFd, int timeoutMilliseconds) override {
+        if (watchedFds.insert(wakeFd).second) {
+            // Level-triggered: it stays ready until the queue reads the wake-up itself.
+            g_unix_fd_add(wakeFd, G_IO_IN, [](gint, GIOCondition, gpointer) { return gboolean(G_SOURCE_CONTINUE); },
+                          nullptr);
+        }
+        if (timeoutMilliseconds == 0) {
+            g_main_context_iteration(nullptr, FALSE);
+            return;
+        }
+        guint timeout = 0;
+        if (timeoutMilliseconds > 0) {
+            timeout = g_timeout_add(static_cast<guint>(timeoutMilliseconds), [](gpointer data) {
+                *static_cast<guint*>(data) = 0;
+                return gboolean(G_SOURCE_REMOVE);
+            }, &timeout);
+        }
+        g_main_context_iteration(nullptr, TRUE);
+        if (timeout != 0) {
+            g_source_remove(timeout);
+        }
+    }
+
+    DWORD getHostThreadId() override { return threadId; }
+
+    HWND handleOf(GdkWindow* window) const {
+        auto found = handles.find(window);
+        return found != handles.end() ? found->second : nullptr;
+    }
+
+    DWORD threadId = 0;
+    std::map<HWND, GdkWindow*> windows;
+    std::map<GdkWindow*, HWND> handles;
+    std::set<HWND> viewable;
+    std::set<int> watchedFds;
+};
+
+Host* host = nullptr;
+
+HWND topLevelOf(HWND hwnd) {
+    HWND parent;
+    while ((parent = GetParent(hwnd)) != nullptr) {
+        hwnd = parent;
+    }
+    return hwnd;
+}
+
+// Pens and erasers arrive as pointer frames whatever the mouse mode, with pressure and
+// tilt from the device's axes.
+bool postPenFrame(HWND hwnd, GdkEvent* event, UINT message) {
+    GdkDevice* device = gdk_event_get_source_device(event);
+    if (device == nullptr) {
+        return false;
+    }
+    GdkInputSource source = gdk_device_get_source(device);
+    if (source != GDK_SOURCE_PEN && source != GDK_SOURCE_ERASER) {
+        return false;
+    }
+    static std::map<GdkDevice*, uint32_t> penIds;
+    auto found = penIds.find(device);
+    if (found == penIds.end()) {
+        found = penIds.emplace(device, kFirstPenPointerId + static_cast<uint32_t>(penIds.size())).first;
+    }
+    win32::PointerFrame frame;
+    frame.pointerId = found->second;
+    frame.type = PT_PEN;
+    double x = 0;
+    double y = 0;
+    gdk_event_get_root_coords(event, &x, &y);
+    frame.x = static_cast<int>(x);
+    frame.y = static_cast<int>(y);
+    GdkModifierType state = static_cast<GdkModifierType>(0);
+    gdk_event_get_state(event, &state);
+    bool contact = message == WM_POINTERDOWN || (message == WM_POINTERUPDATE && (state & GDK_BUTTON1_MASK) != 0);
+    frame.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_PRIMARY |
+                  (contact ? POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON : 0);
+    frame.penFlags = source == GDK_SOURCE_ERASER ? PEN_FLAG_ERASER : 0;
+    double value = 0;
+    if (gdk_event_get_axis(event, GDK_AXIS_PRESSURE, &value)) {
+        frame.penMask |= PEN_MASK_PRESSURE;
+        frame.pressure = static_cast<uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * kPenPressureMaximum));
+    }
+    if (gdk_event_get_axis(event, GDK_AXIS_XTILT, &value)) {
+        frame.penMask |= PEN_MASK_TILT_X;
+        frame.tiltX = static_cast<int32_t>(std::lround(std::clamp(value, -1.0, 1.0) * kTiltDegrees));
+    }
+    if (gdk_event_get_axis(event, GDK_AXIS_YTILT, &value)) {
+        frame.penMask |= PEN_MASK_TILT_Y;
+        frame.tiltY = static_cast<int32_t>(std::lround(std::clamp(value, -1.0, 1.0) * kTiltDegrees));
+    }
+    win32::injectPointerFrame(hwnd, message, frame);
+    return true;
+}
+
+void postButton(HWND hwnd, const GdkEventButton& event, bool down) {
+    if (IsMouseInPointerEnabled()) {
+        POINTER_FLAGS flags = POINTER_FLAG_INRANGE | (down ? POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON : 0);
+        win32::PointerFrame frame;
+        frame.pointerId = kMousePointerId;
+        frame.type = PT_MOUSE;
+        frame.flags = flags | POINTER_FLAG_PRIMARY;
+        frame.x = static_cast<int>(event.x_root);
+        frame.y = static_cast<int>(event.y_root);
+        win32::injectPointerFrame(hwnd, down ? WM_POINTERDOWN : WM_POINTERUP, frame);
+        return;
+    }
+    UINT message;
+    switch (event.button) {
+        case 1: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+        case 2: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+        case 3: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+        default: return;
+    }
+    guint buttonMask = event.button == 1 ? GDK_BUTTON1_MASK : event.button == 2 ? GDK_BUTTON2_MASK : GDK_BUTTON3_MASK;
+    // The event's state is from before the change; the message carries the state after it.
+    guint state = down ? (event.state | buttonMask) : (event.state & ~buttonMask);
+    win32::injectMouse(hwnd, message, static_cast<int>(event.x), static_cast<int>(event.y), mouseKeys(state));
+}
+
+void postKey(HWND hwnd, const GdkEventKey& event, bool down) {
+    UINT virtualKey = 0;
+    bool extended = false;
+    if (!virtualKeyOf(event.keyval, &virtualKey, &extended)) {
+        return;
+    }
+    HWND focus = GetFocus();
+    HWND target = focus != nullptr ? focus : hwnd;
+    char16_t character = 0;
+    if (down && (event.state & GDK_CONTROL_MASK) == 0) {
+        gunichar code = gdk_keyval_to_unicode(event.keyval);
+        if (code > 0 && code < 0xD800) {
+            character = static_cast<char16_t>(code);
+        }
+    }
+    bool repeat = down && GetKeyState(static_cast<int>(virtualKey)) < 0;
+    auto scanCode = static_cast<UINT>(event.hardware_keycode >= kEvdevOffset ? event.hardware_keycode - kEvdevOffset : 0);
+    win32::injectKey(target, virtualKey, scanCode, extended, down, repeat, character);
+}
+
+void handleEvent(GdkEvent* event, gpointer) {
+    HWND hwnd = host != nullptr ? host->handleOf(event->any.window) : nullptr;
+    if (hwnd == nullptr) {
+        gtk_main_do_event(event);
+        return;
+    }
+    switch (event->type) {
+        case GDK_BUTTON_PRESS:
+            if (!postPenFrame(hwnd, event, WM_POINTERDOWN)) {
+                postButton(hwnd, event->button, true);
+            }
+            break;
+        case GDK_BUTTON_RELEASE:
+            if (!postPenFrame(hwnd, event, WM_POINTERUP)) {
+                postButton(hwnd, event->button, false);
+            }
+            break;
+        case GDK_MOTION_NOTIFY:
+            if (postPenFrame(hwnd, event, WM_POINTERUPDATE)) {
+                break;
+            }
+            if (IsMouseInPointerEnabled()) {
+                win32::PointerFrame frame;
+                frame.pointerId = kMousePointerId;
+                frame.type = PT_MOUSE;
+                frame.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_PRIMARY |
+                              ((event->motion.state & GDK_BUTTON1_MASK) != 0
+                                   ? POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON
+                                   : 0);
+                frame.x = static_cast<int>(event->motion.x_root);
+                frame.y = static_cast<int>(event->motion.y_root);
+                win32::injectPointerFrame(hwnd, WM_POINTERUPDATE, frame);
+            } else {
+                win32::injectMouse(hwnd, WM_MOUSEMOVE, static_cast<int>(event->motion.x),
+                                   static_cast<int>(event->motion.y), mouseKeys(event->motion.state));
+            }
+            break;
+        case GDK_SCROLL: {
+            int delta = 0;
+            bool horizontal = false;
+            switch (event->scroll.direction) {
+                case GDK_SCROLL_UP: delta = kWheelDelta; break;
+                case GDK_SCROLL_DOWN: delta = -kWheelDelta; break;
+                case GDK_SCROLL_LEFT: delta = -kWheelDelta; horizontal = true; break;
+                case GDK_SCROLL_RIGHT: delta = kWheelDelta; horizontal = true; break;
+                case GDK_SCROLL_SMOOTH:
+                    delta = static_cast<int>(std::lround(-event->scroll.delta_y * kWheelDelta));
+                    break;
+            }
+            int x = static_cast<int>(event->scroll.x_root);
+            int y = static_cast<int>(event->scroll.y_root);
+            if (horizontal) {
+                WPARAM wParam = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16) |
+                                mouseKeys(event->scroll.state);
+                win32::injectInputMessage(hwnd, WM_MOUSEHWHEEL, wParam, packPoint(x, y));
+            } else if (delta != 0) {
+                win32::injectWheel(hwnd, delta, x, y, mouseKeys(event->scroll.state));
+            }
+            break;
+        }
+        case GDK_KEY_PRESS:
+            postKey(hwnd, event->key, true);
+            break;
+        case GDK_KEY_RELEASE:
+            postKey(hwnd, event->key, false);
+            break;
+        case GDK_CONFIGURE: {
+            RECT current{};
+            RECT window{};
+            GetClientRect(hwnd, &current);
+            GetWindowRect(hwnd, &window);
+            const GdkEventConfigure& configure = event->configure;
+            if (GetParent(hwnd) == nullptr &&
+                (configure.width != current.right || configure.height != current.bottom)) {
+                int x = 0;
+                int y = 0;
+                gdk_window_get_origin(event->any.window, &x, &y);
+                win32::notifyClientAreaChanged(hwnd, RECT{x, y, x + configure.width, y + configure.height});
+            }
+            break;
+        }
+        case GDK_MAP:
+            host->viewable.insert(hwnd);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            break;
+        case GDK_UNMAP:
+            host->viewable.erase(hwnd);
+            break;
+        case GDK_EXPOSE:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            break;
+        case GDK_DELETE:
+            win32::notifyCloseRequested(hwnd);
+            break;
+        case GDK_FOCUS_CHANGE:
+            win32::notifyActivated(topLevelOf(hwnd), event->focus_change.in != FALSE);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool initialize() {
+    if (host != nullptr) {
+        return true;
+    }
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(nullptr, nullptr)) {
+        return false;
+    }
+    host = new Host();
+    host->threadId = GetCurrentThreadId();
+    gdk_event_handler_set(handleEvent, nullptr, nullptr);
+    win32::setNativeWindowHost(host);
+    return true;
+}
+
+bool isInitialized() {
+    return host != nullptr;
+}
+
+unsigned long getNativeWindowId(HWND hwnd) {
+    if (host == nullptr) {
+        return 0;
+    }
+    auto found = host->windows.find(hwnd);
+    return found != host->windows.end() ? gdk_x11_window_get_xid(found->second) : 0;
+}
+
+bool isNativeWindowViewable(HWND hwnd) {
+    return host != nullptr && host->viewable.count(hwnd) != 0;
+}
+
+}  // namespace compat::gtk

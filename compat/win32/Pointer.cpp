@@ -1,0 +1,110 @@
+#include "compat/win32/Pointer.h"
+
+#include <map>
+#include <mutex>
+
+#include "compat/win32/Time.h"
+#include "compat/win32/WindowManager.h"
+
+namespace {
+
+constexpr DWORD kErrorDatatypeMismatch = 1629;
+// HIMETRIC units per pixel at 96 pixels per inch.
+constexpr double kHimetricPerPixel = 2540.0 / 96.0;
+
+struct PointerState {
+    POINTER_PEN_INFO info;
+};
+
+std::mutex pointerMutex;
+std::map<uint32_t, PointerState> pointers;
+uint32_t frameCounter = 0;
+
+bool find(uint32_t pointerId, PointerState* state) {
+    std::lock_guard<std::mutex> guard(pointerMutex);
+    auto found = pointers.find(pointerId);
+    if (found == pointers.end()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    *state = found->second;
+    return true;
+}
+
+}  // namespace
+
+BOOL GetPointerType(uint32_t pointerId, POINTER_INPUT_TYPE* pointerType) {
+    PointerState state{};
+    if (pointerType == nullptr || !find(pointerId, &state)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *pointerType = state.info.pointerInfo.pointerType;
+    return TRUE;
+}
+
+BOOL GetPointerInfo(uint32_t pointerId, POINTER_INFO* pointerInfo) {
+    PointerState state{};
+    if (pointerInfo == nullptr || !find(pointerId, &state)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *pointerInfo = state.info.pointerInfo;
+    return TRUE;
+}
+
+BOOL GetPointerPenInfo(uint32_t pointerId, POINTER_PEN_INFO* penInfo) {
+    PointerState state{};
+    if (penInfo == nullptr || !find(pointerId, &state)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (state.info.pointerInfo.pointerType != PT_PEN) {
+        SetLastError(kErrorDatatypeMismatch);
+        return FALSE;
+    }
+    *penInfo = state.info;
+    return TRUE;
+}
+
+namespace compat::win32 {
+
+void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame) {
+    POINTER_FLAGS flags = frame.flags;
+    flags |= message == WM_POINTERDOWN ? POINTER_FLAG_DOWN : message == WM_POINTERUP ? POINTER_FLAG_UP
+                                                                                     : POINTER_FLAG_UPDATE;
+    {
+        std::lock_guard<std::mutex> guard(pointerMutex);
+        POINTER_PEN_INFO info{};
+        POINTER_INFO& pointer = info.pointerInfo;
+        pointer.pointerType = frame.type;
+        pointer.pointerId = frame.pointerId;
+        pointer.frameId = ++frameCounter;
+        pointer.pointerFlags = flags;
+        pointer.hwndTarget = hwnd;
+        pointer.ptPixelLocation = POINT{frame.x, frame.y};
+        pointer.ptPixelLocationRaw = pointer.ptPixelLocation;
+        pointer.ptHimetricLocation = POINT{static_cast<LONG>(frame.x * kHimetricPerPixel),
+                                           static_cast<LONG>(frame.y * kHimetricPerPixel)};
+        pointer.ptHimetricLocationRaw = pointer.ptHimetricLocation;
+        pointer.dwTime = GetTickCount();
+        info.penFlags = frame.penFlags;
+        info.penMask = frame.penMask;
+        info.pressure = frame.pressure;
+        info.rotation = frame.rotation;
+        info.tiltX = frame.tiltX;
+        info.tiltY = frame.tiltY;
+        pointers[frame.pointerId] = PointerState{info};
+    }
+    WPARAM wParam = (frame.pointerId & 0xFFFF) | (static_cast<WPARAM>(flags & 0xFFFF) << 16);
+    LPARAM lParam = static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(frame.x)) |
+                                        (static_cast<uint32_t>(static_cast<uint16_t>(frame.y)) << 16));
+    injectInputMessage(hwnd, message, wParam, lParam);
+}
+
+void removePointer(uint32_t pointerId) {
+    std::lock_guard<std::mutex> guard(pointerMutex);
+    pointers.erase(pointerId);
+}
+
+}  // namespace compat::win32

@@ -1,0 +1,33 @@
+#include "compat/winrt/PackageResources.h"
+
+namespace winrt::Windows::ApplicationModel {
+
+Package Package::Current() {
+    throw hresult_error(kAppModelErrorNoPackage);
+}
+
+}  // namespace winrt::Windows::ApplicationModel
+
+namespace winrt::Windows::ApplicationModel::Resources::Core {
+
+std::optional<NamedResource> ResourceMap::TryLookup(const std::u16string& key) const {
+    return std::nullopt;
+}
+
+std::shared_ptr<ResourceContext> ResourceContext::GetForViewIndependentUse() {
+    throw hresult_error(kAppModelErrorNoPackage);
+}
+
+std::shared_ptr<ResourceManager> ResourceManager::Current() {
+    throw hresult_error(kAppModelErrorNoPackage);
+}
+
+}  // namespace winrt::Windows::ApplicationModel::Resources::Core
+
+namespace winrt::Windows::Storage::Streams {
+
+std::shared_ptr<RandomAccessStreamReference> RandomAccessStreamReference::CreateFromUri(const Foundation::Uri& uri) {
+    return std::shared_ptr<RandomAccessStreamReference>(new RandomAccessStreamReference(uri));
+}
+
+}  // namespace winrt::Windows::Storage::Streams

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "compat/winrt/HresultError.h"
+
+// The application package and its resources. A process here never has a package
+// identity: Package::Current and the package's resource manager fail with
+// APPMODEL_ERROR_NO_PACKAGE, as for an unpackaged process on Windows.
+
+namespace winrt::Windows::Foundation {
+
+class Uri {
+public:
+    explicit Uri(std::u16string text) : text(std::move(text)) {}
+    const std::u16string& AbsoluteUri() const { return text; }
+
+private:
+    std::u16string text;
+};
+
+}  // namespace winrt::Windows::Foundation
+
+namespace winrt::Windows::ApplicationModel {
+
+constexpr HRESULT kAppModelErrorNoPackage = static_cast<HRESULT>(0x80073D54);
+
+class Package {
+public:
+    static Package Current();
+};
+
+}  // namespace winrt::Windows::ApplicationModel
+
+namespace winrt::Windows::ApplicationModel::Resources::Core {
+
+class NamedResource {
+public:
+    explicit NamedResource(Foundation::Uri uri) : uri(std::move(uri)) {}
+    Foundation::Uri Uri() const { return uri; }
+
+private:
+    Foundation::Uri uri;
+};
+
+class ResourceMap {
+public:
+    std::optional<NamedResource> TryLookup(const std::u16string& key) const;
+};
+
+class ResourceContext {
+public:
+    static std::shared_ptr<ResourceContext> GetForViewIndependentUse();
+};
+
+class ResourceManager {
+public:
+    static std::shared_ptr<ResourceManager> Current();
+    ResourceMap MainResourceMap() const { return ResourceMap(); }
+};
+
+}  // namespace winrt::Windows::ApplicationModel::Resources::Core
+
+namespace winrt::Windows::Storage::Streams {
+
+class RandomAccessStreamReference {
+public:
+    static std::shared_ptr<RandomAccessStreamReference> CreateFromUri(const Foundation::Uri& uri);
+    const Foundation::Uri& getUri() const { return uri; }
+
+private:
+    explicit RandomAccessStreamReference(Foundation::Uri uri) : uri(std::move(uri)) {}
+    Foundation::Uri uri;
+};
+
+}  // namespace winrt::Windows::Storage::Streams

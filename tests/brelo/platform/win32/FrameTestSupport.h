@@ -1,0 +1,121 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "brelo/io/File.h"
+#include "brelo/platform/win32/BreloWindow.h"
+#include "brelo/platform/win32/FrameEngine.h"
+#include "brelo/platform/win32/FrameView.h"
+
+namespace brelo::testing {
+
+// Records what the frame window tells its view, in order.
+class RecordingView : public FrameView {
+public:
+    explicit RecordingView(std::vector<std::string>* log) : log(log) {}
+    HWND getWindow() const override { return nullptr; }
+    void create() override { log->push_back("view.create"); }
+    void destroy() override { log->push_back("view.destroy"); }
+    void setEngine(FrameEngine* engine) override { log->push_back(engine ? "view.setEngine" : "view.clearEngine"); }
+    void updateScaleFactor() override { log->push_back("view.scale"); }
+    bool onFrameKeyDown(WPARAM wParam, LPARAM) override {
+        log->push_back("view.keyDown " + std::to_string(wParam));
+        return takeKeys;
+    }
+    void onWindowShown() override { log->push_back("shown"); }
+    void onWindowHidden() override { log->push_back("hidden"); }
+    void onWindowClosing() override { log->push_back("closing"); }
+    void onWindowActivated() override { log->push_back("activated"); }
+    void onWindowDeactivated() override { log->push_back("deactivated"); }
+    void onWindowMaximized() override { log->push_back("maximized"); }
+    void onWindowMinimized() override { log->push_back("minimized"); }
+    void onWindowRestored() override { log->push_back("restored"); }
+    bool takeKeys = true;
+
+private:
+    std::vector<std::string>* log;
+};
+
+class RecordingEngine : public FrameEngine {
+public:
+    explicit RecordingEngine(std::vector<std::string>* log) : log(log) {}
+    void initialize(DataInputStream*) override {
+        log->push_back("engine.initialize");
+        initialized = true;
+    }
+    bool isInitialized() const override { return initialized; }
+    void terminate() override {
+        log->push_back("engine.terminate");
+        initialized = false;
+    }
+    void setView(FrameView* view) override { log->push_back(view ? "engine.setView" : "engine.clearView"); }
+    void onDropFiles(const std::vector<File>& files) override {
+        for (const File& file : files) {
+            log->push_back("engine.drop " + file.toPathString().toUtf8());
+        }
+    }
+
+private:
+    std::vector<std::string>* log;
+    bool initialized = false;
+};
+
+// A frame window whose hooks record and whose set-up can be made to fail.
+class TestFrame : public BreloWindow {
+public:
+    explicit TestFrame(void* module = nullptr) : BreloWindow(module) {}
+    ~TestFrame() override {
+        destroyWindow();
+        if (destroyed != nullptr) {
+            *destroyed = true;
+        }
+    }
+
+    void createView() override {
+        auto recording = std::make_unique<RecordingView>(&log);
+        recordingView = recording.get();
+        view = std::move(recording);
+    }
+    void createEngine() override { engine = std::make_unique<RecordingEngine>(&log); }
+    String getWindowTitle() override { return String(U"Test frame"); }
+    String getErrorMessage(const Exception& exception) override {
+        return String(U"error: ") + exception.getMessage();
+    }
+    void initialize() override {
+        BreloWindow::initialize();
+        if (failInitialize) {
+            throw Exception(0x0001001000000000ULL, U"set-up failed");
+        }
+        if (afterInitialize) {
+            afterInitialize(this);
+        }
+    }
+    bool canAcceptDrop(IDataObject*, DWORD, POINTL) override { return acceptDrops; }
+    // Only images are taken.
+    std::vector<File> filterDropFiles(const std::vector<File>& files) override {
+        std::vector<File> images;
+        for (const File& file : files) {
+            if (file.getExtension().toUtf8() == "png") {
+                images.push_back(file);
+            }
+        }
+        return images;
+    }
+    bool onCopyData(HWND sender, int kind, const void* data, DWORD size) override {
+        copied.emplace_back(static_cast<const char*>(data), size);
+        copiedKinds.push_back(kind);
+        return true;
+    }
+
+    std::vector<std::string> log;
+    RecordingView* recordingView = nullptr;
+    bool failInitialize = false;
+    bool acceptDrops = true;
+    bool* destroyed = nullptr;
+    void (*afterInitialize)(TestFrame*) = nullptr;
+    std::vector<std::string> copied;
+    std::vector<int> copiedKinds;
+};
+
+}  // namespace brelo::testing
