@@ -13,6 +13,8 @@
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
 #include "veskpaint/chunk/BrushPaletteStateSubChunk.h"
+#include "veskpaint/chunk/BrushParameterSubChunk.h"
+#include "veskpaint/chunk/BrushPatternSettingsSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
@@ -28,6 +30,7 @@
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoShapeSubChunk.h"
 #include "veskpaint/chunk/VectorInfoChunk.h"
 
@@ -41,7 +44,10 @@ public:
     std::unique_ptr<Chunk> createChunk(int32_t chunkId) const override {
         switch (chunkId) {
             case AddCanvasChunk::kChunkId: return std::make_unique<AddCanvasChunk>();
+            case StartEditChunk::kChunkId: return std::make_unique<StartEditChunk>();
             case EndEditChunk::kChunkId: return std::make_unique<EndEditChunk>();
+            case BrushParameterSubChunk::kChunkId: return std::make_unique<BrushParameterSubChunk>();
+            case BrushPatternSettingsSubChunk::kChunkId: return std::make_unique<BrushPatternSettingsSubChunk>();
             case BrushPatternSubChunk::kChunkId: return std::make_unique<BrushPatternSubChunk>();
             case BrushPaletteStateSubChunk::kChunkId: return std::make_unique<BrushPaletteStateSubChunk>();
             case ImageChunk::kChunkId: return std::make_unique<ImageChunk>();

@@ -9,6 +9,8 @@
 
 namespace veskpaint {
 
+class BrushParameterSubChunk;
+
 // One entry of the built-in brush table.
 struct BuiltInBrush {
     static constexpr int32_t kPatternByIndex = 0;
@@ -52,6 +54,12 @@ public:
     // A size parameter converted between its relative and absolute form.
     virtual float convertSizeParameterMode(int32_t parameterId, float value, bool toAbsolute, float thickness,
                                            float canvasScale) const = 0;
+
+    // Fills brush with the built-in default brush of a tool kind, sizes converted to the
+    // brush model's thickness unit.
+    virtual void fillDefaultBrushOfToolKind(int32_t toolKind, BrushParameterSubChunk* brush) const = 0;
+    // Converts a brush's sizes to pixels and sets its thickness type to Pixel.
+    virtual void convertToPixelThickness(BrushParameterSubChunk* brush) const = 0;
 
     static void install(std::shared_ptr<const BrushCatalog> catalog);
     static std::shared_ptr<const BrushCatalog> getInstalled();

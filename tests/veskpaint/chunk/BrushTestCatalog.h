@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "veskpaint/chunk/BrushCatalog.h"
+#include "veskpaint/chunk/BrushParameterSubChunk.h"
 
 namespace veskpaint::test {
 
@@ -53,7 +54,28 @@ public:
     float convertSizeParameterMode(int32_t, float value, bool toAbsolute, float thickness, float) const override {
         return toAbsolute ? value * thickness : value / thickness;
     }
+    void fillDefaultBrushOfToolKind(int32_t toolKind, BrushParameterSubChunk* brush) const override;
+    void convertToPixelThickness(BrushParameterSubChunk* brush) const override {
+        if (brush->ThicknessType != 1) {
+            brush->Thickness *= 1000.0f;
+            brush->MaxThickness *= 1000.0f;
+            brush->ThicknessType = 1;
+        }
+    }
 };
+
+// Tool kind k's default brush is built-in brush k with thickness 10 + k; converting to pixels
+// multiplies a ratio thickness by 1000.
+inline void fillTestDefaultBrush(int32_t toolKind, BrushParameterSubChunk* brush) {
+    brush->BrushId = toolKind;
+    brush->OriginalBrushId = toolKind;
+    brush->Thickness = 10.0f + static_cast<float>(toolKind);
+    brush->ThicknessType = 1;
+}
+
+inline void BrushTestCatalog::fillDefaultBrushOfToolKind(int32_t toolKind, BrushParameterSubChunk* brush) const {
+    fillTestDefaultBrush(toolKind, brush);
+}
 
 // Installs the test catalog for the lifetime of the guard.
 struct BrushCatalogScope {
