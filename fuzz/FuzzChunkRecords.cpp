@@ -29,6 +29,12 @@
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/SpecialCopySubChunk.h"
+#include "veskpaint/chunk/SpecialGradationSubChunk.h"
+#include "veskpaint/chunk/SpecialLassoSubChunk.h"
+#include "veskpaint/chunk/SpecialLiquifySubChunk.h"
+#include "veskpaint/chunk/SpecialMosaicSubChunk.h"
+#include "veskpaint/chunk/SpecialParameterSubChunk.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoShapeSubChunk.h"
@@ -48,6 +54,12 @@ public:
             case EndEditChunk::kChunkId: return std::make_unique<EndEditChunk>();
             case BrushParameterSubChunk::kChunkId: return std::make_unique<BrushParameterSubChunk>();
             case BrushPatternSettingsSubChunk::kChunkId: return std::make_unique<BrushPatternSettingsSubChunk>();
+            case SpecialParameterSubChunk::kChunkId: return std::make_unique<SpecialParameterSubChunk>();
+            case SpecialLassoSubChunk::kChunkId: return std::make_unique<SpecialLassoSubChunk>();
+            case SpecialMosaicSubChunk::kChunkId: return std::make_unique<SpecialMosaicSubChunk>();
+            case SpecialLiquifySubChunk::kChunkId: return std::make_unique<SpecialLiquifySubChunk>();
+            case SpecialCopySubChunk::kChunkId: return std::make_unique<SpecialCopySubChunk>();
+            case SpecialGradationSubChunk::kChunkId: return std::make_unique<SpecialGradationSubChunk>();
             case BrushPatternSubChunk::kChunkId: return std::make_unique<BrushPatternSubChunk>();
             case BrushPaletteStateSubChunk::kChunkId: return std::make_unique<BrushPaletteStateSubChunk>();
             case ImageChunk::kChunkId: return std::make_unique<ImageChunk>();

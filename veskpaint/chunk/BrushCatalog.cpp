@@ -18,6 +18,11 @@ BrushCatalogHolder& brushCatalogHolder() {
 
 }  // namespace
 
+float BrushCatalog::toThicknessUnit(float pixels) {
+    const std::shared_ptr<const BrushCatalog> catalog = getInstalled();
+    return !catalog || catalog->isPixelThicknessUnit() ? pixels : pixels / kThicknessScale;
+}
+
 void BrushCatalog::install(std::shared_ptr<const BrushCatalog> catalog) {
     BrushCatalogHolder& holder = brushCatalogHolder();
     std::lock_guard<std::mutex> guard(holder.mutex);

@@ -22,6 +22,7 @@ struct BuiltInBrush {
     int32_t patternKind = kPatternByIndex;
     int32_t patternValue = 0;
     std::array<uint8_t, 16> patternMd5{};
+    float spacing = 0.0f;
 };
 
 // What the brush model knows of a brush pattern image.
@@ -55,12 +56,20 @@ public:
     virtual float convertSizeParameterMode(int32_t parameterId, float value, bool toAbsolute, float thickness,
                                            float canvasScale) const = 0;
 
+    // An entry of the built-in list of brush pattern MD5s.
+    virtual std::array<uint8_t, 16> getBuiltInBrushPatternMd5(int32_t index) const = 0;
+    // The brush model's thickness unit: pixels, or ratios of the pixel value / 1000.
+    virtual bool isPixelThicknessUnit() const = 0;
     // Fills brush with the built-in default brush of a tool kind, sizes converted to the
     // brush model's thickness unit.
     virtual void fillDefaultBrushOfToolKind(int32_t toolKind, BrushParameterSubChunk* brush) const = 0;
     // Converts a brush's sizes to pixels and sets its thickness type to Pixel.
     virtual void convertToPixelThickness(BrushParameterSubChunk* brush) const = 0;
 
+    static constexpr float kThicknessScale = 1000.0f;
+
+    // A thickness given in pixels, in the installed brush model's unit; pixels without one.
+    static float toThicknessUnit(float pixels);
     static void install(std::shared_ptr<const BrushCatalog> catalog);
     static std::shared_ptr<const BrushCatalog> getInstalled();
 };

@@ -27,6 +27,8 @@ public:
         entry.patternKind = index == 1 ? BuiltInBrush::kPatternByNumber : BuiltInBrush::kPatternByIndex;
         entry.patternValue = 210 + index;
         entry.patternMd5.fill(static_cast<uint8_t>(0x10 * (index + 1)));
+        static constexpr float kSpacings[] = {3.0f, 0.001f, 0.5f};
+        entry.spacing = kSpacings[index];
         return entry;
     }
     void convertOldBrushType(int32_t oldBrushType, int32_t oldPatternIndex, int32_t* brushId,
@@ -55,6 +57,13 @@ public:
         return toAbsolute ? value * thickness : value / thickness;
     }
     void fillDefaultBrushOfToolKind(int32_t toolKind, BrushParameterSubChunk* brush) const override;
+    // The list's entry i is the pattern of built-in brush i.
+    std::array<uint8_t, 16> getBuiltInBrushPatternMd5(int32_t index) const override {
+        return getBuiltInBrush(index).patternMd5;
+    }
+    bool isPixelThicknessUnit() const override { return pixelUnit; }
+
+    bool pixelUnit = true;
     void convertToPixelThickness(BrushParameterSubChunk* brush) const override {
         if (brush->ThicknessType != 1) {
             brush->Thickness *= 1000.0f;
@@ -79,7 +88,11 @@ inline void BrushTestCatalog::fillDefaultBrushOfToolKind(int32_t toolKind, Brush
 
 // Installs the test catalog for the lifetime of the guard.
 struct BrushCatalogScope {
-    BrushCatalogScope() { BrushCatalog::install(std::make_shared<BrushTestCatalog>()); }
+    explicit BrushCatalogScope(bool pixelUnit = true) {
+        auto catalog = std::make_shared<BrushTestCatalog>();
+        catalog->pixelUnit = pixelUnit;
+        BrushCatalog::install(catalog);
+    }
     ~BrushCatalogScope() { BrushCatalog::install(nullptr); }
     BrushCatalogScope(const BrushCatalogScope&) = delete;
     BrushCatalogScope& operator=(const BrushCatalogScope&) = delete;
