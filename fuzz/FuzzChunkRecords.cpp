@@ -29,6 +29,7 @@
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/RulerStateSubChunk.h"
 #include "veskpaint/chunk/SpecialCopySubChunk.h"
 #include "veskpaint/chunk/SpecialGradationSubChunk.h"
 #include "veskpaint/chunk/SpecialLassoSubChunk.h"
@@ -54,6 +55,7 @@ public:
             case EndEditChunk::kChunkId: return std::make_unique<EndEditChunk>();
             case BrushParameterSubChunk::kChunkId: return std::make_unique<BrushParameterSubChunk>();
             case BrushPatternSettingsSubChunk::kChunkId: return std::make_unique<BrushPatternSettingsSubChunk>();
+            case RulerStateSubChunk::kChunkId: return std::make_unique<RulerStateSubChunk>();
             case SpecialParameterSubChunk::kChunkId: return std::make_unique<SpecialParameterSubChunk>();
             case SpecialLassoSubChunk::kChunkId: return std::make_unique<SpecialLassoSubChunk>();
             case SpecialMosaicSubChunk::kChunkId: return std::make_unique<SpecialMosaicSubChunk>();
