@@ -1,11 +1,14 @@
 #include "veskpaint/chunk/ImageChunk.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "brelo/engine/Exception.h"
 #include "brelo/image/ImageIO.h"
 #include "brelo/image/PlainImageInner.h"
 #include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/OutputStream.h"
 #include "veskpaint/chunk/ChunkDump.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
@@ -109,6 +112,38 @@ bool rawImageFitsStoredBytes(const Binary& image) {
     return width >= 0 && height >= 0 && pixelBytes <= header.available();
 }
 
+constexpr int32_t kRawHeaderBytes = 12;
+constexpr int32_t kRawCopyStep = 64 * 1024;
+
+// The raw dump's rows as stored. Its header claims the pixel count; a claim beyond the stored
+// bytes is refused before anything is allocated for it.
+bool copyRawImage(ChunkInputStream& in, int32_t storedBytes, brelo::OutputStream& out) {
+    if (storedBytes < kRawHeaderBytes) {
+        return false;
+    }
+    uint8_t header[kRawHeaderBytes];
+    in.read(header, 0, kRawHeaderBytes);
+    brelo::ByteArrayInputStream headerStream(header, kRawHeaderBytes);
+    if (!brelo::ImageIO::isRawImage(headerStream)) {
+        return false;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    brelo::ImageIO::readRawImageSize(headerStream, &width, &height);
+    const int64_t pixelBytes = static_cast<int64_t>(width) * height * brelo::PlainImageInnerBase::kBytesPerPixel;
+    if (width < 0 || height < 0 || pixelBytes > storedBytes - kRawHeaderBytes) {
+        return false;
+    }
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min<int64_t>(pixelBytes, kRawCopyStep)));
+    for (int64_t left = pixelBytes; left > 0;) {
+        const auto step = static_cast<int32_t>(std::min<int64_t>(left, kRawCopyStep));
+        in.read(buffer.data(), 0, step);
+        out.write(buffer.data(), 0, step);
+        left -= step;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ImageChunk::deserializeImageDirect(ChunkInputStream& in, brelo::OutputStream* out, bool* rowsFlipped,
@@ -131,6 +166,10 @@ bool ImageChunk::deserializeImageDirect(ChunkInputStream& in, brelo::OutputStrea
     *isEmpty = false;
     if (out == nullptr) {
         return false;
+    }
+    if (static_cast<brelo::ImageFormat>(Format) == brelo::ImageFormat::Raw) {
+        *rowsFlipped = false;
+        return copyRawImage(in, length, *out);
     }
     int32_t width = 0;
     int32_t height = 0;

@@ -133,6 +133,16 @@ TEST(ImageChunkDecodeTest, DirectReadOfEmptyAndShortImages) {
     }
     EXPECT_EQ(record.LayerID, 4);
     EXPECT_EQ(out.getLength(), 0);
+
+    // A raw dump whose header claims 20000 x 20000 pixels in 16 stored bytes is refused.
+    ImageChunk claim;
+    claim.LayerID = 4;
+    claim.Format = 3;
+    const std::vector<uint8_t> stored = fromHex("52474241 00004e20 00004e20 01020304");
+    claim.Image = Binary::copyOf(stored.data(), static_cast<int32_t>(stored.size()));
+    const DirectResult refused = readDirect(test::serialized(claim));
+    EXPECT_FALSE(refused.decoded);
+    EXPECT_TRUE(refused.rows.empty());
 }
 
 TEST(ImageChunkDecodeTest, DecodeImageTakesTheDecodedPixels) {
