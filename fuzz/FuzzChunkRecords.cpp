@@ -1,14 +1,20 @@
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/image/ImageFormat.h"
+#include "brelo/image/PlainImageInner.h"
 #include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
 #include "veskpaint/chunk/AddCanvasChunk.h"
 #include "veskpaint/chunk/AdjustmentLayerSubChunk.h"
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
 #include "veskpaint/chunk/BrushPaletteStateSubChunk.h"
+#include "veskpaint/chunk/BrushParameterSubChunk.h"
+#include "veskpaint/chunk/BrushPatternSettingsSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
@@ -23,7 +29,15 @@
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/RulerStateSubChunk.h"
+#include "veskpaint/chunk/SpecialCopySubChunk.h"
+#include "veskpaint/chunk/SpecialGradationSubChunk.h"
+#include "veskpaint/chunk/SpecialLassoSubChunk.h"
+#include "veskpaint/chunk/SpecialLiquifySubChunk.h"
+#include "veskpaint/chunk/SpecialMosaicSubChunk.h"
+#include "veskpaint/chunk/SpecialParameterSubChunk.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoShapeSubChunk.h"
 #include "veskpaint/chunk/VectorInfoChunk.h"
 
@@ -37,7 +51,17 @@ public:
     std::unique_ptr<Chunk> createChunk(int32_t chunkId) const override {
         switch (chunkId) {
             case AddCanvasChunk::kChunkId: return std::make_unique<AddCanvasChunk>();
+            case StartEditChunk::kChunkId: return std::make_unique<StartEditChunk>();
             case EndEditChunk::kChunkId: return std::make_unique<EndEditChunk>();
+            case BrushParameterSubChunk::kChunkId: return std::make_unique<BrushParameterSubChunk>();
+            case BrushPatternSettingsSubChunk::kChunkId: return std::make_unique<BrushPatternSettingsSubChunk>();
+            case RulerStateSubChunk::kChunkId: return std::make_unique<RulerStateSubChunk>();
+            case SpecialParameterSubChunk::kChunkId: return std::make_unique<SpecialParameterSubChunk>();
+            case SpecialLassoSubChunk::kChunkId: return std::make_unique<SpecialLassoSubChunk>();
+            case SpecialMosaicSubChunk::kChunkId: return std::make_unique<SpecialMosaicSubChunk>();
+            case SpecialLiquifySubChunk::kChunkId: return std::make_unique<SpecialLiquifySubChunk>();
+            case SpecialCopySubChunk::kChunkId: return std::make_unique<SpecialCopySubChunk>();
+            case SpecialGradationSubChunk::kChunkId: return std::make_unique<SpecialGradationSubChunk>();
             case BrushPatternSubChunk::kChunkId: return std::make_unique<BrushPatternSubChunk>();
             case BrushPaletteStateSubChunk::kChunkId: return std::make_unique<BrushPaletteStateSubChunk>();
             case ImageChunk::kChunkId: return std::make_unique<ImageChunk>();
@@ -68,6 +92,86 @@ public:
     }
 };
 
+// The image loaders allocate what a header may legally claim, up to 2 GB; the run decodes only
+// images whose pixel block fits the fuzzer's memory limit with room to spare.
+constexpr int64_t kMaxFuzzImagePixels = int64_t{1} << 20;
+
+int64_t bigEndianAt(const Binary& image, int32_t offset) {
+    if (offset + 4 > image.length) {
+        return 0;
+    }
+    const uint8_t* p = image.data.get() + offset;
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           p[3];
+}
+
+int64_t littleEndianAt(const Binary& image, int32_t offset) {
+    if (offset + 4 > image.length) {
+        return 0;
+    }
+    const uint8_t* p = image.data.get() + offset;
+    return static_cast<int32_t>(static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[1]) << 8 | p[0]);
+}
+
+bool fitsFuzzLimit(int64_t width, int64_t height) {
+    if (width < 0) {
+        width = -width;
+    }
+    if (height < 0) {
+        height = -height;
+    }
+    return width == 0 || height <= kMaxFuzzImagePixels / width;
+}
+
+// The size the stored image claims in the header of its format.
+bool imageFitsFuzzLimit(const ImageChunk& record) {
+    const Binary& image = record.Image;
+    if (!image.hasData()) {
+        return true;
+    }
+    switch (static_cast<brelo::ImageFormat>(record.Format)) {
+        case brelo::ImageFormat::Png: return fitsFuzzLimit(bigEndianAt(image, 16), bigEndianAt(image, 20));
+        case brelo::ImageFormat::Jpeg:
+            for (int32_t i = 0; i + 9 < image.length; ++i) {
+                const uint8_t* p = image.data.get() + i;
+                if (p[0] == 0xFF && p[1] >= 0xC0 && p[1] <= 0xCF && p[1] != 0xC4 && p[1] != 0xC8 && p[1] != 0xCC &&
+                    !fitsFuzzLimit(p[5] << 8 | p[6], p[7] << 8 | p[8])) {
+                    return false;
+                }
+            }
+            return true;
+        case brelo::ImageFormat::Bitmap: return fitsFuzzLimit(littleEndianAt(image, 18), littleEndianAt(image, 22));
+        case brelo::ImageFormat::Raw: return fitsFuzzLimit(bigEndianAt(image, 4), bigEndianAt(image, 8));
+        case brelo::ImageFormat::RlePng:
+        case brelo::ImageFormat::RleTransparent:
+        case brelo::ImageFormat::RleZero:
+        case brelo::ImageFormat::RleBlack: return fitsFuzzLimit(bigEndianAt(image, 13), bigEndianAt(image, 17));
+        default: return true;
+    }
+}
+
+// Both decoders of an image record: into an image from the kept bytes, and straight from the
+// record's bytes into a stream.
+void decodeImageRecord(const ImageChunk& record, const ChunkOutputStream& written) {
+    if (!imageFitsFuzzLimit(record)) {
+        return;
+    }
+    brelo::PlainImageInner<true> image;
+    record.decodeImage(1, 1, &image);
+    int32_t cancelChecks = 0;
+    const std::function<bool()> cancel = [&cancelChecks] { return ++cancelChecks > 4096; };
+    ChunkInputStream in(new brelo::ByteArrayInputStream(written.getBuffer(), written.getLength()),
+                        static_cast<int64_t>(written.getLength()));
+    in.startChunk();
+    ImageChunk direct;
+    brelo::ByteArrayOutputStream rows;
+    bool rowsFlipped = false;
+    bool isEmpty = false;
+    direct.deserializeImageDirect(in, &rows, &rowsFlipped, &isEmpty, &cancel);
+    in.endChunk();
+}
+
 }  // namespace
 
 // The input is a drawing file's record stream: each record is created by its id, read,
@@ -86,6 +190,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 record->toShortString();
                 ChunkOutputStream out;
                 record->serialize(out);
+                if (id == ImageChunk::kChunkId) {
+                    try {
+                        decodeImageRecord(static_cast<const ImageChunk&>(*record), out);
+                    } catch (const brelo::Exception&) {
+                        // A damaged stored image ends here; the records after it are still read.
+                    }
+                }
             }
             in.endChunk();
         }

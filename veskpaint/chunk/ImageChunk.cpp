@@ -1,5 +1,14 @@
 #include "veskpaint/chunk/ImageChunk.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "brelo/engine/Exception.h"
+#include "brelo/image/ImageIO.h"
+#include "brelo/image/PlainImageInner.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/OutputStream.h"
 #include "veskpaint/chunk/ChunkDump.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
@@ -83,6 +92,128 @@ void ImageChunk::readClassSpecifics(ChunkInputStream& in) {
     deserializeClassSpecifics(in, ChunkReadStopPositionType::StopAtEnd);
 }
 
+namespace {
+
+// A raw dump claims its size in a header and the loader allocates for it before reading the
+// pixels: a claim beyond the stored bytes is refused before anything is allocated.
+bool rawImageFitsStoredBytes(const Binary& image) {
+    brelo::ByteArrayInputStream header(image.data.get(), image.length);
+    if (!brelo::ImageIO::isRawImage(header)) {
+        return true;  // the loader refuses it by itself
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    try {
+        brelo::ImageIO::readRawImageSize(header, &width, &height);
+    } catch (const brelo::Exception&) {
+        return false;
+    }
+    const int64_t pixelBytes = static_cast<int64_t>(width) * height * brelo::PlainImageInnerBase::kBytesPerPixel;
+    return width >= 0 && height >= 0 && pixelBytes <= header.available();
+}
+
+constexpr int32_t kRawHeaderBytes = 12;
+constexpr int32_t kRawCopyStep = 64 * 1024;
+
+// The raw dump's rows as stored. Its header claims the pixel count; a claim beyond the stored
+// bytes is refused before anything is allocated for it.
+bool copyRawImage(ChunkInputStream& in, int32_t storedBytes, brelo::OutputStream& out) {
+    if (storedBytes < kRawHeaderBytes) {
+        return false;
+    }
+    uint8_t header[kRawHeaderBytes];
+    in.read(header, 0, kRawHeaderBytes);
+    brelo::ByteArrayInputStream headerStream(header, kRawHeaderBytes);
+    if (!brelo::ImageIO::isRawImage(headerStream)) {
+        return false;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    brelo::ImageIO::readRawImageSize(headerStream, &width, &height);
+    const int64_t pixelBytes = static_cast<int64_t>(width) * height * brelo::PlainImageInnerBase::kBytesPerPixel;
+    if (width < 0 || height < 0 || pixelBytes > storedBytes - kRawHeaderBytes) {
+        return false;
+    }
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min<int64_t>(pixelBytes, kRawCopyStep)));
+    for (int64_t left = pixelBytes; left > 0;) {
+        const auto step = static_cast<int32_t>(std::min<int64_t>(left, kRawCopyStep));
+        in.read(buffer.data(), 0, step);
+        out.write(buffer.data(), 0, step);
+        left -= step;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ImageChunk::deserializeImageDirect(ChunkInputStream& in, brelo::OutputStream* out, bool* rowsFlipped,
+                                        bool* isEmpty, const std::function<bool()>* cancel) {
+    deserializeClassSpecifics(in, ChunkReadStopPositionType::StopBeforeData);
+    Format = in.readByte();
+    Direction = in.readByte();
+    const int32_t length = in.readBinaryLength();
+    if (length < 1) {
+        *rowsFlipped = false;
+        *isEmpty = true;
+        return true;
+    }
+    if (!in.canRead(length)) {
+        brelo::String message = U"Can't read data for ";
+        message += brelo::String::fromInt(length);
+        message += U"byte at ImageChunk::deserializeImageDirect()";
+        throw brelo::Exception(ChunkInputStream::kNotEnoughData, message);
+    }
+    *isEmpty = false;
+    if (out == nullptr) {
+        return false;
+    }
+    if (static_cast<brelo::ImageFormat>(Format) == brelo::ImageFormat::Raw) {
+        *rowsFlipped = false;
+        return copyRawImage(in, length, *out);
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    return brelo::ImageIO::loadImageToStream(in, static_cast<brelo::ImageFormat>(Format), &width, &height, *out,
+                                             rowsFlipped, nullptr, cancel);
+}
+
+bool ImageChunk::decodeImage(int32_t width, int32_t height, brelo::PlainImageInner<true>* image) const {
+    if (!Image.hasData() || Image.length == 0) {
+        brelo::PlainImageInner<true> blank(width, height, brelo::PixelDataFormat::RGBA8bit);
+        blank.fillRgba(255, 255, 255, 0);
+        std::swap(image->pixels, blank.pixels);
+        image->width = width;
+        image->height = height;
+        image->format = brelo::PixelDataFormat::RGBA8bit;
+        return true;
+    }
+    const auto format = static_cast<brelo::ImageFormat>(Format);
+    if (format == brelo::ImageFormat::Raw && !rawImageFitsStoredBytes(Image)) {
+        return false;
+    }
+    brelo::ByteArrayInputStream in(Image.data.get(), Image.length);
+    int32_t decodedWidth = 0;
+    int32_t decodedHeight = 0;
+    uint8_t* decoded = nullptr;
+    bool loaded = false;
+    try {
+        loaded = brelo::ImageIO::loadImage(in, format, &decodedWidth, &decodedHeight, &decoded, nullptr);
+    } catch (const brelo::Exception&) {
+        // A damaged stored image is one the decoder cannot read, not a damaged record.
+        loaded = false;
+    }
+    if (!loaded) {
+        delete[] decoded;
+        return false;
+    }
+    delete[] image->pixels;
+    image->pixels = decoded;
+    image->width = decodedWidth;
+    image->height = decodedHeight;
+    image->format = brelo::PixelDataFormat::RGBA8bit;
+    return true;
+}
+
 brelo::String ImageChunk::getTypeString(int32_t type) {
     switch (type) {
         case 0: return U"Last complete";
@@ -115,18 +246,7 @@ brelo::String ImageChunk::getDeviceDirectionString(int32_t deviceDirection) {
 }
 
 brelo::String ImageChunk::getFormatString(int32_t format) {
-    // The names of the image formats without their prefix, as the image codecs name them.
-    switch (format) {
-        case 0: return U"Png";
-        case 1: return U"Jpeg";
-        case 2: return U"Bitmap";
-        case 3: return U"Raw";
-        case 4: return U"RlePng";
-        case 5: return U"RleTransparent";
-        case 6: return U"RleZero";
-        case 7: return U"RleBlack";
-        default: return U"Unknown";
-    }
+    return brelo::ImageIO::getImageFormatName(format, false);
 }
 
 brelo::String ImageChunk::toString() const {

@@ -1,7 +1,15 @@
 #pragma once
 
+#include <functional>
+
 #include "veskpaint/chunk/Binary.h"
 #include "veskpaint/chunk/Chunk.h"
+
+namespace brelo {
+class OutputStream;
+template <bool Owns>
+class PlainImageInner;
+}  // namespace brelo
 
 namespace veskpaint {
 
@@ -32,6 +40,13 @@ public:
     int32_t getChangeFlags() const override { return 0; }
     brelo::String toString() const override;
     brelo::String toShortString() const override;
+
+    // Reads the record and decodes its image into out without keeping the encoded bytes.
+    // rowsFlipped is true when the decoder delivers the top row first.
+    bool deserializeImageDirect(ChunkInputStream& in, brelo::OutputStream* out, bool* rowsFlipped, bool* isEmpty,
+                                const std::function<bool()>* cancel);
+    // Without stored bytes the image becomes width x height transparent white pixels.
+    bool decodeImage(int32_t width, int32_t height, brelo::PlainImageInner<true>* image) const;
 
     static int64_t getChunkSize(int64_t imageByteCount) { return imageByteCount + kRecordOverhead; }
 

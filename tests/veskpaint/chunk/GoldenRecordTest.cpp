@@ -8,6 +8,7 @@
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
 #include "veskpaint/chunk/BrushPaletteStateSubChunk.h"
+#include "veskpaint/chunk/BrushParameterSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
 #include "veskpaint/chunk/EndEditChunk.h"
@@ -21,6 +22,7 @@
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
 #include "veskpaint/chunk/ShapeParameterSubChunk.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoShapeSubChunk.h"
 #include "veskpaint/chunk/VectorInfoChunk.h"
 
@@ -62,6 +64,61 @@ TEST(GoldenRecordTest, EveryRecordKind) {
           },
           "01000300 00000010 4000000000000000 3fe0000000000000 ffffffe8"},
          readAs<EndEditChunk>},
+        {{"edit start",
+          [] {
+              auto record = std::make_unique<StartEditChunk>();
+              record->FormatVersion = 1400;
+              record->AppName = U"A";
+              record->AppVersion = U"1.0";
+              record->BrushPaletteColumnCount = 1;
+              record->StartArtDirection = 1;
+              record->FloodFillEdgeThresholdAlpha = 0.5f;
+              record->FloodFillEdgeThresholdColor = 0.25f;
+              record->FloodFillReferenceLayerType = 2;
+              record->SelectionRangeMode = 1;
+              return record;
+          },
+          "01000200 00000036 0001 0578 0000000000000000 0001 41 0003 312e30 0000 00000000 00000000 00000001 "
+          "01 ff 0001 3f000000 3e800000 00000002 00000001 ffffffc2"},
+         readAs<StartEditChunk>},
+        {{"brush parameters, first layout",
+          [] {
+              auto record = std::make_unique<BrushParameterSubChunk>();
+              record->ChunkVersion = 0;
+              record->BrushAlgorithm = 2;
+              record->OldBrushType = 4;
+              record->OldBrushPatternIndex = 1;
+              record->Thickness = 50.0f;
+              return record;
+          },
+          "01000202 00000048 00000002 00000004 00000001 "
+          "42480000 46800000 00000000 00000000 40000000 40000000 00000000 00000000 3f800000 00000005 "
+          "c0000000 c0000000 00000000 00000000 00000000 ffffffb0"},
+         readAs<BrushParameterSubChunk>},
+        {{"brush parameters",
+          [] {
+              auto record = std::make_unique<BrushParameterSubChunk>(2);
+              record->BrushId = 10001;
+              record->OriginalBrushId = 3;
+              record->Thickness = 0.5f;
+              record->MaxThickness = 1.0f;
+              record->BlendingMode = 6;
+              record->Flag2 = 0;
+              record->ThicknessPressureGraph = {{0.0f, 0.0f}, {1.0f, 1.0f}};
+              return record;
+          },
+          "01000202 00000120 0002 0000 00002711 00000003 "
+          "3f000000 3f800000 00000000 00000000 40000000 40000000 00000000 00000000 3f800000 00000005 "
+          "c0000000 c0000000 00000000 00000000 00000000 00000000 "
+          "3f800000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 "
+          "00000000 00000000 00000000 00000000 3f800000 00000000 00000000 00000000 3e99999a "
+          "00000000 00000000 00000006 ffffffff "
+          "3e4ccccd 3d4ccccd 40a00000 00000000 00000000 00000000 00000000 00000000 "
+          "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 "
+          "00000000 00000000 00000000 00000000 "
+          "00000002 00000000 00000000 3f800000 3f800000 "
+          "00000002 00000000 3f800000 3f800000 00000000 00000000 fffffed8"},
+         readAs<BrushParameterSubChunk>},
         {{"brush pattern",
           [] {
               auto record = std::make_unique<BrushPatternSubChunk>();
