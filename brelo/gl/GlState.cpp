@@ -15,6 +15,7 @@
 #include "brelo/geometry/MatrixStackScope.h"
 #include "brelo/geometry/ProjectionMatrixStack.h"
 #include "brelo/geometry/ProjectionMatrixStackScope.h"
+#include "brelo/geometry/RoundedRectangle.h"
 #include "brelo/image/Color.h"
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/GlStateEventListener.h"
@@ -421,6 +422,48 @@ bool GlState::pushClipping(const Rectangle& rectangle) {
     clipStack.push_back(clip);
     applyClipping();
     return true;
+}
+
+bool GlState::pushRoundedClipping(const RoundedRectangle& rectangle) {
+    const Matrix& m = matrixStack->current;
+    if (!isPureScaleAndTranslation(m)) {
+        return false;
+    }
+    const float scale = getScreenScale();
+    float x = scale * rectangle.getPosition().x + m.m02;
+    float y = scale * rectangle.getPosition().y + m.m12;
+    const float width = m.m00 * rectangle.getSize().x;
+    const float height = m.m11 * rectangle.getSize().y;
+    y = getViewportHeightForFlip() - (y + height);
+    roundedClipStack.emplace_back(Vector(x, y), Vector(width, height), scale * rectangle.getRadius());
+    return true;
+}
+
+size_t GlState::getRoundedClipDepth() const { return roundedClipStack.size(); }
+
+void GlState::popRoundedClipping() {
+    if (!roundedClipStack.empty()) {
+        roundedClipStack.pop_back();
+    }
+}
+
+float GlState::getRoundedClippingRadius() const {
+    return roundedClipStack.empty() ? 0.0f : roundedClipStack.back().getRadius();
+}
+
+void GlState::setRoundedClippingRadius(float radius) {
+    if (!roundedClipStack.empty()) {
+        roundedClipStack.back().setRadius(radius);
+    }
+}
+
+std::vector<RoundedRectangle> GlState::getRoundedClippingRectangles() const {
+    std::vector<RoundedRectangle> result(2);
+    const size_t count = roundedClipStack.size();
+    for (size_t i = 0; i < 2 && i < count; ++i) {
+        result[i] = roundedClipStack[count - 1 - i];
+    }
+    return result;
 }
 
 void GlState::pushUnboundedClipping() {

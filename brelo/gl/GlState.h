@@ -18,6 +18,7 @@ class Framebuffer;
 class GlStateEventListener;
 class MatrixStack;
 class ProjectionMatrixStack;
+class RoundedRectangle;
 class Renderer;
 class ShaderManager;
 class TextureManager;
@@ -149,6 +150,14 @@ public:
     void popClipping();
     Rectangle getClippingRectangle() const;
     size_t getClipDepth() const { return clipStack.size(); }
+    // Rounded clips are applied by the drawing shaders, so pushing one makes no GL call.
+    bool pushRoundedClipping(const RoundedRectangle& rectangle);
+    void popRoundedClipping();
+    float getRoundedClippingRadius() const;
+    void setRoundedClippingRadius(float radius);
+    // The top entry and the one below it, default rectangles standing in for missing ones.
+    std::vector<RoundedRectangle> getRoundedClippingRectangles() const;
+    size_t getRoundedClipDepth() const;
 
     void setBaseViewport(float x, float y, float width, float height);
     void pushViewport(const Rectangle& rectangle);
@@ -242,6 +251,7 @@ private:
     float zoomFactor = 1.0f;
     bool isUnitScale = false;
     std::vector<Rectangle> clipStack;
+    std::vector<RoundedRectangle> roundedClipStack;
     Rectangle baseViewport;
     std::deque<Rectangle> viewportStack;
     std::vector<float> lineWidthStack;
