@@ -219,8 +219,45 @@ public:
     void setDebugMessageCallback(DebugMessageCallback callback, const void* userParam);
 
     void drawArrays(int32_t mode, int32_t count);
+    // Primitives without a shader of the caller's own; rounded clips in force are applied.
+    void drawVerticesWithColor(int32_t mode, const Vector* positions, int32_t count, const Color& color);
+    void drawVerticesWithColors(int32_t mode, const Vector* positions, const Color* colors, int32_t count);
+    void drawTexturedVerticesWithColor(int32_t mode, const Vector* positions, const Vector* texCoords, int32_t count,
+                                       const Color& color);
+    void drawTexturedVerticesWithColorIgnoreRgb(int32_t mode, const Vector* positions, const Vector* texCoords,
+                                                int32_t count, const Color& color);
+    void drawTexturedVerticesWithColors(int32_t mode, const Vector* positions, const Color* colors,
+                                        const Vector* texCoords, int32_t count);
+    void drawVerticesWithColorUnclipped(int32_t mode, const Vector* positions, int32_t count, const Color& color);
+    void drawVertices3d(int32_t mode, const Vector3* positions, const Color* colors, const Vector* texCoords,
+                        int32_t count);
+    // Whether the bounds of the positions overlap a corner square of either rounded clip.
+    bool isTouchingRoundedCorners(const Vector* positions, int32_t count,
+                                  const std::vector<RoundedRectangle>& roundedRects) const;
 
 private:
+    // The vertex-format kinds of the draw operations.
+    enum VertexFormatKind : int32_t {
+        kKindP = 3,
+        kKindPC = 4,
+        kKindPT = 5,
+        kKindPTIgnoreRgb = 6,
+        kKindPCT = 7,
+        kKind3dPCT = 8,
+        kKindPR = 11,
+        kKindPCR = 13,
+        kKindPTR = 15,
+        kKindPTRIgnoreRgb = 17,
+        kKindPCTR = 19,
+    };
+
+    // Hands the draw to the rounded-clip shader of the pair starting at kind when a clip in
+    // force reaches the geometry; false when the plain shader is to draw.
+    bool drawRoundedClipped(int32_t roundedKind, int32_t mode, const Vector* positions, const Color* colors,
+                            const Vector* texCoords, int32_t count, const Color& color);
+    void drawVertexFormat(int32_t kind, int32_t mode, const Vector* positions, const Color* colors,
+                          const Vector* texCoords, int32_t count, const Color* color, int32_t colorIndex);
+
     explicit GlState(bool forOtherThreads);
 
     void initializeCapabilities();

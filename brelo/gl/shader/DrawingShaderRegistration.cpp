@@ -1,0 +1,63 @@
+#include "brelo/gl/shader/DrawingShaderRegistration.h"
+
+#include <memory>
+
+#include "brelo/gl/ShaderClassRegistry.h"
+#include "brelo/gl/ShaderId.h"
+#include "brelo/gl/shader/Vertex3dPCTShader.h"
+#include "brelo/gl/shader/VertexPCRShader.h"
+#include "brelo/gl/shader/VertexPCShader.h"
+#include "brelo/gl/shader/VertexPCTRShader.h"
+#include "brelo/gl/shader/VertexPCTShader.h"
+#include "brelo/gl/shader/VertexPCTTShader.h"
+#include "brelo/gl/shader/VertexPRShader.h"
+#include "brelo/gl/shader/VertexPShader.h"
+#include "brelo/gl/shader/VertexPTIgnoreRgbShader.h"
+#include "brelo/gl/shader/VertexPTRIgnoreRgbShader.h"
+#include "brelo/gl/shader/VertexPTRShader.h"
+#include "brelo/gl/shader/VertexPTShader.h"
+
+namespace brelo {
+
+namespace {
+
+template <typename T>
+std::unique_ptr<Shader> makeWithoutId(const ShaderId&) {
+    return std::make_unique<T>();
+}
+
+template <typename T>
+std::unique_ptr<Shader> makeWithId(const ShaderId& id) {
+    return std::make_unique<T>(id);
+}
+
+template <typename T, bool Premultiplied>
+std::unique_ptr<Shader> makeRounded(const ShaderId&) {
+    return std::make_unique<T>(Premultiplied);
+}
+
+template <typename T>
+void registerRoundedPair() {
+    ShaderClassRegistry::registerShaderClass(T::kPremultipliedKind, &makeRounded<T, true>);
+    ShaderClassRegistry::registerShaderClass(T::kStraightKind, &makeRounded<T, false>);
+}
+
+}  // namespace
+
+void DrawingShaderRegistration::registerShaderClasses() {
+    ShaderClassRegistry::registerShaderClass(VertexPShader::kKind, &makeWithoutId<VertexPShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPCShader::kKind, &makeWithoutId<VertexPCShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPTShader::kKind, &makeWithoutId<VertexPTShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPTIgnoreRgbShader::kKind, &makeWithoutId<VertexPTIgnoreRgbShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPCTShader::kKind, &makeWithoutId<VertexPCTShader>);
+    ShaderClassRegistry::registerShaderClass(Vertex3dPCTShader::kPlainKind, &makeWithId<Vertex3dPCTShader>);
+    ShaderClassRegistry::registerShaderClass(Vertex3dPCTShader::kFramebufferFetchKind, &makeWithId<Vertex3dPCTShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPCTTShader::kKind, &makeWithoutId<VertexPCTTShader>);
+    registerRoundedPair<VertexPRShader>();
+    registerRoundedPair<VertexPCRShader>();
+    registerRoundedPair<VertexPTRShader>();
+    registerRoundedPair<VertexPTRIgnoreRgbShader>();
+    registerRoundedPair<VertexPCTRShader>();
+}
+
+}  // namespace brelo
