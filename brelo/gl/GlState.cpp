@@ -1056,6 +1056,14 @@ constexpr int32_t kTexturedColorIndex = 1;
 
 }  // namespace
 
+Shader* GlState::getComposeShader(const ShaderId& key) {
+    uint64_t value = key.getValue() & ~kComposeKeyFramebufferFetch;
+    if ((capabilityFlags & kCapabilityFramebufferFetch) != 0) {
+        value |= kComposeKeyFramebufferFetch;
+    }
+    return shaderManager->getShader(ShaderId::fromValue(value));
+}
+
 bool GlState::isTouchingRoundedCorners(const Vector* positions, int32_t count,
                                        const std::vector<RoundedRectangle>& roundedRects) const {
     Rectangle bounds;

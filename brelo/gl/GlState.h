@@ -20,6 +20,8 @@ class MatrixStack;
 class ProjectionMatrixStack;
 class RoundedRectangle;
 class Renderer;
+class Shader;
+class ShaderId;
 class ShaderManager;
 class TextureManager;
 
@@ -32,6 +34,8 @@ public:
     // Capability bits.
     static constexpr uint64_t kCapabilityFramebufferFetch = 1ULL << 0;
     static constexpr uint64_t kCapabilityNoFramebufferFetchPath = 1ULL << 7;
+    // The framebuffer-fetch field of a compose key.
+    static constexpr uint64_t kComposeKeyFramebufferFetch = 1ULL << 51;
     static constexpr uint64_t kCapabilityVertexTextures = 1ULL << 11;
     static constexpr uint64_t kCapabilityBlendMinMax = 1ULL << 13;
     static constexpr uint64_t kCapabilityMipmapFiltersUnsupported = 1ULL << 5;
@@ -113,6 +117,9 @@ public:
     ProjectionMatrixStack* getProjectionMatrixStack() const { return projectionMatrixStack.get(); }
     void resetModelViewMatrix();
     ShaderManager* getShaderManager() const { return shaderManager.get(); }
+    // The compose program of key, reading the destination by framebuffer fetch exactly
+    // when the renderer offers it.
+    Shader* getComposeShader(const ShaderId& key);
     TextureManager* getTextureManager() const { return textureManager; }
 
     float getScreenScale() const;

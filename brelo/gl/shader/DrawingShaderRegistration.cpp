@@ -4,6 +4,7 @@
 
 #include "brelo/gl/ShaderClassRegistry.h"
 #include "brelo/gl/ShaderId.h"
+#include "brelo/gl/shader/ComposeShader.h"
 #include "brelo/gl/shader/Vertex3dPCTShader.h"
 #include "brelo/gl/shader/VertexPCRShader.h"
 #include "brelo/gl/shader/VertexPCShader.h"
@@ -36,6 +37,14 @@ std::unique_ptr<Shader> makeRounded(const ShaderId&) {
     return std::make_unique<T>(Premultiplied);
 }
 
+// Kind 0 is the compose family; keys this class cannot build get no shader.
+std::unique_ptr<Shader> makeCompose(const ShaderId& id) {
+    if (!ComposeShader::isSupportedKey(id)) {
+        return nullptr;
+    }
+    return std::make_unique<ComposeShader>(id);
+}
+
 template <typename T>
 void registerRoundedPair() {
     ShaderClassRegistry::registerShaderClass(T::kPremultipliedKind, &makeRounded<T, true>);
@@ -45,6 +54,7 @@ void registerRoundedPair() {
 }  // namespace
 
 void DrawingShaderRegistration::registerShaderClasses() {
+    ShaderClassRegistry::registerShaderClass(0, &makeCompose);
     ShaderClassRegistry::registerShaderClass(VertexPShader::kKind, &makeWithoutId<VertexPShader>);
     ShaderClassRegistry::registerShaderClass(VertexPCShader::kKind, &makeWithoutId<VertexPCShader>);
     ShaderClassRegistry::registerShaderClass(VertexPTShader::kKind, &makeWithoutId<VertexPTShader>);
