@@ -4,7 +4,14 @@
 
 #include "brelo/gl/ShaderClassRegistry.h"
 #include "brelo/gl/ShaderId.h"
+#include "brelo/gl/shader/BlendNormalSelectionShader.h"
+#include "brelo/gl/shader/BlendNormalShader.h"
+#include "brelo/gl/shader/BlendNormalTransparentBorderShader.h"
+#include "brelo/gl/shader/ComposeKey.h"
 #include "brelo/gl/shader/ComposeShader.h"
+#include "brelo/gl/shader/OverlayNormalAlphaShader.h"
+#include "brelo/gl/shader/OverlayNormalSelectionShader.h"
+#include "brelo/gl/shader/OverlayNormalShader.h"
 #include "brelo/gl/shader/Vertex3dPCTShader.h"
 #include "brelo/gl/shader/VertexPCRShader.h"
 #include "brelo/gl/shader/VertexPCShader.h"
@@ -45,6 +52,23 @@ std::unique_ptr<Shader> makeCompose(const ShaderId& id) {
     return std::make_unique<ComposeShader>(id);
 }
 
+std::unique_ptr<Shader> makeBlendNormal(const ShaderId& id) {
+    if ((id.getValue() & ComposeKey::kUseSelection) != 0) {
+        return std::make_unique<BlendNormalSelectionShader>(id);
+    }
+    return std::make_unique<BlendNormalShader>(id);
+}
+
+// Bits 33, 34 and 36-59 ask for the selection variant.
+constexpr uint64_t kOverlaySelectionBits = (1ULL << 33) | (1ULL << 34) | (((1ULL << 24) - 1) << 36);
+
+std::unique_ptr<Shader> makeOverlayNormal(const ShaderId& id) {
+    if ((id.getValue() & kOverlaySelectionBits) != 0) {
+        return std::make_unique<OverlayNormalSelectionShader>(id);
+    }
+    return std::make_unique<OverlayNormalShader>(id);
+}
+
 template <typename T>
 void registerRoundedPair() {
     ShaderClassRegistry::registerShaderClass(T::kPremultipliedKind, &makeRounded<T, true>);
@@ -68,6 +92,12 @@ void DrawingShaderRegistration::registerShaderClasses() {
     registerRoundedPair<VertexPTRShader>();
     registerRoundedPair<VertexPTRIgnoreRgbShader>();
     registerRoundedPair<VertexPCTRShader>();
+    ShaderClassRegistry::registerShaderClass(BlendNormalShader::kKind, &makeBlendNormal);
+    ShaderClassRegistry::registerShaderClass(BlendNormalTransparentBorderShader::kKind,
+                                             &makeWithoutId<BlendNormalTransparentBorderShader>);
+    ShaderClassRegistry::registerShaderClass(OverlayNormalShader::kFetchKind, &makeOverlayNormal);
+    ShaderClassRegistry::registerShaderClass(OverlayNormalShader::kTextureKind, &makeOverlayNormal);
+    ShaderClassRegistry::registerShaderClass(OverlayNormalAlphaShader::kKind, &makeWithoutId<OverlayNormalAlphaShader>);
 }
 
 }  // namespace brelo
