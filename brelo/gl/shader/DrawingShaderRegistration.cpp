@@ -7,11 +7,26 @@
 #include "brelo/gl/shader/BlendNormalSelectionShader.h"
 #include "brelo/gl/shader/BlendNormalShader.h"
 #include "brelo/gl/shader/BlendNormalTransparentBorderShader.h"
+#include "brelo/gl/shader/ClearWhiteShader.h"
 #include "brelo/gl/shader/ComposeKey.h"
 #include "brelo/gl/shader/ComposeShader.h"
+#include "brelo/gl/shader/ConvertShader.h"
+#include "brelo/gl/shader/CopyShader.h"
+#include "brelo/gl/shader/CopyWithSelectionShader.h"
+#include "brelo/gl/shader/EmphasisShader.h"
+#include "brelo/gl/shader/ExtendedAlphaShader.h"
+#include "brelo/gl/shader/ExtractDrawingShader.h"
+#include "brelo/gl/shader/GrayScaleShader.h"
+#include "brelo/gl/shader/NormalizeTransparentRgbShader.h"
 #include "brelo/gl/shader/OverlayNormalAlphaShader.h"
 #include "brelo/gl/shader/OverlayNormalSelectionShader.h"
 #include "brelo/gl/shader/OverlayNormalShader.h"
+#include "brelo/gl/shader/PlaceWhiteShader.h"
+#include "brelo/gl/shader/ScaleShiftAddingShader.h"
+#include "brelo/gl/shader/TestDivideShader.h"
+#include "brelo/gl/shader/UnplaceWhiteShader.h"
+#include "brelo/gl/shader/UnpremultiplyAlphaSelfShader.h"
+#include "brelo/gl/shader/UnpremultiplyAlphaShader.h"
 #include "brelo/gl/shader/Vertex3dPCTShader.h"
 #include "brelo/gl/shader/VertexPCRShader.h"
 #include "brelo/gl/shader/VertexPCShader.h"
@@ -98,6 +113,26 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(OverlayNormalShader::kFetchKind, &makeOverlayNormal);
     ShaderClassRegistry::registerShaderClass(OverlayNormalShader::kTextureKind, &makeOverlayNormal);
     ShaderClassRegistry::registerShaderClass(OverlayNormalAlphaShader::kKind, &makeWithoutId<OverlayNormalAlphaShader>);
+    ShaderClassRegistry::registerShaderClass(ConvertShader::kUnionKind, &makeWithId<ConvertShader>);
+    ShaderClassRegistry::registerShaderClass(ConvertShader::kTransparentMarkKind, &makeWithId<ConvertShader>);
+    ShaderClassRegistry::registerShaderClass(EmphasisShader::kKind, &makeWithoutId<EmphasisShader>);
+    ShaderClassRegistry::registerShaderClass(CopyShader::kKind, &makeWithoutId<CopyShader>);
+    ShaderClassRegistry::registerShaderClass(CopyWithSelectionShader::kKind, &makeWithoutId<CopyWithSelectionShader>);
+    ShaderClassRegistry::registerShaderClass(UnpremultiplyAlphaShader::kKind, &makeWithoutId<UnpremultiplyAlphaShader>);
+    ShaderClassRegistry::registerShaderClass(UnpremultiplyAlphaSelfShader::kKind,
+                                             &makeWithoutId<UnpremultiplyAlphaSelfShader>);
+    ShaderClassRegistry::registerShaderClass(PlaceWhiteShader::kKind, &makeWithoutId<PlaceWhiteShader>);
+    ShaderClassRegistry::registerShaderClass(UnplaceWhiteShader::kKind, &makeWithoutId<UnplaceWhiteShader>);
+    ShaderClassRegistry::registerShaderClass(ExtendedAlphaShader::kKind, &makeWithId<ExtendedAlphaShader>);
+    for (int32_t kind = GrayScaleShader::kFirstKind; kind <= GrayScaleShader::kLastKind; ++kind) {
+        ShaderClassRegistry::registerShaderClass(kind, &makeWithId<GrayScaleShader>);
+    }
+    ShaderClassRegistry::registerShaderClass(NormalizeTransparentRgbShader::kKind,
+                                             &makeWithoutId<NormalizeTransparentRgbShader>);
+    ShaderClassRegistry::registerShaderClass(ExtractDrawingShader::kKind, &makeWithId<ExtractDrawingShader>);
+    ShaderClassRegistry::registerShaderClass(ClearWhiteShader::kKind, &makeWithoutId<ClearWhiteShader>);
+    ShaderClassRegistry::registerShaderClass(ScaleShiftAddingShader::kKind, &makeWithoutId<ScaleShiftAddingShader>);
+    ShaderClassRegistry::registerShaderClass(TestDivideShader::kKind, &makeWithoutId<TestDivideShader>);
 }
 
 }  // namespace brelo
