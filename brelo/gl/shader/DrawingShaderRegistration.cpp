@@ -18,6 +18,7 @@
 #include "brelo/gl/shader/ExtractDrawingShader.h"
 #include "brelo/gl/shader/GrayScaleShader.h"
 #include "brelo/gl/shader/NormalizeTransparentRgbShader.h"
+#include "brelo/gl/shader/OnionSkinShader.h"
 #include "brelo/gl/shader/OverlayNormalAlphaShader.h"
 #include "brelo/gl/shader/OverlayNormalSelectionShader.h"
 #include "brelo/gl/shader/OverlayNormalShader.h"
@@ -133,6 +134,7 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(ClearWhiteShader::kKind, &makeWithoutId<ClearWhiteShader>);
     ShaderClassRegistry::registerShaderClass(ScaleShiftAddingShader::kKind, &makeWithoutId<ScaleShiftAddingShader>);
     ShaderClassRegistry::registerShaderClass(TestDivideShader::kKind, &makeWithoutId<TestDivideShader>);
+    ShaderClassRegistry::registerShaderClass(OnionSkinShader::kKind, &makeWithoutId<OnionSkinShader>);
 }
 
 }  // namespace brelo
