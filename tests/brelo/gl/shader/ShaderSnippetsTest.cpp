@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "brelo/gl/Shader.h"
 #include "brelo/gl/ShaderScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
