@@ -7,7 +7,7 @@
 
 namespace brelo {
 
-class Color;
+struct Color;
 class RoundedRectangle;
 
 // A vertex-format program that clips each fragment to up to two rounded rectangles. The
