@@ -7,6 +7,9 @@
 #include "brelo/gl/shader/BlendNormalSelectionShader.h"
 #include "brelo/gl/shader/BlendNormalShader.h"
 #include "brelo/gl/shader/BlendNormalTransparentBorderShader.h"
+#include "brelo/gl/shader/BlockCompressionImageShader.h"
+#include "brelo/gl/shader/BlockCompressionPositionShader.h"
+#include "brelo/gl/shader/BlockDecompressionShader.h"
 #include "brelo/gl/shader/ClearWhiteShader.h"
 #include "brelo/gl/shader/ComposeKey.h"
 #include "brelo/gl/shader/ComposeShader.h"
@@ -135,6 +138,11 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(ScaleShiftAddingShader::kKind, &makeWithoutId<ScaleShiftAddingShader>);
     ShaderClassRegistry::registerShaderClass(TestDivideShader::kKind, &makeWithoutId<TestDivideShader>);
     ShaderClassRegistry::registerShaderClass(OnionSkinShader::kKind, &makeWithoutId<OnionSkinShader>);
+    ShaderClassRegistry::registerShaderClass(BlockCompressionPositionShader::kKind,
+                                             &makeWithId<BlockCompressionPositionShader>);
+    ShaderClassRegistry::registerShaderClass(BlockCompressionImageShader::kKind,
+                                             &makeWithId<BlockCompressionImageShader>);
+    ShaderClassRegistry::registerShaderClass(BlockDecompressionShader::kKind, &makeWithoutId<BlockDecompressionShader>);
 }
 
 }  // namespace brelo
