@@ -8,9 +8,11 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/ShaderScope.h"
 #include "brelo/gl/Texture.h"
+#include "brelo/gl/TextureParameterMap.h"
 #include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/BlockDecompressionShader.h"
 #include "brelo/gl/shader/BoxTexture.h"
 #include "brelo/gl/shader/ComposeKey.h"
 #include "brelo/gl/shader/ComposeSnippets.h"
@@ -34,6 +36,14 @@ const char* const kComposeUniformNames[] = {
 
 bool has(uint64_t key, uint64_t bit) { return (key & bit) != 0; }
 
+// The uniforms the decompression function of a block-compressed texture reads.
+std::string compressedDeclarations(const char* prefix) {
+    const std::string u = std::string("u_") + prefix;
+    return "uniform sampler2D " + u + "Pos;\nuniform sampler2D " + u + "Img;\nuniform vec2 " + u +
+           "RawSize;\nuniform vec2 " + u + "PosSize;\nuniform vec2 " + u + "ImgSize;\nuniform vec2 " + u +
+           "BlockSize;\nuniform float " + u + "BlockWidthCount;\n";
+}
+
 }  // namespace
 
 ComposeShader::ComposeShader(const ShaderId& id) : Shader(id) {}
@@ -54,8 +64,7 @@ bool ComposeShader::isDestinationTextureUsed() const {
 
 bool ComposeShader::isSupportedKey(const ShaderId& id) {
     const uint64_t value = id.getValue();
-    return !has(value, ComposeKey::kCurrentCompressed) && !has(value, ComposeKey::kSelectionCompressed) &&
-           ComposeKey::getTipMode(value) != ComposeKey::kTipModeWaterColor && !has(value, ComposeKey::kPattern);
+    return ComposeKey::getTipMode(value) != ComposeKey::kTipModeWaterColor && !has(value, ComposeKey::kPattern);
 }
 
 ShaderId ComposeShader::setBoxTextureBits(const ShaderId& id, const BoxTexture& current, const BoxTexture* selection) {
@@ -102,13 +111,16 @@ std::string ComposeShader::buildFragmentShader() const {
     if (has(k, ComposeKey::kFramebufferFetch)) {
         s += "#extension " + state->getFramebufferFetchExtension().toUtf8() + " : require\n";
     }
-    s += "precision highp float;\nuniform vec4 u_color;\nvarying vec2 v_texCoordCurrent;\n"
-         "uniform sampler2D u_textureCurrentRaw;\n";
+    s += "precision highp float;\nuniform vec4 u_color;\nvarying vec2 v_texCoordCurrent;\n";
+    s += has(k, ComposeKey::kCurrentCompressed) ? compressedDeclarations("textureCurrent")
+                                                 : std::string("uniform sampler2D u_textureCurrentRaw;\n");
     if (isDestinationTextureUsed()) {
         s += "varying vec2 v_texCoordDst;\nuniform sampler2D u_textureDst;\n";
     }
     if (isSelectionUsed()) {
-        s += "varying vec2 v_texCoordSel;\nuniform sampler2D u_textureSelRaw;\n";
+        s += "varying vec2 v_texCoordSel;\n";
+        s += has(k, ComposeKey::kSelectionCompressed) ? compressedDeclarations("textureSel")
+                                                       : std::string("uniform sampler2D u_textureSelRaw;\n");
     }
     if (hasDrawing()) {
         s += "uniform vec4 u_colorDrawing;\nvarying vec2 v_texCoordDrawing;\nuniform sampler2D u_textureDrawing;\n";
@@ -131,7 +143,15 @@ std::string ComposeShader::buildFragmentShader() const {
             s += ComposeSnippets::getSaturationFunctionsSource();
         }
     }
-    s += "void main() {\n  vec4 texCurrentColor = texture2D(u_textureCurrentRaw, v_texCoordCurrent);\n";
+    if (has(k, ComposeKey::kCurrentCompressed)) {
+        s += BlockDecompressionShader::getDecompressionFunctionSource("textureCurrent", "getTextureCurrentColor");
+    }
+    if (isSelectionUsed() && has(k, ComposeKey::kSelectionCompressed)) {
+        s += BlockDecompressionShader::getDecompressionFunctionSource("textureSel", "getTextureSelectionColor");
+    }
+    s += has(k, ComposeKey::kCurrentCompressed)
+             ? "void main() {\n  vec4 texCurrentColor = getTextureCurrentColor(v_texCoordCurrent);\n"
+             : "void main() {\n  vec4 texCurrentColor = texture2D(u_textureCurrentRaw, v_texCoordCurrent);\n";
     if (hasDrawing()) {
         s += "  vec4 texSrc0Color = texture2D(u_textureDrawing, v_texCoordDrawing);\n"
              "  vec4 texSrc1Color = texCurrentColor;\n";
@@ -139,7 +159,9 @@ std::string ComposeShader::buildFragmentShader() const {
         s += "  vec4 texSrc0Color = texCurrentColor;\n";
     }
     if (isSelectionUsed()) {
-        s += "  vec4 texSelColor = texture2D(u_textureSelRaw, v_texCoordSel);\n";
+        s += has(k, ComposeKey::kSelectionCompressed)
+                 ? "  vec4 texSelColor = getTextureSelectionColor(v_texCoordSel);\n"
+                 : "  vec4 texSelColor = texture2D(u_textureSelRaw, v_texCoordSel);\n";
     }
     // The source colour.
     s += "  vec4 src;\n";
@@ -297,8 +319,14 @@ void ComposeShader::prepareVariables(const Vector* positions, Texture* destinati
     if (hasDrawing()) {
         addVertexAttribute(location, drawingTexCoords, attributes);
     }
-    textures.push_back({current.rawTexture, 0, Texture::Sample});
-    setUniformTexture(kTextureCurrentRaw, 0, uniforms);
+    if (has(k, ComposeKey::kCurrentCompressed)) {
+        textures.push_back({current.positionTexture, 0, Texture::Sample});
+        textures.push_back({current.imageTexture, 1, Texture::Sample});
+        setCompressedUniforms(current, kTextureCurrentPos, 0, uniforms);
+    } else {
+        textures.push_back({current.rawTexture, 0, Texture::Sample});
+        setUniformTexture(kTextureCurrentRaw, 0, uniforms);
+    }
     if (hasDrawing()) {
         setUniformColor(kColorDrawing, drawingColor, uniforms);
     }
@@ -315,13 +343,31 @@ void ComposeShader::prepareVariables(const Vector* positions, Texture* destinati
         setUniformTexture(kTextureDst, unit++, uniforms);
     }
     if (isSelectionUsed() && selection != nullptr) {
-        textures.push_back({selection->rawTexture, unit, Texture::Sample});
-        setUniformTexture(kTextureSelRaw, unit++, uniforms);
+        if (has(k, ComposeKey::kSelectionCompressed)) {
+            textures.push_back({selection->positionTexture, unit, Texture::Sample});
+            textures.push_back({selection->imageTexture, unit + 1, Texture::Sample});
+            setCompressedUniforms(*selection, kTextureSelPos, unit, uniforms);
+            unit += 2;
+        } else {
+            textures.push_back({selection->rawTexture, unit, Texture::Sample});
+            setUniformTexture(kTextureSelRaw, unit++, uniforms);
+        }
     }
     if (hasDrawing()) {
         textures.push_back({drawing, unit, Texture::Sample});
         setUniformTexture(kTextureDrawing, unit, uniforms);
     }
+}
+
+void ComposeShader::setCompressedUniforms(const BoxTexture& box, int32_t firstIndex, int32_t firstUnit,
+                                          UniformVariableMap& uniforms) const {
+    setUniformTexture(firstIndex, firstUnit, uniforms);
+    setUniformTexture(firstIndex + 1, firstUnit + 1, uniforms);
+    setUniformVector(firstIndex + 2, Vector(box.rawRectangle.width, box.rawRectangle.height), uniforms);
+    setUniformVector(firstIndex + 3, box.positionTexture->getSize(), uniforms);
+    setUniformVector(firstIndex + 4, box.imageTexture->getSize(), uniforms);
+    setUniformVector(firstIndex + 5, box.blockSize, uniforms);
+    setUniformFloat(firstIndex + 6, static_cast<float>(box.blockWidthCount), uniforms);
 }
 
 void ComposeShader::drawArrays(int32_t mode, const Vector* positions, const BoxTexture& current,
@@ -366,6 +412,19 @@ void ComposeShader::drawArrays(int32_t mode, const Vector* positions, const BoxT
                                        : GlState::kParameterLinear;
             parameterScopes.push_back(std::make_unique<TextureParameterScope>(
                 texture, 0, filter, 1, filter, 2, GlState::kParameterClampToEdge, 3, GlState::kParameterClampToEdge));
+        }
+        // Block-compressed textures are read texel for texel.
+        std::vector<Texture*> blockTextures;
+        if (has(k, ComposeKey::kCurrentCompressed)) {
+            blockTextures = {current.positionTexture, current.imageTexture};
+        }
+        if (selection != nullptr && isSelectionUsed() && has(k, ComposeKey::kSelectionCompressed)) {
+            blockTextures.push_back(selection->positionTexture);
+            blockTextures.push_back(selection->imageTexture);
+        }
+        for (Texture* texture : blockTextures) {
+            parameterScopes.push_back(
+                std::make_unique<TextureParameterScope>(texture, TextureParameterMap::createNearestClamp()));
         }
     }
     ShaderScope shaderScope(this);

@@ -14,6 +14,8 @@
 #include "brelo/gl/shader/BlockCompressionPositionShader.h"
 #include "brelo/gl/shader/BlockDecompressionShader.h"
 #include "brelo/gl/shader/BoxTexture.h"
+#include "brelo/gl/shader/ComposeKey.h"
+#include "brelo/gl/shader/ComposeShader.h"
 #include "tests/brelo/gl/shader/ShaderTestFixture.h"
 
 namespace brelo::test {
@@ -158,6 +160,19 @@ TEST_F(BlockCompressionShaderTest, LayerRoundTripsThroughBothBlockSizes) {
             decompressed = readBoundPixels(0, 0, kLayerSide, kLayerSide);
         }
         EXPECT_TRUE(pixelsNear(decompressed, layer, kLayerSide, 0));
+        // The compose program reads the compressed layer the same way.
+        Framebuffer* composed = framebuffer(kLayerSide, kLayerSide);
+        {
+            FramebufferScope scope(composed);
+            const ShaderId key = ComposeShader::setBoxTextureBits(
+                ShaderId::fromValue(ComposeKey::make(0, ComposeKey::kNoDestination)), compressed, nullptr);
+            auto* shader = static_cast<ComposeShader*>(state->getComposeShader(key));
+            const std::vector<Vector> all = quad(0.0f, 0.0f, kLayerSide, kLayerSide);
+            const Color white(255, 255, 255, 255);
+            shader->drawArrays(GlState::kModeTriangleStrip, all.data(), compressed, kCorners, 4, white, white, nullptr,
+                               nullptr, nullptr, nullptr, white, nullptr, nullptr, nullptr, nullptr, 1.0f);
+            EXPECT_TRUE(pixelsNear(readBoundPixels(0, 0, kLayerSide, kLayerSide), layer, kLayerSide, 0));
+        }
     }
 }
 
