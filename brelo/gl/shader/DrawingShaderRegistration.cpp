@@ -43,6 +43,8 @@
 #include "brelo/gl/shader/VertexPTRIgnoreRgbShader.h"
 #include "brelo/gl/shader/VertexPTRShader.h"
 #include "brelo/gl/shader/VertexPTShader.h"
+#include "brelo/gl/shader/WindingComposeShader.h"
+#include "brelo/gl/shader/WindingDrawShader.h"
 
 namespace brelo {
 
@@ -143,6 +145,10 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(BlockCompressionImageShader::kKind,
                                              &makeWithId<BlockCompressionImageShader>);
     ShaderClassRegistry::registerShaderClass(BlockDecompressionShader::kKind, &makeWithoutId<BlockDecompressionShader>);
+    ShaderClassRegistry::registerShaderClass(WindingComposeShader::kClampedKind, &makeWithId<WindingComposeShader>);
+    ShaderClassRegistry::registerShaderClass(WindingComposeShader::kProportionalKind, &makeWithId<WindingComposeShader>);
+    ShaderClassRegistry::registerShaderClass(WindingDrawShader::kKind, &makeWithId<WindingDrawShader>);
+    ShaderClassRegistry::registerShaderClass(WindingDrawShader::kSwappedKind, &makeWithId<WindingDrawShader>);
 }
 
 }  // namespace brelo
