@@ -4,6 +4,7 @@
 
 #include "brelo/gl/ShaderClassRegistry.h"
 #include "brelo/gl/ShaderId.h"
+#include "brelo/gl/shader/AntiAliasedCircleShader.h"
 #include "brelo/gl/shader/BlendNormalSelectionShader.h"
 #include "brelo/gl/shader/BlendNormalShader.h"
 #include "brelo/gl/shader/BlendNormalTransparentBorderShader.h"
@@ -26,6 +27,7 @@
 #include "brelo/gl/shader/OverlayNormalSelectionShader.h"
 #include "brelo/gl/shader/OverlayNormalShader.h"
 #include "brelo/gl/shader/PlaceWhiteShader.h"
+#include "brelo/gl/shader/QuarterAnnularShader.h"
 #include "brelo/gl/shader/ScaleShiftAddingShader.h"
 #include "brelo/gl/shader/TestDivideShader.h"
 #include "brelo/gl/shader/UnplaceWhiteShader.h"
@@ -149,6 +151,8 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(WindingComposeShader::kProportionalKind, &makeWithId<WindingComposeShader>);
     ShaderClassRegistry::registerShaderClass(WindingDrawShader::kKind, &makeWithId<WindingDrawShader>);
     ShaderClassRegistry::registerShaderClass(WindingDrawShader::kSwappedKind, &makeWithId<WindingDrawShader>);
+    ShaderClassRegistry::registerShaderClass(AntiAliasedCircleShader::kKind, &makeWithoutId<AntiAliasedCircleShader>);
+    ShaderClassRegistry::registerShaderClass(QuarterAnnularShader::kKind, &makeWithId<QuarterAnnularShader>);
 }
 
 }  // namespace brelo
