@@ -11,6 +11,7 @@
 #include "brelo/gl/shader/BlockCompressionImageShader.h"
 #include "brelo/gl/shader/BlockCompressionPositionShader.h"
 #include "brelo/gl/shader/BlockDecompressionShader.h"
+#include "brelo/gl/shader/CanvasPaperShader.h"
 #include "brelo/gl/shader/ClearWhiteShader.h"
 #include "brelo/gl/shader/ComposeKey.h"
 #include "brelo/gl/shader/ComposeShader.h"
@@ -153,6 +154,7 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(WindingDrawShader::kSwappedKind, &makeWithId<WindingDrawShader>);
     ShaderClassRegistry::registerShaderClass(AntiAliasedCircleShader::kKind, &makeWithoutId<AntiAliasedCircleShader>);
     ShaderClassRegistry::registerShaderClass(QuarterAnnularShader::kKind, &makeWithId<QuarterAnnularShader>);
+    ShaderClassRegistry::registerShaderClass(CanvasPaperShader::kKind, &makeWithoutId<CanvasPaperShader>);
 }
 
 }  // namespace brelo
