@@ -248,6 +248,18 @@ Rgba composeOf(int type, Form form, Rgba s, Rgba d) {
     return out;
 }
 
+struct FormCase {
+    const char* name;
+    Form form;
+    uint64_t options;
+};
+
+const FormCase kForms[] = {
+    {"opaque", Form::Opaque, 0},
+    {"union", Form::Union, ComposeKey::kTransparentDestination},
+    {"locked", Form::Locked, ComposeKey::kIsAlphaLocked},
+};
+
 class ComposeBlendModeTest : public DrawingShaderTest {
 protected:
     void SetUp() override {
@@ -324,35 +336,30 @@ protected:
         }
     }
 
+    // Chain reads coordinates no compose program declares, so compose keys never carry it.
+    void expectEveryMode(const FormCase& form) {
+        for (int type = 0; type < static_cast<int>(ComposeBlendType::Chain); ++type) {
+            SCOPED_TRACE(testing::Message() << "blend type " << type << ", " << form.name);
+            expectGrid(type, form.form, compose(ComposeKey::make(type, form.options)));
+        }
+    }
+
     std::vector<uint8_t> sourcePixels;
     std::vector<uint8_t> destinationPixels;
     std::unique_ptr<Texture> sourceTexture;
     std::unique_ptr<Texture> destinationTexture;
 };
 
-struct FormCase {
-    const char* name;
-    Form form;
-    uint64_t options;
-};
-
-const FormCase kForms[] = {
-    {"opaque", Form::Opaque, 0},
-    {"union", Form::Union, ComposeKey::kTransparentDestination},
-    {"locked", Form::Locked, ComposeKey::kIsAlphaLocked},
-};
-
-TEST_F(ComposeBlendModeTest, EveryModeMatchesItsFormulaInEveryForm) {
-    // Mesa offers framebuffer fetch, so this run reads the destination through it.
+// One test per form, so a sharded run spreads the programs to build.
+TEST_F(ComposeBlendModeTest, EveryModeMatchesItsFormulaInTheOpaqueForm) {
+    // Mesa offers framebuffer fetch, so these runs read the destination through it.
     EXPECT_NE(state->getCapabilityFlags() & GlState::kCapabilityFramebufferFetch, 0u);
-    // Chain reads coordinates no compose program declares, so compose keys never carry it.
-    for (int type = 0; type < static_cast<int>(ComposeBlendType::Chain); ++type) {
-        for (const FormCase& form : kForms) {
-            SCOPED_TRACE(testing::Message() << "blend type " << type << ", " << form.name);
-            expectGrid(type, form.form, compose(ComposeKey::make(type, form.options)));
-        }
-    }
+    expectEveryMode(kForms[0]);
 }
+
+TEST_F(ComposeBlendModeTest, EveryModeMatchesItsFormulaInTheUnionForm) { expectEveryMode(kForms[1]); }
+
+TEST_F(ComposeBlendModeTest, EveryModeMatchesItsFormulaInTheLockedForm) { expectEveryMode(kForms[2]); }
 
 // The same table where the renderer offers no framebuffer fetch: the destination is then
 // sampled from its texture.

@@ -1,6 +1,8 @@
 #include <memory>
 #include <vector>
 
+#include "brelo/gl/BlendConfiguration.h"
+#include "brelo/gl/BlendScope.h"
 #include "brelo/gl/ShaderManager.h"
 #include "brelo/gl/ShaderScope.h"
 #include "brelo/gl/Texture.h"
@@ -131,6 +133,8 @@ TEST_F(NormalBlendShaderTest, AlphaOverlayWritesWhiteWithTheUnionAlpha) {
     const Case cases[] = {{{0, 0, 0, 128}, {0, 0, 0, 128}, {255, 255, 255, 191}}, {{9, 9, 9, 0}, {9, 9, 9, 0}, marker}};
     for (const Case& c : cases) {
         fillTarget(marker);
+        BlendScope off(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
+                       BlendConfiguration::kFactorZero);
         ShaderScope scope(shader);
         ASSERT_FALSE(shader->getIsFramebufferFetch());
         TextureScope source(pixelTexture(c.source), 0, Texture::Sample);

@@ -19,6 +19,11 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         DrawingShaderRegistration::registerShaderClasses();
+        // A fresh GL state takes GL's defaults for granted, but an earlier test's outermost
+        // blend scope leaves its blending on the shared context.
+        glDisable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_ONE, GL_ZERO);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
