@@ -15,10 +15,14 @@
 #include "brelo/geometry/MatrixStackScope.h"
 #include "brelo/geometry/ProjectionMatrixStack.h"
 #include "brelo/geometry/ProjectionMatrixStackScope.h"
+#include "brelo/geometry/RoundedRectangle.h"
 #include "brelo/image/Color.h"
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/GlStateEventListener.h"
 #include "brelo/gl/Renderer.h"
+#include "brelo/gl/RoundedClipShader.h"
+#include "brelo/gl/ShaderScope.h"
+#include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/ShaderManager.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/gl/VertexAttributeScope.h"
@@ -421,6 +425,48 @@ bool GlState::pushClipping(const Rectangle& rectangle) {
     clipStack.push_back(clip);
     applyClipping();
     return true;
+}
+
+bool GlState::pushRoundedClipping(const RoundedRectangle& rectangle) {
+    const Matrix& m = matrixStack->current;
+    if (!isPureScaleAndTranslation(m)) {
+        return false;
+    }
+    const float scale = getScreenScale();
+    float x = scale * rectangle.getPosition().x + m.m02;
+    float y = scale * rectangle.getPosition().y + m.m12;
+    const float width = m.m00 * rectangle.getSize().x;
+    const float height = m.m11 * rectangle.getSize().y;
+    y = getViewportHeightForFlip() - (y + height);
+    roundedClipStack.emplace_back(Vector(x, y), Vector(width, height), scale * rectangle.getRadius());
+    return true;
+}
+
+size_t GlState::getRoundedClipDepth() const { return roundedClipStack.size(); }
+
+void GlState::popRoundedClipping() {
+    if (!roundedClipStack.empty()) {
+        roundedClipStack.pop_back();
+    }
+}
+
+float GlState::getRoundedClippingRadius() const {
+    return roundedClipStack.empty() ? 0.0f : roundedClipStack.back().getRadius();
+}
+
+void GlState::setRoundedClippingRadius(float radius) {
+    if (!roundedClipStack.empty()) {
+        roundedClipStack.back().setRadius(radius);
+    }
+}
+
+std::vector<RoundedRectangle> GlState::getRoundedClippingRectangles() const {
+    std::vector<RoundedRectangle> result(2);
+    const size_t count = roundedClipStack.size();
+    for (size_t i = 0; i < 2 && i < count; ++i) {
+        result[i] = roundedClipStack[count - 1 - i];
+    }
+    return result;
 }
 
 void GlState::pushUnboundedClipping() {
@@ -996,6 +1042,175 @@ bool GlState::correctLineVertices(const std::vector<int32_t>& kinds, std::vector
         }
     }
     return true;
+}
+
+}  // namespace brelo
+
+namespace brelo {
+
+namespace {
+
+constexpr float kNoRadius = 0.000001f;
+constexpr int32_t kPlainColorIndex = 0;
+constexpr int32_t kTexturedColorIndex = 1;
+
+}  // namespace
+
+Shader* GlState::getComposeShader(const ShaderId& key) {
+    uint64_t value = key.getValue() & ~kComposeKeyFramebufferFetch;
+    if ((capabilityFlags & kCapabilityFramebufferFetch) != 0) {
+        value |= kComposeKeyFramebufferFetch;
+    }
+    return shaderManager->getShader(ShaderId::fromValue(value));
+}
+
+bool GlState::isTouchingRoundedCorners(const Vector* positions, int32_t count,
+                                       const std::vector<RoundedRectangle>& roundedRects) const {
+    Rectangle bounds;
+    for (int32_t i = 0; i < count; ++i) {
+        bounds.unionWithPoint(positions[i]);
+    }
+    const Rectangle viewport = getViewport();
+    const float viewportHeight = std::fabs(viewport.height);
+    // Local coordinates to window pixels with the origin at the bottom left.
+    Matrix toWindow = matrixStack->current;
+    toWindow.scale(1.0f, -1.0f);
+    toWindow.translate(0.0f, viewportHeight);
+    const Matrix toLocal = toWindow.getInverse();
+    const float columnX = std::hypot(toLocal.m00, toLocal.m10);
+    float columnY = std::hypot(toLocal.m01, toLocal.m11);
+    if ((toLocal.m00 < 0.0f) != (toLocal.m11 < 0.0f)) {
+        columnY = -columnY;
+    }
+    for (const RoundedRectangle& clip : roundedRects) {
+        const float r = clip.getRadius();
+        if (r < kNoRadius) {
+            return false;
+        }
+        const Vector p = clip.getPosition();
+        const Vector size = clip.getSize();
+        const Vector corners[4] = {Vector(p.x, p.y), Vector(p.x + size.x - r, p.y), Vector(p.x, p.y + size.y - r),
+                                   Vector(p.x + size.x - r, p.y + size.y - r)};
+        for (const Vector& corner : corners) {
+            const Vector origin = toLocal.transformPoint(corner);
+            float x = origin.x;
+            float y = origin.y;
+            float width = r * columnX;
+            float height = r * columnY;
+            if (width < 0.0f) {
+                x += width;
+                width = -width;
+            }
+            if (height < 0.0f) {
+                y += height;
+                height = -height;
+            }
+            if (Rectangle(x, y, width, height).intersects(bounds)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool GlState::drawRoundedClipped(int32_t roundedKind, int32_t mode, const Vector* positions, const Color* colors,
+                                 const Vector* texCoords, int32_t count, const Color& color) {
+    if (roundedClipStack.empty() ||
+        (currentFramebuffer != nullptr && !currentFramebuffer->getIsRoundedClippingEnabled())) {
+        return false;
+    }
+    const std::vector<RoundedRectangle> clips = getRoundedClippingRectangles();
+    if (!isTouchingRoundedCorners(positions, count, clips)) {
+        return false;
+    }
+    // Premultiplied colours (source factor one) scale all four channels by the coverage.
+    const bool premultiplied = blendStack.empty() || blendStack.back().sourceRgb == BlendConfiguration::kFactorOne;
+    auto* shader = static_cast<RoundedClipShader*>(shaderManager->getShaderOfType(roundedKind + (premultiplied ? 0 : 1)));
+    shader->drawClipped(mode, positions, colors, texCoords, count, color, clips);
+    return true;
+}
+
+void GlState::drawVertexFormat(int32_t kind, int32_t mode, const Vector* positions, const Color* colors,
+                               const Vector* texCoords, int32_t count, const Color* color, int32_t colorIndex) {
+    Shader* shader = shaderManager->getShaderOfType(kind);
+    ShaderScope shaderScope(shader);
+    // Locations follow the vertex formats: position, then texture coordinates, then colours.
+    std::vector<VertexAttribute> attributes;
+    Shader::addVertexAttribute(0, positions, attributes, true);
+    int32_t location = 1;
+    if (texCoords != nullptr) {
+        Shader::addVertexAttribute(location++, texCoords, attributes);
+    }
+    if (colors != nullptr) {
+        Shader::addVertexAttribute(location, colors, attributes);
+    }
+    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms;
+    shader->setProjectionUniform(uniforms);
+    shader->setMatrixUniform(uniforms);
+    if (color != nullptr) {
+        shader->setUniformColor(colorIndex, *color, uniforms);
+    }
+    UniformVariablesScope uniformScope(std::move(uniforms));
+    drawArrays(mode, count);
+}
+
+void GlState::drawVerticesWithColor(int32_t mode, const Vector* positions, int32_t count, const Color& color) {
+    if (color.a == 0 || drawRoundedClipped(kKindPR, mode, positions, nullptr, nullptr, count, color)) {
+        return;
+    }
+    drawVertexFormat(kKindP, mode, positions, nullptr, nullptr, count, &color, kPlainColorIndex);
+}
+
+void GlState::drawVerticesWithColors(int32_t mode, const Vector* positions, const Color* colors, int32_t count) {
+    if (drawRoundedClipped(kKindPCR, mode, positions, colors, nullptr, count, Color())) {
+        return;
+    }
+    drawVertexFormat(kKindPC, mode, positions, colors, nullptr, count, nullptr, 0);
+}
+
+void GlState::drawTexturedVerticesWithColor(int32_t mode, const Vector* positions, const Vector* texCoords,
+                                            int32_t count, const Color& color) {
+    if (color.a == 0 || drawRoundedClipped(kKindPTR, mode, positions, nullptr, texCoords, count, color)) {
+        return;
+    }
+    drawVertexFormat(kKindPT, mode, positions, nullptr, texCoords, count, &color, kTexturedColorIndex);
+}
+
+void GlState::drawTexturedVerticesWithColorIgnoreRgb(int32_t mode, const Vector* positions, const Vector* texCoords,
+                                                     int32_t count, const Color& color) {
+    if (color.a == 0 || drawRoundedClipped(kKindPTRIgnoreRgb, mode, positions, nullptr, texCoords, count, color)) {
+        return;
+    }
+    drawVertexFormat(kKindPTIgnoreRgb, mode, positions, nullptr, texCoords, count, &color, kTexturedColorIndex);
+}
+
+void GlState::drawTexturedVerticesWithColors(int32_t mode, const Vector* positions, const Color* colors,
+                                             const Vector* texCoords, int32_t count) {
+    if (drawRoundedClipped(kKindPCTR, mode, positions, colors, texCoords, count, Color())) {
+        return;
+    }
+    drawVertexFormat(kKindPCT, mode, positions, colors, texCoords, count, nullptr, 0);
+}
+
+void GlState::drawVerticesWithColorUnclipped(int32_t mode, const Vector* positions, int32_t count,
+                                             const Color& color) {
+    drawVertexFormat(kKindP, mode, positions, nullptr, nullptr, count, &color, kPlainColorIndex);
+}
+
+void GlState::drawVertices3d(int32_t mode, const Vector3* positions, const Color* colors, const Vector* texCoords,
+                             int32_t count) {
+    Shader* shader = shaderManager->getShaderOfType(kKind3dPCT);
+    ShaderScope shaderScope(shader);
+    std::vector<VertexAttribute> attributes;
+    Shader::addVertexAttribute(0, positions, attributes);
+    Shader::addVertexAttribute(1, texCoords, attributes);
+    Shader::addVertexAttribute(2, colors, attributes);
+    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms;
+    shader->setPerspectiveUniform(uniforms);
+    UniformVariablesScope uniformScope(std::move(uniforms));
+    drawArrays(mode, count);
 }
 
 }  // namespace brelo

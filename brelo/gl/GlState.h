@@ -18,7 +18,10 @@ class Framebuffer;
 class GlStateEventListener;
 class MatrixStack;
 class ProjectionMatrixStack;
+class RoundedRectangle;
 class Renderer;
+class Shader;
+class ShaderId;
 class ShaderManager;
 class TextureManager;
 
@@ -31,6 +34,8 @@ public:
     // Capability bits.
     static constexpr uint64_t kCapabilityFramebufferFetch = 1ULL << 0;
     static constexpr uint64_t kCapabilityNoFramebufferFetchPath = 1ULL << 7;
+    // The framebuffer-fetch field of a compose key.
+    static constexpr uint64_t kComposeKeyFramebufferFetch = 1ULL << 51;
     static constexpr uint64_t kCapabilityVertexTextures = 1ULL << 11;
     static constexpr uint64_t kCapabilityBlendMinMax = 1ULL << 13;
     static constexpr uint64_t kCapabilityMipmapFiltersUnsupported = 1ULL << 5;
@@ -112,6 +117,9 @@ public:
     ProjectionMatrixStack* getProjectionMatrixStack() const { return projectionMatrixStack.get(); }
     void resetModelViewMatrix();
     ShaderManager* getShaderManager() const { return shaderManager.get(); }
+    // The compose program of key, reading the destination by framebuffer fetch exactly
+    // when the renderer offers it.
+    Shader* getComposeShader(const ShaderId& key);
     TextureManager* getTextureManager() const { return textureManager; }
 
     float getScreenScale() const;
@@ -149,6 +157,14 @@ public:
     void popClipping();
     Rectangle getClippingRectangle() const;
     size_t getClipDepth() const { return clipStack.size(); }
+    // Rounded clips are applied by the drawing shaders, so pushing one makes no GL call.
+    bool pushRoundedClipping(const RoundedRectangle& rectangle);
+    void popRoundedClipping();
+    float getRoundedClippingRadius() const;
+    void setRoundedClippingRadius(float radius);
+    // The top entry and the one below it, default rectangles standing in for missing ones.
+    std::vector<RoundedRectangle> getRoundedClippingRectangles() const;
+    size_t getRoundedClipDepth() const;
 
     void setBaseViewport(float x, float y, float width, float height);
     void pushViewport(const Rectangle& rectangle);
@@ -210,8 +226,45 @@ public:
     void setDebugMessageCallback(DebugMessageCallback callback, const void* userParam);
 
     void drawArrays(int32_t mode, int32_t count);
+    // Primitives without a shader of the caller's own; rounded clips in force are applied.
+    void drawVerticesWithColor(int32_t mode, const Vector* positions, int32_t count, const Color& color);
+    void drawVerticesWithColors(int32_t mode, const Vector* positions, const Color* colors, int32_t count);
+    void drawTexturedVerticesWithColor(int32_t mode, const Vector* positions, const Vector* texCoords, int32_t count,
+                                       const Color& color);
+    void drawTexturedVerticesWithColorIgnoreRgb(int32_t mode, const Vector* positions, const Vector* texCoords,
+                                                int32_t count, const Color& color);
+    void drawTexturedVerticesWithColors(int32_t mode, const Vector* positions, const Color* colors,
+                                        const Vector* texCoords, int32_t count);
+    void drawVerticesWithColorUnclipped(int32_t mode, const Vector* positions, int32_t count, const Color& color);
+    void drawVertices3d(int32_t mode, const Vector3* positions, const Color* colors, const Vector* texCoords,
+                        int32_t count);
+    // Whether the bounds of the positions overlap a corner square of either rounded clip.
+    bool isTouchingRoundedCorners(const Vector* positions, int32_t count,
+                                  const std::vector<RoundedRectangle>& roundedRects) const;
 
 private:
+    // The vertex-format kinds of the draw operations.
+    enum VertexFormatKind : int32_t {
+        kKindP = 3,
+        kKindPC = 4,
+        kKindPT = 5,
+        kKindPTIgnoreRgb = 6,
+        kKindPCT = 7,
+        kKind3dPCT = 8,
+        kKindPR = 11,
+        kKindPCR = 13,
+        kKindPTR = 15,
+        kKindPTRIgnoreRgb = 17,
+        kKindPCTR = 19,
+    };
+
+    // Hands the draw to the rounded-clip shader of the pair starting at kind when a clip in
+    // force reaches the geometry; false when the plain shader is to draw.
+    bool drawRoundedClipped(int32_t roundedKind, int32_t mode, const Vector* positions, const Color* colors,
+                            const Vector* texCoords, int32_t count, const Color& color);
+    void drawVertexFormat(int32_t kind, int32_t mode, const Vector* positions, const Color* colors,
+                          const Vector* texCoords, int32_t count, const Color* color, int32_t colorIndex);
+
     explicit GlState(bool forOtherThreads);
 
     void initializeCapabilities();
@@ -242,6 +295,7 @@ private:
     float zoomFactor = 1.0f;
     bool isUnitScale = false;
     std::vector<Rectangle> clipStack;
+    std::vector<RoundedRectangle> roundedClipStack;
     Rectangle baseViewport;
     std::deque<Rectangle> viewportStack;
     std::vector<float> lineWidthStack;

@@ -103,6 +103,25 @@ uint32_t Shader::compileShader(uint32_t type, const char* source) {
     throw Exception(kShaderErrorCode, message);
 }
 
+bool Shader::buildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                          const std::vector<const char*>& attributes, const std::vector<const char*>& uniforms) {
+    const uint32_t vertex = compileShader(GL_VERTEX_SHADER, vertexSource.c_str());
+    if (vertex == 0) {
+        return false;
+    }
+    const uint32_t fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource.c_str());
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    bindAttribLocations(attributes);
+    if (!linkProgram(vertex, fragment)) {
+        return false;
+    }
+    addUniformLocations(uniforms);
+    return true;
+}
+
 bool Shader::linkProgram(uint32_t vertexShader, uint32_t fragmentShader) {
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);

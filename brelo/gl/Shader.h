@@ -79,6 +79,10 @@ protected:
     int32_t addUniformLocation(const char* name);
     void addUniformLocations(const std::vector<const char*>& names);
     int32_t setUniformLocation(int32_t index, const char* name);
+    // Compiles both stages, binds the attributes in location order, links and reads the
+    // uniforms into the index table in the order given.
+    bool buildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                      const std::vector<const char*>& attributes, const std::vector<const char*>& uniforms);
 
 private:
     void clearLinkState();

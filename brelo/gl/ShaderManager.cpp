@@ -3,6 +3,7 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Shader.h"
+#include "brelo/gl/ShaderClassRegistry.h"
 #include "brelo/gl/ShaderScope.h"
 #include "brelo/gl/TextureManager.h"
 
@@ -21,11 +22,12 @@ ShaderManager::~ShaderManager() {
 std::unique_ptr<Shader> ShaderManager::makeShader(const ShaderId& id) { return createShader(id); }
 
 std::unique_ptr<Shader> ShaderManager::createShader(const ShaderId& id) {
-    // Each shader class adds its kinds here as it joins the system.
-    switch (id.getKind()) {
-        default:
-            throw Exception(kNoShaderClassCode, String(U"No shader class for the shader id 0x") + id.toString());
+    const ShaderClassRegistry::Constructor constructor = ShaderClassRegistry::getConstructor(id.getKind());
+    std::unique_ptr<Shader> shader = constructor != nullptr ? constructor(id) : nullptr;
+    if (!shader) {
+        throw Exception(kNoShaderClassCode, String(U"No shader class for the shader id 0x") + id.toString());
     }
+    return shader;
 }
 
 Texture* ShaderManager::getPatternTexture(int32_t patternSize, int32_t patternKind) {

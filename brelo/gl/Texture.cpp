@@ -4,6 +4,11 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/gl/GlState.h"
+#include "brelo/gl/ImageDecoder.h"
+#include "brelo/image/ImageFormat.h"
+#include "brelo/image/ImageIO.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/XorInputStream.h"
 #include "brelo/gl/TextureEventListener.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/gl/TextureParameterMap.h"
@@ -16,6 +21,8 @@ namespace {
 
 constexpr int32_t kTextureBytesPerPixel = 4;
 constexpr int32_t kMinFilterIndex = 1;
+// Resources stored under a name with this mark hold PNG data that may be premultiplied.
+constexpr char32_t kDataResourceMark[] = U".dat";
 
 String formatShortFloat(float value) {
     char text[32];
@@ -185,12 +192,16 @@ std::unique_ptr<PlainImageInner<false>> Texture::getImage() {
             view->format = PixelDataFormat::RGBA8bit;
             return view;
         }
-        // Resource, scrambled resource and encoded-byte textures are decoded by the image
-        // loading of the texture manager's image decoders, which joins here.
         if (listener != nullptr) {
             image = listener->createTextureImage(this);
-        }
-        if (!image) {
+            if (!image) {
+                throw Exception(kImageLoadErrorCode, String(U"Can't load image resource: ") + name);
+            }
+        } else if (kind == Resource || kind == ScrambledResource) {
+            loadResourceImage();
+        } else if (kind == Binary) {
+            loadBinaryImage();
+        } else {
             throw Exception(kImageLoadErrorCode, String(U"Can't load image resource: ") + name);
         }
         if (maxImageSize > 0.0f && (image->width > maxImageSize || image->height > maxImageSize)) {
@@ -223,6 +234,83 @@ std::unique_ptr<PlainImageInner<false>> Texture::getImage() {
     view->pixels = image->pixels;
     view->format = image->format;
     return view;
+}
+
+// A failed load leaves nothing cached, so every later call reports the failure again
+// instead of handing out an empty image as if it had loaded.
+bool Texture::loadResourceImage() {
+    auto loaded = std::make_unique<PlainImageInner<true>>();
+    loaded->format = PixelDataFormat::RGBA8bit;
+    const bool isDataResource = name.find(kDataResourceMark) != String::npos;
+    if (kind == ScrambledResource || isDataResource) {
+        int32_t length = 0;
+        std::unique_ptr<uint8_t[]> bytes = ImageDecoder::readResourceBytes(name, &length);
+        std::unique_ptr<uint8_t[]> plain;
+        if (kind == ScrambledResource) {
+            plain = std::make_unique<uint8_t[]>(static_cast<size_t>(length));
+            ByteArrayInputStream source(bytes.get(), length);
+            XorInputStream in(&source, scrambleSeed, false);
+            int32_t done = 0;
+            while (done < length) {
+                const int32_t count = in.read(plain.get(), done, length - done);
+                if (count <= 0) {
+                    break;
+                }
+                done += count;
+            }
+            bytes.reset();
+        }
+        const uint8_t* png = plain ? plain.get() : bytes.get();
+        int32_t width = 0;
+        int32_t height = 0;
+        if (ImageDecoder::readImageDimensions(png, length, &width, &height)) {
+            ImageDecoder::checkImageDimensions(width, height, GlState::getInstance()->getMaxTextureSize());
+        }
+        ByteArrayInputStream in(png, length);
+        uint8_t* pixels = nullptr;
+        ImageIO::loadImage(in, ImageFormat::Png, &width, &height, &pixels, nullptr);
+        loaded->pixels = pixels;
+        loaded->width = width;
+        loaded->height = height;
+        loaded->reverseRows();
+        if (kind == Resource && colorTreatment == Premultiply) {
+            loaded->premultiplyAlpha();
+        }
+    } else {
+        ImageDecoder::decodeResourceImage(name, loaded.get());
+    }
+    finishLoadedImage(colorTreatment, loaded.get());
+    image = std::move(loaded);
+    return true;
+}
+
+bool Texture::loadBinaryImage() {
+    auto loaded = std::make_unique<PlainImageInner<true>>();
+    loaded->format = PixelDataFormat::RGBA8bit;
+    if (dataLength > static_cast<uint64_t>(INT32_MAX)) {
+        throw Exception(ImageDecoder::kDecodeErrorCode,
+                        String(ImageDecoder::kDecodeErrorPrefix) + U"The image data is too long.");
+    }
+    ImageDecoder::decodeImage(data, static_cast<int32_t>(dataLength), loaded.get(), false);
+    finishLoadedImage(colorTreatment, loaded.get());
+    image = std::move(loaded);
+    return true;
+}
+
+bool Texture::finishLoadedImage(int32_t treatment, PlainImageInner<true>* loaded) {
+    if (loaded->format != PixelDataFormat::RGBA8bit) {
+        throw Exception(kFormatErrorCode, PlainImageInnerBase::kFormatMismatch);
+    }
+    if (loaded->pixels == nullptr || loaded->width <= 0 || loaded->height <= 0) {
+        throw Exception(ImageDecoder::kDecodeErrorCode,
+                        String(U"Can't load the image: ") + (name.empty() ? String(U"binary data.") : name));
+    }
+    if (treatment == WhiteWithAlpha) {
+        loaded->fillRgb(255, 255, 255);
+    } else if (treatment == WhiteWithInvertedRedAlpha) {
+        loaded->fillRgbAlphaFromInvertedElement(255, 255, 255, ColorElementType::R);
+    }
+    return true;
 }
 
 bool Texture::isCoordinateRemapNeeded() const { return coordinateRemapNeeded[GlState::getContextIndex()]; }

@@ -43,6 +43,13 @@ public:
         KeepLoaded = 512,
     };
 
+    enum ImageColorTreatment : int32_t {
+        None = 0,
+        WhiteWithAlpha = 1,
+        WhiteWithInvertedRedAlpha = 2,
+        Premultiply = 3,
+    };
+
     enum TextureBindMode : int32_t {
         Sample = 0,
         SampleKeepMipmap = 1,
@@ -107,6 +114,11 @@ public:
     bool isImageSizeDifferent();
     Rectangle getContentRectangle() const { return contentRectangle; }
     std::unique_ptr<PlainImageInner<false>> getImage();
+    // Decode the texture's source into the cached image; throw, caching nothing, on failure.
+    bool loadResourceImage();
+    bool loadBinaryImage();
+    // Checks the decoded image and applies the colour treatment.
+    bool finishLoadedImage(int32_t colorTreatment, PlainImageInner<true>* image);
     bool isImageAreaLimited() const { return imageAreaLimited; }
     void setIsImageAreaLimited(bool value) { imageAreaLimited = value; }
     bool isCoordinateRemapNeeded() const;

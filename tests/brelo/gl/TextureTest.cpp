@@ -262,7 +262,7 @@ TEST_F(TextureTest, ResourceTexturesAreOwnedByTheManagerUnderTheirIds) {
     EXPECT_TRUE(resource->hasFlag(Texture::Unmanaged));
     manager->createTextureFromResource(5, U"other", false, 0, false, Texture::Resource, 0);
     EXPECT_EQ("ui_button", manager->getTexture(5)->getName().toUtf8());
-    // Decoding the resource is not part of this layer; without it there is no image.
+    // No such resource file: every attempt reports it.
     try {
         resource->getSize();
         FAIL() << "no exception";
