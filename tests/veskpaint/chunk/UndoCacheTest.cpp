@@ -14,6 +14,7 @@
 #include "brelo/io/RandomAccessFileStream.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
+#include "veskpaint/chunk/ChunkDump.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ImageChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
@@ -265,6 +266,34 @@ TEST_F(UndoCacheTest, CompressedShapeBlockLongerThanTheRecordThrows) {
             }
         },
         brelo::Exception);
+}
+
+TEST_F(UndoCacheTest, CompressedBlockOfAnotherRecordLeavesAnEmptyUndoShape) {
+    UndoCacheChunk record;
+    auto shapes = std::make_unique<UndoShapeSubChunk>();
+    shapes->setChunkId(0x04000f04);
+    record.setUndoShape(std::move(shapes));
+    const std::unique_ptr<UndoCacheChunk> readBack = readUndo(test::serialized(record));
+    ASSERT_NE(readBack->getUndoShape(), nullptr);
+    EXPECT_EQ(readBack->getUndoShape()->getChunkId(), UndoShapeSubChunk::kChunkId);
+}
+
+TEST_F(UndoCacheTest, Dumps) {
+    const std::unique_ptr<UndoCacheChunk> record = fullRecord();
+    record->Shapes.push_back(std::make_unique<UndoCacheTestRuler>(0x04000100, 1));
+    const brelo::String time = ChunkDump::formatDateTime(3.0);
+    EXPECT_EQ(record->toShortString(),
+              time + U" Undo Cache chunk(0x01000700) Type:CanUndoFull Format:" + ImageChunk::getFormatString(5) +
+                  U" IsLayerAllClear:false IsLayerAllClearAfter:true Shapes.size:1 PreviousShapes.size:0" +
+                  record->getUndoShape()->toShortString());
+    const brelo::String text = record->toString();
+    for (const char32_t* line :
+         {U"Undo Cache chunk(0x01000700)\n  OperationTime:", U"\n  LayerID:-1\n", U"\n  OpeningRotation:0\n",
+          U"\n  BoundingBoxX:0\n", U"\n  Image:Binary:3byte\n", U"\n  Shapes:\n    [0]:Ruler 1\n Layers:",
+          U"\n  SymmetryRulerArray:\n    [0]:Ruler 6\n    [1]:Ruler 7\n  Flag:00001234\n",
+          U"\n  Parameters:\n    [0]:1\n    [1]:-2.5\n  ShapeInfoType:Full\nUndoShapeSubChunk("}) {
+        EXPECT_NE(text.find(brelo::String(line)), brelo::String::npos) << brelo::String(line).toUtf8();
+    }
 }
 
 TEST(UndoCacheTypeTest, PredicatesAndFormatChoice) {
