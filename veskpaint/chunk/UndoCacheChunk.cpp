@@ -64,18 +64,18 @@ private:
     int32_t left;
 };
 
-void writeIntToFile(brelo::RandomAccessFileStream& file, int32_t value) {
+void writeUndoIntToFile(brelo::RandomAccessFileStream& file, int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
     const uint8_t bytes[4] = {static_cast<uint8_t>(bits >> 24), static_cast<uint8_t>(bits >> 16),
                               static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)};
     file.write(bytes, 0, 4);
 }
 
-void patchIntInFile(brelo::RandomAccessFileStream& file, int64_t at, int32_t value) {
+void patchUndoIntInFile(brelo::RandomAccessFileStream& file, int64_t at, int32_t value) {
     const int64_t end = file.getPosition();
     file.seek(at);
     file.overwriteMode = true;
-    writeIntToFile(file, value);
+    writeUndoIntToFile(file, value);
     file.flush();
     file.overwriteMode = false;
     file.seek(end);
@@ -86,7 +86,7 @@ void patchIntInFile(brelo::RandomAccessFileStream& file, int64_t at, int32_t val
                            brelo::PlainImageInnerBase::kFormatMismatch);
 }
 
-void appendCloneList(const UndoCacheChunk::ChunkList& source, UndoCacheChunk::ChunkList& target) {
+void appendUndoClones(const UndoCacheChunk::ChunkList& source, UndoCacheChunk::ChunkList& target) {
     target.reserve(target.size() + source.size());
     for (const auto& element : source) {
         target.push_back(element->clone());
@@ -94,7 +94,7 @@ void appendCloneList(const UndoCacheChunk::ChunkList& source, UndoCacheChunk::Ch
 }
 
 template <typename T>
-std::unique_ptr<T> cloneAs(const std::unique_ptr<T>& source) {
+std::unique_ptr<T> cloneUndoPart(const std::unique_ptr<T>& source) {
     if (!source) {
         return nullptr;
     }
@@ -138,13 +138,13 @@ std::unique_ptr<Chunk> makeRulerRecord(int32_t id, std::initializer_list<int32_t
     return factory ? factory->createChunk(id) : nullptr;
 }
 
-void serializeList(const UndoCacheChunk::ChunkList& list, ChunkOutputStream& out) {
+void serializeUndoList(const UndoCacheChunk::ChunkList& list, ChunkOutputStream& out) {
     for (const auto& element : list) {
         element->serialize(out);
     }
 }
 
-void writeStreamToFile(const brelo::ByteArrayOutputStream& bytes, brelo::DataOutputStream& out) {
+void writeUndoBytes(const brelo::ByteArrayOutputStream& bytes, brelo::DataOutputStream& out) {
     if (bytes.getLength() > 0) {
         out.write(bytes.getBuffer(), 0, bytes.getLength());
     }
@@ -173,13 +173,13 @@ UndoCacheChunk::UndoCacheChunk(const UndoCacheChunk& other)
       Parameters(other.Parameters),
       ShapeInfoType(other.ShapeInfoType),
       Layers(other.Layers ? std::make_unique<LayerSubChunk>(*other.Layers) : nullptr),
-      RulerState(cloneAs(other.RulerState)),
-      CurrentRuler(cloneAs(other.CurrentRuler)),
-      CurrentSymmetryRuler(cloneAs(other.CurrentSymmetryRuler)),
-      UndoShape(cloneAs(other.UndoShape)) {
-    appendCloneList(other.Shapes, Shapes);
-    appendCloneList(other.PreviousShapes, PreviousShapes);
-    appendCloneList(other.SymmetryRulerArray, SymmetryRulerArray);
+      RulerState(cloneUndoPart(other.RulerState)),
+      CurrentRuler(cloneUndoPart(other.CurrentRuler)),
+      CurrentSymmetryRuler(cloneUndoPart(other.CurrentSymmetryRuler)),
+      UndoShape(cloneUndoPart(other.UndoShape)) {
+    appendUndoClones(other.Shapes, Shapes);
+    appendUndoClones(other.PreviousShapes, PreviousShapes);
+    appendUndoClones(other.SymmetryRulerArray, SymmetryRulerArray);
 }
 
 UndoCacheChunk::~UndoCacheChunk() = default;
@@ -279,7 +279,8 @@ void UndoCacheChunk::readBody(ChunkInputStream& in, ChunkReadStopPositionType st
     VectorInfoChunk::readShapeRecords(in, in.readIntWithDefault(0), PreviousShapes);
     const bool shapeType = Type >= static_cast<int32_t>(UndoImageType::NormalShape) &&
                            Type <= static_cast<int32_t>(UndoImageType::CanUndoShapeDifference);
-    ShapeInfoType = in.readIntWithDefault(static_cast<int32_t>(shapeType ? UndoShapeType::FullOld : UndoShapeType::None));
+    const UndoShapeType defaultShapeType = shapeType ? UndoShapeType::FullOld : UndoShapeType::None;
+    ShapeInfoType = in.readIntWithDefault(static_cast<int32_t>(defaultShapeType));
     if (!in.canRead(4)) {
         return;
     }
@@ -358,7 +359,7 @@ bool UndoCacheChunk::deserializeImageDirect(ChunkInputStream& in, brelo::OutputS
 
 void UndoCacheChunk::writeDirect(brelo::RandomAccessFileStream& file, const ImageFieldWriter& writeImage) const {
     ChunkOutputStream shapes;
-    serializeList(Shapes, shapes);
+    serializeUndoList(Shapes, shapes);
     ChunkOutputStream layers;
     if (Layers) {
         Layers->serialize(layers);
@@ -372,13 +373,13 @@ void UndoCacheChunk::writeDirect(brelo::RandomAccessFileStream& file, const Imag
         CurrentRuler->serialize(currentRuler);
     }
     ChunkOutputStream symmetryRulers;
-    serializeList(SymmetryRulerArray, symmetryRulers);
+    serializeUndoList(SymmetryRulerArray, symmetryRulers);
     ChunkOutputStream currentSymmetryRuler;
     if (CurrentSymmetryRuler) {
         CurrentSymmetryRuler->serialize(currentSymmetryRuler);
     }
     ChunkOutputStream previousShapes;
-    serializeList(PreviousShapes, previousShapes);
+    serializeUndoList(PreviousShapes, previousShapes);
     brelo::ByteArrayOutputStream parameters;
     ChunkOutputStream::writeFloatArray(Parameters, parameters);
     brelo::ByteArrayOutputStream compressedShape;
@@ -409,7 +410,7 @@ void UndoCacheChunk::writeDirect(brelo::RandomAccessFileStream& file, const Imag
     out.writeBoolean(IsLayerAllClearAfter);
     const auto writeList = [&out](size_t count, const brelo::ByteArrayOutputStream& bytes) {
         out.writeInt(static_cast<int32_t>(count));
-        writeStreamToFile(bytes, out);
+        writeUndoBytes(bytes, out);
     };
     writeList(Shapes.size(), shapes);
     writeList(Layers ? 1 : 0, layers);
@@ -420,22 +421,22 @@ void UndoCacheChunk::writeDirect(brelo::RandomAccessFileStream& file, const Imag
     out.writeInt(Flag);
     out.writeInt(ImageWidth);
     out.writeInt(ImageHeight);
-    writeStreamToFile(parameters, out);
+    writeUndoBytes(parameters, out);
     writeList(PreviousShapes.size(), previousShapes);
     out.writeInt(ShapeInfoType);
     out.writeInt(compressedShape.getLength());
-    writeStreamToFile(compressedShape, out);
+    writeUndoBytes(compressedShape, out);
     out.flush();
     const int64_t bodyLength = file.getPosition() - bodyAt;
-    patchIntInFile(file, lengthAt, static_cast<int32_t>(bodyLength));
-    writeIntToFile(file, static_cast<int32_t>(-(bodyLength + 8)));
+    patchUndoIntInFile(file, lengthAt, static_cast<int32_t>(bodyLength));
+    writeUndoIntToFile(file, static_cast<int32_t>(-(bodyLength + 8)));
     file.flush();
 }
 
 void UndoCacheChunk::serializeDirect(brelo::RandomAccessFileStream& file) const {
     writeDirect(file, [this](brelo::RandomAccessFileStream& target) {
         const int32_t length = Image.hasData() && Image.length > 0 ? Image.length : 0;
-        writeIntToFile(target, length);
+        writeUndoIntToFile(target, length);
         if (length > 0) {
             target.write(Image.data.get(), 0, length);
         }
@@ -458,7 +459,7 @@ void UndoCacheChunk::serializeDirect(brelo::RandomAccessFileStream& file,
 bool UndoCacheChunk::encodeImageField(brelo::RandomAccessFileStream& file,
                                       const std::function<bool(brelo::OutputStream&)>& encode) const {
     const int64_t lengthAt = file.getPosition();
-    writeIntToFile(file, 0);
+    writeUndoIntToFile(file, 0);
     const int64_t imageAt = file.getPosition();
     bool encoded = false;
     try {
@@ -472,7 +473,7 @@ bool UndoCacheChunk::encodeImageField(brelo::RandomAccessFileStream& file,
         return false;
     }
     file.flush();
-    patchIntInFile(file, lengthAt, static_cast<int32_t>(file.getPosition() - imageAt));
+    patchUndoIntInFile(file, lengthAt, static_cast<int32_t>(file.getPosition() - imageAt));
     return true;
 }
 
@@ -604,7 +605,7 @@ void UndoCacheChunk::setCurrentRuler(const Chunk* ruler) {
 
 void UndoCacheChunk::setSymmetryRulerArray(const ChunkList& rulers) {
     ChunkList copies;
-    appendCloneList(rulers, copies);
+    appendUndoClones(rulers, copies);
     SymmetryRulerArray = std::move(copies);
 }
 
@@ -619,7 +620,7 @@ void UndoCacheChunk::setUndoShape(std::unique_ptr<UndoShapeSubChunk> undoShape) 
 
 void UndoCacheChunk::copyShapesTo(ChunkList* target) const {
     if (target != nullptr) {
-        appendCloneList(Shapes, *target);
+        appendUndoClones(Shapes, *target);
     }
 }
 

@@ -184,7 +184,8 @@ TEST_F(UndoCacheTest, BodyEndingInsideTheFixedFieldsThrows) {
     };
     const Case cases[] = {
         {"3ff0000000000000 00000007", U"Can't read data for 1byte at ChunkInputStream::readByte()"},
-        {"3ff0000000000000 00000007 00 ff 00 06 00 00000000", U"Can't read data for 4byte at ChunkInputStream::readFloat()"},
+        {"3ff0000000000000 00000007 00 ff 00 06 00 00000000",
+         U"Can't read data for 4byte at ChunkInputStream::readFloat()"},
         {"3ff0000000000000 00000007 00 ff 00 06 00 00000000 00000000 00000009 0102",
          U"Can't read data for 9byte at ChunkInputStream::readBinary()"},
     };
@@ -435,7 +436,8 @@ protected:
 
 TEST_F(UndoCacheFileTest, DirectWriteOfStoredBytesEqualsTheInMemoryWrite) {
     const std::unique_ptr<UndoCacheChunk> record = fullRecord();
-    const std::vector<uint8_t> bytes = writeDirect([&](brelo::RandomAccessFileStream& file) { record->serializeDirect(file); });
+    const std::vector<uint8_t> bytes =
+        writeDirect([&](brelo::RandomAccessFileStream& file) { record->serializeDirect(file); });
     EXPECT_EQ(toHex(bytes), toHex(test::serialized(*record)));
 }
 
