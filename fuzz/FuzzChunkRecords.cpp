@@ -38,6 +38,7 @@
 #include "veskpaint/chunk/SpecialParameterSubChunk.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
+#include "veskpaint/chunk/UndoCacheChunk.h"
 #include "veskpaint/chunk/UndoShapeSubChunk.h"
 #include "veskpaint/chunk/VectorInfoChunk.h"
 
@@ -85,6 +86,7 @@ public:
             case ClipboardLayerDataChunk::kChunkId: return std::make_unique<ClipboardLayerDataChunk>();
             case VectorInfoChunk::kChunkId: return std::make_unique<VectorInfoChunk>();
             case UndoShapeSubChunk::kChunkId: return std::make_unique<UndoShapeSubChunk>();
+            case UndoCacheChunk::kChunkId: return std::make_unique<UndoCacheChunk>();
             case StabilizationSubChunk::kChunkId: return std::make_unique<StabilizationSubChunk>();
             case ShapeParameterSubChunk::kChunkId: return std::make_unique<ShapeParameterSubChunk>();
             default: return nullptr;
@@ -125,12 +127,11 @@ bool fitsFuzzLimit(int64_t width, int64_t height) {
 }
 
 // The size the stored image claims in the header of its format.
-bool imageFitsFuzzLimit(const ImageChunk& record) {
-    const Binary& image = record.Image;
+bool imageFitsFuzzLimit(const Binary& image, int32_t format) {
     if (!image.hasData()) {
         return true;
     }
-    switch (static_cast<brelo::ImageFormat>(record.Format)) {
+    switch (static_cast<brelo::ImageFormat>(format)) {
         case brelo::ImageFormat::Png: return fitsFuzzLimit(bigEndianAt(image, 16), bigEndianAt(image, 20));
         case brelo::ImageFormat::Jpeg:
             for (int32_t i = 0; i + 9 < image.length; ++i) {
@@ -154,7 +155,7 @@ bool imageFitsFuzzLimit(const ImageChunk& record) {
 // Both decoders of an image record: into an image from the kept bytes, and straight from the
 // record's bytes into a stream.
 void decodeImageRecord(const ImageChunk& record, const ChunkOutputStream& written) {
-    if (!imageFitsFuzzLimit(record)) {
+    if (!imageFitsFuzzLimit(record.Image, record.Format)) {
         return;
     }
     brelo::PlainImageInner<true> image;
@@ -165,6 +166,27 @@ void decodeImageRecord(const ImageChunk& record, const ChunkOutputStream& writte
                         static_cast<int64_t>(written.getLength()));
     in.startChunk();
     ImageChunk direct;
+    brelo::ByteArrayOutputStream rows;
+    bool rowsFlipped = false;
+    bool isEmpty = false;
+    direct.deserializeImageDirect(in, &rows, &rowsFlipped, &isEmpty, &cancel);
+    in.endChunk();
+}
+
+// The undo cache record's decoders and blank fill, as undo uses them.
+void decodeUndoCacheRecord(const UndoCacheChunk& record, const ChunkOutputStream& written) {
+    if (!imageFitsFuzzLimit(record.Image, record.Format) || !fitsFuzzLimit(record.ImageWidth, record.ImageHeight)) {
+        return;
+    }
+    brelo::PlainImageInner<true> image;
+    record.decodeImage(&image);
+    record.fillBlankImage(&image);
+    int32_t cancelChecks = 0;
+    const std::function<bool()> cancel = [&cancelChecks] { return ++cancelChecks > 4096; };
+    ChunkInputStream in(new brelo::ByteArrayInputStream(written.getBuffer(), written.getLength()),
+                        static_cast<int64_t>(written.getLength()));
+    in.startChunk();
+    UndoCacheChunk direct;
     brelo::ByteArrayOutputStream rows;
     bool rowsFlipped = false;
     bool isEmpty = false;
@@ -195,6 +217,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         decodeImageRecord(static_cast<const ImageChunk&>(*record), out);
                     } catch (const brelo::Exception&) {
                         // A damaged stored image ends here; the records after it are still read.
+                    }
+                }
+                if (id == UndoCacheChunk::kChunkId) {
+                    try {
+                        decodeUndoCacheRecord(static_cast<const UndoCacheChunk&>(*record), out);
+                    } catch (const brelo::Exception&) {
+                        // As for image records.
                     }
                 }
             }

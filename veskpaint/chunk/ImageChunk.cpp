@@ -115,9 +115,9 @@ bool rawImageFitsStoredBytes(const Binary& image) {
 constexpr int32_t kRawHeaderBytes = 12;
 constexpr int32_t kRawCopyStep = 64 * 1024;
 
-// The raw dump's rows as stored. Its header claims the pixel count; a claim beyond the stored
-// bytes is refused before anything is allocated for it.
-bool copyRawImage(ChunkInputStream& in, int32_t storedBytes, brelo::OutputStream& out) {
+}  // namespace
+
+bool ImageChunk::copyRawImage(ChunkInputStream& in, int32_t storedBytes, brelo::OutputStream& out) {
     if (storedBytes < kRawHeaderBytes) {
         return false;
     }
@@ -143,8 +143,6 @@ bool copyRawImage(ChunkInputStream& in, int32_t storedBytes, brelo::OutputStream
     }
     return true;
 }
-
-}  // namespace
 
 bool ImageChunk::deserializeImageDirect(ChunkInputStream& in, brelo::OutputStream* out, bool* rowsFlipped,
                                         bool* isEmpty, const std::function<bool()>* cancel) {

@@ -48,6 +48,10 @@ public:
     // Without stored bytes the image becomes width x height transparent white pixels.
     bool decodeImage(int32_t width, int32_t height, brelo::PlainImageInner<true>* image) const;
 
+    // The raw dump's rows as stored. Its header claims the pixel count; a claim beyond the
+    // stored bytes is refused before anything is allocated for it.
+    static bool copyRawImage(ChunkInputStream& in, int32_t storedBytes, brelo::OutputStream& out);
+
     static int64_t getChunkSize(int64_t imageByteCount) { return imageByteCount + kRecordOverhead; }
 
     static brelo::String getTypeString(int32_t type);

@@ -23,6 +23,7 @@
 #include "veskpaint/chunk/ShapeParameterSubChunk.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
+#include "veskpaint/chunk/UndoCacheChunk.h"
 #include "veskpaint/chunk/UndoShapeSubChunk.h"
 #include "veskpaint/chunk/VectorInfoChunk.h"
 
@@ -233,6 +234,36 @@ TEST(GoldenRecordTest, EveryRecordKind) {
         {{"undo shape", [] { return std::make_unique<UndoShapeSubChunk>(); },
           "04000f03 00000010 00000000 00000000 00000000 00000000 ffffffe8"},
          readAs<UndoShapeSubChunk>},
+        {{"undo cache default", [] { return std::make_unique<UndoCacheChunk>(); },
+          "01000700 00000053 0000000000000000 00000000 00 ff 00 03 00 00000000 00000000 00000000 00 00 "
+          "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 "
+          "00000000 00000000 ffffffa5"},
+         readAs<UndoCacheChunk>},
+        {{"undo cache", [] {
+              auto record = std::make_unique<UndoCacheChunk>();
+              record->setOperationTime(1.0);
+              record->LayerID = 2;
+              record->OpeningRotation = 1;
+              record->DeviceDirection = 0;
+              record->Type = 1;
+              record->Format = 6;
+              record->Direction = 2;
+              record->BoundingBoxX = 1.5f;
+              record->BoundingBoxY = -2.0f;
+              const uint8_t image[] = {0xaa, 0xbb};
+              record->Image = Binary::copyOf(image, 2);
+              record->IsLayerAllClear = true;
+              record->Flag = 0x10;
+              record->ImageWidth = 3;
+              record->ImageHeight = 4;
+              record->Parameters = {0.5f};
+              record->ShapeInfoType = 2;
+              return record;
+          },
+          "01000700 00000059 3ff0000000000000 00000002 01 00 01 06 02 3fc00000 c0000000 00000002 aabb 01 00 "
+          "00000000 00000000 00000000 00000000 00000000 00000000 00000010 00000003 00000004 00000001 3f000000 "
+          "00000000 00000002 00000000 ffffff9f"},
+         readAs<UndoCacheChunk>},
         {{"folder node", [] {
               auto record = std::make_unique<FolderNodeSubChunk>();
               record->setLayerInfo(std::make_unique<LayerSubChunk>());
