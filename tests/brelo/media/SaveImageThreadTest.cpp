@@ -204,6 +204,34 @@ TEST_F(SaveImageThreadTest, PsdAndJpegAndStartWithoutName) {
     EXPECT_FALSE(unnamed->finished);
 }
 
+// A cancellation that arrives while the file is being written, at the one point inside the
+// write that a subclass can reach.
+class CancelledDuringWrite : public SaveImageThread {
+public:
+    void prepareLayerImage() override {
+        SaveImageThread::prepareLayerImage();
+        onCancelThread(kThreadId);
+    }
+};
+
+TEST_F(SaveImageThreadTest, CancellationDuringTheWriteRemovesTheFile) {
+    CancelledDuringWrite thread;
+    auto source = makeThread("cancelled.psd", SaveImageFormat::Psd, PixelDataFormat::RGBA8bit);
+    thread.setImage(std::move(source->image));
+    thread.fileName = U"cancelled.psd";
+    thread.setFormat(static_cast<int32_t>(SaveImageFormat::Psd));
+    thread.layerName = U"Layer";
+    thread.setListener(&listener);
+    runToEnd(thread);
+    EXPECT_EQ(listener.canceled, 1);
+    EXPECT_EQ(listener.calls(), 1);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / "cancelled.psd"));
+    EXPECT_EQ(thread.getMimeType(), String());
+    // A finished thread ignores further cancellations.
+    thread.cancel(true);
+    EXPECT_EQ(listener.calls(), 1);
+}
+
 TEST(SaveImageThreadStateTest, FormatSettingAndStateRecord) {
     SaveImageThread thread;
     thread.setFormat(4);
