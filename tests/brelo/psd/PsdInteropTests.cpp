@@ -101,8 +101,8 @@ std::string agPsdCommand() {
                         "$HOME/.cache/veskpaint-npm)";                                                 \
     }
 
-constexpr int32_t kWidth = 7;
-constexpr int32_t kHeight = 5;
+constexpr int32_t kInteropWidth = 7;
+constexpr int32_t kInteropHeight = 5;
 
 std::vector<uint8_t> gradient(int32_t x, int32_t y) {
     return {static_cast<uint8_t>(x * 36), static_cast<uint8_t>(y * 60), static_cast<uint8_t>(200 - x * 20), 255};
@@ -122,7 +122,7 @@ std::vector<uint8_t> stripes(int32_t x, int32_t) {
 PsdExportLayer layerOf(const std::string& name, std::vector<uint8_t> (*pixel)(int32_t, int32_t)) {
     PsdExportLayer layer;
     layer.name = String::fromUtf8Text(name);
-    layer.image = [pixel] { return drawImage(kWidth, kHeight, pixel); };
+    layer.image = [pixel] { return drawImage(kInteropWidth, kInteropHeight, pixel); };
     return layer;
 }
 
@@ -140,7 +140,7 @@ std::vector<uint8_t> crop(std::vector<uint8_t> (*pixel)(int32_t, int32_t), int32
 }
 
 std::vector<uint8_t> canvasBytes(std::vector<uint8_t> (*pixel)(int32_t, int32_t)) {
-    return crop(pixel, 0, 0, kWidth, kHeight);
+    return crop(pixel, 0, 0, kInteropWidth, kInteropHeight);
 }
 
 void expectWithin(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected, int32_t tolerance) {
@@ -167,8 +167,8 @@ std::string exportStack(const TemporaryFolder& folder, std::vector<PsdExportLaye
     const std::string path = folder.file("ours.psd");
     String message;
     EXPECT_TRUE(PsdExporter::writePsdFile(
-        String::fromUtf8Text(path), kWidth, kHeight, 72, 0, PixelDataFormat::RGBA8bit, {},
-        [] { return drawImage(kWidth, kHeight, gradient); }, std::move(layers), &message));
+        String::fromUtf8Text(path), kInteropWidth, kInteropHeight, 72, 0, PixelDataFormat::RGBA8bit, {},
+        [] { return drawImage(kInteropWidth, kInteropHeight, gradient); }, std::move(layers), &message));
     return path;
 }
 
@@ -215,7 +215,7 @@ TEST(PsdInteropImageMagick, ItsFilesDecodeToThePixelsItWrote) {
         std::ofstream(base, std::ios::binary).write(reinterpret_cast<const char*>(a.data()), a.size());
         std::ofstream(dot, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
     }
-    const std::string size = " -size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -depth 8 ";
+    const std::string size = " -size " + std::to_string(kInteropWidth) + "x" + std::to_string(kInteropHeight) + " -depth 8 ";
     const std::string merged = size + "rgba:" + quoted(base);
     const std::string layered = merged + merged + size + "rgba:" + quoted(dot) + " -set label 'L%p' ";
     struct Case {
@@ -292,7 +292,7 @@ TEST(PsdInteropAgPsd, ReadsOurTreeBlendKeysAndPixels) {
     ASSERT_EQ(read.status, 0);
     const std::vector<std::vector<std::string>> lines = splitLines(read.output);
     ASSERT_EQ(lines.size(), 1u + std::size(kBlendKeys) + 4);
-    EXPECT_EQ(lines[0][1], std::to_string(kWidth));
+    EXPECT_EQ(lines[0][1], std::to_string(kInteropWidth));
     expectWithin(fromHex(lines[0][3]), canvasBytes(gradient), 0);
 
     // Bottom first: the blend layers in reverse, then the folder with its contents.
@@ -331,8 +331,8 @@ TEST(PsdInteropAgPsd, ItsFilesDecodeToThePixelsItWrote) {
     REQUIRE_AG_PSD(agPsd);
     TemporaryFolder folder;
     std::ostringstream spec;
-    spec << "canvas " << kWidth << " " << kHeight << " " << toHex(canvasBytes(gradient)) << "\n";
-    spec << "layer " << toHex(asBytes("Bottom")) << " mul_ 255 0 0 0 0 " << kWidth << " " << kHeight << " "
+    spec << "canvas " << kInteropWidth << " " << kInteropHeight << " " << toHex(canvasBytes(gradient)) << "\n";
+    spec << "layer " << toHex(asBytes("Bottom")) << " mul_ 255 0 0 0 0 " << kInteropWidth << " " << kInteropHeight << " "
          << toHex(canvasBytes(stripes)) << "\n";
     spec << "group " << toHex(asBytes("Set")) << " open\n";
     spec << "layer " << toHex(asBytes("Top")) << " scrn 128 1 0 2 1 4 3 " << toHex(crop(spot, 2, 1, 4, 3)) << "\n";
