@@ -23,6 +23,44 @@ PsdReadBuffer subView(const uint8_t* data, uint64_t length) {
     return PsdReadBuffer{data, data != nullptr ? length : 0, 0, true};
 }
 
+// The payloads of a codec list as one array from the codec's allocator, in list order or reversed.
+template <typename T>
+T** listPayloadArray(const PsdList* list, int32_t* count, bool inListOrder) {
+    if (count != nullptr) {
+        *count = 0;
+    }
+    if (list == nullptr || list->count <= 0) {
+        return nullptr;
+    }
+    const int32_t total = list->count;
+    auto* items = static_cast<T**>(PsdCodec::allocator.allocateZeroed(total, sizeof(T*)));
+    if (items == nullptr) {
+        return nullptr;
+    }
+    int32_t i = 0;
+    for (PsdListNode* node = list->first; node != nullptr && i < total; node = node->next, ++i) {
+        items[inListOrder ? i : total - 1 - i] = static_cast<T*>(node->payload);
+    }
+    if (count != nullptr) {
+        *count = total;
+    }
+    return items;
+}
+
+template <typename T, typename Matches>
+T* findListPayload(const PsdList* list, Matches matches) {
+    if (list == nullptr) {
+        return nullptr;
+    }
+    for (PsdListNode* node = list->first; node != nullptr; node = node->next) {
+        auto* payload = static_cast<T*>(node->payload);
+        if (payload != nullptr && matches(*payload)) {
+            return payload;
+        }
+    }
+    return nullptr;
+}
+
 bool readSectionType(const PsdLayerRecord* layer, uint32_t blockKey, int64_t* type) {
     const PsdTaggedBlock* block = PsdCodec::findTaggedBlock(layer, blockKey);
     if (block == nullptr) {
@@ -670,73 +708,22 @@ int32_t PsdCodec::getColorMode(const PsdHeader* header) {
 }
 
 PsdLayerRecord** PsdCodec::getLayerRecords(const PsdLayerAndMaskInfo* layerAndMask, int32_t* count, bool inFileOrder) {
-    if (count != nullptr) {
-        *count = 0;
-    }
-    if (layerAndMask == nullptr || layerAndMask->layers == nullptr || layerAndMask->layers->count <= 0) {
-        return nullptr;
-    }
-    const int32_t total = layerAndMask->layers->count;
-    auto* records = static_cast<PsdLayerRecord**>(allocator.allocateZeroed(total, sizeof(PsdLayerRecord*)));
-    if (records == nullptr) {
-        return nullptr;
-    }
-    int32_t i = 0;
-    for (PsdListNode* node = layerAndMask->layers->first; node != nullptr && i < total; node = node->next, ++i) {
-        records[inFileOrder ? i : total - 1 - i] = static_cast<PsdLayerRecord*>(node->payload);
-    }
-    if (count != nullptr) {
-        *count = total;
-    }
-    return records;
+    return listPayloadArray<PsdLayerRecord>(layerAndMask != nullptr ? layerAndMask->layers : nullptr, count,
+                                            inFileOrder);
 }
 
 PsdTaggedBlock** PsdCodec::getTaggedBlocks(const PsdLayerRecord* layer, int32_t* count) {
-    if (count != nullptr) {
-        *count = 0;
-    }
-    if (layer == nullptr || layer->taggedBlocks == nullptr || layer->taggedBlocks->count <= 0) {
-        return nullptr;
-    }
-    const int32_t total = layer->taggedBlocks->count;
-    auto* blocks = static_cast<PsdTaggedBlock**>(allocator.allocateZeroed(total, sizeof(PsdTaggedBlock*)));
-    if (blocks == nullptr) {
-        return nullptr;
-    }
-    int32_t i = 0;
-    for (PsdListNode* node = layer->taggedBlocks->first; node != nullptr && i < total; node = node->next) {
-        blocks[i++] = static_cast<PsdTaggedBlock*>(node->payload);
-    }
-    if (count != nullptr) {
-        *count = total;
-    }
-    return blocks;
+    return listPayloadArray<PsdTaggedBlock>(layer != nullptr ? layer->taggedBlocks : nullptr, count, true);
 }
 
 PsdTaggedBlock* PsdCodec::findTaggedBlock(const PsdLayerRecord* layer, uint32_t blockKey) {
-    if (layer == nullptr || layer->taggedBlocks == nullptr) {
-        return nullptr;
-    }
-    for (PsdListNode* node = layer->taggedBlocks->first; node != nullptr; node = node->next) {
-        auto* block = static_cast<PsdTaggedBlock*>(node->payload);
-        if (block != nullptr && block->key == blockKey) {
-            return block;
-        }
-    }
-    return nullptr;
+    return findListPayload<PsdTaggedBlock>(layer != nullptr ? layer->taggedBlocks : nullptr,
+                                           [blockKey](const PsdTaggedBlock& block) { return block.key == blockKey; });
 }
 
 PsdImageResource* PsdCodec::findImageResource(const PsdImageResources* resources, int32_t id) {
-    if (resources == nullptr || resources->resources == nullptr) {
-        return nullptr;
-    }
-    for (PsdListNode* node = resources->resources->first; node != nullptr; node = node->next) {
-        auto* resource = static_cast<PsdImageResource*>(node->payload);
-        if (resource != nullptr && resource->id == id) {
-            return resource;
-        }
-    }
-    return nullptr;
+    return findListPayload<PsdImageResource>(resources != nullptr ? resources->resources : nullptr,
+                                             [id](const PsdImageResource& resource) { return resource.id == id; });
 }
 
 PsdBlendInfo* PsdCodec::getBlendInfo(const PsdLayerRecord* layer) {
