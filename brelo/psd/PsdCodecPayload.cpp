@@ -132,7 +132,31 @@ void freeSampler(void* sampler) {
     PsdCodec::allocator.release(sampler);
 }
 
+// Image resources whose whole payload is one versioned descriptor, for the parser and the release alike.
+bool isDescriptorResource(int32_t id) {
+    switch (id) {
+        case 1065:
+        case 1074:
+        case 1075:
+        case 1076:
+        case 1078:
+        case 1080:
+        case 1082:
+        case 1083:
+        case 1088:
+        case 3000:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void releaseResourcePayload(PsdImageResource* resource) {
+    if (isDescriptorResource(resource->id)) {
+        PsdCodec::freeDescriptor(static_cast<PsdDescriptor*>(resource->payload));
+        resource->payload = nullptr;
+        return;
+    }
     switch (resource->id) {
         case 1032: {
             auto* guides = static_cast<PsdGuides*>(resource->payload);
@@ -166,19 +190,6 @@ void releaseResourcePayload(PsdImageResource* resource) {
             }
             break;
         }
-        case 1065:
-        case 1074:
-        case 1075:
-        case 1076:
-        case 1078:
-        case 1080:
-        case 1082:
-        case 1083:
-        case 1088:
-        case 3000:
-            PsdCodec::freeDescriptor(static_cast<PsdDescriptor*>(resource->payload));
-            resource->payload = nullptr;
-            return;
         default:
             break;
     }
@@ -441,6 +452,12 @@ int32_t PsdCodec::parseImageResourcePayload(PsdImageResource* resource, PsdReadB
         return kErrorNoImageResources;
     }
     resource->releasePayload = releaseResourcePayload;
+    if (isDescriptorResource(resource->id)) {
+        PsdDescriptor* descriptor = nullptr;
+        const int32_t code = parseVersionedDescriptor(&descriptor, buffer);
+        resource->payload = descriptor;
+        return code;
+    }
     switch (resource->id) {
         case kResourceResolution: {
             auto* info = newPayloadRecord<PsdResolutionInfo>();
@@ -524,21 +541,6 @@ int32_t PsdCodec::parseImageResourcePayload(PsdImageResource* resource, PsdReadB
         }
         case 1050:
             return parseSlices(resource, buffer);
-        case 1065:
-        case 1074:
-        case 1075:
-        case 1076:
-        case 1078:
-        case 1080:
-        case 1082:
-        case 1083:
-        case 1088:
-        case 3000: {
-            PsdDescriptor* descriptor = nullptr;
-            const int32_t code = parseVersionedDescriptor(&descriptor, buffer);
-            resource->payload = descriptor;
-            return code;
-        }
         default:
             return kOk;
     }
