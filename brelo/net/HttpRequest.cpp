@@ -39,6 +39,19 @@ std::string currentTestCertificateFile() {
     return testCertificateFile;
 }
 
+// No exception may cross libcurl: a framework failure or an exhausted allocation inside a callback
+// goes to onFailure, which decides what the callback answers.
+template <typename Body, typename OnFailure>
+auto runCurlCallback(Body body, OnFailure onFailure) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const Exception& exception) {
+        return onFailure(exception);
+    } catch (const std::bad_alloc& error) {
+        return onFailure(Exception(error));
+    }
+}
+
 bool isFollowedRedirectStatus(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -490,47 +503,49 @@ size_t HttpRequest::writeCallback(char* data, size_t size, size_t count, void* u
     if (request->followRedirects && isFollowedRedirectStatus(request->currentStatus) && request->currentHasLocation) {
         return length;
     }
-    try {
-        if (dynamic_cast<ByteArrayOutputStream*>(request->outputStream.get()) != nullptr &&
-            request->receivedLength + static_cast<int64_t>(length) > request->maxMemoryBodyLength) {
-            request->errorMessage = "The response body is larger than the " +
-                                    std::to_string(request->maxMemoryBodyLength) + " bytes allowed in memory.";
-            return 0;
-        }
-        request->outputStream->write(reinterpret_cast<const uint8_t*>(data), 0, static_cast<int32_t>(length));
-        request->receivedLength += static_cast<int64_t>(length);
-    } catch (const Exception& exception) {
-        request->handleCallbackException(exception, false);
-        return 0;
-    } catch (const std::bad_alloc& error) {
-        request->handleCallbackException(Exception(error), false);
+    const bool written = runCurlCallback(
+        [&] {
+            if (dynamic_cast<ByteArrayOutputStream*>(request->outputStream.get()) != nullptr &&
+                request->receivedLength + static_cast<int64_t>(length) > request->maxMemoryBodyLength) {
+                request->errorMessage = "The response body is larger than the " +
+                                        std::to_string(request->maxMemoryBodyLength) + " bytes allowed in memory.";
+                return false;
+            }
+            request->outputStream->write(reinterpret_cast<const uint8_t*>(data), 0, static_cast<int32_t>(length));
+            request->receivedLength += static_cast<int64_t>(length);
+            return true;
+        },
+        [request](const Exception& exception) {
+            request->handleCallbackException(exception, false);
+            return false;
+        });
+    if (!written) {
         return 0;
     }
     if (!request->progressUpdatedEnabled) {
         return length;
     }
-    try {
-        if (request->getEventListener().get() != nullptr) {
-            const int32_t received = clampToInt32(request->receivedLength);
-            if (request->immediateMode) {
-                if (WeakLock<HttpRequestEventListener> listener = request->getEventListener().lock()) {
-                    listener->onHttpProgressUpdated(request, received, request->contentLength);
-                }
-            } else {
-                CurlSharedResource* shared = CurlSharedResource::getInstance().get();
-                if (HttpRequestHelper* helper = request->getHelperInUse(shared)) {
-                    helper->postProgressUpdated(request, received, request->contentLength);
+    return runCurlCallback(
+        [&] {
+            if (request->getEventListener().get() != nullptr) {
+                const int32_t received = clampToInt32(request->receivedLength);
+                if (request->immediateMode) {
+                    if (WeakLock<HttpRequestEventListener> listener = request->getEventListener().lock()) {
+                        listener->onHttpProgressUpdated(request, received, request->contentLength);
+                    }
+                } else {
+                    CurlSharedResource* shared = CurlSharedResource::getInstance().get();
+                    if (HttpRequestHelper* helper = request->getHelperInUse(shared)) {
+                        helper->postProgressUpdated(request, received, request->contentLength);
+                    }
                 }
             }
-        }
-    } catch (const Exception& exception) {
-        request->handleCallbackException(exception, true);
-        return 0;
-    } catch (const std::bad_alloc& error) {
-        request->handleCallbackException(Exception(error), true);
-        return 0;
-    }
-    return length;
+            return length;
+        },
+        [request](const Exception& exception) {
+            request->handleCallbackException(exception, true);
+            return size_t{0};
+        });
 }
 
 size_t HttpRequest::headerCallback(char* data, size_t size, size_t count, void* user) {
@@ -539,49 +554,48 @@ size_t HttpRequest::headerCallback(char* data, size_t size, size_t count, void* 
     if (request->cancelled.load()) {
         return 0;
     }
-    try {
-        const std::string line(data, length);
-        if (length >= 5 && line.compare(0, 5, "HTTP/") == 0) {
-            request->responseHeaders->releaseBuffer();
-            request->contentLength = -1;
-            request->receivedLength = 0;
-            request->currentHasLocation = false;
-            const size_t space = line.find(' ');
-            request->currentStatus = space == std::string::npos ? 0 : std::atoi(line.c_str() + space + 1);
-        }
-        request->responseHeaders->write(reinterpret_cast<const uint8_t*>(data), 0, static_cast<int32_t>(length));
-        const std::string lower = lowerCased(line);
-        if (StringUtil::startsWith(lower, "location:") && !StringUtil::trimSpaces(line.substr(9)).empty()) {
-            request->currentHasLocation = true;
-        }
-        if (request->progressUpdatedEnabled && request->contentLength < 0 &&
-            StringUtil::startsWith(lower, "content-length:")) {
-            // A value that is not a 32-bit decimal number leaves the length unknown.
-            const std::string value = StringUtil::trimSpaces(lower.substr(15));
-            int64_t parsed = 0;
-            bool valid = !value.empty();
-            for (char c : value) {
-                if (c == '\r' || c == '\n') {
-                    break;
-                }
-                if (c < '0' || c > '9' || parsed > INT32_MAX) {
-                    valid = false;
-                    break;
-                }
-                parsed = parsed * 10 + (c - '0');
+    return runCurlCallback(
+        [&] {
+            const std::string line(data, length);
+            if (length >= 5 && line.compare(0, 5, "HTTP/") == 0) {
+                request->responseHeaders->releaseBuffer();
+                request->contentLength = -1;
+                request->receivedLength = 0;
+                request->currentHasLocation = false;
+                const size_t space = line.find(' ');
+                request->currentStatus = space == std::string::npos ? 0 : std::atoi(line.c_str() + space + 1);
             }
-            if (valid && parsed <= INT32_MAX) {
-                request->contentLength = static_cast<int32_t>(parsed);
+            request->responseHeaders->write(reinterpret_cast<const uint8_t*>(data), 0, static_cast<int32_t>(length));
+            const std::string lower = lowerCased(line);
+            if (StringUtil::startsWith(lower, "location:") && !StringUtil::trimSpaces(line.substr(9)).empty()) {
+                request->currentHasLocation = true;
             }
-        }
-    } catch (const Exception& exception) {
-        request->handleCallbackException(exception, false);
-        return 0;
-    } catch (const std::bad_alloc& error) {
-        request->handleCallbackException(Exception(error), false);
-        return 0;
-    }
-    return length;
+            if (request->progressUpdatedEnabled && request->contentLength < 0 &&
+                StringUtil::startsWith(lower, "content-length:")) {
+                // A value that is not a 32-bit decimal number leaves the length unknown.
+                const std::string value = StringUtil::trimSpaces(lower.substr(15));
+                int64_t parsed = 0;
+                bool valid = !value.empty();
+                for (char c : value) {
+                    if (c == '\r' || c == '\n') {
+                        break;
+                    }
+                    if (c < '0' || c > '9' || parsed > INT32_MAX) {
+                        valid = false;
+                        break;
+                    }
+                    parsed = parsed * 10 + (c - '0');
+                }
+                if (valid && parsed <= INT32_MAX) {
+                    request->contentLength = static_cast<int32_t>(parsed);
+                }
+            }
+            return length;
+        },
+        [request](const Exception& exception) {
+            request->handleCallbackException(exception, false);
+            return size_t{0};
+        });
 }
 
 int HttpRequest::progressCallback(void* user, int64_t downloadTotal, int64_t downloadNow, int64_t uploadTotal,
@@ -593,28 +607,27 @@ int HttpRequest::progressCallback(void* user, int64_t downloadTotal, int64_t dow
     if (!request->progressTotalEnabled) {
         return 0;
     }
-    try {
-        if (request->getEventListener().get() == nullptr) {
+    return runCurlCallback(
+        [&] {
+            if (request->getEventListener().get() == nullptr) {
+                return 0;
+            }
+            if (request->immediateMode) {
+                if (WeakLock<HttpRequestEventListener> listener = request->getEventListener().lock()) {
+                    listener->onHttpProgressTotal(request, downloadTotal, downloadNow, uploadTotal, uploadNow);
+                }
+            } else {
+                CurlSharedResource* shared = CurlSharedResource::getInstance().get();
+                if (HttpRequestHelper* helper = request->getHelperInUse(shared)) {
+                    helper->postProgressTotal(request, downloadTotal, downloadNow, uploadTotal, uploadNow);
+                }
+            }
             return 0;
-        }
-        if (request->immediateMode) {
-            if (WeakLock<HttpRequestEventListener> listener = request->getEventListener().lock()) {
-                listener->onHttpProgressTotal(request, downloadTotal, downloadNow, uploadTotal, uploadNow);
-            }
-        } else {
-            CurlSharedResource* shared = CurlSharedResource::getInstance().get();
-            if (HttpRequestHelper* helper = request->getHelperInUse(shared)) {
-                helper->postProgressTotal(request, downloadTotal, downloadNow, uploadTotal, uploadNow);
-            }
-        }
-    } catch (const Exception& exception) {
-        request->handleCallbackException(exception, true);
-        return 1;
-    } catch (const std::bad_alloc& error) {
-        request->handleCallbackException(Exception(error), true);
-        return 1;
-    }
-    return 0;
+        },
+        [request](const Exception& exception) {
+            request->handleCallbackException(exception, true);
+            return 1;
+        });
 }
 
 std::vector<std::string> HttpRequest::getResponseHeaderLines() const {
