@@ -44,11 +44,11 @@ inline std::vector<uint8_t> streamBytes(const ByteArrayOutputStream& out) {
     return std::vector<uint8_t>(out.getBuffer(), out.getBuffer() + out.getLength());
 }
 
-// A folder removed with everything in it when the test ends.
+// A folder removed with everything in it when the test ends; prefix names the tests that made it.
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brelo-image-XXXXXX").string();
+    explicit TemporaryFolder(const std::string& prefix = "brelo-image") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         path = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
     }
     TemporaryFolder(const TemporaryFolder&) = delete;

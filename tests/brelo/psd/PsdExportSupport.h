@@ -1,8 +1,5 @@
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,24 +9,13 @@
 #include "PsdTestSupport.h"
 #include "brelo/image/PlainImageInner.h"
 #include "brelo/psd/PsdExporter.h"
+#include "tests/brelo/image/ImageTestSupport.h"
 
 namespace brelo::psdtest {
 
-class TemporaryFolder {
+class TemporaryFolder : public test::TemporaryFolder {
 public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brelo-psd-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-
-    std::string path;
+    TemporaryFolder() : test::TemporaryFolder("brelo-psd") {}
 };
 
 inline std::vector<uint8_t> fileBytes(const std::string& path) {
