@@ -136,6 +136,48 @@ IntRange clipRange(int64_t start, int64_t length, int64_t limit) {
     return {static_cast<int32_t>(begin), static_cast<int32_t>(end)};
 }
 
+// Resizing that grows one axis and shrinks the other: linear between the two nearest source lines
+// along the stretched axis, the average of the covered source pixels along the shrunk one.
+void stretchAndAverageAxes(const uint8_t* from, int32_t sw, int32_t sh, uint8_t* to, int32_t width, int32_t height,
+                           bool stretchRows) {
+    const int32_t stretchedSource = stretchRows ? sh : sw;
+    const int32_t stretchedTarget = stretchRows ? height : width;
+    const int32_t averagedSource = stretchRows ? sw : sh;
+    const int32_t averagedTarget = stretchRows ? width : height;
+    const float stretchScale = static_cast<float>(stretchedSource) / static_cast<float>(stretchedTarget);
+    const float averageScale = static_cast<float>(averagedSource) / static_cast<float>(averagedTarget);
+    // Source pixel at position `along` on the stretched axis and `across` on the averaged one.
+    const auto sample = [from, sw, stretchRows](int32_t along, int32_t across) {
+        const int32_t x = stretchRows ? across : along;
+        const int32_t y = stretchRows ? along : across;
+        return from + (static_cast<size_t>(y) * sw + x) * 4;
+    };
+    for (int32_t i = 0; i < stretchedTarget; ++i) {
+        const float position = stretchScale * (static_cast<float>(i) + 0.5f);
+        const auto o = static_cast<int32_t>(std::floor(position - 0.5f));
+        const float t = position - static_cast<float>(o) - 0.5f;
+        const int32_t near0 = std::clamp(o, 0, stretchedSource - 1);
+        const int32_t near1 = std::clamp(o + 1, 0, stretchedSource - 1);
+        for (int32_t j = 0; j < averagedTarget; ++j) {
+            const float u = averageScale * static_cast<float>(j);
+            const int32_t begin = std::min(static_cast<int32_t>(std::floor(u)), averagedSource - 1);
+            const int32_t end =
+                std::clamp(static_cast<int32_t>(std::floor(u + averageScale)), begin + 1, averagedSource);
+            const int32_t x = stretchRows ? j : i;
+            const int32_t y = stretchRows ? i : j;
+            uint8_t* target = to + (static_cast<size_t>(y) * width + x) * 4;
+            for (int c = 0; c < 4; ++c) {
+                float sum = 0.0f;
+                for (int32_t k = begin; k < end; ++k) {
+                    sum += static_cast<float>(sample(near0, k)[c]) * (1.0f - t) +
+                           static_cast<float>(sample(near1, k)[c]) * t;
+                }
+                target[c] = static_cast<uint8_t>(static_cast<int32_t>(sum / static_cast<float>(end - begin)));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 uint8_t* PlainImageInnerBase::newPixelBlock(int32_t width, int32_t height) {
@@ -953,74 +995,25 @@ int32_t PlainImageInnerBase::enlargeSmooth(const PlainImageInnerBase& source, in
 
 bool PlainImageInnerBase::shrinkWidthStretchHeightFrom(const PlainImageInnerBase& source, int32_t width,
                                                        int32_t height) {
-    const int32_t sw = source.width;
-    const int32_t sh = source.height;
-    if (width > sw || height < sh || width <= 0 || height <= 0 || source.pixels == nullptr) {
+    if (width > source.width || height < source.height || width <= 0 || height <= 0 || source.pixels == nullptr) {
         return false;
     }
     const uint8_t* from = source.getPixelsWithFormat(PixelDataFormat::RGBA8bit);
     allocatePixels(width, height);
-    uint8_t* to = getPixelsWithFormat(PixelDataFormat::RGBA8bit);
-    const float scaleY = static_cast<float>(sh) / static_cast<float>(height);
-    const float scaleX = static_cast<float>(sw) / static_cast<float>(width);
-    for (int32_t y = 0; y < height; ++y) {
-        const float ly = scaleY * (static_cast<float>(y) + 0.5f);
-        const auto o = static_cast<int32_t>(std::floor(ly - 0.5f));
-        const float t = ly - static_cast<float>(o) - 0.5f;
-        const uint8_t* row0 = from + static_cast<size_t>(std::clamp(o, 0, sh - 1)) * sw * 4;
-        const uint8_t* row1 = from + static_cast<size_t>(std::clamp(o + 1, 0, sh - 1)) * sw * 4;
-        for (int32_t x = 0; x < width; ++x) {
-            const float u = scaleX * static_cast<float>(x);
-            const int32_t begin = std::min(static_cast<int32_t>(std::floor(u)), sw - 1);
-            const int32_t end = std::clamp(static_cast<int32_t>(std::floor(u + scaleX)), begin + 1, sw);
-            uint8_t* target = to + (static_cast<size_t>(y) * width + x) * 4;
-            for (int c = 0; c < 4; ++c) {
-                float sum = 0.0f;
-                for (int32_t column = begin; column < end; ++column) {
-                    sum += static_cast<float>(row0[column * 4 + c]) * (1.0f - t) +
-                           static_cast<float>(row1[column * 4 + c]) * t;
-                }
-                target[c] = static_cast<uint8_t>(static_cast<int32_t>(sum / static_cast<float>(end - begin)));
-            }
-        }
-    }
+    stretchAndAverageAxes(from, source.width, source.height, getPixelsWithFormat(PixelDataFormat::RGBA8bit), width,
+                          height, true);
     return true;
 }
 
 bool PlainImageInnerBase::stretchWidthShrinkHeightFrom(const PlainImageInnerBase& source, int32_t width,
                                                        int32_t height) {
-    const int32_t sw = source.width;
-    const int32_t sh = source.height;
-    if (width < sw || height > sh || width <= 0 || height <= 0 || source.pixels == nullptr) {
+    if (width < source.width || height > source.height || width <= 0 || height <= 0 || source.pixels == nullptr) {
         return false;
     }
     const uint8_t* from = source.getPixelsWithFormat(PixelDataFormat::RGBA8bit);
     allocatePixels(width, height);
-    uint8_t* to = getPixelsWithFormat(PixelDataFormat::RGBA8bit);
-    const float scaleY = static_cast<float>(sh) / static_cast<float>(height);
-    const float scaleX = static_cast<float>(sw) / static_cast<float>(width);
-    for (int32_t x = 0; x < width; ++x) {
-        const float lx = scaleX * (static_cast<float>(x) + 0.5f);
-        const auto o = static_cast<int32_t>(std::floor(lx - 0.5f));
-        const float t = lx - static_cast<float>(o) - 0.5f;
-        const int32_t column0 = std::clamp(o, 0, sw - 1);
-        const int32_t column1 = std::clamp(o + 1, 0, sw - 1);
-        for (int32_t y = 0; y < height; ++y) {
-            const float v = static_cast<float>(y) * scaleY;
-            const int32_t begin = std::min(static_cast<int32_t>(std::floor(v)), sh - 1);
-            const int32_t end = std::clamp(static_cast<int32_t>(std::floor(v + scaleY)), begin + 1, sh);
-            uint8_t* target = to + (static_cast<size_t>(y) * width + x) * 4;
-            for (int c = 0; c < 4; ++c) {
-                float sum = 0.0f;
-                for (int32_t row = begin; row < end; ++row) {
-                    const uint8_t* line = from + static_cast<size_t>(row) * sw * 4;
-                    sum += static_cast<float>(line[column0 * 4 + c]) * (1.0f - t) +
-                           static_cast<float>(line[column1 * 4 + c]) * t;
-                }
-                target[c] = static_cast<uint8_t>(static_cast<int32_t>(sum / static_cast<float>(end - begin)));
-            }
-        }
-    }
+    stretchAndAverageAxes(from, source.width, source.height, getPixelsWithFormat(PixelDataFormat::RGBA8bit), width,
+                          height, false);
     return true;
 }
 
