@@ -61,6 +61,27 @@ T* findListPayload(const PsdList* list, Matches matches) {
     return nullptr;
 }
 
+// A layer channel's stored bytes behind its compression field, for the size check and the decoding
+// alike. Masks are not part of the pixels and answer false.
+bool openLayerChannel(const PsdChannel* channel, PsdReadBuffer* view, int16_t* compression, int32_t* code) {
+    *code = PsdCodec::kOk;
+    if (channel == nullptr || channel->id == PsdCodec::kChannelUserMask ||
+        channel->id == PsdCodec::kChannelRealUserMask) {
+        return false;
+    }
+    if (channel->rawData == nullptr) {
+        *code = PsdCodec::kErrorNothingToDecode;
+        return false;
+    }
+    if (channel->availableLength < channel->dataLength) {
+        *code = PsdCodec::kErrorDataRange;
+        return false;
+    }
+    *view = subView(channel->rawData, channel->dataLength);
+    *compression = channel->dataLength > 1 ? static_cast<int16_t>(PsdCodec::readU16(view)) : PsdCodec::kCompressionRaw;
+    return true;
+}
+
 bool readSectionType(const PsdLayerRecord* layer, uint32_t blockKey, int64_t* type) {
     const PsdTaggedBlock* block = PsdCodec::findTaggedBlock(layer, blockKey);
     if (block == nullptr) {
@@ -1030,18 +1051,15 @@ int32_t PsdCodec::decodeLayer(PsdLayerRecord* layer, bool flip) {
     // the rectangle.
     const uint64_t countSize = isPsb(layer->header) ? 4 : 2;
     for (int32_t i = 0; i < layer->channelCount && layer->channels != nullptr; ++i) {
-        const PsdChannel* channel = layer->channels[i];
-        if (channel == nullptr || channel->id == kChannelUserMask || channel->id == kChannelRealUserMask) {
+        PsdReadBuffer view{};
+        int16_t compression = kCompressionRaw;
+        int32_t code = kOk;
+        if (!openLayerChannel(layer->channels[i], &view, &compression, &code)) {
+            if (code != kOk) {
+                return code;
+            }
             continue;
         }
-        if (channel->rawData == nullptr) {
-            return kErrorNothingToDecode;
-        }
-        if (channel->availableLength < channel->dataLength) {
-            return kErrorDataRange;
-        }
-        PsdReadBuffer view = subView(channel->rawData, channel->dataLength);
-        const int16_t compression = channel->dataLength > 1 ? static_cast<int16_t>(readU16(&view)) : kCompressionRaw;
         if (compression == kCompressionRaw && !hasBytes(&view, plane)) {
             return kErrorDataRange;
         }
@@ -1060,19 +1078,14 @@ int32_t PsdCodec::decodeLayer(PsdLayerRecord* layer, bool flip) {
     ComposeChannels channels{};
     for (int32_t i = 0; i < layer->channelCount && layer->channels != nullptr; ++i) {
         PsdChannel* channel = layer->channels[i];
-        if (channel == nullptr || channel->id == kChannelUserMask || channel->id == kChannelRealUserMask) {
-            continue;
-        }
-        if (channel->rawData == nullptr) {
-            return kErrorNothingToDecode;
-        }
-        if (channel->availableLength < channel->dataLength) {
-            return kErrorDataRange;
-        }
-        PsdReadBuffer view = subView(channel->rawData, channel->dataLength);
+        PsdReadBuffer view{};
         int16_t compression = kCompressionRaw;
-        if (channel->dataLength > 1) {
-            compression = static_cast<int16_t>(readU16(&view));
+        int32_t openCode = kOk;
+        if (!openLayerChannel(channel, &view, &compression, &openCode)) {
+            if (openCode != kOk) {
+                return openCode;
+            }
+            continue;
         }
         if (compression == kCompressionRaw) {
             if (!hasBytes(&view, plane) || plane > SIZE_MAX) {
