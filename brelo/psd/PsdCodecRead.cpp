@@ -82,6 +82,17 @@ bool openLayerChannel(const PsdChannel* channel, PsdReadBuffer* view, int16_t* c
     return true;
 }
 
+// An uncompressed plane taken over as it is stored; the caller has checked that the bytes are there.
+bool replaceWithCopy(uint8_t** plane, const uint8_t* data, uint64_t size) {
+    PsdCodec::allocator.release(*plane);
+    *plane = static_cast<uint8_t*>(PsdCodec::allocator.allocate(static_cast<size_t>(size)));
+    if (*plane == nullptr) {
+        return false;
+    }
+    std::memcpy(*plane, data, static_cast<size_t>(size));
+    return true;
+}
+
 bool readSectionType(const PsdLayerRecord* layer, uint32_t blockKey, int64_t* type) {
     const PsdTaggedBlock* block = PsdCodec::findTaggedBlock(layer, blockKey);
     if (block == nullptr) {
@@ -948,12 +959,9 @@ int32_t PsdCodec::decodeImageData(PsdImageData* imageData, bool flip) {
         if (imageData->encoded.size < total || total > SIZE_MAX) {
             return kErrorDataRange;
         }
-        allocator.release(planes->plane);
-        planes->plane = static_cast<uint8_t*>(allocator.allocate(static_cast<size_t>(total)));
-        if (planes->plane == nullptr) {
+        if (!replaceWithCopy(&planes->plane, imageData->encoded.data, total)) {
             return kErrorAllocation;
         }
-        std::memcpy(planes->plane, imageData->encoded.data, static_cast<size_t>(total));
     } else if (imageData->compression == kCompressionRle) {
         PsdReadBuffer encoded = imageData->encoded;
         encoded.position = 0;
@@ -1091,12 +1099,9 @@ int32_t PsdCodec::decodeLayer(PsdLayerRecord* layer, bool flip) {
             if (!hasBytes(&view, plane) || plane > SIZE_MAX) {
                 return kErrorDataRange;
             }
-            allocator.release(channel->plane);
-            channel->plane = static_cast<uint8_t*>(allocator.allocate(static_cast<size_t>(plane)));
-            if (channel->plane == nullptr) {
+            if (!replaceWithCopy(&channel->plane, view.data + view.position, plane)) {
                 return kErrorAllocation;
             }
-            std::memcpy(channel->plane, view.data + view.position, static_cast<size_t>(plane));
         } else if (compression == kCompressionRle) {
             const int32_t code = unpackRows(&view, layer->header, plane, height, 1, &channel->plane);
             if (code != kOk) {
