@@ -214,6 +214,27 @@ private:
         }
     }
     [[noreturn]] static void throwNotEnough(int64_t n, const char32_t* operation);
+    // One value of n stored bytes: checked against the frames first, counted after.
+    template <typename Read>
+    auto readChecked(int64_t n, const char32_t* operation, Read read) {
+        require(n, operation);
+        auto value = read();
+        advance(n);
+        return value;
+    }
+    // A counted array of fixed-size values; a missing count leaves values as they are.
+    template <typename T, typename ReadOne>
+    void readArray(std::vector<T>& values, int64_t size, const char32_t* operation, ReadOne readOne) {
+        if (!canRead(4)) {
+            return;
+        }
+        const int32_t count = dataStream->readInt();
+        advance(4);
+        for (int32_t i = 0; i < count; ++i) {
+            values.push_back(readChecked(size, operation, readOne));
+        }
+    }
+    brelo::Vector readVectorUnchecked();
     // Reads count bytes that the frames allow; allocates only as the data really arrives.
     std::unique_ptr<uint8_t[]> readBlock(int64_t count);
     bool readElement(Chunk& element, std::initializer_list<int32_t> allowedIds) {
