@@ -474,41 +474,13 @@ std::unique_ptr<ChunkInputStream> ChunkInputStream::openPlainStream(const Binary
 
 Encrypted<brelo::String> ChunkInputStream::readEncryptedStringWithDefault(const brelo::String& value,
                                                                          const EncryptionFunction* opener) {
-    Encrypted<brelo::String> result(value, Binary(), true);
-    if (!canRead(4)) {
-        return result;
-    }
-    result.sealed = readBinary();
-    Binary plain = openSealed(result.sealed, opener);
-    if (!plain.hasData()) {
-        return result;
-    }
-    struct WipePlain {
-        Binary& bytes;
-        ~WipePlain() { bytes.wipe(); }
-    } wipe{plain};
-    result.value = openPlainStream(plain)->readString();
-    result.needsSeal = false;
-    return result;
+    return readEncrypted(Encrypted<brelo::String>(value, Binary(), true), opener,
+                         [](ChunkInputStream& opened) { return opened.readString(); });
 }
 
 Encrypted<double> ChunkInputStream::readEncryptedTimeWithDefault(const double& value, const EncryptionFunction* opener) {
-    Encrypted<double> result(value, Binary(), true);
-    if (!canRead(4)) {
-        return result;
-    }
-    result.sealed = readBinary();
-    Binary plain = openSealed(result.sealed, opener);
-    if (!plain.hasData()) {
-        return result;
-    }
-    struct WipePlain {
-        Binary& bytes;
-        ~WipePlain() { bytes.wipe(); }
-    } wipe{plain};
-    result.value = openPlainStream(plain)->readTime();
-    result.needsSeal = false;
-    return result;
+    return readEncrypted(Encrypted<double>(value, Binary(), true), opener,
+                         [](ChunkInputStream& opened) { return opened.readTime(); });
 }
 
 }  // namespace veskpaint

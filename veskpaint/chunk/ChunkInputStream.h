@@ -169,23 +169,9 @@ public:
     template <typename T>
     Encrypted<std::vector<std::unique_ptr<T>>> readEncryptedChunk(const EncryptionFunction* opener,
                                                                    std::initializer_list<int32_t> allowedIds = {}) {
-        Encrypted<std::vector<std::unique_ptr<T>>> result;
-        if (!canRead(4)) {
-            return result;
-        }
-        result.sealed = readBinary();
-        Binary plain = openSealed(result.sealed, opener);
-        if (!plain.hasData()) {
-            return result;
-        }
-        struct WipePlain {
-            Binary& bytes;
-            ~WipePlain() { bytes.wipe(); }
-        } wipe{plain};
-        auto opened = openPlainStream(plain);
-        result.value = opened->template readSubChunks<T>(allowedIds);
-        result.needsSeal = false;
-        return result;
+        return readEncrypted(Encrypted<std::vector<std::unique_ptr<T>>>(), opener, [allowedIds](ChunkInputStream& opened) {
+            return opened.template readSubChunks<T>(allowedIds);
+        });
     }
 
     // A list of mixed record classes: each stored record is created by the factory.
@@ -244,6 +230,26 @@ private:
     // wanted; true when it was accepted.
     bool readElementIf(Chunk& element, std::initializer_list<int32_t> allowedIds, bool wanted);
     bool readFirstElement(Chunk& element, std::initializer_list<int32_t> allowedIds);
+    // Keeps result (the default) when the sealed bytes are missing or cannot be opened; the
+    // opened plain bytes are wiped whatever readPlain does.
+    template <typename T, typename ReadPlain>
+    Encrypted<T> readEncrypted(Encrypted<T> result, const EncryptionFunction* opener, ReadPlain readPlain) {
+        if (!canRead(4)) {
+            return result;
+        }
+        result.sealed = readBinary();
+        Binary plain = openSealed(result.sealed, opener);
+        if (!plain.hasData()) {
+            return result;
+        }
+        struct WipePlain {
+            Binary& bytes;
+            ~WipePlain() { bytes.wipe(); }
+        } wipe{plain};
+        result.value = readPlain(*openPlainStream(plain));
+        result.needsSeal = false;
+        return result;
+    }
     static Binary openSealed(const Binary& sealed, const EncryptionFunction* opener);
     static std::unique_ptr<ChunkInputStream> openPlainStream(const Binary& plain);
 
