@@ -197,6 +197,22 @@ int32_t ChunkInputStream::readBinaryLength() {
     return readChecked(4, U"readBinaryLength", [this] { return dataStream->readInt(); });
 }
 
+std::vector<uint8_t> ChunkInputStream::readGrowing(int64_t count) {
+    // The source cannot vouch for the bytes: the block grows geometrically as they arrive,
+    // so memory stays within twice what really came.
+    std::vector<uint8_t> bytes;
+    int64_t step = std::max<int64_t>(dataStream->available(), kFirstBlockStep);
+    while (static_cast<int64_t>(bytes.size()) < count) {
+        step = std::min<int64_t>(step, count - static_cast<int64_t>(bytes.size()));
+        const size_t at = bytes.size();
+        bytes.resize(at + static_cast<size_t>(step));
+        dataStream->readFully(bytes.data(), static_cast<int32_t>(at), static_cast<int32_t>(step));
+        advance(step);
+        step = static_cast<int64_t>(bytes.size());
+    }
+    return bytes;
+}
+
 std::unique_ptr<uint8_t[]> ChunkInputStream::readBlock(int64_t count) {
     const int64_t available = dataStream->available();
     if (available >= count) {
@@ -205,18 +221,7 @@ std::unique_ptr<uint8_t[]> ChunkInputStream::readBlock(int64_t count) {
         advance(count);
         return bytes;
     }
-    // The source cannot vouch for the bytes: the block grows geometrically as they arrive,
-    // so memory stays within twice what really came.
-    std::vector<uint8_t> grown;
-    int64_t step = std::max<int64_t>(available, kFirstBlockStep);
-    while (static_cast<int64_t>(grown.size()) < count) {
-        step = std::min<int64_t>(step, count - static_cast<int64_t>(grown.size()));
-        const size_t at = grown.size();
-        grown.resize(at + static_cast<size_t>(step));
-        dataStream->readFully(grown.data() + at, 0, static_cast<int32_t>(step));
-        advance(step);
-        step = static_cast<int64_t>(grown.size());
-    }
+    const std::vector<uint8_t> grown = readGrowing(count);
     auto bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(count));
     std::memcpy(bytes.get(), grown.data(), static_cast<size_t>(count));
     return bytes;
@@ -402,17 +407,7 @@ std::vector<uint8_t> ChunkInputStream::readRemainingBytes() {
     if (remainder <= 0) {
         return {};
     }
-    std::vector<uint8_t> bytes;
-    int64_t step = std::max<int64_t>(dataStream->available(), kFirstBlockStep);
-    while (static_cast<int64_t>(bytes.size()) < remainder) {
-        step = std::min<int64_t>(step, remainder - static_cast<int64_t>(bytes.size()));
-        const size_t at = bytes.size();
-        bytes.resize(at + static_cast<size_t>(step));
-        dataStream->readFully(bytes.data(), static_cast<int32_t>(at), static_cast<int32_t>(step));
-        advance(step);
-        step = static_cast<int64_t>(bytes.size());
-    }
-    return bytes;
+    return readGrowing(remainder);
 }
 
 bool ChunkInputStream::readElementIf(Chunk& element, std::initializer_list<int32_t> allowedIds, bool wanted) {

@@ -223,6 +223,8 @@ private:
     brelo::Vector readVectorUnchecked();
     // Reads count bytes that the frames allow; allocates only as the data really arrives.
     std::unique_ptr<uint8_t[]> readBlock(int64_t count);
+    // Reads count bytes, growing the buffer only as they really arrive.
+    std::vector<uint8_t> readGrowing(int64_t count);
     bool readElement(Chunk& element, std::initializer_list<int32_t> allowedIds) {
         return readElementIf(element, allowedIds, true);
     }
