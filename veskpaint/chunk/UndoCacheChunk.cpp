@@ -514,26 +514,7 @@ bool UndoCacheChunk::decodeImage(brelo::PlainImageInner<true>* image) const {
         return false;
     }
     if (Image.hasData() && Image.length != 0) {
-        brelo::ByteArrayInputStream in(Image.data.get(), Image.length);
-        int32_t width = 0;
-        int32_t height = 0;
-        uint8_t* decoded = nullptr;
-        bool loaded = false;
-        try {
-            loaded = brelo::ImageIO::loadImage(in, static_cast<brelo::ImageFormat>(Format), &width, &height, &decoded,
-                                               nullptr);
-        } catch (const brelo::Exception&) {
-            loaded = false;
-        }
-        if (!loaded) {
-            delete[] decoded;
-            return false;
-        }
-        delete[] image->pixels;
-        image->pixels = decoded;
-        image->width = width;
-        image->height = height;
-        return true;
+        return decodeStoredImage(Image, Format, image);
     }
     if (ImageWidth <= 0 || ImageHeight <= 0) {
         return true;
