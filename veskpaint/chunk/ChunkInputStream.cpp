@@ -140,89 +140,77 @@ int32_t ChunkInputStream::position() {
 }
 
 bool ChunkInputStream::readBoolean() {
-    require(1, U"readBoolean");
-    const bool value = dataStream->readBoolean();
-    advance(1);
-    return value;
+    return readChecked(1, U"readBoolean", [this] { return dataStream->readBoolean(); });
 }
 
 uint8_t ChunkInputStream::readByte() {
-    require(1, U"readByte");
-    const int32_t value = dataStream->readByte();
-    advance(1);
-    return static_cast<uint8_t>(value);
+    return static_cast<uint8_t>(readChecked(1, U"readByte", [this] { return dataStream->readByte(); }));
 }
 
 int16_t ChunkInputStream::readShort() {
-    require(2, U"readShort");
-    const int16_t value = dataStream->readShort();
-    advance(2);
-    return value;
+    return readChecked(2, U"readShort", [this] { return dataStream->readShort(); });
 }
 
 int32_t ChunkInputStream::readInt() {
-    require(4, U"readInt");
-    const int32_t value = dataStream->readInt();
-    advance(4);
-    return value;
+    return readChecked(4, U"readInt", [this] { return dataStream->readInt(); });
 }
 
 int32_t ChunkInputStream::readColorValue() {
-    require(4, U"readColorValue");
-    const int32_t value = dataStream->readInt();
-    advance(4);
-    return value;
+    return readChecked(4, U"readColorValue", [this] { return dataStream->readInt(); });
 }
 
 int64_t ChunkInputStream::readLong() {
-    require(8, U"readLong");
-    const int64_t value = dataStream->readLong();
-    advance(8);
-    return value;
+    return readChecked(8, U"readLong", [this] { return dataStream->readLong(); });
 }
 
 float ChunkInputStream::readFloat() {
-    require(4, U"readFloat");
-    const float value = dataStream->readFloat();
-    advance(4);
-    return value;
+    return readChecked(4, U"readFloat", [this] { return dataStream->readFloat(); });
 }
 
 double ChunkInputStream::readDouble() {
-    require(8, U"readDouble");
-    const double value = dataStream->readDouble();
-    advance(8);
-    return value;
+    return readChecked(8, U"readDouble", [this] { return dataStream->readDouble(); });
 }
 
 double ChunkInputStream::readTime() {
-    require(8, U"readTime");
-    const double value = dataStream->readDouble();
-    advance(8);
-    return value;
+    return readChecked(8, U"readTime", [this] { return dataStream->readDouble(); });
 }
 
 brelo::Color ChunkInputStream::readColor() {
-    require(4, U"readColor");
-    uint8_t bytes[4];
-    dataStream->readFully(bytes, 0, 4);
-    advance(4);
-    return brelo::Color(bytes[0], bytes[1], bytes[2], bytes[3]);
+    return readChecked(4, U"readColor", [this] {
+        uint8_t bytes[4];
+        dataStream->readFully(bytes, 0, 4);
+        return brelo::Color(bytes[0], bytes[1], bytes[2], bytes[3]);
+    });
 }
 
 brelo::Vector ChunkInputStream::readVector() {
-    require(8, U"readVector");
+    return readChecked(8, U"readVector", [this] { return readVectorUnchecked(); });
+}
+
+brelo::Vector ChunkInputStream::readVectorUnchecked() {
     const float x = dataStream->readFloat();
     const float y = dataStream->readFloat();
-    advance(8);
     return brelo::Vector(x, y);
 }
 
 int32_t ChunkInputStream::readBinaryLength() {
-    require(4, U"readBinaryLength");
-    const int32_t length = dataStream->readInt();
-    advance(4);
-    return length;
+    return readChecked(4, U"readBinaryLength", [this] { return dataStream->readInt(); });
+}
+
+std::vector<uint8_t> ChunkInputStream::readGrowing(int64_t count) {
+    // The source cannot vouch for the bytes: the block grows geometrically as they arrive,
+    // so memory stays within twice what really came.
+    std::vector<uint8_t> bytes;
+    int64_t step = std::max<int64_t>(dataStream->available(), kFirstBlockStep);
+    while (static_cast<int64_t>(bytes.size()) < count) {
+        step = std::min<int64_t>(step, count - static_cast<int64_t>(bytes.size()));
+        const size_t at = bytes.size();
+        bytes.resize(at + static_cast<size_t>(step));
+        dataStream->readFully(bytes.data(), static_cast<int32_t>(at), static_cast<int32_t>(step));
+        advance(step);
+        step = static_cast<int64_t>(bytes.size());
+    }
+    return bytes;
 }
 
 std::unique_ptr<uint8_t[]> ChunkInputStream::readBlock(int64_t count) {
@@ -233,18 +221,7 @@ std::unique_ptr<uint8_t[]> ChunkInputStream::readBlock(int64_t count) {
         advance(count);
         return bytes;
     }
-    // The source cannot vouch for the bytes: the block grows geometrically as they arrive,
-    // so memory stays within twice what really came.
-    std::vector<uint8_t> grown;
-    int64_t step = std::max<int64_t>(available, kFirstBlockStep);
-    while (static_cast<int64_t>(grown.size()) < count) {
-        step = std::min<int64_t>(step, count - static_cast<int64_t>(grown.size()));
-        const size_t at = grown.size();
-        grown.resize(at + static_cast<size_t>(step));
-        dataStream->readFully(grown.data() + at, 0, static_cast<int32_t>(step));
-        advance(step);
-        step = static_cast<int64_t>(grown.size());
-    }
+    const std::vector<uint8_t> grown = readGrowing(count);
     auto bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(count));
     std::memcpy(bytes.get(), grown.data(), static_cast<size_t>(count));
     return bytes;
@@ -332,83 +309,27 @@ brelo::String ChunkInputStream::readUTF() {
 }
 
 void ChunkInputStream::readShortArray(std::vector<int16_t>& values) {
-    if (!canRead(4)) {
-        return;
-    }
-    const int32_t count = dataStream->readInt();
-    advance(4);
-    for (int32_t i = 0; i < count; ++i) {
-        require(2, U"readShortArray");
-        values.push_back(dataStream->readShort());
-        advance(2);
-    }
+    readArray(values, 2, U"readShortArray", [this] { return dataStream->readShort(); });
 }
 
 void ChunkInputStream::readIntegerArray(std::vector<int32_t>& values) {
-    if (!canRead(4)) {
-        return;
-    }
-    const int32_t count = dataStream->readInt();
-    advance(4);
-    for (int32_t i = 0; i < count; ++i) {
-        require(4, U"readIntegerArray");
-        values.push_back(dataStream->readInt());
-        advance(4);
-    }
+    readArray(values, 4, U"readIntegerArray", [this] { return dataStream->readInt(); });
 }
 
 void ChunkInputStream::readLongArray(std::vector<int64_t>& values) {
-    if (!canRead(4)) {
-        return;
-    }
-    const int32_t count = dataStream->readInt();
-    advance(4);
-    for (int32_t i = 0; i < count; ++i) {
-        require(8, U"readLongArray");
-        values.push_back(dataStream->readLong());
-        advance(8);
-    }
+    readArray(values, 8, U"readLongArray", [this] { return dataStream->readLong(); });
 }
 
 void ChunkInputStream::readFloatArray(std::vector<float>& values) {
-    if (!canRead(4)) {
-        return;
-    }
-    const int32_t count = dataStream->readInt();
-    advance(4);
-    for (int32_t i = 0; i < count; ++i) {
-        require(4, U"readFloatArray");
-        values.push_back(dataStream->readFloat());
-        advance(4);
-    }
+    readArray(values, 4, U"readFloatArray", [this] { return dataStream->readFloat(); });
 }
 
 void ChunkInputStream::readDoubleArray(std::vector<double>& values) {
-    if (!canRead(4)) {
-        return;
-    }
-    const int32_t count = dataStream->readInt();
-    advance(4);
-    for (int32_t i = 0; i < count; ++i) {
-        require(8, U"readDoubleArray");
-        values.push_back(dataStream->readDouble());
-        advance(8);
-    }
+    readArray(values, 8, U"readDoubleArray", [this] { return dataStream->readDouble(); });
 }
 
 void ChunkInputStream::readVectorArray(std::vector<brelo::Vector>& values) {
-    if (!canRead(4)) {
-        return;
-    }
-    const int32_t count = dataStream->readInt();
-    advance(4);
-    for (int32_t i = 0; i < count; ++i) {
-        require(8, U"readVectorArray");
-        const float x = dataStream->readFloat();
-        const float y = dataStream->readFloat();
-        values.emplace_back(x, y);
-        advance(8);
-    }
+    readArray(values, 8, U"readVectorArray", [this] { return readVectorUnchecked(); });
 }
 
 void ChunkInputStream::readStringArray(std::vector<brelo::String>& values) {
@@ -486,17 +407,7 @@ std::vector<uint8_t> ChunkInputStream::readRemainingBytes() {
     if (remainder <= 0) {
         return {};
     }
-    std::vector<uint8_t> bytes;
-    int64_t step = std::max<int64_t>(dataStream->available(), kFirstBlockStep);
-    while (static_cast<int64_t>(bytes.size()) < remainder) {
-        step = std::min<int64_t>(step, remainder - static_cast<int64_t>(bytes.size()));
-        const size_t at = bytes.size();
-        bytes.resize(at + static_cast<size_t>(step));
-        dataStream->readFully(bytes.data(), static_cast<int32_t>(at), static_cast<int32_t>(step));
-        advance(step);
-        step = static_cast<int64_t>(bytes.size());
-    }
-    return bytes;
+    return readGrowing(remainder);
 }
 
 bool ChunkInputStream::readElementIf(Chunk& element, std::initializer_list<int32_t> allowedIds, bool wanted) {
@@ -558,41 +469,13 @@ std::unique_ptr<ChunkInputStream> ChunkInputStream::openPlainStream(const Binary
 
 Encrypted<brelo::String> ChunkInputStream::readEncryptedStringWithDefault(const brelo::String& value,
                                                                          const EncryptionFunction* opener) {
-    Encrypted<brelo::String> result(value, Binary(), true);
-    if (!canRead(4)) {
-        return result;
-    }
-    result.sealed = readBinary();
-    Binary plain = openSealed(result.sealed, opener);
-    if (!plain.hasData()) {
-        return result;
-    }
-    struct WipePlain {
-        Binary& bytes;
-        ~WipePlain() { bytes.wipe(); }
-    } wipe{plain};
-    result.value = openPlainStream(plain)->readString();
-    result.needsSeal = false;
-    return result;
+    return readEncrypted(Encrypted<brelo::String>(value, Binary(), true), opener,
+                         [](ChunkInputStream& opened) { return opened.readString(); });
 }
 
 Encrypted<double> ChunkInputStream::readEncryptedTimeWithDefault(const double& value, const EncryptionFunction* opener) {
-    Encrypted<double> result(value, Binary(), true);
-    if (!canRead(4)) {
-        return result;
-    }
-    result.sealed = readBinary();
-    Binary plain = openSealed(result.sealed, opener);
-    if (!plain.hasData()) {
-        return result;
-    }
-    struct WipePlain {
-        Binary& bytes;
-        ~WipePlain() { bytes.wipe(); }
-    } wipe{plain};
-    result.value = openPlainStream(plain)->readTime();
-    result.needsSeal = false;
-    return result;
+    return readEncrypted(Encrypted<double>(value, Binary(), true), opener,
+                         [](ChunkInputStream& opened) { return opened.readTime(); });
 }
 
 }  // namespace veskpaint

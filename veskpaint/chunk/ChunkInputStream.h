@@ -169,23 +169,9 @@ public:
     template <typename T>
     Encrypted<std::vector<std::unique_ptr<T>>> readEncryptedChunk(const EncryptionFunction* opener,
                                                                    std::initializer_list<int32_t> allowedIds = {}) {
-        Encrypted<std::vector<std::unique_ptr<T>>> result;
-        if (!canRead(4)) {
-            return result;
-        }
-        result.sealed = readBinary();
-        Binary plain = openSealed(result.sealed, opener);
-        if (!plain.hasData()) {
-            return result;
-        }
-        struct WipePlain {
-            Binary& bytes;
-            ~WipePlain() { bytes.wipe(); }
-        } wipe{plain};
-        auto opened = openPlainStream(plain);
-        result.value = opened->template readSubChunks<T>(allowedIds);
-        result.needsSeal = false;
-        return result;
+        return readEncrypted(Encrypted<std::vector<std::unique_ptr<T>>>(), opener, [allowedIds](ChunkInputStream& opened) {
+            return opened.template readSubChunks<T>(allowedIds);
+        });
     }
 
     // A list of mixed record classes: each stored record is created by the factory.
@@ -214,8 +200,31 @@ private:
         }
     }
     [[noreturn]] static void throwNotEnough(int64_t n, const char32_t* operation);
+    // One value of n stored bytes: checked against the frames first, counted after.
+    template <typename Read>
+    auto readChecked(int64_t n, const char32_t* operation, Read read) {
+        require(n, operation);
+        auto value = read();
+        advance(n);
+        return value;
+    }
+    // A counted array of fixed-size values; a missing count leaves values as they are.
+    template <typename T, typename ReadOne>
+    void readArray(std::vector<T>& values, int64_t size, const char32_t* operation, ReadOne readOne) {
+        if (!canRead(4)) {
+            return;
+        }
+        const int32_t count = dataStream->readInt();
+        advance(4);
+        for (int32_t i = 0; i < count; ++i) {
+            values.push_back(readChecked(size, operation, readOne));
+        }
+    }
+    brelo::Vector readVectorUnchecked();
     // Reads count bytes that the frames allow; allocates only as the data really arrives.
     std::unique_ptr<uint8_t[]> readBlock(int64_t count);
+    // Reads count bytes, growing the buffer only as they really arrive.
+    std::vector<uint8_t> readGrowing(int64_t count);
     bool readElement(Chunk& element, std::initializer_list<int32_t> allowedIds) {
         return readElementIf(element, allowedIds, true);
     }
@@ -223,6 +232,26 @@ private:
     // wanted; true when it was accepted.
     bool readElementIf(Chunk& element, std::initializer_list<int32_t> allowedIds, bool wanted);
     bool readFirstElement(Chunk& element, std::initializer_list<int32_t> allowedIds);
+    // Keeps result (the default) when the sealed bytes are missing or cannot be opened; the
+    // opened plain bytes are wiped whatever readPlain does.
+    template <typename T, typename ReadPlain>
+    Encrypted<T> readEncrypted(Encrypted<T> result, const EncryptionFunction* opener, ReadPlain readPlain) {
+        if (!canRead(4)) {
+            return result;
+        }
+        result.sealed = readBinary();
+        Binary plain = openSealed(result.sealed, opener);
+        if (!plain.hasData()) {
+            return result;
+        }
+        struct WipePlain {
+            Binary& bytes;
+            ~WipePlain() { bytes.wipe(); }
+        } wipe{plain};
+        result.value = readPlain(*openPlainStream(plain));
+        result.needsSeal = false;
+        return result;
+    }
     static Binary openSealed(const Binary& sealed, const EncryptionFunction* opener);
     static std::unique_ptr<ChunkInputStream> openPlainStream(const Binary& plain);
 

@@ -189,15 +189,23 @@ bool ImageChunk::decodeImage(int32_t width, int32_t height, brelo::PlainImageInn
     if (format == brelo::ImageFormat::Raw && !rawImageFitsStoredBytes(Image)) {
         return false;
     }
-    brelo::ByteArrayInputStream in(Image.data.get(), Image.length);
-    int32_t decodedWidth = 0;
-    int32_t decodedHeight = 0;
+    if (!decodeStoredImage(Image, Format, image)) {
+        return false;
+    }
+    image->format = brelo::PixelDataFormat::RGBA8bit;
+    return true;
+}
+
+bool decodeStoredImage(const Binary& bytes, int32_t format, brelo::PlainImageInner<true>* image) {
+    brelo::ByteArrayInputStream in(bytes.data.get(), bytes.length);
+    int32_t width = 0;
+    int32_t height = 0;
     uint8_t* decoded = nullptr;
     bool loaded = false;
     try {
-        loaded = brelo::ImageIO::loadImage(in, format, &decodedWidth, &decodedHeight, &decoded, nullptr);
+        loaded = brelo::ImageIO::loadImage(in, static_cast<brelo::ImageFormat>(format), &width, &height, &decoded,
+                                           nullptr);
     } catch (const brelo::Exception&) {
-        // A damaged stored image is one the decoder cannot read, not a damaged record.
         loaded = false;
     }
     if (!loaded) {
@@ -206,9 +214,8 @@ bool ImageChunk::decodeImage(int32_t width, int32_t height, brelo::PlainImageInn
     }
     delete[] image->pixels;
     image->pixels = decoded;
-    image->width = decodedWidth;
-    image->height = decodedHeight;
-    image->format = brelo::PixelDataFormat::RGBA8bit;
+    image->width = width;
+    image->height = height;
     return true;
 }
 

@@ -74,4 +74,9 @@ private:
     void readHead(ChunkInputStream& in);
 };
 
+// Decodes stored image bytes of the given format into image, replacing its pixels and size;
+// false leaves image as it was. A damaged stored image is one the decoder cannot read, not a
+// damaged record.
+bool decodeStoredImage(const Binary& bytes, int32_t format, brelo::PlainImageInner<true>* image);
+
 }  // namespace veskpaint

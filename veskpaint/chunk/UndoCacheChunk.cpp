@@ -150,6 +150,21 @@ void writeUndoBytes(const brelo::ByteArrayOutputStream& bytes, brelo::DataOutput
     }
 }
 
+// The fields before the image, alike in the record's stream form and when written straight
+// into a file.
+template <typename Out>
+void writeUndoCacheLead(Out& out, double operationTime, const UndoCacheChunk& record) {
+    out.writeDouble(operationTime);
+    out.writeInt(record.LayerID);
+    out.writeByte(record.OpeningRotation);
+    out.writeByte(record.DeviceDirection);
+    out.writeByte(record.Type);
+    out.writeByte(record.Format);
+    out.writeByte(record.Direction);
+    out.writeFloat(record.BoundingBoxX);
+    out.writeFloat(record.BoundingBoxY);
+}
+
 }  // namespace
 
 UndoCacheChunk::UndoCacheChunk() : Chunk(kChunkId) {}
@@ -189,15 +204,7 @@ std::unique_ptr<Chunk> UndoCacheChunk::clone() const {
 }
 
 void UndoCacheChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
-    out.writeDouble(OperationTime);
-    out.writeInt(LayerID);
-    out.writeByte(OpeningRotation);
-    out.writeByte(DeviceDirection);
-    out.writeByte(Type);
-    out.writeByte(Format);
-    out.writeByte(Direction);
-    out.writeFloat(BoundingBoxX);
-    out.writeFloat(BoundingBoxY);
+    writeUndoCacheLead(out, OperationTime, *this);
     out.writeBinary(Image);
     out.writeBoolean(IsLayerAllClear);
     out.writeBoolean(IsLayerAllClearAfter);
@@ -395,15 +402,7 @@ void UndoCacheChunk::writeDirect(brelo::RandomAccessFileStream& file, const Imag
     out.writeInt(0);
     out.flush();
     const int64_t bodyAt = file.getPosition();
-    out.writeDouble(OperationTime);
-    out.writeInt(LayerID);
-    out.writeByte(OpeningRotation);
-    out.writeByte(DeviceDirection);
-    out.writeByte(Type);
-    out.writeByte(Format);
-    out.writeByte(Direction);
-    out.writeFloat(BoundingBoxX);
-    out.writeFloat(BoundingBoxY);
+    writeUndoCacheLead(out, OperationTime, *this);
     out.flush();
     writeImage(file);
     out.writeBoolean(IsLayerAllClear);
@@ -514,26 +513,7 @@ bool UndoCacheChunk::decodeImage(brelo::PlainImageInner<true>* image) const {
         return false;
     }
     if (Image.hasData() && Image.length != 0) {
-        brelo::ByteArrayInputStream in(Image.data.get(), Image.length);
-        int32_t width = 0;
-        int32_t height = 0;
-        uint8_t* decoded = nullptr;
-        bool loaded = false;
-        try {
-            loaded = brelo::ImageIO::loadImage(in, static_cast<brelo::ImageFormat>(Format), &width, &height, &decoded,
-                                               nullptr);
-        } catch (const brelo::Exception&) {
-            loaded = false;
-        }
-        if (!loaded) {
-            delete[] decoded;
-            return false;
-        }
-        delete[] image->pixels;
-        image->pixels = decoded;
-        image->width = width;
-        image->height = height;
-        return true;
+        return decodeStoredImage(Image, Format, image);
     }
     if (ImageWidth <= 0 || ImageHeight <= 0) {
         return true;
