@@ -1,16 +1,13 @@
 // Layer composition through the compose programs against a minimal hand-written GLES2
 // blend pass doing the same draws, and brush-sized dabs, on the headless Mesa context.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/gl/BenchEglContext.h"
 #include "brelo/gl/BlendScope.h"
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/FramebufferScope.h"
@@ -34,27 +31,9 @@ const brelo::ComposeBlendType kModes[] = {brelo::ComposeBlendType::Normal, brelo
 constexpr int kModeCount = 4;
 
 struct ShaderBenchContext {
+    BenchEglContext egl;
+
     ShaderBenchContext() {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        eglInitialize(display, nullptr, nullptr);
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                           EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                           EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                           EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint count = 0;
-        eglChooseConfig(display, configAttributes, &config, 1, &count);
-        eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-        const EGLint pbufferAttributes[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
-        surface = eglCreatePbufferSurface(display, config, pbufferAttributes);
-        if (count < 1 || context == EGL_NO_CONTEXT || !eglMakeCurrent(display, surface, surface, context)) {
-            std::fprintf(stderr, "no EGL context\n");
-            std::exit(1);
-        }
         // Both sides read the destination from a texture, as the hand-written pass does.
         brelo::GlState::setFramebufferFetchHidden(true);
         brelo::DrawingShaderRegistration::registerShaderClasses();
@@ -68,9 +47,6 @@ struct ShaderBenchContext {
         state->getTextureManager()->setMemoryLimit(1ULL << 33);
     }
 
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-    EGLSurface surface = EGL_NO_SURFACE;
     brelo::GlState* state = nullptr;
 };
 

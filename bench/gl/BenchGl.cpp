@@ -1,16 +1,13 @@
 // Textured quads through the system's drawing path against a plain GLES2 loop, and
 // framebuffer read-back speed, on the headless Mesa context.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "bench/gl/BenchEglContext.h"
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/FramebufferScope.h"
 #include "brelo/gl/GlState.h"
@@ -83,27 +80,9 @@ public:
 };
 
 struct BenchContext {
+    BenchEglContext egl;
+
     BenchContext() {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        eglInitialize(display, nullptr, nullptr);
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                           EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                           EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                           EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint count = 0;
-        eglChooseConfig(display, configAttributes, &config, 1, &count);
-        eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-        const EGLint pbufferAttributes[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
-        surface = eglCreatePbufferSurface(display, config, pbufferAttributes);
-        if (count < 1 || context == EGL_NO_CONTEXT || !eglMakeCurrent(display, surface, surface, context)) {
-            std::fprintf(stderr, "no EGL context\n");
-            std::exit(1);
-        }
         swapDirectory = std::filesystem::temp_directory_path() / "brelo-bench-gl-swap";
         resetState();
     }
@@ -119,9 +98,6 @@ struct BenchContext {
             brelo::String::fromUtf8Text(swapDirectory.string()), brelo::String(U"bench"), brelo::String(U".swp")));
     }
 
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-    EGLSurface surface = EGL_NO_SURFACE;
     brelo::GlState* state = nullptr;
     std::filesystem::path swapDirectory;
 };

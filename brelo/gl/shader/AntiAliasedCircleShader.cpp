@@ -9,6 +9,7 @@
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
 #include "brelo/gl/shader/CircleDraw.h"
+#include "brelo/gl/shader/DrawSetup.h"
 
 namespace brelo {
 
@@ -34,12 +35,8 @@ void AntiAliasedCircleShader::drawCircle(const Vector* quad, const Vector& cente
     ShaderScope shaderScope(this);
     BlendScope blendScope(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
                           BlendConfiguration::kFactorOneMinusSrcAlpha);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, quad, attributes, true);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(quad, {}));
     setUniformVector(0, center, uniforms);
     setUniformColor(1, baseColor, uniforms);
     setUniformFloat(2, radius, uniforms);

@@ -12,6 +12,7 @@
 #include "brelo/gl/TextureScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -58,12 +59,8 @@ void BlendNormalSelectionShader::drawArrays(int32_t mode, const Vector* position
                           BlendConfiguration::kFactorZero);
     setProjectionUniform(uniforms);
     setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positionsPlace, attributes, true);
-    for (int32_t i = 0; i < 4; ++i) {
-        addVertexAttribute(i + 1, places[i], attributes);
-    }
-    VertexAttributeScope attributeScope(std::move(attributes));
+    VertexAttributeScope attributeScope(
+        DrawSetup::texturedAttributes(positionsPlace, {places[0], places[1], places[2], places[3]}));
     setUniformColor(4, color, uniforms);
     std::vector<TextureBindInfo> bindings;
     for (int32_t i = 0; i < 4; ++i) {

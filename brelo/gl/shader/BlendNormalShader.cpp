@@ -14,6 +14,7 @@
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
 #include "brelo/gl/shader/ComposeKey.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -69,12 +70,8 @@ void BlendNormalShader::drawArrays(int32_t mode, const Vector* positions, Textur
                           BlendConfiguration::kFactorZero);
     setProjectionUniform(uniforms);
     setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positionsPlace, attributes, true);
-    for (int32_t i = 0; i < 3; ++i) {
-        addVertexAttribute(i + 1, places[i], attributes);
-    }
-    VertexAttributeScope attributeScope(std::move(attributes));
+    VertexAttributeScope attributeScope(
+        DrawSetup::texturedAttributes(positionsPlace, {places[0], places[1], places[2]}));
     setUniformColor(3, color, uniforms);
     TextureScope baseScope(base, 0, Texture::Sample);
     TextureScope maskScope(mask, 1, Texture::Sample);

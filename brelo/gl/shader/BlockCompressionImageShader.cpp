@@ -13,6 +13,7 @@
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
 #include "brelo/gl/shader/BlockCompressionPositionShader.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -53,13 +54,8 @@ void BlockCompressionImageShader::drawArrays(int32_t mode, Texture* source, Text
     ShaderScope shaderScope(this);
     BlendScope blendScope(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
                           BlendConfiguration::kFactorZero);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    addVertexAttribute(1, texCoords, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positions, {texCoords}));
     TextureParameterScope sourceParameters(source, TextureParameterMap::createNearestClamp());
     TextureParameterScope blockParameters(blockPositions, TextureParameterMap::createNearestClamp());
     TextureScope sourceScope(source, 0, Texture::Sample);

@@ -12,6 +12,7 @@
 #include "brelo/gl/TextureScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -63,13 +64,8 @@ void BlockCompressionPositionShader::drawArrays(int32_t mode, Texture* source, c
     ShaderScope shaderScope(this);
     BlendScope blendScope(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
                           BlendConfiguration::kFactorZero);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    addVertexAttribute(1, texCoords, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positions, {texCoords}));
     TextureParameterScope parameters(source, TextureParameterMap::createNearestClamp());
     TextureScope sourceScope(source, 0, Texture::Sample);
     setUniformTexture(0, 0, uniforms);

@@ -13,6 +13,7 @@
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
 #include "brelo/gl/shader/BoxTexture.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -71,10 +72,7 @@ void BlockDecompressionShader::drawArraysWithColor(int32_t mode, const BoxTextur
     ShaderScope shaderScope(this);
     setProjectionUniform(uniforms);
     setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positionsPlace, attributes, true);
-    addVertexAttribute(1, coordinatesPlace, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positionsPlace, {coordinatesPlace}));
     TextureParameterScope positionParameters(source->positionTexture, TextureParameterMap::createNearestClamp());
     TextureParameterScope imageParameters(source->imageTexture, TextureParameterMap::createWithFilter(filter));
     TextureScope positionScope(source->positionTexture, 0, Texture::Sample);

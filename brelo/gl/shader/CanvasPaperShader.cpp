@@ -11,6 +11,7 @@
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
 #include "brelo/gl/shader/ComposeSnippets.h"
+#include "brelo/gl/shader/DrawSetup.h"
 
 namespace brelo {
 
@@ -90,9 +91,7 @@ void CanvasPaperShader::draw(int32_t mode, const Vector* positions, Texture* des
     ShaderScope shaderScope(this);
     BlendScope blendScope(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
                           BlendConfiguration::kFactorZero);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
     std::vector<VertexAttribute> attributes;
     addVertexAttribute(0, positions, attributes, true);
     addVertexAttribute(1, paperTexCoords, attributes);

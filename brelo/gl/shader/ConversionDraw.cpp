@@ -15,6 +15,7 @@
 #include "brelo/gl/TextureScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 
 namespace brelo {
 
@@ -46,10 +47,7 @@ void ConversionDraw::drawFlat(Shader& shader, int32_t mode, const Vector* positi
     }
     shader.setProjectionUniform(uniforms);
     shader.setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    Shader::addVertexAttribute(0, positionsPlace, attributes, true);
-    Shader::addVertexAttribute(1, coordinatesPlace, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positionsPlace, {coordinatesPlace}));
     TextureScope textureScope(texture, 0, bindMode);
     shader.setUniformTexture(0, 0, uniforms);
     UniformVariablesScope uniformScope(std::move(uniforms));

@@ -7,6 +7,7 @@
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
 #include "brelo/gl/shader/ConversionDraw.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -25,13 +26,8 @@ bool ConvertShader::loadShader() {
 void ConvertShader::drawArrays(Shader* shader, int32_t mode, const Vector* positions, const Vector* texCoords,
                                int32_t count) {
     ShaderScope shaderScope(shader);
-    UniformVariableMap uniforms;
-    shader->setProjectionUniform(uniforms);
-    shader->setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    addVertexAttribute(1, texCoords, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*shader);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positions, {texCoords}));
     UniformVariablesScope uniformScope(std::move(uniforms));
     GlState::getInstance()->drawArrays(mode, count);
 }

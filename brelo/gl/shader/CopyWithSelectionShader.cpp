@@ -12,6 +12,7 @@
 #include "brelo/gl/TextureScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -50,11 +51,7 @@ void CopyWithSelectionShader::drawArrays(int32_t mode, const Vector* positions, 
                           BlendConfiguration::kFactorZero);
     setProjectionUniform(uniforms);
     setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positionsPlace, attributes, true);
-    addVertexAttribute(1, places[0], attributes);
-    addVertexAttribute(2, places[1], attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positionsPlace, {places[0], places[1]}));
     TextureScope selectionScope(selection, 1, Texture::Sample);
     TextureScope textureScope(texture, 0, Texture::Sample);
     setUniformInt(2, invert ? 1 : 0, uniforms);

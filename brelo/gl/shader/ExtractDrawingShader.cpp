@@ -10,6 +10,7 @@
 #include "brelo/gl/TextureScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -45,14 +46,9 @@ void ExtractDrawingShader::drawArrays(int32_t mode, Texture* source, const Vecto
     ShaderScope shaderScope(this);
     BlendScope blendScope(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
                           BlendConfiguration::kFactorZero);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    addVertexAttribute(1, sourceTexCoords, attributes);
-    addVertexAttribute(2, selectionTexCoords, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
+    VertexAttributeScope attributeScope(
+        DrawSetup::texturedAttributes(positions, {sourceTexCoords, selectionTexCoords}));
     TextureScope sourceScope(source, 0, Texture::Sample);
     TextureScope selectionScope(selection, 1, Texture::Sample);
     setUniformFloat(2, low, uniforms);

@@ -9,6 +9,7 @@
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
 #include "brelo/gl/shader/ComposeKey.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -64,14 +65,9 @@ void OverlayNormalShader::drawArrays(int32_t mode, const Vector* positions, Text
     ShaderScope shaderScope(this);
     BlendScope blendScope(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
                           BlendConfiguration::kFactorZero);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    addVertexAttribute(1, sourceTexCoords, attributes);
-    addVertexAttribute(2, destinationTexCoords, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
+    VertexAttributeScope attributeScope(
+        DrawSetup::texturedAttributes(positions, {sourceTexCoords, destinationTexCoords}));
     setUniformColor(1, color, uniforms);
     TextureScope destinationScope(destination, 0, Texture::Sample);
     TextureScope sourceScope(source, 1, Texture::Sample);
@@ -87,13 +83,8 @@ void OverlayNormalShader::drawArraysFramebufferFetch(int32_t mode, const Vector*
     ShaderScope shaderScope(this);
     BlendScope blendScope(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
                           BlendConfiguration::kFactorZero);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    addVertexAttribute(1, sourceTexCoords, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positions, {sourceTexCoords}));
     setUniformColor(1, color, uniforms);
     TextureScope sourceScope(source, 0, Texture::Sample);
     setUniformTexture(0, 0, uniforms);

@@ -9,6 +9,7 @@
 #include "brelo/gl/ShaderScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 
 namespace brelo {
 
@@ -16,12 +17,8 @@ void PositionOnlyDraw::draw(Shader& shader, const BlendConfiguration& blend, int
                             int32_t count) {
     ShaderScope shaderScope(&shader);
     BlendScope blendScope(blend);
-    UniformVariableMap uniforms;
-    shader.setProjectionUniform(uniforms);
-    shader.setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    Shader::addVertexAttribute(0, positions, attributes, true);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(shader);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positions, {}));
     UniformVariablesScope uniformScope(std::move(uniforms));
     GlState::getInstance()->drawArrays(mode, count);
 }

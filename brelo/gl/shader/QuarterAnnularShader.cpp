@@ -9,6 +9,7 @@
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
 #include "brelo/gl/shader/CircleDraw.h"
+#include "brelo/gl/shader/DrawSetup.h"
 
 namespace brelo {
 
@@ -33,12 +34,8 @@ void QuarterAnnularShader::drawRing(const Vector* quad, const Vector& center, fl
     ShaderScope shaderScope(this);
     BlendScope blendScope(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
                           BlendConfiguration::kFactorOneMinusSrcAlpha);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, quad, attributes, true);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(quad, {}));
     setUniformVector(0, center, uniforms);
     setUniformFloat(1, radius, uniforms);
     setUniformFloat(2, width, uniforms);

@@ -8,6 +8,7 @@
 #include "brelo/gl/TextureScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -44,14 +45,8 @@ bool ScaleShiftAddingShader::loadShader() {
 void ScaleShiftAddingShader::drawArrays(int32_t mode, int32_t count, const Vector* positions, Texture* texture1,
                                         const Vector* texCoords1, Texture* texture2, const Vector* texCoords2) {
     ShaderScope shaderScope(this);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    addVertexAttribute(1, texCoords1, attributes);
-    addVertexAttribute(2, texCoords2, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positions, {texCoords1, texCoords2}));
     TextureScope scope1(texture1, 0, Texture::Sample);
     TextureScope scope2(texture2, 1, Texture::Sample);
     setUniformTexture(0, 0, uniforms);

@@ -12,6 +12,7 @@
 #include "brelo/gl/TextureScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -35,13 +36,8 @@ void TestDivideShader::drawArrays(int32_t mode, Texture* texture, const Vector* 
     ShaderScope shaderScope(this);
     BlendScope blendScope(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
                           BlendConfiguration::kFactorZero);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    addVertexAttribute(1, texCoords, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positions, {texCoords}));
     TextureScope textureScope(texture, 0, Texture::Sample);
     setUniformTexture(0, 0, uniforms);
     setUniformVector(1, texture->getSize(), uniforms);

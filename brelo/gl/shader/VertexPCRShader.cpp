@@ -5,6 +5,7 @@
 #include "brelo/gl/ShaderScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -28,9 +29,7 @@ void VertexPCRShader::drawArrays(int32_t mode, const Vector* positions, const Co
     addVertexAttribute(0, positions, attributes, true);
     addVertexAttribute(1, colors, attributes);
     VertexAttributeScope attributeScope(std::move(attributes));
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
     VertexFormatSource::setClipUniforms(*this, 0, clips, uniforms);
     UniformVariablesScope uniformScope(std::move(uniforms));
     GlState::getInstance()->drawArrays(mode, count);

@@ -5,6 +5,7 @@
 #include "brelo/gl/ShaderScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -31,9 +32,7 @@ void VertexPCTRShader::drawArrays(int32_t mode, const Vector* positions, const C
     addVertexAttribute(1, texCoords, attributes);
     addVertexAttribute(2, colors, attributes);
     VertexAttributeScope attributeScope(std::move(attributes));
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
     VertexFormatSource::setClipUniforms(*this, 1, clips, uniforms);
     UniformVariablesScope uniformScope(std::move(uniforms));
     GlState::getInstance()->drawArrays(mode, count);

@@ -5,6 +5,7 @@
 #include "brelo/gl/ShaderScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -24,12 +25,8 @@ void VertexPRShader::drawArrays(int32_t mode, const Vector* positions, int32_t c
         return;
     }
     ShaderScope shaderScope(this);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    VertexAttributeScope attributeScope(std::move(attributes));
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positions, {}));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
     setUniformColor(0, color, uniforms);
     VertexFormatSource::setClipUniforms(*this, 1, clips, uniforms);
     UniformVariablesScope uniformScope(std::move(uniforms));

@@ -5,6 +5,7 @@
 #include "brelo/gl/ShaderScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -29,13 +30,8 @@ void VertexPTRShader::drawArrays(int32_t mode, const Vector* positions, const Ve
         return;
     }
     ShaderScope shaderScope(this);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    addVertexAttribute(1, texCoords, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positions, {texCoords}));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
     setUniformColor(1, color, uniforms);
     VertexFormatSource::setClipUniforms(*this, 2, clips, uniforms);
     UniformVariablesScope uniformScope(std::move(uniforms));

@@ -7,6 +7,7 @@
 #include "brelo/gl/TextureScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -45,9 +46,7 @@ void VertexPTShader::drawTexture(const BlendConfiguration& blend, int32_t mode, 
                                  const Vector* positions, const Vector* texCoords, int32_t count, const Color& color) {
     ShaderScope shaderScope(this);
     BlendScope blendScope(blend);
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
     std::vector<VertexAttribute> attributes;
     setVertexAttributes(positions, texCoords, attributes);
     setBaseColorUniform(color, uniforms);

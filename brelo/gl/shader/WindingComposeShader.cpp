@@ -10,6 +10,7 @@
 #include "brelo/gl/TextureScope.h"
 #include "brelo/gl/UniformVariablesScope.h"
 #include "brelo/gl/VertexAttributeScope.h"
+#include "brelo/gl/shader/DrawSetup.h"
 #include "brelo/gl/shader/VertexFormatSource.h"
 
 namespace brelo {
@@ -35,13 +36,8 @@ void WindingComposeShader::drawArrays(int32_t mode, const Vector* positions, Tex
     BlendScope blendScope(BlendConfiguration(BlendConfiguration::kEquationAdd, BlendConfiguration::kEquationAdd,
                                              BlendConfiguration::kFactorOne, BlendConfiguration::kFactorZero,
                                              BlendConfiguration::kFactorOne, BlendConfiguration::kFactorOne));
-    UniformVariableMap uniforms;
-    setProjectionUniform(uniforms);
-    setMatrixUniform(uniforms);
-    std::vector<VertexAttribute> attributes;
-    addVertexAttribute(0, positions, attributes, true);
-    addVertexAttribute(1, texCoords, attributes);
-    VertexAttributeScope attributeScope(std::move(attributes));
+    UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
+    VertexAttributeScope attributeScope(DrawSetup::texturedAttributes(positions, {texCoords}));
     setUniformColor(1, *color, uniforms);
     setUniformFloat(2, overlayWeight, uniforms);
     TextureScope countsScope(counts, 0, Texture::Sample);

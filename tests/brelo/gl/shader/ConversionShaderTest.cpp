@@ -29,24 +29,8 @@ namespace {
 
 using Pixel = std::vector<uint8_t>;
 
-class ConversionShaderTest : public DrawingShaderTest {
+class ConversionShaderTest : public OnePixelShaderTest {
 protected:
-    void SetUp() override {
-        DrawingShaderTest::SetUp();
-        viewport = std::make_unique<ViewPortScope>(Rectangle(0.0f, 0.0f, 1.0f, 1.0f));
-    }
-    void TearDown() override {
-        viewport.reset();
-        textures.clear();
-        DrawingShaderTest::TearDown();
-    }
-
-    Texture* pixelTexture(const Pixel& pixel) {
-        pixels.push_back(std::make_unique<Pixel>(pixel));
-        textures.push_back(state->getTextureManager()->createPixelTexture(pixels.back()->data(), Vector(1.0f, 1.0f)));
-        return textures.back().get();
-    }
-
     Shader* shaderOf(uint64_t key) { return state->getShaderManager()->getShader(ShaderId::fromValue(key)); }
 
     // A flat program over one texel with blending off, as the layer code draws them.
@@ -57,12 +41,6 @@ protected:
         ConvertShader::drawArrays(shaderOf(key), GlState::kModeTriangleStrip, area.data(), coords.data(), 4);
         return readBoundPixels(0, 0, 1, 1);
     }
-
-    const std::vector<Vector> area = quad(0.0f, 0.0f, 1.0f, 1.0f);
-    const std::vector<Vector> coords = quad(0.0f, 0.0f, 1.0f, 1.0f);
-    std::unique_ptr<ViewPortScope> viewport;
-    std::vector<std::unique_ptr<Pixel>> pixels;
-    std::vector<std::unique_ptr<Texture>> textures;
 };
 
 TEST_F(ConversionShaderTest, FlatProgramsConvertOneTexel) {

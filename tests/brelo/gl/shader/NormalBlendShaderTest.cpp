@@ -25,24 +25,8 @@ namespace {
 using Pixel = std::vector<uint8_t>;
 
 // One-pixel draws into the bottom-left window pixel, which starts as a marker colour.
-class NormalBlendShaderTest : public DrawingShaderTest {
+class NormalBlendShaderTest : public OnePixelShaderTest {
 protected:
-    void SetUp() override {
-        DrawingShaderTest::SetUp();
-        viewport = std::make_unique<ViewPortScope>(Rectangle(0.0f, 0.0f, 1.0f, 1.0f));
-    }
-    void TearDown() override {
-        viewport.reset();
-        textures.clear();
-        DrawingShaderTest::TearDown();
-    }
-
-    Texture* pixelTexture(const Pixel& pixel) {
-        pixels.push_back(std::make_unique<Pixel>(pixel));
-        textures.push_back(state->getTextureManager()->createPixelTexture(pixels.back()->data(), Vector(1.0f, 1.0f)));
-        return textures.back().get();
-    }
-
     // The window pixel made to hold pixel, as a framebuffer-fetch program's destination.
     void fillTarget(const Pixel& pixel) {
         glClearColor(pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f, pixel[3] / 255.0f);
@@ -54,13 +38,8 @@ protected:
             ShaderId::fromValue(static_cast<uint64_t>(kind) | ComposeKey::kDrawingBlendTypeMask | options));
     }
 
-    const std::vector<Vector> area = quad(0.0f, 0.0f, 1.0f, 1.0f);
-    const std::vector<Vector> coords = quad(0.0f, 0.0f, 1.0f, 1.0f);
     const Pixel marker = {10, 20, 30, 40};
     const Color white = Color(255, 255, 255, 255);
-    std::unique_ptr<ViewPortScope> viewport;
-    std::vector<std::unique_ptr<Pixel>> pixels;
-    std::vector<std::unique_ptr<Texture>> textures;
 };
 
 TEST_F(NormalBlendShaderTest, OverlayPutsTheSourceOverWithTheUnionAlpha) {

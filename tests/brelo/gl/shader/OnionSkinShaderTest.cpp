@@ -16,24 +16,14 @@ namespace {
 
 using Pixel = std::vector<uint8_t>;
 
-class OnionSkinShaderTest : public DrawingShaderTest {
+class OnionSkinShaderTest : public OnePixelShaderTest {
 protected:
     void SetUp() override {
-        DrawingShaderTest::SetUp();
-        viewport = std::make_unique<ViewPortScope>(Rectangle(0.0f, 0.0f, 1.0f, 1.0f));
+        OnePixelShaderTest::SetUp();
         shader = static_cast<OnionSkinShader*>(state->getShaderManager()->getShaderOfType(OnionSkinShader::kKind));
     }
-    void TearDown() override {
-        viewport.reset();
-        textures.clear();
-        DrawingShaderTest::TearDown();
-    }
 
-    Texture* frameOfAlpha(uint8_t alpha) {
-        pixels.push_back(std::make_unique<Pixel>(Pixel{0, 0, 0, alpha}));
-        textures.push_back(state->getTextureManager()->createPixelTexture(pixels.back()->data(), Vector(1.0f, 1.0f)));
-        return textures.back().get();
-    }
+    Texture* frameOfAlpha(uint8_t alpha) { return pixelTexture(Pixel{0, 0, 0, alpha}); }
 
     // The output alpha of one draw into the cleared pixel, blending off.
     uint8_t drawnAlpha(uint8_t currentAlpha, const std::vector<uint8_t>& frameAlphas, const std::vector<float>& opacities) {
@@ -48,10 +38,7 @@ protected:
         return readBoundPixels(0, 0, 1, 1)[3];
     }
 
-    std::unique_ptr<ViewPortScope> viewport;
     OnionSkinShader* shader = nullptr;
-    std::vector<std::unique_ptr<Pixel>> pixels;
-    std::vector<std::unique_ptr<Texture>> textures;
 };
 
 TEST_F(OnionSkinShaderTest, FramesStackOverEachOtherAndHideBehindTheCurrentFrame) {
