@@ -51,10 +51,10 @@ public:
     }
 };
 
-class SpecialParameterTest : public ::testing::Test {
+class ToolModeParameterTest : public ::testing::Test {
 protected:
-    SpecialParameterTest() { GradationRecordFactory::install(std::make_shared<TestGradationFactory>()); }
-    ~SpecialParameterTest() override { GradationRecordFactory::install(nullptr); }
+    ToolModeParameterTest() { GradationRecordFactory::install(std::make_shared<TestGradationFactory>()); }
+    ~ToolModeParameterTest() override { GradationRecordFactory::install(nullptr); }
 
     test::BrushCatalogScope catalog;
 };
@@ -64,7 +64,7 @@ std::unique_ptr<T> readSpecial(const std::vector<uint8_t>& bytes) {
     return test::readRecord<T>(bytes);
 }
 
-TEST_F(SpecialParameterTest, GoldenBytesOfEveryModeRecord) {
+TEST_F(ToolModeParameterTest, GoldenBytesOfEveryModeRecord) {
     const struct {
         const char* name;
         std::unique_ptr<Chunk> record;
@@ -104,7 +104,7 @@ TEST_F(SpecialParameterTest, GoldenBytesOfEveryModeRecord) {
     EXPECT_FLOAT_EQ(SpecialCopySubChunk().Thickness, 0.05f);
 }
 
-TEST_F(SpecialParameterTest, ReadingRebuildsTheModeRecordOfTheStoredType) {
+TEST_F(ToolModeParameterTest, ReadingRebuildsTheModeRecordOfTheStoredType) {
     SpecialParameterSubChunk copyFixed(SpecialParameterSubChunk::kCopyFixed);
     static_cast<SpecialCopySubChunk&>(*copyFixed.SpecialParameter).CopyZoom = 2.0f;
     auto back = readSpecial<SpecialParameterSubChunk>(test::serialized(copyFixed));
@@ -156,7 +156,7 @@ TEST_F(SpecialParameterTest, ReadingRebuildsTheModeRecordOfTheStoredType) {
     EXPECT_TRUE(back->isDeserialized);
 }
 
-TEST_F(SpecialParameterTest, CopyRecordsReadTolerantlyOnlyAtTheEnd) {
+TEST_F(ToolModeParameterTest, CopyRecordsReadTolerantlyOnlyAtTheEnd) {
     const std::vector<uint8_t> full = test::serialized(SpecialCopySubChunk());
     std::vector<uint8_t> body(full.begin() + 8, full.end() - 4);
     body.resize(body.size() - 4);  // no paper type
@@ -199,7 +199,7 @@ TEST_F(SpecialParameterTest, CopyRecordsReadTolerantlyOnlyAtTheEnd) {
     EXPECT_FALSE(odd.BrushPatternMd5.hasData());
 }
 
-TEST_F(SpecialParameterTest, ModeRecordDumpsAndFlags) {
+TEST_F(ToolModeParameterTest, ModeRecordDumpsAndFlags) {
     SpecialLassoSubChunk lasso;
     lasso.Flag = 7;
     const brelo::String dump = lasso.toString();
@@ -219,7 +219,7 @@ TEST_F(SpecialParameterTest, ModeRecordDumpsAndFlags) {
               brelo::String::npos);
 }
 
-TEST_F(SpecialParameterTest, GradationDataIsAlwaysPresentAfterARead) {
+TEST_F(ToolModeParameterTest, GradationDataIsAlwaysPresentAfterARead) {
     SpecialParameterSubChunk concentric(SpecialParameterSubChunk::kGradationConcentric);
     auto& gradation = static_cast<SpecialGradationSubChunk&>(*concentric.SpecialParameter);
     EXPECT_EQ(gradation.SpecialType, 10);
