@@ -11,6 +11,8 @@
 #include "brelo/gl/shader/BlockCompressionImageShader.h"
 #include "brelo/gl/shader/BlockCompressionPositionShader.h"
 #include "brelo/gl/shader/BlockDecompressionShader.h"
+#include "brelo/gl/shader/Brush3dShader.h"
+#include "brelo/gl/shader/BrushShader.h"
 #include "brelo/gl/shader/CanvasPaperShader.h"
 #include "brelo/gl/shader/ClearWhiteShader.h"
 #include "brelo/gl/shader/ComposeKey.h"
@@ -21,6 +23,8 @@
 #include "brelo/gl/shader/EmphasisShader.h"
 #include "brelo/gl/shader/ExtendedAlphaShader.h"
 #include "brelo/gl/shader/ExtractDrawingShader.h"
+#include "brelo/gl/shader/Ms16BrushShader.h"
+#include "brelo/gl/shader/Ms4BrushShader.h"
 #include "brelo/gl/shader/GrayScaleShader.h"
 #include "brelo/gl/shader/NormalizeTransparentRgbShader.h"
 #include "brelo/gl/shader/OnionSkinShader.h"
@@ -155,6 +159,12 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(AntiAliasedCircleShader::kKind, &makeWithoutId<AntiAliasedCircleShader>);
     ShaderClassRegistry::registerShaderClass(QuarterAnnularShader::kKind, &makeWithId<QuarterAnnularShader>);
     ShaderClassRegistry::registerShaderClass(CanvasPaperShader::kKind, &makeWithoutId<CanvasPaperShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kBrushKind, &makeWithId<BrushShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kBrush3dKind, &makeWithId<Brush3dShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs16FlatKind, &makeWithId<Ms16BrushShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs16PerspectiveKind, &makeWithId<Ms16BrushShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs4FlatKind, &makeWithId<Ms4BrushShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs4PerspectiveKind, &makeWithId<Ms4BrushShader>);
 }
 
 }  // namespace brelo
