@@ -11,6 +11,7 @@
 #include "brelo/gl/shader/BlockCompressionImageShader.h"
 #include "brelo/gl/shader/BlockCompressionPositionShader.h"
 #include "brelo/gl/shader/BlockDecompressionShader.h"
+#include "brelo/gl/shader/BlurShader.h"
 #include "brelo/gl/shader/Brush3dShader.h"
 #include "brelo/gl/shader/BrushShader.h"
 #include "brelo/gl/shader/CanvasPaperShader.h"
@@ -34,6 +35,7 @@
 #include "brelo/gl/shader/PlaceWhiteShader.h"
 #include "brelo/gl/shader/QuarterAnnularShader.h"
 #include "brelo/gl/shader/ScaleShiftAddingShader.h"
+#include "brelo/gl/shader/SmudgeShader.h"
 #include "brelo/gl/shader/TestDivideShader.h"
 #include "brelo/gl/shader/UnplaceWhiteShader.h"
 #include "brelo/gl/shader/UnpremultiplyAlphaSelfShader.h"
@@ -95,6 +97,11 @@ std::unique_ptr<Shader> makeOverlayNormal(const ShaderId& id) {
         return std::make_unique<OverlayNormalSelectionShader>(id);
     }
     return std::make_unique<OverlayNormalShader>(id);
+}
+
+template <bool Plain>
+std::unique_ptr<Shader> makeBlur(const ShaderId& id) {
+    return std::make_unique<BlurShader>(id, Plain);
 }
 
 template <typename T>
@@ -165,6 +172,9 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs16PerspectiveKind, &makeWithId<Ms16BrushShader>);
     ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs4FlatKind, &makeWithId<Ms4BrushShader>);
     ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs4PerspectiveKind, &makeWithId<Ms4BrushShader>);
+    ShaderClassRegistry::registerShaderClass(SmudgeShader::kKind, &makeWithId<SmudgeShader>);
+    ShaderClassRegistry::registerShaderClass(BlurShader::kMaskedKind, &makeBlur<false>);
+    ShaderClassRegistry::registerShaderClass(BlurShader::kPlainKind, &makeBlur<true>);
 }
 
 }  // namespace brelo
