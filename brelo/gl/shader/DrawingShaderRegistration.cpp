@@ -27,6 +27,8 @@
 #include "brelo/gl/shader/Ms16BrushShader.h"
 #include "brelo/gl/shader/Ms4BrushShader.h"
 #include "brelo/gl/shader/GrayScaleShader.h"
+#include "brelo/gl/shader/MaskLineShader.h"
+#include "brelo/gl/shader/MaskShader.h"
 #include "brelo/gl/shader/NormalizeTransparentRgbShader.h"
 #include "brelo/gl/shader/OnionSkinShader.h"
 #include "brelo/gl/shader/OverlayNormalAlphaShader.h"
@@ -44,6 +46,7 @@
 #include "brelo/gl/shader/VertexPCRShader.h"
 #include "brelo/gl/shader/VertexPCShader.h"
 #include "brelo/gl/shader/VertexPCTRShader.h"
+#include "brelo/gl/shader/VertexPCTSelectionShader.h"
 #include "brelo/gl/shader/VertexPCTShader.h"
 #include "brelo/gl/shader/VertexPCTTShader.h"
 #include "brelo/gl/shader/VertexPRShader.h"
@@ -52,6 +55,7 @@
 #include "brelo/gl/shader/VertexPTRIgnoreRgbShader.h"
 #include "brelo/gl/shader/VertexPTRShader.h"
 #include "brelo/gl/shader/VertexPTShader.h"
+#include "brelo/gl/shader/VertexPTTSparklingShader.h"
 #include "brelo/gl/shader/WindingComposeShader.h"
 #include "brelo/gl/shader/WindingDrawShader.h"
 
@@ -175,6 +179,13 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(SmudgeShader::kKind, &makeWithId<SmudgeShader>);
     ShaderClassRegistry::registerShaderClass(BlurShader::kMaskedKind, &makeBlur<false>);
     ShaderClassRegistry::registerShaderClass(BlurShader::kPlainKind, &makeBlur<true>);
+    ShaderClassRegistry::registerShaderClass(MaskShader::kKind, &makeWithId<MaskShader>);
+    ShaderClassRegistry::registerShaderClass(MaskLineShader::kKind, &makeWithoutId<MaskLineShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPCTSelectionShader::kKind, &makeWithId<VertexPCTSelectionShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPTTSparklingShader::kOneSparkleKind,
+                                             &makeWithId<VertexPTTSparklingShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPTTSparklingShader::kTwoSparklesKind,
+                                             &makeWithId<VertexPTTSparklingShader>);
 }
 
 }  // namespace brelo
