@@ -8,7 +8,7 @@
 
 namespace brelo {
 
-class Color;
+struct Color;
 class Texture;
 class Vector;
 class Vector4;

@@ -7,7 +7,7 @@
 
 namespace brelo {
 
-class Color;
+struct Color;
 class Texture;
 class Vector;
 
