@@ -60,12 +60,13 @@ std::string BlurShader::buildFragmentSource(int32_t discRadius) const {
     if (selection) {
         s += "  vec4 sel = texture2D(u_texture2, v_texCoord2);\n  if (sel.a == 0.0) {\n    discard;\n  }\n";
     }
-    s += "  ans = vec4(0.0);\n  a = 0.0;\n  n = 0.0;\n  vec4 src = texture2D(u_texture0, v_texCoord0);\n"
-         "  float cy = " + r + ";\n"
-         "  for (float cx = 0.0; cx <= " + blurDecimal(std::sqrt(discRadius * discRadius * 0.5)) + "; cx += 1.0) {\n"
-         "    float d1 = cx * cx + cy * cy - " + blurDecimal(discRadius * discRadius) + ";\n"
-         "    float d2 = cx * cx + (cy - 1.0) * (cy - 1.0) - " + blurDecimal(discRadius * discRadius) + ";\n"
-         "    if (abs(d1) > abs(d2)) {\n      cy -= 1.0;\n    }\n"
+    const std::string squared = blurDecimal(discRadius * discRadius);
+    const std::string diagonal = blurDecimal(std::sqrt(discRadius * discRadius * 0.5));
+    s += "  ans = vec4(0.0);\n  a = 0.0;\n  n = 0.0;\n  vec4 src = texture2D(u_texture0, v_texCoord0);\n";
+    s += "  float cy = " + r + ";\n  for (float cx = 0.0; cx <= " + diagonal + "; cx += 1.0) {\n";
+    s += "    float d1 = cx * cx + cy * cy - " + squared + ";\n    float d2 = cx * cx + (cy - 1.0) * (cy - 1.0) - " +
+         squared + ";\n";
+    s += "    if (abs(d1) > abs(d2)) {\n      cy -= 1.0;\n    }\n"
          "    for (float x = -" + r + "; x <= " + r + "; x += 1.0) {\n"
          "      if (abs(x) <= cy) {\n        addOffset(vec2(x, cx));\n        addOffset(vec2(x, -cx));\n      }\n"
          "      if (abs(x) <= cx) {\n        addOffset(vec2(x, cy));\n        addOffset(vec2(x, -cy));\n      }\n"
@@ -97,7 +98,8 @@ std::string BlurShader::buildFragmentSource(int32_t discRadius) const {
 }
 
 bool BlurShader::loadShader() {
-    std::string vertex = "#version 100\nuniform mat4 u_projection;\nuniform mat4 u_matrix;\nattribute vec2 a_position;\n";
+    std::string vertex =
+        "#version 100\nuniform mat4 u_projection;\nuniform mat4 u_matrix;\nattribute vec2 a_position;\n";
     std::vector<const char*> attributes = {"a_position", "a_texCoord0"};
     std::vector<const char*> uniforms = {"u_alpha", "u_unit", "u_texture0"};
     const int32_t coordinateCount = variant + 1;

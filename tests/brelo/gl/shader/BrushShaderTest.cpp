@@ -63,8 +63,8 @@ protected:
         textures.push_back(state->getTextureManager()->createPixelTexture(
             pixels.back()->data(), Vector(static_cast<float>(width), static_cast<float>(height))));
         if (nearest) {
-            parameterScopes.push_back(
-                std::make_unique<TextureParameterScope>(textures.back().get(), TextureParameterMap::createNearestClamp()));
+            parameterScopes.push_back(std::make_unique<TextureParameterScope>(
+                textures.back().get(), TextureParameterMap::createNearestClamp()));
         }
         return textures.back().get();
     }
@@ -393,7 +393,8 @@ TEST_F(BrushShaderTest, PaperKeepsZeroAndLiftsEverythingElseToItsLowerLimit) {
         float opacity, lowerLimit;
         uint8_t expected;
     };
-    for (const PaperCase& c : {PaperCase{paperBits, 0, 255, 1.0f, 0.25f, 64}, PaperCase{paperBits, 0, 0, 1.0f, 0.25f, 0},
+    for (const PaperCase& c : {PaperCase{paperBits, 0, 255, 1.0f, 0.25f, 64},
+                               PaperCase{paperBits, 0, 0, 1.0f, 0.25f, 0},
                                PaperCase{paperBits, 0, 255, 0.5f, 0.25f, 128},
                                PaperCase{paperBits, 255, 200, 1.0f, 0.0f, 200},
                                PaperCase{paperBits | BrushBaseShader::kPaperInverted, 255, 255, 1.0f, 0.25f, 64},
@@ -404,8 +405,8 @@ TEST_F(BrushShaderTest, PaperKeepsZeroAndLiftsEverythingElseToItsLowerLimit) {
         settings.paper = solidTip(0, 0, 0, c.paper);
         settings.paperOpacity = c.opacity;
         settings.paperLowerLimit = c.lowerLimit;
-        const BrushPixels drawn =
-            drawOnePixel(brushKey(BrushBaseShader::kBrushKind, TipModeMask, c.bits), solidTip(0, 0, 0, c.tip), settings);
+        const BrushPixels drawn = drawOnePixel(brushKey(BrushBaseShader::kBrushKind, TipModeMask, c.bits),
+                                               solidTip(0, 0, 0, c.tip), settings);
         EXPECT_NEAR(drawn[3], c.expected, 1);
     }
 }

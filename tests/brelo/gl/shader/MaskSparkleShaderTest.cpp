@@ -165,7 +165,8 @@ TEST_F(MaskSparkleShaderTest, SparklesTakeTheSaturatedHueOfTheSource) {
     auto* one = shaderOf<VertexPTTSparklingShader>(VertexPTTSparklingShader::kOneSparkleKind);
     EXPECT_EQ(one->getSparkleTextureCount(), 1);
     for (const auto& [alpha, expected] :
-         {std::pair<uint8_t, MaskPixel>{128, {255, 45, 45, 128}}, std::pair<uint8_t, MaskPixel>{255, {255, 255, 255, 255}}}) {
+         {std::pair<uint8_t, MaskPixel>{128, {255, 45, 45, 128}},
+          std::pair<uint8_t, MaskPixel>{255, {255, 255, 255, 255}}}) {
         one->drawArraysWithGradient(GlState::kModeTriangleStrip, texel({200, 100, 100, 255}), area.data(), area.data(),
                                     texel({0, 0, 0, alpha}), area.data(), 0.75f, 4);
         EXPECT_TRUE(pixelsNear(readBoundPixels(0, 0, 1, 1), expected, 1, 1)) << int(alpha);

@@ -89,7 +89,8 @@ TEST_F(SmudgeBlurShaderTest, SmudgeAveragesTheFifteenTexelsAheadButNeverItsOwn) 
 SmudgePixels stripedRow(const SmudgePixels& own) {
     SmudgePixels row(own);
     for (int32_t i = 1; i < 16; ++i) {
-        row.insert(row.end(), {static_cast<uint8_t>(i % 2 == 1 ? 255 : 0), 0, 0, static_cast<uint8_t>(i % 2 == 1 ? 255 : 0)});
+        const auto on = static_cast<uint8_t>(i % 2 == 1 ? 255 : 0);
+        row.insert(row.end(), {on, 0, 0, on});
     }
     return row;
 }
@@ -161,8 +162,9 @@ SmudgePixels variedSquare() {
     SmudgePixels rgba;
     for (int32_t y = 0; y < 9; ++y) {
         for (int32_t x = 0; x < 9; ++x) {
-            rgba.insert(rgba.end(), {static_cast<uint8_t>((x * 37 + y * 11) % 256), static_cast<uint8_t>((x * 5 + y * 53) % 256),
-                                     static_cast<uint8_t>((x * y * 7) % 256), static_cast<uint8_t>(55 + (x * 13 + y * 29) % 200)});
+            rgba.insert(rgba.end(), {static_cast<uint8_t>((x * 37 + y * 11) % 256),
+                                     static_cast<uint8_t>((x * 5 + y * 53) % 256), static_cast<uint8_t>((x * y * 7) % 256),
+                                     static_cast<uint8_t>(55 + (x * 13 + y * 29) % 200)});
         }
     }
     return rgba;
@@ -191,8 +193,9 @@ TEST_F(SmudgeBlurShaderTest, BlurAveragesTheDiscByAlphaAndRebuildsForEachRadius)
             }
             alpha += a;
         }
+        const double coverage = alpha / static_cast<double>(offsets.size());
         const SmudgePixels expected = {smudgeByte(sum[0] / alpha), smudgeByte(sum[1] / alpha),
-                                       smudgeByte(sum[2] / alpha), smudgeByte(alpha / static_cast<double>(offsets.size()))};
+                                       smudgeByte(sum[2] / alpha), smudgeByte(coverage)};
         EXPECT_TRUE(pixelsNear(readBoundPixels(0, 0, 1, 1), expected, 1, 1));
     }
 }

@@ -197,8 +197,10 @@ TEST_F(WaterColorComposeTest, StrokeMergeAndFallBackFormsBuildAndDraw) {
                                {40, 220, 120, 100}),
             1, 2));
         // The stroke merged into the layer through the water-colour composition.
-        const uint64_t mergeKey = ComposeKey::withDrawing(ComposeKey::make(kWaterNormal, kWaterColorBits), kWaterNormal);
-        const WaterPixel merged = composeWaterColor(mergeKey, {0, 0, 255, 255}, {90, 0, 0, 140}, {0, 0, 0, 255}, &drawing);
+        const uint64_t mergeKey =
+            ComposeKey::withDrawing(ComposeKey::make(kWaterNormal, kWaterColorBits), kWaterNormal);
+        const WaterPixel merged =
+            composeWaterColor(mergeKey, {0, 0, 255, 255}, {90, 0, 0, 140}, {0, 0, 0, 255}, &drawing);
         EXPECT_EQ(merged[3], 255);
     }
     GlState::setFramebufferFetchHidden(false);
