@@ -162,9 +162,9 @@ SmudgePixels variedSquare() {
     SmudgePixels rgba;
     for (int32_t y = 0; y < 9; ++y) {
         for (int32_t x = 0; x < 9; ++x) {
-            rgba.insert(rgba.end(), {static_cast<uint8_t>((x * 37 + y * 11) % 256),
-                                     static_cast<uint8_t>((x * 5 + y * 53) % 256), static_cast<uint8_t>((x * y * 7) % 256),
-                                     static_cast<uint8_t>(55 + (x * 13 + y * 29) % 200)});
+            rgba.insert(rgba.end(),
+                        {static_cast<uint8_t>((x * 37 + y * 11) % 256), static_cast<uint8_t>((x * 5 + y * 53) % 256),
+                         static_cast<uint8_t>((x * y * 7) % 256), static_cast<uint8_t>(55 + (x * 13 + y * 29) % 200)});
         }
     }
     return rgba;
