@@ -487,6 +487,51 @@ TEST_F(BrushShaderTest, PerspectiveKindsProjectThroughTheNegatedMatrix) {
     }
 }
 
+TEST_F(BrushShaderTest, DrawsSetTheUniformsInTheirUnits) {
+    const uint64_t key = brushKey(BrushBaseShader::kBrushKind, TipModeOffsetPair, BrushBaseShader::kUsePaperTexture);
+    const std::vector<Vector> texCoords = quad(0.0f, 0.0f, 1.0f, 1.0f);
+    const std::vector<Color> colors(4, Color(255, 255, 255, 255));
+    const std::vector<Vector4> units(4, Vector4(1.0f, 1.0f, 0.0f, 1.0f));
+    const std::vector<Vector3> blurCoords(4, Vector3(0.0f, 0.0f, 0.0f));
+    const Vector paperSize(16.0f, 8.0f);
+    const Vector canvas(64.0f, 48.0f);
+    const auto uniformOf = [](Shader* shader, int32_t index, int32_t components) {
+        float values[2] = {0.0f, 0.0f};
+        glGetUniformfv(shader->getProgram(), shader->getUniformLocation(index), values);
+        return std::vector<float>(values, values + components);
+    };
+    for (bool deep : {false, true}) {
+        SCOPED_TRACE(deep);
+        // The same key on the perspective kind.
+        BrushBaseShader* shader = brush(deep ? (key & ~ShaderId::kKindMask) | BrushBaseShader::kBrush3dKind : key);
+        if (deep) {
+            const std::vector<Vector3> positions(4, Vector3(0.0f, 0.0f, 0.0f));
+            shader->drawArrays3d(GlState::kModeTriangleStrip, positions.data(), solidTip(0, 0, 0, 255),
+                                 texCoords.data(), 4, units.data(), colors.data(), 0.25f, blurCoords.data(), nullptr,
+                                 nullptr, 0.0f, solidTip(0, 0, 0, 255), 2.0f, 90.0f, 0.5f, 0.0f, &paperSize, &canvas,
+                                 2.0f, 180.0f, 0.5f, 45.0f, 0.0f, true);
+        } else {
+            const std::vector<Vector> positions = quad(0.0f, 0.0f, 1.0f, 1.0f);
+            shader->drawArrays(GlState::kModeTriangleStrip, positions.data(), solidTip(0, 0, 0, 255),
+                               texCoords.data(), 4, units.data(), colors.data(), 0.25f, blurCoords.data(), nullptr,
+                               nullptr, 0.0f, solidTip(0, 0, 0, 255), 2.0f, 90.0f, 0.5f, 0.0f, &paperSize, &canvas,
+                               2.0f, 180.0f, 0.5f, 45.0f, 0.0f, true);
+        }
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const float radians = 3.1415927f / 180.0f;
+        EXPECT_EQ(uniformOf(shader, BrushBaseShader::kAngle, 1), std::vector<float>{180.0f * radians});
+        EXPECT_EQ(uniformOf(shader, BrushBaseShader::kInitAng, 1), std::vector<float>{45.0f * radians});
+        EXPECT_EQ(uniformOf(shader, BrushBaseShader::kPaperAngle, 1), std::vector<float>{90.0f * radians});
+        EXPECT_EQ(uniformOf(shader, BrushBaseShader::kPaperOpFs, 1), std::vector<float>{0.5f});
+        EXPECT_EQ(uniformOf(shader, BrushBaseShader::kFrame, 1), std::vector<float>{0.25f});
+        EXPECT_EQ(uniformOf(shader, BrushBaseShader::kTexSize, 2), (std::vector<float>{16.0f, 8.0f}));
+        // Divided by the scale factor only in the flat draw.
+        EXPECT_EQ(uniformOf(shader, BrushBaseShader::kCanvasSize, 2),
+                  deep ? (std::vector<float>{64.0f, 48.0f}) : (std::vector<float>{32.0f, 24.0f}));
+        EXPECT_EQ(shader->getUniformLocation(BrushBaseShader::kBlurDegree), -1);
+    }
+}
+
 TEST_F(BrushShaderTest, EveryVariantCompilesAndLinks) {
     const uint64_t paper = BrushBaseShader::kUsePaperTexture;
     const uint64_t blur = BrushBaseShader::kUseBlurTexture;
