@@ -75,8 +75,8 @@ public:
 
     // Sets the compressed bits of key from the box textures a draw will use.
     static ShaderId setBoxTextureBits(const ShaderId& key, const BoxTexture& current, const BoxTexture* selection);
-    // Whether this class can build the key: pattern keys and water-colour sources are
-    // drawn by programs that join the system separately.
+    // Whether this class can build the key: pattern keys are drawn by a program that joins
+    // the system separately.
     static bool isSupportedKey(const ShaderId& key);
 
 protected:
@@ -84,6 +84,8 @@ protected:
     std::string buildFragmentShader() const;
     bool hasDrawing() const;
     bool isSelectionUsed() const;
+    // Composes a water-colour source: blend type t, with modeKey's selection and alpha lock.
+    void writeTemporaryComposition(std::string& out, int32_t t, uint64_t modeKey) const;
     uint64_t key() const { return getShaderId().getValue(); }
     // Samplers on two units from firstUnit and the block layout, from uniform firstIndex on.
     void setCompressedUniforms(const BoxTexture& box, int32_t firstIndex, int32_t firstUnit,
