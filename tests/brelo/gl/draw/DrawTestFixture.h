@@ -16,9 +16,10 @@ namespace brelo::test {
 // The drawing-shader fixture with framebuffers of the texture manager and pixel buffers
 // addressed by top-left drawing coordinates.
 class GlDrawTest : public DrawingShaderTest {
-protected:
+public:
     using Pixel = std::vector<uint8_t>;
 
+protected:
     void SetUp() override {
         DrawingShaderTest::SetUp();
         manager = state->getTextureManager();
