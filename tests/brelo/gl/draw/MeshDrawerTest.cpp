@@ -1,8 +1,19 @@
+#include <GLES2/gl2.h>
+
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "brelo/gl/BezierMeshDrawer.h"
+#include "brelo/gl/BlendConfiguration.h"
+#include "brelo/gl/BlendScope.h"
+#include "brelo/gl/MeshResamplingShader.h"
+#include "brelo/gl/ShaderClassRegistry.h"
+#include "brelo/gl/ShaderManager.h"
+#include "brelo/gl/ShaderScope.h"
+#include "brelo/gl/UniformVariablesScope.h"
+#include "brelo/gl/VertexAttributeScope.h"
 #include "brelo/gl/FramebufferScope.h"
 #include "brelo/gl/QuadrangleMeshDrawer.h"
 #include "brelo/gl/QuadranglePointProjector.h"
@@ -243,6 +254,154 @@ TEST_F(MeshDrawTest, ComposedDrawTintsThroughTheComposeShader) {
         drawer.drawComposed(Color(255, 255, 255, 255), source.get());
     }
     expectMirrored(readTopDown(target.get(), 4, 4), Color(255, 255, 255, 255));
+}
+
+// A plain textured program in the resampling program's place: it draws what the drawer
+// hands over with nearest sampling and keeps the arguments for the test.
+class StandInResamplingShader : public MeshResamplingShader {
+public:
+    struct Call {
+        uint64_t key = 0;
+        BlendConfiguration blend;
+        Vector firstPosition;
+        Vector firstTexCoord;
+        bool hasAnisotropy = false;
+        Vector4 firstAnisotropy;
+        int32_t count = 0;
+    };
+
+    explicit StandInResamplingShader(const ShaderId& id) : MeshResamplingShader(id) {}
+
+    bool loadShader() override {
+        const uint32_t vertex = compileShader(GL_VERTEX_SHADER,
+                                              "#version 100\n"
+                                              "attribute vec2 a_position;\n"
+                                              "attribute vec2 a_texCoord;\n"
+                                              "uniform mat4 u_projection;\n"
+                                              "uniform mat4 u_matrix;\n"
+                                              "varying vec2 v_texCoord;\n"
+                                              "void main() {\n"
+                                              "  v_texCoord = a_texCoord;\n"
+                                              "  gl_Position = u_projection * u_matrix * vec4(a_position, 0.0, 1.0);\n"
+                                              "}\n");
+        const uint32_t fragment = compileShader(GL_FRAGMENT_SHADER,
+                                                "#version 100\n"
+                                                "precision mediump float;\n"
+                                                "uniform sampler2D u_texture;\n"
+                                                "varying vec2 v_texCoord;\n"
+                                                "void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }\n");
+        bindAttribLocations({"a_position", "a_texCoord"});
+        if (!linkProgram(vertex, fragment)) {
+            return false;
+        }
+        addUniformLocation("u_texture");
+        return true;
+    }
+
+    std::string getShaderName() const override { return "StandInResamplingShader"; }
+
+    void drawMeshArrays(const BlendConfiguration& blend, int32_t mode, const Vector* positions,
+                        const Vector* texCoords, const Vector4* anisotropy, Texture* texture, const Vector&,
+                        const Vector&, int32_t count, const Color&) override {
+        calls.push_back({getShaderId().getValue(), blend, positions[0], texCoords[0], anisotropy != nullptr,
+                         anisotropy != nullptr ? anisotropy[0] : Vector4(), count});
+        ShaderScope scope(this);
+        BlendScope blendScope(BlendConfiguration::createForType(0));
+        TextureScope bound(texture, Texture::Sample);
+        TextureParameterScope nearest(texture, TextureParameterMap::createNearestClamp());
+        std::vector<VertexAttribute> attributes;
+        addVertexAttribute(0, positions, attributes, true);
+        addVertexAttribute(1, texCoords, attributes);
+        VertexAttributeScope attributeScope(std::move(attributes));
+        UniformVariableMap uniforms;
+        setProjectionUniform(uniforms);
+        setMatrixUniform(uniforms);
+        setUniformTexture(0, 0, uniforms);
+        UniformVariablesScope uniformScope(std::move(uniforms));
+        GlState::getInstance()->drawArrays(mode, count);
+    }
+
+    static inline std::vector<Call> calls;
+};
+
+class ResampledMeshDrawTest : public MeshDrawTest {
+protected:
+    static constexpr int32_t kResamplingKind = 30;
+
+    void SetUp() override {
+        MeshDrawTest::SetUp();
+        previous = ShaderClassRegistry::getConstructor(kResamplingKind);
+        ShaderClassRegistry::registerShaderClass(
+            kResamplingKind, [](const ShaderId& id) -> std::unique_ptr<Shader> {
+                return std::make_unique<StandInResamplingShader>(id);
+            });
+        StandInResamplingShader::calls.clear();
+    }
+
+    void TearDown() override {
+        ShaderClassRegistry::registerShaderClass(kResamplingKind, previous);
+        MeshDrawTest::TearDown();
+    }
+
+    ShaderClassRegistry::Constructor previous = nullptr;
+};
+
+TEST_F(ResampledMeshDrawTest, PiecesOfTheStripDrawWithTheKeyOfTheirOptions) {
+    std::vector<Vector> strip;
+    drawer.collectStripPositions(strip);
+    ASSERT_EQ(drawer.getIndices().size(), strip.size());
+    std::vector<MeshStripChunk> pieces;
+    // Each cell holds 4 units of area; pieces of at most two cells.
+    MeshDrawer::calculateStripArea(strip.data(), static_cast<int32_t>(strip.size()), 8, &pieces);
+    ASSERT_GT(pieces.size(), 1u);
+    {
+        FramebufferScope scope(target.get(), FramebufferUseMode::Draw);
+        for (const MeshStripChunk& piece : pieces) {
+            drawer.drawResampled(strip.data(), piece.start, piece.end, false, 0, source.get(), Vector(0.0f, 0.0f),
+                                 Vector(4.0f, 4.0f), false, false);
+        }
+    }
+    expectMirrored(readTopDown(target.get(), 4, 4), Color(255, 255, 255, 255));
+    ASSERT_EQ(pieces.size(), StandInResamplingShader::calls.size());
+    const StandInResamplingShader::Call& second = StandInResamplingShader::calls[1];
+    EXPECT_EQ(pieces[1].end - pieces[1].start, second.count);
+    EXPECT_EQ(strip[static_cast<size_t>(pieces[1].start)], second.firstPosition);
+    EXPECT_EQ(drawer.getVertices()[static_cast<size_t>(drawer.getIndices()[static_cast<size_t>(pieces[1].start)])].texCoord,
+              second.firstTexCoord);
+    EXPECT_FALSE(second.hasAnisotropy);
+    const bool fetch = (state->getCapabilityFlags() & GlState::kCapabilityFramebufferFetch) != 0;
+    const uint64_t expected = MeshDrawer::kResamplingPlainKey | MeshDrawer::kResamplingClipOutside |
+                              (fetch ? MeshDrawer::kResamplingFramebufferFetch : MeshDrawer::kResamplingPremultiplied);
+    EXPECT_EQ(expected, second.key);
+    EXPECT_EQ(fetch ? BlendConfiguration::kFactorZero : BlendConfiguration::kFactorOneMinusSrcAlpha,
+              second.blend.destinationRgb);
+}
+
+TEST_F(ResampledMeshDrawTest, FilteringImplementationsCarryAnisotropyAndTheirNumber) {
+    std::vector<Vector> strip;
+    drawer.collectStripPositions(strip);
+    const int32_t count = static_cast<int32_t>(strip.size());
+    const uint64_t optionBits[] = {MeshDrawer::kResamplingRepeat, MeshDrawer::kResamplingDebugMarkEmpty,
+                                   MeshDrawer::kResamplingDebugHalfAlpha};
+    {
+        FramebufferScope scope(target.get(), FramebufferUseMode::Draw);
+        // Bit 9 of the implementation number is not part of the key.
+        drawer.drawResampled(strip.data(), 0, count, true, 5 | 0x200, source.get(), Vector(), Vector(4.0f, 4.0f),
+                             true, true);
+    }
+    ASSERT_EQ(1u, StandInResamplingShader::calls.size());
+    const StandInResamplingShader::Call& call = StandInResamplingShader::calls[0];
+    EXPECT_EQ(5u, (call.key >> MeshDrawer::kResamplingImplementShift) & 0x1Fu);
+    EXPECT_NE(0u, call.key & MeshDrawer::kResamplingAnisotropy);
+    for (const uint64_t bit : optionBits) {
+        EXPECT_NE(0u, call.key & bit);
+    }
+    EXPECT_EQ(0u, call.key & MeshDrawer::kResamplingBoxTexture);
+    ASSERT_TRUE(call.hasAnisotropy);
+    // 2 texels over 4 units; the sign follows the texture coordinates alone: u grows along
+    // the grid's x, v falls along its y.
+    EXPECT_NEAR(0.5f, call.firstAnisotropy.x, 1e-5f);
+    EXPECT_NEAR(-0.5f, call.firstAnisotropy.z, 1e-5f);
 }
 
 }  // namespace
