@@ -755,7 +755,7 @@ void Texture::composeOverlay(Texture* destination, Framebuffer* target) {
         FramebufferScope scope(target, FramebufferUseMode::Draw);
         Vector positions[kTextureQuadCount];
         wholeTargetPositions(target, positions);
-        shader->drawArrays(GlState::kModeTriangleStrip, positions, destination, kWholeTextureCoordinates, this,
+        shader->drawOverlay(GlState::kModeTriangleStrip, positions, destination, kWholeTextureCoordinates, this,
                            kWholeTextureCoordinates, kTextureQuadCount, kOpaqueWhite);
     }
     target->setIsAllClear(false);

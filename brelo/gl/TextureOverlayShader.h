@@ -15,9 +15,10 @@ class TextureOverlayShader : public Shader {
 public:
     using Shader::Shader;
 
-    virtual void drawArrays(int32_t mode, const Vector* positions, Texture* destination,
-                            const Vector* destinationTexCoords, Texture* source, const Vector* sourceTexCoords,
-                            int32_t count, const Color& color) = 0;
+    // Always reads the destination from its texture.
+    virtual void drawOverlay(int32_t mode, const Vector* positions, Texture* destination,
+                             const Vector* destinationTexCoords, Texture* source, const Vector* sourceTexCoords,
+                             int32_t count, const Color& color) = 0;
 };
 
 }  // namespace brelo

@@ -25,7 +25,11 @@ public:
     // Whether the program reads the destination by framebuffer fetch; known once built.
     bool getIsFramebufferFetch() const { return isFramebufferFetch; }
     void drawArrays(int32_t mode, const Vector* positions, Texture* destination, const Vector* destinationTexCoords,
-                    Texture* source, const Vector* sourceTexCoords, int32_t count, const Color& color) override;
+                    Texture* source, const Vector* sourceTexCoords, int32_t count, const Color& color);
+    void drawOverlay(int32_t mode, const Vector* positions, Texture* destination, const Vector* destinationTexCoords,
+                     Texture* source, const Vector* sourceTexCoords, int32_t count, const Color& color) override {
+        drawArrays(mode, positions, destination, destinationTexCoords, source, sourceTexCoords, count, color);
+    }
     void drawArraysFramebufferFetch(int32_t mode, const Vector* positions, Texture* source,
                                     const Vector* sourceTexCoords, int32_t count, const Color& color);
 
