@@ -56,6 +56,14 @@ void BezierMeshDrawer::evaluateCurves(std::vector<Vector>& out, const std::vecto
 }
 
 void BezierMeshDrawer::buildVertices(int32_t implement, const Vector& textureSize) {
+    const bool spannable = divisionX >= 1 && divisionY >= 1 && subdivisionX >= 1 && subdivisionY >= 1 &&
+                           textureCorners.size() >= 4 &&
+                           controlPoints.size() >= static_cast<size_t>(divisionX + 1) * (divisionY + 1);
+    if (!spannable) {
+        // Too few control points would be read past their end.
+        vertices.clear();
+        return;
+    }
     const int32_t nx = getVertexCountX();
     const int32_t ny = getVertexCountY();
     vertices.assign(static_cast<size_t>((nx + 2 * margin) * (ny + 2 * margin)), MeshVertex{});
@@ -155,6 +163,9 @@ void BezierMeshDrawer::buildMarginCorners() {
 
 void BezierMeshDrawer::buildIndices() {
     indices.clear();
+    if (vertices.size() != static_cast<size_t>((getVertexCountX() + 2 * margin) * (getVertexCountY() + 2 * margin))) {
+        return;
+    }
     const int32_t sx = (drawOrder & kDrawXForward) != 0 ? 1 : -1;
     const int32_t sy = (drawOrder & kDrawYForward) != 0 ? 1 : -1;
     const int32_t startX = sx > 0 ? -margin : getVertexCountX() - 1 + margin;

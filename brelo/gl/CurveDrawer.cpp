@@ -18,6 +18,10 @@ void CurveDrawer::drawQuarterArc(const Vector& from, const Vector& to, float wid
     const Vector center(from.x + d.x / 2.0f - d.y / 2.0f, from.y + d.y / 2.0f + d.x / 2.0f);
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     const float radius = length / std::sqrt(2.0f);
+    // Equal end points span no ring; the quad would be made of infinities.
+    if (!(radius > 0.0f) || !std::isfinite(radius)) {
+        return;
+    }
     const float t = (width / 2.0f + radius) / radius;
     const Vector a(center.x + t * (from.x - center.x), center.y + t * (from.y - center.y));
     const Vector b(center.x + t * (to.x - center.x), center.y + t * (to.y - center.y));

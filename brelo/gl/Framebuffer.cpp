@@ -337,7 +337,8 @@ bool Framebuffer::isValidPixelRectangle(const Rectangle& r, int64_t length) {
 }
 
 bool Framebuffer::readPixelsViaFramebuffer(Framebuffer* small, const Rectangle& r, uint8_t* data, int64_t length) {
-    if (small == nullptr || !isValidPixelRectangle(r, length)) {
+    // Drawing a framebuffer into itself reads what it writes.
+    if (small == nullptr || small == this || !isValidPixelRectangle(r, length)) {
         return false;
     }
     const Vector smallSize = small->getSize();

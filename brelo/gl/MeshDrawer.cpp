@@ -69,7 +69,18 @@ void MeshDrawer::extendMarginVertex(int32_t implement, float texelSize, const Ve
     texCoord = edgeTexCoord + (texCoord - edgeTexCoord) * d;
 }
 
+bool MeshDrawer::hasStrip() const {
+    if (vertices.empty() || indices.empty()) {
+        return false;
+    }
+    const auto [lowest, highest] = std::minmax_element(indices.begin(), indices.end());
+    return *lowest >= 0 && static_cast<size_t>(*highest) < vertices.size();
+}
+
 void MeshDrawer::collectStripPositions(std::vector<Vector>& out) const {
+    if (!hasStrip()) {
+        return;
+    }
     out.reserve(out.size() + indices.size());
     for (const int32_t index : indices) {
         out.push_back(vertices[static_cast<size_t>(index)].position);
@@ -164,6 +175,9 @@ void MeshDrawer::expandStrip(std::vector<Vector>& texCoords, std::vector<Vector>
 }
 
 void MeshDrawer::drawWithColor(const Color& color) {
+    if (!hasStrip()) {
+        return;
+    }
     std::vector<Vector> texCoords;
     std::vector<Vector> positions;
     expandStrip(texCoords, positions);
@@ -174,6 +188,9 @@ void MeshDrawer::drawWithColor(const Color& color) {
 }
 
 void MeshDrawer::drawComposed(const Color& color, Texture* texture) {
+    if (!hasStrip() || texture == nullptr) {
+        return;
+    }
     auto* shader =
         dynamic_cast<LayerComposeShader*>(GlState::getInstance()->getComposeShader(ShaderId::fromValue(kComposeMeshKey)));
     if (shader == nullptr) {
@@ -193,6 +210,10 @@ void MeshDrawer::drawComposed(const Color& color, Texture* texture) {
 void MeshDrawer::drawResampled(const Vector* positions, int32_t start, int32_t end, bool repeat, int32_t implement,
                                Texture* texture, const Vector& windowMin, const Vector& windowMax, bool markEmpty,
                                bool halfAlpha) {
+    if (!hasStrip() || texture == nullptr || positions == nullptr || start < 0 || end <= start ||
+        end > static_cast<int32_t>(indices.size())) {
+        return;
+    }
     std::vector<Vector> texCoords;
     texCoords.reserve(indices.size());
     for (const int32_t index : indices) {

@@ -91,6 +91,9 @@ public:
                        bool halfAlpha);
 
 protected:
+    // Whether the strip names only vertices of the grid: a drawer never configured, given a
+    // grid it cannot span, or whose counts changed without a new strip draws nothing.
+    bool hasStrip() const;
     MeshVertex& vertexAt(int32_t x, int32_t y) { return vertices[static_cast<size_t>(getVertexIndex(x, y))]; }
     void expandStrip(std::vector<Vector>& texCoords, std::vector<Vector>& positions) const;
 

@@ -32,6 +32,9 @@ void QuadrangleMeshDrawer::setQuadrangle(int32_t implement, const Vector& scale,
 
 void QuadrangleMeshDrawer::buildVertices(int32_t implement, const Vector& textureSize) {
     vertices.clear();
+    if (divisionX < 1 || divisionY < 1 || textureCorners.size() < 4 || controlPoints.size() < 4) {
+        return;
+    }
     const int32_t nx = getVertexCountX();
     const int32_t ny = getVertexCountY();
     const Vector* tc = textureCorners.data();
@@ -65,6 +68,9 @@ void QuadrangleMeshDrawer::buildVertices(int32_t implement, const Vector& textur
 
 void QuadrangleMeshDrawer::buildIndices() {
     indices.clear();
+    if (vertices.empty()) {
+        return;
+    }
     for (int32_t y = -margin; y < divisionY + margin; ++y) {
         indices.push_back(getVertexIndex(-margin, y));
         indices.push_back(getVertexIndex(-margin, y));

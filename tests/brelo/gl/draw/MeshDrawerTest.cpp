@@ -155,6 +155,43 @@ TEST(BezierMeshDrawerTest, DrawOrderChoosesTheStartCornerAndBandDirection) {
     EXPECT_EQ((std::vector<int32_t>{0, 2, 1, 3, 3, 2, 2, 4, 3, 5}), drawer.getIndices());
 }
 
+TEST(BezierMeshDrawerTest, GridsItCannotSpanGiveNoVerticesAndNoStrip) {
+    struct Case {
+        const char* name;
+        int controlPoints;
+        int divisions;
+        int subdivisions;
+    };
+    const Case cases[] = {
+        {"too few control points", 3, 1, 1},
+        {"no division", 1, 0, 1},
+        {"no subdivision", 4, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BezierMeshDrawer drawer;
+        const std::vector<Vector> points(static_cast<size_t>(c.controlPoints), Vector(1.0f, 1.0f));
+        drawer.setMesh(0, points, kTextureCorners, c.divisions, c.divisions, c.subdivisions, c.subdivisions, 0, true,
+                       Vector(4.0f, 4.0f));
+        drawer.buildIndices();
+        EXPECT_TRUE(drawer.getVertices().empty());
+        EXPECT_TRUE(drawer.getIndices().empty());
+    }
+}
+
+TEST(BezierMeshDrawerTest, StripOfOldCountsIsNotWalkedOverNewVertices) {
+    BezierMeshDrawer drawer;
+    drawer.setMesh(0, evenControlGrid(2, 10.0f), kTextureCorners, 2, 2, 2, 2, 0, false, Vector(4.0f, 4.0f));
+    drawer.buildIndices();
+    drawer.setMesh(0, evenControlGrid(1, 10.0f), kTextureCorners, 1, 1, 1, 1, 0, false, Vector(4.0f, 4.0f));
+    std::vector<Vector> strip;
+    drawer.collectStripPositions(strip);
+    EXPECT_TRUE(strip.empty());
+    drawer.buildIndices();
+    drawer.collectStripPositions(strip);
+    EXPECT_EQ(4u, strip.size());
+}
+
 TEST(MeshStripAreaTest, AreasAndPiecesOfStrips) {
     const Vector collinear[3] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {2.0f, 2.0f}};
     EXPECT_EQ(0u, MeshDrawer::calculateStripArea(collinear, 3, 100, nullptr));

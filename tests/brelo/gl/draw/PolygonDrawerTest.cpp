@@ -188,5 +188,15 @@ TEST_F(CurveDrawerTest, QuarterArcCoversTheRingAroundItsCorner) {
     EXPECT_EQ(0, at(30, 2)[3]);
 }
 
+TEST_F(CurveDrawerTest, ArcBetweenEqualPointsDrawsNothing) {
+    std::unique_ptr<Framebuffer> canvas = makeFramebuffer(8, 8);
+    canvas->clearWithRgba(0.0f, 0.0f, 0.0f, 0.0f);
+    {
+        FramebufferScope scope(canvas.get(), FramebufferUseMode::Draw);
+        CurveDrawer::drawQuarterArc(Vector(4.0f, 4.0f), Vector(4.0f, 4.0f), 8.0f, Color(255, 0, 0, 255), false);
+    }
+    EXPECT_EQ(readTopDown(canvas.get(), 8, 8), std::vector<Pixel>(64, Pixel{0, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace brelo::test

@@ -113,6 +113,7 @@ TEST_F(TextureDrawTest, ReadThroughASmallFramebufferMatchesADirectRead) {
     EXPECT_FALSE(from->readPixelsViaFramebuffer(small.get(), Rectangle(0.0f, 0.0f, 4.0f, 1.0f), via.data(), 64));
     EXPECT_FALSE(from->readPixelsViaFramebuffer(small.get(), area, via.data(), 23));
     EXPECT_FALSE(from->readPixelsViaFramebuffer(small.get(), Rectangle(2.0f, 2.0f, 3.0f, 2.0f), via.data(), 24));
+    EXPECT_FALSE(from->readPixelsViaFramebuffer(from.get(), area, via.data(), 24));
 }
 
 TEST_F(TextureDrawTest, TintedDrawsSkipEmptyTexturesOnlyWhenAsked) {
