@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 
-#include "brelo/engine/Exception.h"
 #include "brelo/gl/BlendConfiguration.h"
 #include "brelo/gl/BoxTexture.h"
 #include "brelo/gl/GlState.h"
@@ -191,11 +190,10 @@ void MeshDrawer::drawComposed(const Color& color, Texture* texture) {
     if (!hasStrip() || texture == nullptr) {
         return;
     }
-    auto* shader =
-        dynamic_cast<LayerComposeShader*>(GlState::getInstance()->getComposeShader(ShaderId::fromValue(kComposeMeshKey)));
+    const ShaderId key = ShaderId::fromValue(kComposeMeshKey);
+    auto* shader = dynamic_cast<LayerComposeShader*>(GlState::getInstance()->getComposeShader(key));
     if (shader == nullptr) {
-        throw Exception(ShaderManager::kNoShaderClassCode,
-                        String(U"No drawing class for the shader id 0x") + ShaderId::fromValue(kComposeMeshKey).toString());
+        ShaderManager::throwWrongShaderClass(key);
     }
     std::vector<Vector> texCoords;
     std::vector<Vector> positions;

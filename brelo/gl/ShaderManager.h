@@ -43,6 +43,8 @@ public:
         }
         return shader;
     }
+    // The refusal of a shader whose class is not the one a caller draws through.
+    [[noreturn]] static void throwWrongShaderClass(const ShaderId& id);
     // The factory, by the kind in bits 0-9.
     static std::unique_ptr<Shader> createShader(const ShaderId& id);
     static Texture* getPatternTexture(int32_t patternSize, int32_t patternKind);
@@ -59,8 +61,6 @@ protected:
     virtual std::unique_ptr<Shader> makeShader(const ShaderId& id);
 
 private:
-    [[noreturn]] static void throwWrongShaderClass(const ShaderId& id);
-
     struct Entry {
         std::unique_ptr<Shader> shader;
         std::list<uint64_t>::iterator usagePosition;

@@ -689,8 +689,8 @@ void Texture::copyToFramebuffer(Framebuffer* target, bool copyColor, bool copyAl
 }
 
 void Texture::copyAlphaToFramebuffer(Framebuffer* target) {
+    // The alpha copy hands the all-clear flag over.
     copyToFramebuffer(target, false, true, GlState::kParameterNearest);
-    target->setIsAllClear(isAllClear());
 }
 
 void Texture::drawTexture(const Vector positions[4], const Vector texCoords[4], const Color& color,

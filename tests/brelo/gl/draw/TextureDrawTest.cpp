@@ -3,7 +3,10 @@
 
 #include "brelo/geometry/Matrix.h"
 #include "brelo/gl/BlendConfiguration.h"
+#include "brelo/engine/Exception.h"
 #include "brelo/gl/FramebufferScope.h"
+#include "brelo/gl/ShaderManager.h"
+#include "brelo/gl/TextureOverlayShader.h"
 #include "brelo/gl/TextureEventListener.h"
 #include "brelo/gl/TextureParameterScope.h"
 #include "tests/brelo/gl/draw/DrawTestFixture.h"
@@ -214,6 +217,18 @@ TEST_F(TextureDrawTest, GreyScaleKindsFollowTheAlphaAndInversionChoices) {
         EXPECT_EQ(c.blackAlpha, out[1][3]);
         EXPECT_FALSE(target->isAllClear());
     }
+}
+
+TEST_F(TextureDrawTest, ShaderOfAnotherClassIsRefusedWithTheNoClassCode) {
+    // Kind 3 is a vertex-format program, not an overlay.
+    try {
+        state->getShaderManager()->getShaderAs<TextureOverlayShader>(ShaderId(3));
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(ShaderManager::kNoShaderClassCode, e.getCode());
+        EXPECT_EQ("No drawing class for the shader id 0x" + ShaderId(3).toString().toUtf8(), e.getMessage().toUtf8());
+    }
+    EXPECT_NE(nullptr, state->getShaderManager()->getShaderAs<TextureOverlayShader>(ShaderId(25)));
 }
 
 // A 2 x 2 image whose box average truncates differently from a rounding average.
