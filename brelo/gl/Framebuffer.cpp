@@ -346,7 +346,8 @@ bool Framebuffer::readPixelsViaFramebuffer(Framebuffer* small, const Rectangle& 
         return false;
     }
     const Vector positions[4] = {{0.0f, 0.0f}, {r.width, 0.0f}, {0.0f, r.height}, {r.width, r.height}};
-    const Vector corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
+    const Vector corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
     small->drawTextureCorners(this, positions, corners, true, true, GlState::kParameterNearest);
     small->plainRead(Rectangle(0.0f, 0.0f, r.width, r.height), data);
     return true;

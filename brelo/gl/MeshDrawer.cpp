@@ -129,7 +129,9 @@ void MeshDrawer::calculateTextureAnisotropy(const Vector& textureSize, std::vect
     const int32_t lastX = getVertexCountX() + margin - 1;
     const int32_t lastY = getVertexCountY() + margin - 1;
     const auto& grid = vertices;
-    auto at = [&](int32_t x, int32_t y) -> const MeshVertex& { return grid[static_cast<size_t>(getVertexIndex(x, y))]; };
+    auto at = [&](int32_t x, int32_t y) -> const MeshVertex& {
+        return grid[static_cast<size_t>(getVertexIndex(x, y))];
+    };
     // Texels per target unit along the edge from (x, y) to (x + 1, y), and from (x, y) to
     // (x, y + 1); an edge outside the grid or of no length counts as 0.
     auto dx = [&](int32_t x, int32_t y) {
@@ -239,8 +241,8 @@ void MeshDrawer::drawResampled(const Vector* positions, int32_t start, int32_t e
     key |= halfAlpha ? kResamplingDebugHalfAlpha : 0;
     key |= texture->isImageSizeDifferent() ? kResamplingBoxTexture : 0;
     auto* shader = state->getShaderManager()->getShaderAs<MeshResamplingShader>(ShaderId::fromValue(key));
-    const BlendConfiguration blend(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne,
-                                   fetch ? BlendConfiguration::kFactorZero : BlendConfiguration::kFactorOneMinusSrcAlpha);
+    const int32_t destination = fetch ? BlendConfiguration::kFactorZero : BlendConfiguration::kFactorOneMinusSrcAlpha;
+    const BlendConfiguration blend(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorOne, destination);
     shader->drawMeshArrays(blend, GlState::kModeTriangleStrip, positions + start, texCoords.data() + start,
                            anisotropy.empty() ? nullptr : anisotropy.data() + start, texture, windowMin, windowMax,
                            end - start, Color(255, 255, 255, 255));

@@ -84,7 +84,8 @@ TEST(QuadrangleMeshDrawerTest, MarginRingWithoutFilterReachFallsOntoTheEdges) {
     for (int corner = 0; corner < 4; ++corner) {
         const int x = (corner & 1) != 0 ? 20 : 0;
         const int y = (corner & 2) != 0 ? 20 : 0;
-        EXPECT_EQ(kTextureCorners[corner], drawer.getVertices()[static_cast<size_t>(drawer.getVertexIndex(x, y))].texCoord);
+        const size_t index = static_cast<size_t>(drawer.getVertexIndex(x, y));
+        EXPECT_EQ(kTextureCorners[corner], drawer.getVertices()[index].texCoord);
     }
 }
 
@@ -403,8 +404,8 @@ TEST_F(ResampledMeshDrawTest, PiecesOfTheStripDrawWithTheKeyOfTheirOptions) {
     const StandInResamplingShader::Call& second = StandInResamplingShader::calls[1];
     EXPECT_EQ(pieces[1].end - pieces[1].start, second.count);
     EXPECT_EQ(strip[static_cast<size_t>(pieces[1].start)], second.firstPosition);
-    EXPECT_EQ(drawer.getVertices()[static_cast<size_t>(drawer.getIndices()[static_cast<size_t>(pieces[1].start)])].texCoord,
-              second.firstTexCoord);
+    const int32_t firstIndex = drawer.getIndices()[static_cast<size_t>(pieces[1].start)];
+    EXPECT_EQ(drawer.getVertices()[static_cast<size_t>(firstIndex)].texCoord, second.firstTexCoord);
     EXPECT_FALSE(second.hasAnisotropy);
     const bool fetch = (state->getCapabilityFlags() & GlState::kCapabilityFramebufferFetch) != 0;
     const uint64_t expected = MeshDrawer::kResamplingPlainKey | MeshDrawer::kResamplingClipOutside |

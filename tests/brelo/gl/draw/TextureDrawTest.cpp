@@ -101,7 +101,8 @@ TEST_F(TextureDrawTest, CornersAndFlipsAddressSourcePixelsFromTheTopLeft) {
 TEST_F(TextureDrawTest, ReadThroughASmallFramebufferMatchesADirectRead) {
     std::vector<Pixel> source;
     for (int i = 0; i < 16; ++i) {
-        source.push_back({static_cast<uint8_t>(i * 10), static_cast<uint8_t>(255 - i), 7, static_cast<uint8_t>(i + 100)});
+        const auto byte = [](int value) { return static_cast<uint8_t>(value); };
+        source.push_back({byte(i * 10), byte(255 - i), 7, byte(i + 100)});
     }
     std::unique_ptr<Framebuffer> from = makeFramebuffer(4, 4);
     writeTopDown(from.get(), 4, 4, source);
