@@ -46,7 +46,7 @@ std::string compressedDeclarations(const char* prefix) {
 
 }  // namespace
 
-ComposeShader::ComposeShader(const ShaderId& id) : Shader(id) {}
+ComposeShader::ComposeShader(const ShaderId& id) : LayerComposeShader(id) {}
 
 std::string ComposeShader::getShaderName() const {
     return "ComposeShader(" + std::to_string(key()) + ")";

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "brelo/gl/BlendConfiguration.h"
-#include "brelo/gl/Shader.h"
+#include "brelo/gl/LayerComposeShader.h"
 #include "brelo/gl/TextureScope.h"
 #include "brelo/image/Color.h"
 
@@ -17,7 +17,7 @@ class Texture;
 // Composes one layer onto a destination with one of the blend modes, optionally merging
 // the stroke in progress into it first and limiting it by a selection. Every key is its
 // own program, generated from the key's bits.
-class ComposeShader : public Shader {
+class ComposeShader : public LayerComposeShader {
 public:
     // Uniform indices of the location table.
     enum Uniform : int32_t {
@@ -65,12 +65,11 @@ public:
                                   float destinationAlpha, int32_t firstTextureUnit, BlendConfiguration& blend,
                                   std::vector<TextureBindInfo>& textures, std::vector<VertexAttribute>& attributes,
                                   UniformVariableMap& uniforms);
-    virtual void drawArrays(int32_t mode, const Vector* positions, const BoxTexture& current,
-                            const Vector* currentTexCoords, int32_t count, const Color& color, const Color& subColor,
-                            Texture* destination, const Vector* destinationTexCoords, Texture* drawing,
-                            const Vector* drawingTexCoords, const Color& drawingColor, const BoxTexture* selection,
-                            const Vector* selectionTexCoords, Texture* temporary, const Vector* temporaryTexCoords,
-                            float destinationAlpha);
+    void drawArrays(int32_t mode, const Vector* positions, const BoxTexture& current, const Vector* currentTexCoords,
+                    int32_t count, const Color& color, const Color& subColor, Texture* destination,
+                    const Vector* destinationTexCoords, Texture* drawing, const Vector* drawingTexCoords,
+                    const Color& drawingColor, const BoxTexture* selection, const Vector* selectionTexCoords,
+                    Texture* temporary, const Vector* temporaryTexCoords, float destinationAlpha) override;
     virtual void setPatternPosition(const float position[2]);
 
     // Sets the compressed bits of key from the box textures a draw will use.
