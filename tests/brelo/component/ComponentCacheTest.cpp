@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "brelo/component/Component.h"
+#include "brelo/component/ComponentImageDrawing.h"
+#include "brelo/engine/Exception.h"
+#include "brelo/image/PlainImageInner.h"
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/TextureManager.h"
@@ -154,6 +157,45 @@ TEST_F(ComponentCacheTest, SuppressedCachesDrawDirectlyAndAreDropped) {
     panel->setVisible(false, false);
     drawFrame();
     EXPECT_EQ(4, first->drawCount);
+}
+
+TEST_F(ComponentCacheTest, ComponentsRenderIntoImagesOverWhite) {
+    TestBox box(2.0f, 1.0f, 4.0f, 2.0f, Color(200, 0, 0, 255));
+    PlainImageInner<true> image(16, 8, PixelDataFormat::RGBA8bit);
+    drawComponent(image, &box);
+    const uint8_t* pixels = image.getPixelsWithFormat(PixelDataFormat::RGBA8bit);
+    // Rows are stored bottom up: the top row y lies at row 7 - y.
+    const auto at = [pixels](int x, int y) {
+        const uint8_t* p = pixels + (static_cast<size_t>(7 - y) * 16 + x) * 4;
+        return std::vector<uint8_t>(p, p + 4);
+    };
+    EXPECT_EQ((std::vector<uint8_t>{200, 0, 0, 255}), at(2, 1));
+    EXPECT_EQ((std::vector<uint8_t>{200, 0, 0, 255}), at(5, 2));
+    EXPECT_EQ((std::vector<uint8_t>{255, 255, 255, 255}), at(6, 2));
+    EXPECT_EQ((std::vector<uint8_t>{255, 255, 255, 255}), at(2, 3));
+
+    // A cached panel renders the same as one drawn directly.
+    PlainImageInner<true> direct(kScreen, kScreen, PixelDataFormat::RGBA8bit);
+    drawComponent(direct, view.get());
+    panel->setIsCacheEnabled(true);
+    PlainImageInner<true> cached(kScreen, kScreen, PixelDataFormat::RGBA8bit);
+    drawComponent(cached, view.get());
+    const auto bytes = [](const PlainImageInner<true>& i) {
+        const uint8_t* p = i.getPixelsWithFormat(PixelDataFormat::RGBA8bit);
+        return std::vector<uint8_t>(p, p + i.getByteLength());
+    };
+    EXPECT_TRUE(pixelsNear(bytes(cached), bytes(direct), kScreen, 2));
+
+    PlainImageInner<true> untouched(4, 4, PixelDataFormat::RGBA8bit);
+    drawComponent(untouched, nullptr);
+    EXPECT_EQ(0, untouched.getPixelsWithFormat(PixelDataFormat::RGBA8bit)[0]);
+    PlainImageInner<true> gray(4, 4, PixelDataFormat::Gray8bit);
+    try {
+        drawComponent(gray, &box);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(PlainImageInnerBase::kErrorInvalidParameter, e.getCode());
+    }
 }
 
 }  // namespace
