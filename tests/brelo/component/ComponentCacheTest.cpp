@@ -89,6 +89,21 @@ TEST_F(ComponentCacheTest, CachedSubtreeGivesTheSamePixelsAsDirectDrawing) {
     EXPECT_EQ(44.0f, panel->getCache()->getSize().y);
     EXPECT_TRUE(pixelsNear(cached, direct, kScreen, 2));
 
+    // A turned cached panel with a pivot: the cache is rendered and placed back through the
+    // same position, rotation and pivot as the direct drawing.
+    panel->setIsCacheEnabled(false);
+    panel->setPosition(52.0f, 6.0f, false);
+    panel->setRotation(90.0f, false);
+    panel->setPivot(2.0f, 3.0f, false);
+    const std::vector<uint8_t> turnedDirect = drawFrame();
+    panel->setIsCacheEnabled(true);
+    EXPECT_TRUE(pixelsNear(drawFrame(), turnedDirect, kScreen, 2));
+    EXPECT_FALSE(pixelsNear(turnedDirect, direct, kScreen, 2));
+    panel->setPosition(8.0f, 6.0f, false);
+    panel->setRotation(0.0f, false);
+    panel->setPivot(0.0f, 0.0f, false);
+    drawFrame();
+
     // The cache is drawn back tinted with the panel's alpha: over the dark background the
     // opaque red box comes out at about half strength (trunc(0.5 x 255) = 127).
     panel->setAlpha(0.5f);
