@@ -11,7 +11,6 @@
 #include <set>
 
 #include "compat/win32/Keyboard.h"
-#include "compat/win32/Monitor.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Utf.h"
