@@ -4,20 +4,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
 #include "brelo/component/AnimationManager.h"
 #include "brelo/component/Component.h"
-#include "brelo/engine/Color.h"
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/FinallyScope.h"
 #include "brelo/engine/SystemClock.h"
-#include "brelo/engine/ThemeValueTable.h"
 #include "brelo/geometry/MatrixStack.h"
 #include "brelo/geometry/MatrixStackScope.h"
 #include "brelo/geometry/Rectangle.h"
+#include "brelo/image/Color.h"
 #include "brelo/gl/BlendConfiguration.h"
 #include "brelo/gl/BlendScope.h"
 #include "brelo/gl/GlState.h"
@@ -53,8 +54,6 @@ constexpr char kDrawSignature[] = "virtual bool brelo::BreloEngine::draw()";
 constexpr char kOpenExternalSignature[] =
     "virtual bool brelo::BreloEngine::openExternal(const brelo::String&, const brelo::String&, const brelo::String&)";
 
-// Theme key of the framework's default colour.
-constexpr int kDefaultColorKey = 200011;
 // Blend preset of the user interface.
 constexpr int kInterfaceBlendType = 1;
 constexpr int kTriangleStrip = 5;
@@ -227,11 +226,6 @@ void BreloEngine::drawComponents() {}
 
 void BreloEngine::loadTheme() { updateThemeValues(nullptr); }
 
-void BreloEngine::updateThemeValues(EngineView* view) {
-    ThemeValueTable* table = ThemeValueTable::getInstance();
-    table->update(themeVariant, view);
-    table->getColor(kDefaultColorKey, &Color::getDefault());
-}
 
 void BreloEngine::updateLayout() {
     if (!initialized || (viewSize.x == 0.0f && viewSize.y == 0.0f)) {
@@ -300,8 +294,10 @@ void BreloEngine::finalize() {
         ThreadManager::getInstance()->executeMainThreadTasks();
     }
     unloadTexture();
-    ThemeValueTable::release();
+    releaseThemeValues();
+    ThreadManager::terminate();
     GlState::getInstance()->getRenderer()->setCallback(nullptr);
+    GlState::destroyInstance();
     initialized = false;
 }
 
@@ -702,6 +698,8 @@ void BreloEngine::pushView(std::unique_ptr<EngineView> view, std::unique_ptr<Tra
     updateLayout();
 }
 
+void BreloEngine::popView() { popView(nullptr, -1, 0, false); }
+
 void BreloEngine::popView(std::unique_ptr<Transition> made, int argument, int secondArgument, bool noAnimation) {
     popViewInternal(false, std::move(made), argument, secondArgument, noAnimation);
 }
@@ -900,7 +898,7 @@ void BreloEngine::startTransition(std::unique_ptr<Transition> made, EngineView* 
         inputEnabled = false;
         onInputDisabled();
     }
-    animationManager->startAnimation(made.release());
+    animationManager->startAnimation(std::unique_ptr<Animation>(made.release()));
 }
 
 void BreloEngine::finishTransition() {
@@ -1322,12 +1320,10 @@ int BreloEngine::getModifierFlags(int flags) {
     return flags;
 }
 
-void BreloEngine::buildHeldPointerList(PointerInformation* out, bool clearPlatformFlags) {
+void BreloEngine::buildHeldPointerList(PointerInformation* out) {
     for (const auto& held : heldPointers) {
         PointerPosition copy = held.second;
-        if (clearPlatformFlags) {
-            copy.flags &= ~kPlatformFlagMask;
-        }
+        copy.flags &= ~kPlatformFlagMask;
         applyModifierFlags(&copy);
         out->add(copy);
     }
@@ -1355,12 +1351,6 @@ void BreloEngine::sendHeldPointersUpdate(double time) {
         handleException(wrapBadAlloc(e));
     }
 }
-
-namespace {
-
-enum class PointerDelivery { Begin, Move, Update, Scroll, End, Cancel };
-
-}  // namespace
 
 // The six delivery operations differ only in the gesture handler and the view operation.
 #define BRELO_DELIVER_POINTERS(GESTURE_CALL, VIEW_CALL)                                          \
@@ -1565,7 +1555,7 @@ void BreloEngine::cancelCurrentEvents() {
 
 void BreloEngine::cancelCurrentPointerEvents() {
     if (pointerCancelTime != 0.0 || popGestureBusy || pointerEventBusy) {
-        pointerCancelTime = SystemClock::getEventTime();
+        pointerCancelTime = nextDeferralStamp();
         return;
     }
     const double now = SystemClock::getCurrentTime();
@@ -1589,7 +1579,7 @@ void BreloEngine::cancelCurrentPointerEvents() {
     if (activeHeldPointers >= 1 && currentView != nullptr && !errorShown) {
         try {
             PointerInformation list;
-            buildHeldPointerList(&list, true);
+            buildHeldPointerList(&list);
             if (list.getCount() > 0) {
                 currentView->cancelPointers(list, now);
             }
@@ -1604,7 +1594,7 @@ void BreloEngine::cancelCurrentPointerEvents() {
 
 void BreloEngine::cancelCurrentKeyEvents() {
     if (pointerCancelTime != 0.0 || keyEventBusy) {
-        pointerCancelTime = SystemClock::getEventTime();
+        pointerCancelTime = nextDeferralStamp();
         return;
     }
     const double now = SystemClock::getCurrentTime();
@@ -1637,20 +1627,23 @@ void BreloEngine::resumeCurrentEvents() {
 
 void BreloEngine::resumeCurrentPointerEvents() {
     if (pointerCancelTime != 0.0 || pointerResumeTime != 0.0 || pointerEventBusy || popGestureBusy) {
-        pointerResumeTime = SystemClock::getEventTime();
+        pointerResumeTime = nextDeferralStamp();
         return;
     }
     if (activeHeldPointers <= 0) {
         return;
     }
-    PointerInformation list;
     double latest = 0.0;
     for (const auto& held : heldPointers) {
         latest = std::max(latest, held.second.time);
     }
-    buildHeldPointerList(&list, true);
-    for (const PointerPosition& pointer : list.getPositions()) {
-        const_cast<PointerPosition&>(pointer).time = latest;
+    PointerInformation list;
+    for (const auto& held : heldPointers) {
+        PointerPosition copy = held.second;
+        copy.flags &= ~kPlatformFlagMask;
+        copy.time = latest;
+        applyModifierFlags(&copy);
+        list.add(copy);
     }
     const double now = SystemClock::getCurrentTime();
     try {
@@ -1674,7 +1667,7 @@ void BreloEngine::resumeCurrentPointerEvents() {
 
 void BreloEngine::resumeCurrentKeyEvents() {
     if (pointerCancelTime != 0.0 || pointerResumeTime != 0.0 || keyEventBusy) {
-        pointerResumeTime = SystemClock::getEventTime();
+        pointerResumeTime = nextDeferralStamp();
         return;
     }
     const double now = SystemClock::getCurrentTime();
@@ -1698,6 +1691,18 @@ void BreloEngine::resumeCurrentKeyEvents() {
     if (any) {
         sendHeldPointersUpdate(now);
     }
+}
+
+// The event clock ticks in milliseconds, so a cancel and the resume that follows it within
+// one delivery would carry the same time and the resume would be lost; the stamps are
+// made strictly increasing instead.
+double BreloEngine::nextDeferralStamp() {
+    double stamp = SystemClock::getEventTime();
+    if (stamp <= lastDeferralStamp) {
+        stamp = std::nextafter(lastDeferralStamp, std::numeric_limits<double>::infinity());
+    }
+    lastDeferralStamp = stamp;
+    return stamp;
 }
 
 bool BreloEngine::flushDeferredEvents(bool fromGesture) {
@@ -2091,7 +2096,7 @@ bool BreloEngine::shouldCancelPopGesture(const Vector& location) {
     if (location.x > viewSize.x * 0.5f + viewPosition.x) {
         return false;
     }
-    const float distance = location.x > 0.0f ? (location - gestureStartPoint).length() : 0.0f;
+    const float distance = location.x > 0.0f ? (location - gestureStartPoint).getLength() : 0.0f;
     const double elapsed = SystemClock::getCurrentTime() - gestureStartTime;
     return distance < kGestureCompletionDistance || elapsed > kGestureCompletionTime;
 }
@@ -2111,7 +2116,7 @@ void BreloEngine::endInteractivePop(const Vector& location, bool cancel) {
     if (transition == nullptr) {
         return;
     }
-    const float distance = location.x > 0.0f ? (location - gestureStartPoint).length() : 0.0f;
+    const float distance = location.x > 0.0f ? (location - gestureStartPoint).getLength() : 0.0f;
     bool byDistance = false;
     if (!cancel) {
         cancel = shouldCancelPopGesture(location);
@@ -2139,7 +2144,7 @@ void BreloEngine::endInteractivePop(const Vector& location, bool cancel) {
         springing->setIsForward(true);
         springing->setIsInteractive(false);
         transition = springing.get();
-        animationManager->startAnimation(springing.release());
+        animationManager->startAnimation(std::unique_ptr<Animation>(springing.release()));
     } else {
         std::unique_ptr<Transition> dropped = std::move(ownedTransition);
         EngineView* below = dropped->getToView();
@@ -2265,15 +2270,23 @@ void BreloEngine::runTask(int what, void* parameter) {
     }
 }
 
-void BreloEngine::requestRender(int32_t count) { requestFrames(count); }
+void BreloEngine::requestRender(int32_t count) {
+    if (platformView != nullptr) {
+        platformView->requestRendering(count);
+    }
+}
 
-double BreloEngine::getRenderValue() { return 0.0; }
+double BreloEngine::getRenderValue() { return platformView != nullptr ? platformView->getRenderingInterval() : 0.0; }
 
-void BreloEngine::setRenderValue(double value) {}
+void BreloEngine::setRenderValue(double value) {
+    if (platformView != nullptr) {
+        platformView->setRenderingInterval(value);
+    }
+}
 
 void BreloEngine::requestMainThreadWork() {
-    if (platformView != nullptr && platformView->getWindow() != nullptr) {
-        PostMessageW(platformView->getWindow(), kMainThreadWakeMessage, 0, 0);
+    if (platformView != nullptr) {
+        platformView->wakeUp();
     }
 }
 
@@ -2347,7 +2360,7 @@ void BreloEngine::setWindowResizable(bool on) {
         const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
         SetWindowLongPtrW(window, GWL_STYLE, add ? (style | kResizableStyleBits) : (style & ~kResizableStyleBits));
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     };
     if (on) {
         if (++windowResizableCounter == 1) {
@@ -2384,7 +2397,7 @@ bool BreloEngine::isRightToLeft() const {
     if (platformView == nullptr || platformView->getWindow() == nullptr) {
         return false;
     }
-    return (GetWindowLongPtrW(platformView->getWindow(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    return (GetWindowLongPtrW(platformView->getWindow(), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
 }
 
 bool BreloEngine::canClose() {
@@ -2410,16 +2423,20 @@ void BreloEngine::setPlatformView(FrameView* view) {
     platformView = view;
 }
 
-void BreloEngine::clearPlatformPointerState() {}
+void BreloEngine::clearPlatformPointerState() {
+    if (platformView != nullptr) {
+        platformView->clearActivePointers();
+    }
+}
 
 void BreloEngine::requestFrames(int count) {
-    if (platformView != nullptr && platformView->getWindow() != nullptr && count > 0) {
-        InvalidateRect(platformView->getWindow(), nullptr, FALSE);
+    if (platformView != nullptr) {
+        platformView->raiseRenderingCount(count);
     }
 }
 
 bool BreloEngine::openExternal(const String& target, const String& second, const String& third) {
-    if (target.isEmpty()) {
+    if (target.empty()) {
         return false;
     }
     const std::string text = target.toUtf8();
@@ -2496,7 +2513,7 @@ void BreloEngine::writeStateRecord(DataOutputStream* out) {
         writeViewInformation(entry.get(), out);
     }
     out->writeInt(getViewIndex(currentView));
-    if (Weak<CookieManager> cookies = HttpRequest::getSharedCookieManager(); WeakLock<CookieManager> lock{cookies}) {
+    if (WeakLock<CookieManager> lock = HttpRequest::getSharedCookieManager().lock()) {
         lock->writeCookies(out);
     }
     saveApplicationState(out);
@@ -2540,7 +2557,7 @@ void BreloEngine::restoreState(DataInputStream* in) {
         if (!in->readBoolean()) {
             return;
         }
-        savedState = in->readInt();
+        savedState = static_cast<ExecutionStateType>(in->readInt());
         savedDrawStarted = in->readBoolean();
         executionState = savedState;
         drawStarted = savedDrawStarted;
@@ -2585,8 +2602,7 @@ void BreloEngine::restoreState(DataInputStream* in) {
             viewStack.push_back(std::move(entry));
         }
         savedIndex = in->readInt();
-        if (Weak<CookieManager> cookies = HttpRequest::getSharedCookieManager();
-            WeakLock<CookieManager> lock{cookies}) {
+        if (WeakLock<CookieManager> lock = HttpRequest::getSharedCookieManager().lock()) {
             lock->readCookies(in);
         }
     } catch (const Exception&) {

@@ -7,6 +7,7 @@
 
 #include "brelo/component/AnimationListener.h"
 #include "brelo/engine/CacheSuppressor.h"
+#include "brelo/engine/ExecutionStateType.h"
 #include "brelo/engine/Object.h"
 #include "brelo/engine/String.h"
 #include "brelo/engine/WeakProvider.h"
@@ -17,6 +18,7 @@
 #include "brelo/runtime/AlertBoxEventListener.h"
 #include "brelo/thread/TaskObject.h"
 #include "brelo/thread/ThreadManager.h"
+#include "brelo/util/KeyUtil.h"
 
 namespace brelo {
 
@@ -31,10 +33,6 @@ class GlState;
 class PermissionManager;
 class Rectangle;
 class Transition;
-enum KeyCodeType : int;
-
-// 0 stopped, 1 started (executing, not in the foreground), 2 resumed (in the foreground).
-using ExecutionStateType = int;
 
 // The framework's central object: it stacks the screens, runs their transitions, draws the
 // frame and is the single entry of lifecycle and input. The application derives its
@@ -50,9 +48,9 @@ class BreloEngine : public Object,
                     public FrameEngine,
                     public CacheSuppressor {
 public:
-    static constexpr int kStateStopped = 0;
-    static constexpr int kStateStarted = 1;
-    static constexpr int kStateResumed = 2;
+    static constexpr ExecutionStateType kStateStopped = Stopped;
+    static constexpr ExecutionStateType kStateStarted = Running;
+    static constexpr ExecutionStateType kStateResumed = Active;
 
     static constexpr int kTaskDeletePendingViews = 100;
     static constexpr int kTaskShowException = 103;
@@ -219,7 +217,7 @@ public:
     virtual void pushView(std::unique_ptr<EngineView> view, int transitionType, bool noAnimation);
     virtual void popView(std::unique_ptr<Transition> transition, int argument, int secondArgument, bool noAnimation);
     // popView without a transition argument: one is made from the popped entry's type.
-    void popView() { popView(nullptr, -1, 0, false); }
+    void popView();
     virtual int getViewCount() const { return static_cast<int>(viewStack.size()); }
     virtual EngineView* getCurrentView() const { return currentView; }
     virtual EngineView* getTopView() const;
@@ -237,15 +235,15 @@ public:
     // Writes the whole record or nothing: a failure is thrown to the caller and leaves the
     // stream untouched.
     virtual void saveState(DataOutputStream* out);
-    virtual ExecutionStateType getExecutionState() const { return executionState; }
-    virtual void startExecution();
-    virtual void resumeExecution();
-    virtual void pauseExecution();
-    virtual void stopExecution();
-    virtual bool isDrawStarted() const { return drawStarted; }
-    virtual void startDraw();
-    virtual void stopDraw();
-    virtual bool draw();
+    ExecutionStateType getExecutionState() override { return executionState; }
+    void startExecution() override;
+    void resumeExecution() override;
+    void pauseExecution() override;
+    void stopExecution() override;
+    bool isDrawStarted() override { return drawStarted; }
+    void startDraw() override;
+    void stopDraw() override;
+    bool draw() override;
     virtual void onPreDraw();
     virtual void onPostDraw();
     virtual void broadcastToViews();
@@ -258,25 +256,25 @@ public:
     virtual void log(const char* signature, const char32_t* text) {}
 
     // Input entry.
-    virtual void beginPointers(const PointerInformation& pointers, double time);
-    virtual void movePointers(const PointerInformation& pointers, double time);
-    virtual void updatePointers(const PointerInformation& pointers, double time);
-    virtual void scrollPointers(const PointerInformation& pointers, const Vector& amount, double time);
-    virtual void endPointers(const PointerInformation& pointers, double time);
-    virtual void cancelPointers(const PointerInformation& pointers, double time);
-    virtual void notifyKeyDown(KeyCodeType key, double time);
-    virtual void notifyKeyPress(KeyCodeType key, int value, double time);
-    virtual void notifyKeyUp(KeyCodeType key, int value, double time);
-    virtual void notifyKeyCancel(KeyCodeType key, int value, double time);
+    void beginPointers(const PointerInformation& pointers, double time) override;
+    void movePointers(const PointerInformation& pointers, double time) override;
+    void updatePointers(const PointerInformation& pointers, double time) override;
+    void scrollPointers(const PointerInformation& pointers, const Vector& amount, double time) override;
+    void endPointers(const PointerInformation& pointers, double time) override;
+    void cancelPointers(const PointerInformation& pointers, double time) override;
+    void notifyKeyDown(KeyCodeType key, double time) override;
+    void notifyKeyPress(KeyCodeType key, int value, double time) override;
+    void notifyKeyUp(KeyCodeType key, int value, double time) override;
+    void notifyKeyCancel(KeyCodeType key, int value, double time) override;
 
     // Settings.
     bool isCacheSuppressed() const override { return cacheSuppressionCounter > 0; }
     void beginCacheSuppression() override { ++cacheSuppressionCounter; }
     void endCacheSuppression() override { --cacheSuppressionCounter; }
     virtual Vector getViewPosition() const { return viewPosition; }
-    virtual void setViewPosition(const Vector& position);
+    void setViewPosition(const Vector& position) override;
     virtual Vector getViewSize() const { return viewSize; }
-    virtual void setViewSize(const Vector& size);
+    void setViewSize(const Vector& size) override;
     virtual int getThemeVariant() const { return themeVariant; }
     virtual void setThemeVariant(int variant);
     virtual void setSafeAreaInsets(float a, float b, float c, float d);
@@ -344,6 +342,9 @@ public:
     // FrameEngine.
     void setView(FrameView* view) override { setPlatformView(view); }
     void onDropFiles(const std::vector<File>& files) override {}
+    void onBeforeDraw() override { onPreDraw(); }
+    void onAfterDraw() override { onPostDraw(); }
+    bool isPointerInputAccepted(HWND window, WPARAM wParam, LPARAM lParam) override { return true; }
 
 private:
     struct KeyRecord {
@@ -360,12 +361,15 @@ private:
     void closeErrorAlert();
     void deleteView(std::unique_ptr<EngineView> view, bool later);
     std::unique_ptr<EngineView> takeView(EngineView* view);
-    void buildHeldPointerList(PointerInformation* out, bool clearPlatformFlags);
+    // Every held pointer with the platform's flag bits cleared and the modifier bits applied.
+    void buildHeldPointerList(PointerInformation* out);
+    double nextDeferralStamp();
     int matchGestureRecords(const PointerInformation& pointers, int* matches) const;
     bool isGestureRecordPressed(int index) const;
     void writeStateRecord(DataOutputStream* out);
     void restoreCurrentEntry(int savedIndex, ExecutionStateType savedState, bool savedDrawStarted, DataInputStream* in);
     void applyDisplayState(bool on);
+    static void releaseThemeValues();
 
     FrameView* platformView = nullptr;
     bool initialized = false;
@@ -388,6 +392,7 @@ private:
     float safeAreaInsets[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     double pointerCancelTime = 0.0;
     double pointerResumeTime = 0.0;
+    double lastDeferralStamp = 0.0;
     int interactionDisableCounters[2] = {0, 0};
     int displayOnCounter = 0;
     int windowResizableCounter = 1;

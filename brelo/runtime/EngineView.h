@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "brelo/engine/ThemeView.h"
+
 namespace brelo {
 
 class BreloEngine;
@@ -17,7 +19,7 @@ enum KeyCodeType : int;
 
 // A screen as the engine stacks, draws and feeds it. The screen view of the user-interface
 // layer implements it; the engine reaches the drawn component tree through getComponent.
-class EngineView {
+class EngineView : public ThemeView {
 public:
     // Foreground states.
     static constexpr int kBackground = 0;
