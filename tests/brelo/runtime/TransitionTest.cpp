@@ -5,7 +5,7 @@
 #include "brelo/runtime/FadeTransition.h"
 #include "brelo/runtime/HorizontalCoverTransition.h"
 #include "brelo/runtime/Transition.h"
-#include "tests/brelo/runtime/EngineTestSupport.h"
+#include "tests/brelo/runtime/TestView.h"
 
 namespace brelo::test {
 namespace {
