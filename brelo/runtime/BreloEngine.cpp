@@ -2423,6 +2423,36 @@ void BreloEngine::setPlatformView(FrameView* view) {
     platformView = view;
 }
 
+void BreloEngine::setWaitIndicatorVisible(bool visible, double delaySeconds) {
+    if (platformView != nullptr) {
+        platformView->setWaitIndicatorVisible(visible, delaySeconds);
+    }
+}
+
+void BreloEngine::setWaitIndicatorMessageVisible(bool visible) {
+    if (platformView != nullptr) {
+        platformView->setWaitIndicatorMessageVisible(visible);
+    }
+}
+
+void BreloEngine::setWaitIndicatorMessage(const String& text) {
+    if (platformView != nullptr) {
+        platformView->setWaitIndicatorMessage(text);
+    }
+}
+
+void BreloEngine::setWaitIndicatorProgressBarVisible(bool visible) {
+    if (platformView != nullptr) {
+        platformView->setWaitIndicatorProgressBarVisible(visible);
+    }
+}
+
+void BreloEngine::setWaitIndicatorProgressValue(float value) {
+    if (platformView != nullptr) {
+        platformView->setWaitIndicatorProgressValue(value);
+    }
+}
+
 void BreloEngine::clearPlatformPointerState() {
     if (platformView != nullptr) {
         platformView->clearActivePointers();

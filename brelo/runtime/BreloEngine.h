@@ -16,6 +16,7 @@
 #include "brelo/input/PointerInformation.h"
 #include "brelo/platform/win32/FrameEngine.h"
 #include "brelo/runtime/AlertBoxEventListener.h"
+#include "brelo/runtime/WaitIndicatorHost.h"
 #include "brelo/thread/TaskObject.h"
 #include "brelo/thread/ThreadManager.h"
 #include "brelo/util/KeyUtil.h"
@@ -46,7 +47,8 @@ class BreloEngine : public Object,
                     public Renderer::Callback,
                     public ThreadManager::Callback,
                     public FrameEngine,
-                    public CacheSuppressor {
+                    public CacheSuppressor,
+                    public WaitIndicatorHost {
 public:
     static constexpr ExecutionStateType kStateStopped = Stopped;
     static constexpr ExecutionStateType kStateStarted = Running;
@@ -297,7 +299,7 @@ public:
     virtual void setWindowResizable(bool on);
 
     // Services.
-    virtual BreloWaitIndicator* getWaitIndicator() const { return waitIndicator.get(); }
+    BreloWaitIndicator* getWaitIndicator() const override { return waitIndicator.get(); }
     virtual PermissionManager* getPermissionManager() const { return permissionManager.get(); }
     // Opens http, https and mailto addresses and files this application wrote; anything
     // else is refused and logged. True when the target was handed to the system.
@@ -309,7 +311,7 @@ public:
     virtual void onScreenClosed(int kind, int result, int64_t extra);
     virtual bool isShareDialogShown() const { return shareDialogShown; }
     virtual void updateLayoutIfCurrent(EngineView* view);
-    virtual void updateInputState();
+    void updateInputState() override;
 
     bool canReceiveScreenResult() const;
     bool isErrorShown() const { return errorShown; }
@@ -339,6 +341,12 @@ public:
     void onException(const Exception& exception) override;
     void onThreadException(const Exception& exception, ThreadObject* threadObject, int threadId) override;
     void onTaskException(const Exception& exception, TaskObject* taskObject, int what) override;
+    // WaitIndicatorHost: the platform view draws the indicator.
+    void setWaitIndicatorVisible(bool visible, double delaySeconds) override;
+    void setWaitIndicatorMessageVisible(bool visible) override;
+    void setWaitIndicatorMessage(const String& text) override;
+    void setWaitIndicatorProgressBarVisible(bool visible) override;
+    void setWaitIndicatorProgressValue(float value) override;
     // FrameEngine.
     void setView(FrameView* view) override { setPlatformView(view); }
     void onDropFiles(const std::vector<File>& files) override {}
