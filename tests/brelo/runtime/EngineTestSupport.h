@@ -13,6 +13,8 @@
 #include "brelo/image/Color.h"
 #include "brelo/input/PointerInformation.h"
 #include "brelo/runtime/BreloEngine.h"
+#include "brelo/runtime/BreloWaitIndicator.h"
+#include "brelo/runtime/Transition.h"
 #include "brelo/runtime/EngineView.h"
 #include "tests/brelo/runtime/TestView.h"
 #include "brelo/stream/DataInputStream.h"
@@ -53,7 +55,7 @@ public:
     }
 
     std::string firstView = "first";
-    std::set<std::string> knownViews{"first", "a", "b", "c"};
+    std::set<std::string> knownViews{"first", "a", "b", "c", "alpha", "bravo"};
     bool screenOpens = true;
     int terminations = 0;
     std::vector<std::string> journal;
