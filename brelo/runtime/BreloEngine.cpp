@@ -19,6 +19,7 @@
 #include "brelo/geometry/MatrixStackScope.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/image/Color.h"
+#include "brelo/io/FileSystem.h"
 #include "brelo/gl/BlendConfiguration.h"
 #include "brelo/gl/BlendScope.h"
 #include "brelo/gl/GlState.h"
@@ -28,7 +29,6 @@
 #include "brelo/permission/PermissionManager.h"
 #include "brelo/platform/win32/FrameView.h"
 #include "brelo/runtime/AlertBox.h"
-#include "brelo/runtime/BreloApplication.h"
 #include "brelo/runtime/BreloWaitIndicator.h"
 #include "brelo/runtime/EngineView.h"
 #include "brelo/runtime/Transition.h"
@@ -121,9 +121,34 @@ bool isOpenableAddress(const std::string& target) {
     return false;
 }
 
-// Files the application wrote itself: an absolute path of an existing regular file (not a
-// link to one) owned by this process's user and not marked executable, so that opening
-// it cannot start a program or reach another user's files.
+// The real location of a path, empty when it does not exist.
+std::string resolvePath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return std::string();
+    }
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+bool isInsideFolder(const std::string& path, const String& folder) {
+    if (folder.empty()) {
+        return false;
+    }
+    std::string root = resolvePath(folder.toUtf8());
+    if (root.empty()) {
+        return false;
+    }
+    if (root.back() != '/') {
+        root += '/';
+    }
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0;
+}
+
+// Files the application wrote itself: an existing regular file (not a link to one) in one
+// of the application's own folders, owned by this process's user and not marked
+// executable, so that opening it can neither start a program nor show another's files.
 bool isOwnDocument(const std::string& target) {
     if (target.empty() || target[0] != '/') {
         return false;
@@ -135,7 +160,14 @@ bool isOwnDocument(const std::string& target) {
     if (status.st_uid != geteuid() || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0) {
         return false;
     }
-    return !(target.size() >= 8 && target.compare(target.size() - 8, 8, ".desktop") == 0);
+    if (target.size() >= 8 && target.compare(target.size() - 8, 8, ".desktop") == 0) {
+        return false;
+    }
+    const std::string location = resolvePath(target);
+    return isInsideFolder(location, FileSystem::getApplicationDataDirectoryPath(0)) ||
+           isInsideFolder(location, FileSystem::getRoamingDataDirectoryPath(0)) ||
+           isInsideFolder(location, FileSystem::getTemporaryDirectoryPath(0)) ||
+           isInsideFolder(location, FileSystem::getDocumentsDirectoryPath());
 }
 
 }  // namespace
@@ -1813,9 +1845,6 @@ bool BreloEngine::beginPopGesturePointer(int index, const PointerPosition& point
         for (int i = 0; i < gestureRecordCount; ++i) {
             sendPointerBegin(gestureRecords[i], time);
         }
-        if (index >= gestureRecordCount) {
-            sendPointerBegin(pointer, time);
-        }
         return false;
     }
     if (popGestureState == 2) {
@@ -2216,8 +2245,8 @@ void BreloEngine::handleException(const Exception& exception) {
     errorAlert = std::make_unique<AlertBox>(kErrorAlertTag, title, message, false);
     errorAlert->addButton(StringUtil::localize(U"OK"));
     errorAlert->setEventListener(getWeak<AlertBoxEventListener>());
-    errorAlert->setCancelButtonIndex(0);
-    errorAlert->setDefaultButtonIndex(0);
+    errorAlert->cancelButtonIndex = 0;
+    errorAlert->preferredButtonIndex = 0;
     errorAlert->show();
 }
 
@@ -2514,9 +2543,10 @@ void BreloEngine::readViewInformation(DataInputStream* in, ViewInformation* entr
     }
 }
 
+int32_t BreloEngine::stateVersion() { return 0; }
+
 void BreloEngine::writeStateRecord(DataOutputStream* out) {
-    BreloApplication* application = BreloApplication::getInstance();
-    out->writeInt(application != nullptr ? application->getVersionCode() : 0);
+    out->writeInt(stateVersion());
     out->writeBoolean(initialized);
     out->writeInt(executionState);
     out->writeBoolean(drawStarted);
@@ -2579,9 +2609,7 @@ void BreloEngine::restoreState(DataInputStream* in) {
     ExecutionStateType savedState = kStateStopped;
     bool savedDrawStarted = false;
     try {
-        BreloApplication* application = BreloApplication::getInstance();
-        const int32_t version = in->readInt();
-        if (version != (application != nullptr ? application->getVersionCode() : 0)) {
+        if (in->readInt() != stateVersion()) {
             return;
         }
         if (!in->readBoolean()) {

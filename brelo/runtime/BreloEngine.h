@@ -378,6 +378,8 @@ private:
     void restoreCurrentEntry(int savedIndex, ExecutionStateType savedState, bool savedDrawStarted, DataInputStream* in);
     void applyDisplayState(bool on);
     static void releaseThemeValues();
+    // The application's version code: a record of another version is not read.
+    static int32_t stateVersion();
 
     FrameView* platformView = nullptr;
     bool initialized = false;

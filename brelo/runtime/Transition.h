@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+// Animation.h reaches the target component inline, so the component comes first.
+#include "brelo/component/Component.h"
 #include "brelo/component/Animation.h"
 #include "brelo/geometry/FloatRange.h"
 #include "brelo/geometry/Rectangle.h"

@@ -51,12 +51,13 @@ TEST_F(EngineInputTest, HeldPointersKeepTheirFirstBeginAndLeaveEvenWhenDeliveryF
 TEST_F(EngineInputTest, HeldModifierKeysMarkEveryDeliveredPointer) {
     engine->notifyKeyDown(key(150), 1.0);
     engine->beginPointers(makePointers({makePointer(1, 100.0f, 100.0f)}), 1.0);
-    ASSERT_EQ(view->pointerFlags.size(), 1u);
-    EXPECT_EQ(view->pointerFlags[0], BreloEngine::kPointerPressed | 0x20);
-    // Releasing the modifier sends the held pointers again without the bit.
+    engine->notifyKeyDown(key(32), 1.05);
+    engine->movePointers(makePointers({makePointer(1, 101.0f, 100.0f)}), 1.06);
     engine->notifyKeyUp(key(150), 1, 1.1);
-    ASSERT_EQ(view->pointerEvents.back(), "update 1");
-    EXPECT_EQ(view->pointerFlags.back(), BreloEngine::kPointerPressed);
+    engine->movePointers(makePointers({makePointer(1, 102.0f, 100.0f)}), 1.2);
+    EXPECT_EQ(view->pointerFlags, (std::vector<int>{BreloEngine::kPointerPressed | 0x20,
+                                                   BreloEngine::kPointerPressed | 0x20 | 0x200,
+                                                   BreloEngine::kPointerPressed | 0x200}));
 }
 
 TEST_F(EngineInputTest, AKeyPressedWhileInputIsBlockedIsSwallowedToItsRelease) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,8 +113,12 @@ struct DamageCase {
     const char* current;
 };
 
-// The saved index sits right before the (empty) cookie part at the end of the record.
-size_t currentIndexOffset(const Bytes& bytes) { return bytes.size() - 4; }
+// The saved index follows the last entry: "bravo", its type byte, length 4 and payload.
+size_t currentIndexOffset(const Bytes& bytes) {
+    const std::string last = "bravo";
+    auto found = std::find_end(bytes.begin(), bytes.end(), last.begin(), last.end());
+    return static_cast<size_t>(found - bytes.begin()) + last.size() + 1 + 4 + 4;
+}
 
 void writeInt(Bytes& bytes, size_t offset, int32_t value) {
     bytes[offset] = static_cast<uint8_t>(value >> 24);

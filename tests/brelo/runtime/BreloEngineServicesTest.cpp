@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "brelo/io/FileSystem.h"
 #include "compat/win32/Power.h"
 #include "compat/win32/Shell.h"
 #include "tests/brelo/runtime/EngineFixture.h"
@@ -18,8 +19,9 @@ namespace {
 class OwnFile {
 public:
     OwnFile(const char* name, mode_t mode) {
-        char pattern[] = "/tmp/brelo-engine-XXXXXX";
-        folder = mkdtemp(pattern);
+        std::string pattern = FileSystem::getTemporaryDirectoryPath(0).toUtf8() + "/brelo-engine-XXXXXX";
+        mkdir(FileSystem::getTemporaryDirectoryPath(0).toUtf8().c_str(), 0700);
+        folder = mkdtemp(pattern.data());
         path = folder + "/" + name;
         FILE* file = std::fopen(path.c_str(), "w");
         std::fputs("x", file);
@@ -75,6 +77,7 @@ TEST_F(OpenExternalTest, OpensWebAndMailAddressesAndOwnDocumentsOnly) {
         {program.path, false},
         {launcher.path, false},
         {"/etc/passwd", false},
+        {"/etc/hostname", false},
         {document.folder + "/missing.png", false},
     };
     for (const Case& c : cases) {

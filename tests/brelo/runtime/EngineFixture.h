@@ -6,6 +6,7 @@
 
 #include "brelo/engine/SystemClock.h"
 #include "brelo/gl/GlState.h"
+#include "brelo/gl/shader/DrawingShaderRegistration.h"
 #include "brelo/thread/ThreadManager.h"
 #include "tests/brelo/runtime/EngineTestSupport.h"
 #include "tests/support/GlTestContext.h"
@@ -24,6 +25,7 @@ protected:
         SystemClock::setPlatformClock(&readEngineTestClock);
         SystemClock::resetCurrentTime();
         ThreadManager::setMainThread();
+        DrawingShaderRegistration::registerShaderClasses();
         GlTestContext::makeCurrent();
         GlState* state = GlState::getInstance();
         state->setEglDisplay(GlTestContext::getDisplay());
