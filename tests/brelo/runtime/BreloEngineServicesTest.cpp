@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "brelo/io/FileSystem.h"
@@ -104,6 +105,81 @@ TEST_F(EngineTest, KeepDisplayOnCountsRequestsAndFinalizeReleasesThem) {
     EXPECT_TRUE(engine->isKeepingDisplayOn());
     engine->finalize();
     EXPECT_EQ(compat::win32::getExecutionState(), ES_CONTINUOUS);
+}
+
+}  // namespace
+}  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+TEST_F(EngineTest, AViewThatFailsToDrawShowsOneErrorAlertAndIsNotDrawnUntilItIsDismissed) {
+    startEngine();
+    engine->pushView(engine->makeView("a"), 0, false);
+    TestView* failing = engine->current();
+    failing->throwOnDraw = true;
+    EXPECT_TRUE(engine->draw());
+    EXPECT_TRUE(engine->isErrorShown());
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.titles[0], "Error");
+    EXPECT_EQ(alerts.messages[0], "drawing failed");
+    EXPECT_EQ(alerts.shown[0]->getTag(), BreloEngine::kErrorAlertTag);
+    EXPECT_EQ(failing->endDraws, 1);
+
+    const int draws = failing->draws;
+    EXPECT_FALSE(engine->draw());
+    EXPECT_FALSE(engine->draw());
+    EXPECT_EQ(failing->draws, draws);
+    // Neither input nor a second error reaches the view or another alert.
+    engine->beginPointers(makePointers({makePointer(1, 100.0f, 100.0f)}), 1.0);
+    EXPECT_TRUE(failing->pointerEvents.empty());
+    engine->handleException(Exception(0x0001000300000000ULL, U"second"));
+    EXPECT_EQ(alerts.shown.size(), 1u);
+
+    // Dismissed with two views on the stack, the view is asked to close; the next view
+    // that becomes current is drawn again.
+    alerts.tapLast(0);
+    EXPECT_EQ(failing->closeRequests, 1);
+    EXPECT_EQ(engine->terminations, 0);
+    engine->popView(nullptr, -1, 0, true);
+    EXPECT_FALSE(engine->isErrorShown());
+    TestView* first = engine->current();
+    const int firstDraws = first->draws;
+    EXPECT_TRUE(engine->draw());
+    EXPECT_EQ(first->draws, firstDraws + 1);
+}
+
+TEST_F(EngineTest, DismissingTheErrorOfTheLastViewTerminates) {
+    startEngine();
+    engine->handleException(Exception(0x0001000300000000ULL, U"failed"));
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    alerts.tapLast(0);
+    EXPECT_EQ(engine->terminations, 1);
+}
+
+TEST_F(EngineTest, AMessageAlertReplacesTheOpenAlertWithoutBlockingTheView) {
+    startEngine();
+    engine->showErrorMessage(String("Disk is full"));
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0]->getTag(), BreloEngine::kMessageAlertTag);
+    EXPECT_FALSE(engine->isErrorShown());
+    engine->showErrorMessage(String("Again"));
+    EXPECT_EQ(alerts.closed, 1);
+    alerts.tapLast(0);
+    EXPECT_EQ(engine->terminations, 0);
+    EXPECT_TRUE(engine->draw());
+}
+
+TEST_F(EngineTest, AnExceptionOfAWorkerThreadIsShownWhenTheMainThreadRunsItsTasks) {
+    startEngine();
+    std::thread worker([this] { engine->handleException(Exception(0x0001000300000000ULL, U"from a worker")); });
+    worker.join();
+    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_FALSE(engine->isErrorShown());
+    runMainThreadTasks();
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.messages[0], "from a worker");
+    EXPECT_TRUE(engine->isErrorShown());
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ protected:
         state->setEglDisplay(GlTestContext::getDisplay());
         state->setEglContext(GlTestContext::getContext());
         state->setBaseViewport(0.0f, 0.0f, GlTestContext::kPbufferSize, GlTestContext::kPbufferSize);
+        AlertBox::setAlertBoxAdapter(&alerts);
         engine = std::make_unique<TestEngine>();
     }
 
@@ -39,6 +40,7 @@ protected:
             engine->finalize();
         }
         engine.reset();
+        AlertBox::setAlertBoxAdapter(nullptr);
         ThreadManager::terminate();
         GlState::destroyInstance();
         SystemClock::setPlatformClock(nullptr);
@@ -67,6 +69,7 @@ protected:
         engine->draw();
     }
 
+    TestAlerts alerts;
     std::unique_ptr<TestEngine> engine;
 };
 

@@ -12,6 +12,8 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/image/Color.h"
 #include "brelo/input/PointerInformation.h"
+#include "brelo/runtime/AlertBox.h"
+#include "brelo/runtime/AlertBoxService.h"
 #include "brelo/runtime/BreloEngine.h"
 #include "brelo/runtime/BreloWaitIndicator.h"
 #include "brelo/runtime/Transition.h"
@@ -60,6 +62,28 @@ public:
     int terminations = 0;
     std::vector<std::string> journal;
     std::vector<std::string> logLines;
+};
+
+// The platform's dialogs as a record: every shown alert stays listed; tapping answers the
+// open one as the dialog would.
+class TestAlerts : public AlertBoxService {
+public:
+    int showAlertBox(AlertBox* alert) override {
+        shown.push_back(alert);
+        titles.push_back(alert->getTitle().toUtf8());
+        messages.push_back(alert->getMessage().toUtf8());
+        return static_cast<int>(shown.size());
+    }
+    std::vector<std::shared_ptr<AlertBoxTextBox>> getEditFields(int id) override { return {}; }
+    void closeAlertBox(int id, int buttonIndex) override { ++closed; }
+    bool pressDefaultButton(int id) override { return false; }
+
+    void tapLast(int buttonIndex) { shown.back()->handleButtonTapped(buttonIndex, {}); }
+
+    std::vector<AlertBox*> shown;
+    std::vector<std::string> titles;
+    std::vector<std::string> messages;
+    int closed = 0;
 };
 
 // One pointer record for scripted input.
