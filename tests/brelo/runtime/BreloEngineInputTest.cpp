@@ -86,6 +86,24 @@ TEST_F(EngineInputTest, AKeyPressedWhileInputIsBlockedIsSwallowedToItsRelease) {
     EXPECT_FALSE(engine->isUserInteractionAllowed());
 }
 
+TEST_F(EngineInputTest, InputBlockedDuringADeliveryCancelsThePointersRightAfterIt) {
+    view->onBegin = [this] {
+        engine->setUserInteractionEnabled(false, true);
+        EXPECT_EQ(view->pointerEvents, (std::vector<std::string>{"begin 1"}));
+    };
+    engine->beginPointers(makePointers({makePointer(1, 100.0f, 100.0f)}), 1.0);
+    EXPECT_EQ(view->pointerEvents, (std::vector<std::string>{"begin 1", "cancel 1"}));
+}
+
+TEST_F(EngineInputTest, InputUnblockedWithinTheSameDeliveryBeginsTheHeldPointersAgain) {
+    view->onBegin = [this] {
+        engine->setUserInteractionEnabled(false, true);
+        engine->setUserInteractionEnabled(true, true);
+    };
+    engine->beginPointers(makePointers({makePointer(2, 100.0f, 100.0f)}), 1.0);
+    EXPECT_EQ(view->pointerEvents, (std::vector<std::string>{"begin 2", "cancel 2", "begin 2"}));
+}
+
 TEST_F(EngineInputTest, TheBackKeyPopsTheTopViewAndTerminatesOnTheLast) {
     engine->pushView(engine->makeView("a"), 0, false);
     engine->notifyKeyDown(key(BreloEngine::kBackKeyCode), 1.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,13 @@ public:
     void onAppear() override { shown = true; }
     void onDisappear() override { shown = false; }
 
-    void beginPointers(const PointerInformation& pointers, double time) override { record("begin", pointers); }
+    void beginPointers(const PointerInformation& pointers, double time) override {
+        record("begin", pointers);
+        if (onBegin) {
+            std::function<void()> action = std::move(onBegin);
+            action();
+        }
+    }
     void movePointers(const PointerInformation& pointers, double time) override { record("move", pointers); }
     void updatePointers(const PointerInformation& pointers, double time) override { record("update", pointers); }
     void scrollPointers(const PointerInformation& pointers, const Vector& amount, double time) override {
@@ -129,6 +136,8 @@ public:
     int layouts = 0;
     int closeRequests = 0;
     int payload = 0;
+    // Runs once inside the next pointer begin, as a nested message loop would.
+    std::function<void()> onBegin;
     // One line per pointer delivery: kind and the ids, e.g. "begin 3,4".
     std::vector<std::string> pointerEvents;
     std::vector<int> pointerFlags;
