@@ -188,6 +188,12 @@ BreloEngine::~BreloEngine() {
     if (ThreadManager::isInitialized()) {
         ThreadManager::getInstance()->cancelAllMainThreadTasks(this);
     }
+    // A transition still running must not finish its change now: that would ask the
+    // application's part of this object, which is already gone, to name the views.
+    if (transition != nullptr) {
+        transition->setListener(nullptr);
+        transition = nullptr;
+    }
     animationManager->stopAllAnimations();
     removeAllViews();
     viewsToDelete.clear();
@@ -259,15 +265,9 @@ void BreloEngine::drawComponents() {}
 void BreloEngine::loadTheme() { updateThemeValues(nullptr); }
 
 
-void BreloEngine::updateLayout() {
-    if (!initialized || (viewSize.x == 0.0f && viewSize.y == 0.0f)) {
-        return;
-    }
-    if (currentView != nullptr) {
-        Rectangle insets;
-        getContentInsets(&insets);
-    }
-}
+// The engine itself places nothing yet: its frame-rate counter and message tip belong to
+// layers above it. Applications override this to place their own engine-level parts.
+void BreloEngine::updateLayout() {}
 
 void BreloEngine::getContentInsets(Rectangle* out) {
     if (currentView != nullptr) {

@@ -162,3 +162,20 @@ TEST_F(EngineTest, ATransitionDrawsBothViewsAndFinishesTheChangeAtItsEnd) {
 
 }  // namespace
 }  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+TEST_F(EngineTest, DestroyingTheEngineDuringATransitionDeletesEveryView) {
+    startEngine();
+    engine->pushView(engine->makeView("a"), Transition::kFade, false);
+    ASSERT_NE(engine->getTransition(), nullptr);
+    std::shared_ptr<std::vector<std::string>> journal = engine->journalStore;
+    journal->clear();
+    engine.reset();
+    EXPECT_TRUE(contains(*journal, "a:destroyed"));
+    EXPECT_TRUE(contains(*journal, "first:destroyed"));
+}
+
+}  // namespace
+}  // namespace brelo::test

@@ -34,7 +34,7 @@ public:
         if (firstView.empty()) {
             return nullptr;
         }
-        return std::make_unique<TestView>(firstView, &journal);
+        return std::make_unique<TestView>(firstView, journalStore);
     }
     String getViewIdentifier(EngineView* view) override {
         return String::fromUtf8Text(static_cast<TestView*>(view)->name);
@@ -44,7 +44,7 @@ public:
         if (knownViews.count(name) == 0) {
             return nullptr;
         }
-        return std::make_unique<TestView>(name, &journal);
+        return std::make_unique<TestView>(name, journalStore);
     }
     bool openScreen(int kind, Object* parameter, bool hasView) override { return screenOpens; }
     String getExceptionMessage(const Exception& exception, String* title) override { return exception.getMessage(); }
@@ -53,14 +53,15 @@ public:
 
     TestView* current() const { return static_cast<TestView*>(getCurrentView()); }
     std::unique_ptr<TestView> makeView(const std::string& name) {
-        return std::make_unique<TestView>(name, &journal);
+        return std::make_unique<TestView>(name, journalStore);
     }
 
     std::string firstView = "first";
     std::set<std::string> knownViews{"first", "a", "b", "c", "alpha", "bravo"};
     bool screenOpens = true;
     int terminations = 0;
-    std::vector<std::string> journal;
+    std::shared_ptr<std::vector<std::string>> journalStore = std::make_shared<std::vector<std::string>>();
+    std::vector<std::string>& journal = *journalStore;
     std::vector<std::string> logLines;
 };
 

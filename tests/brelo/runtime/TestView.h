@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ namespace brelo::test {
 // A screen that records what the engine asks of it. Its saved state is its payload number.
 class TestView : public Component, public EngineView {
 public:
-    explicit TestView(std::string name, std::vector<std::string>* journal = nullptr)
-        : name(std::move(name)), journal(journal) {}
+    // The journal is shared so that it outlives whichever of engine and view goes last.
+    explicit TestView(std::string name, std::shared_ptr<std::vector<std::string>> journal = nullptr)
+        : name(std::move(name)), journal(std::move(journal)) {}
     ~TestView() override { note("destroyed"); }
 
     void note(const std::string& what) {
@@ -120,7 +122,7 @@ public:
     bool isReadyForShareResult() const override { return true; }
 
     std::string name;
-    std::vector<std::string>* journal;
+    std::shared_ptr<std::vector<std::string>> journal;
     BreloEngine* engine = nullptr;
     Color background{10, 20, 30, 255};
     int foreground = kBackground;
