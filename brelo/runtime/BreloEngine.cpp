@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -30,6 +31,8 @@
 #include "brelo/platform/win32/FrameView.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/BreloWaitIndicator.h"
+#include "brelo/runtime/EngineMessageTipControl.h"
+#include "brelo/runtime/EngineMessageTipFactory.h"
 #include "brelo/runtime/EngineView.h"
 #include "brelo/runtime/Transition.h"
 #include "brelo/stream/ByteArrayInputStream.h"
@@ -74,6 +77,8 @@ constexpr ModifierGroup kModifierGroups[] = {
 };
 
 Exception wrapBadAlloc(const std::bad_alloc& error) { return Exception(error); }
+
+std::atomic<EngineMessageTipFactory*> messageTipFactory{nullptr};
 
 Rectangle makeValidRectangle(const Vector& position, const Vector& size) {
     float x = position.x;
@@ -174,6 +179,8 @@ bool isOwnDocument(const std::string& target) {
 
 BreloEngine::ViewInformation::~ViewInformation() = default;
 
+void BreloEngine::setMessageTipFactory(EngineMessageTipFactory* factory) { messageTipFactory.store(factory); }
+
 BreloEngine::BreloEngine()
     : animationManager(std::make_unique<AnimationManager>()),
       waitIndicator(std::make_unique<BreloWaitIndicator>(this)),
@@ -199,9 +206,14 @@ BreloEngine::~BreloEngine() {
     viewsToDelete.clear();
     ownedTransition.reset();
     permissionManager.reset();
+    if (messageTip) {
+        messageTip->setAnimationManager(nullptr);
+    }
     animationManager.reset();
     waitIndicator.reset();
     screenInformation.reset();
+    errorAlert.reset();
+    messageTip.reset();
 }
 
 // ---- Frame ----
@@ -258,16 +270,40 @@ void BreloEngine::fillViewBackground(EngineView* view) {
     GlState::getInstance()->drawVerticesWithColor(kTriangleStrip, corners, 4, color);
 }
 
-void BreloEngine::drawComponents() {}
+void BreloEngine::drawComponents() {
+    if (messageTip && messageTip->getComponent()->isVisible()) {
+        messageTip->getComponent()->drawWithCache();
+    }
+}
 
 // ---- Set-up ----
 
 void BreloEngine::loadTheme() { updateThemeValues(nullptr); }
 
 
-// The engine itself places nothing yet: its frame-rate counter and message tip belong to
-// layers above it. Applications override this to place their own engine-level parts.
-void BreloEngine::updateLayout() {}
+void BreloEngine::updateLayout() {
+    if (!initialized || (viewSize.x == 0.0f && viewSize.y == 0.0f)) {
+        return;
+    }
+    Vector contentSize = viewSize;
+    Rectangle area;
+    if (currentView != nullptr) {
+        getContentInsets(&area);
+        contentSize = Vector(viewSize.x - area.x, viewSize.y - area.y);
+    } else {
+        area = makeValidRectangle(viewPosition, viewSize);
+    }
+    if (!messageTip) {
+        return;
+    }
+    if (area.state == Rectangle::kStateNormal) {
+        area = makeValidRectangle(Vector(area.x, area.y), Vector(area.width, area.height));
+    }
+    messageTip->setContentArea(contentSize, area);
+    if (messageTip->getComponent()->isVisible()) {
+        messageTip->layout();
+    }
+}
 
 void BreloEngine::getContentInsets(Rectangle* out) {
     if (currentView != nullptr) {
@@ -298,6 +334,15 @@ void BreloEngine::initialize(DataInputStream* savedState) {
     log(kInitializeSignature, U"loadTheme() ok.");
     loadTexture();
     log(kInitializeSignature, U"loadTexture() ok.");
+    if (!messageTip) {
+        if (EngineMessageTipFactory* factory = messageTipFactory.load()) {
+            messageTip = factory->createMessageTip();
+            if (messageTip) {
+                messageTip->getComponent()->setTag(kMessageTipTag);
+                messageTip->setAnimationManager(animationManager.get());
+            }
+        }
+    }
     log(kInitializeSignature, U"onInitializePlatform() ok.");
     initialized = true;
     restoreState(savedState);
@@ -319,6 +364,11 @@ void BreloEngine::finalize() {
         return;
     }
     removeAllViews();
+    if (messageTip) {
+        messageTip->closeWithoutAnimation();
+        messageTip->setAnimationManager(nullptr);
+        messageTip.reset();
+    }
     if (displayOnCounter > 0) {
         applyDisplayState(false);
     }

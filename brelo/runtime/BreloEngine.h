@@ -28,6 +28,8 @@ class AnimationManager;
 class BreloWaitIndicator;
 class DataInputStream;
 class DataOutputStream;
+class EngineMessageTipControl;
+class EngineMessageTipFactory;
 class EngineView;
 class Exception;
 class GlState;
@@ -59,6 +61,7 @@ public:
     static constexpr int kTaskShowMessage = 105;
     static constexpr int kErrorAlertTag = 102;
     static constexpr int kMessageAlertTag = 104;
+    static constexpr int kMessageTipTag = 102;
     static constexpr int kTransitionAnimationId = 101;
     static constexpr double kTransitionDuration = 0.2;
     static constexpr int kBrowserScreenKind = 100;
@@ -105,6 +108,9 @@ public:
 
     BreloEngine();
     ~BreloEngine() override;
+
+    // Where initialize gets its message tip; null (the default) runs without one.
+    static void setMessageTipFactory(EngineMessageTipFactory* factory);
 
     // Frame.
     virtual bool executeAnimation();
@@ -317,6 +323,7 @@ public:
     bool isErrorShown() const { return errorShown; }
     int getFrameNumber() const { return frameNumber; }
     AnimationManager* getAnimationManager() const { return animationManager.get(); }
+    EngineMessageTipControl* getMessageTip() const { return messageTip.get(); }
     Transition* getTransition() const { return transition; }
     int getActiveHeldPointers() const { return activeHeldPointers; }
     int getPopGestureState() const { return popGestureState; }
@@ -419,6 +426,7 @@ private:
     bool popGestureBusy = false;
     bool viewSwipePossible = false;
 
+    std::unique_ptr<EngineMessageTipControl> messageTip;
     std::unique_ptr<AnimationManager> animationManager;
     std::unique_ptr<BreloWaitIndicator> waitIndicator;
     std::unique_ptr<ScreenInformation> screenInformation;

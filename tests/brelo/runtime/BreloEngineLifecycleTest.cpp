@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "brelo/runtime/EngineMessageTipControl.h"
+#include "brelo/runtime/EngineMessageTipFactory.h"
 #include "tests/brelo/runtime/EngineFixture.h"
 
 namespace brelo::test {
@@ -175,6 +177,66 @@ TEST_F(EngineTest, DestroyingTheEngineDuringATransitionDeletesEveryView) {
     engine.reset();
     EXPECT_TRUE(contains(*journal, "a:destroyed"));
     EXPECT_TRUE(contains(*journal, "first:destroyed"));
+}
+
+}  // namespace
+}  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+class TestMessageTip : public Component, public EngineMessageTipControl {
+public:
+    Component* getComponent() override { return this; }
+    void setAnimationManager(AnimationManager* value) override { manager = value; }
+    void setContentArea(const Vector& size, const Rectangle& value) override {
+        contentSize = size;
+        area = value;
+    }
+    void layout() override { ++layouts; }
+    void closeWithoutAnimation() override { ++closes; }
+    void drawCore() override { ++draws; }
+
+    AnimationManager* manager = nullptr;
+    Vector contentSize;
+    Rectangle area;
+    int layouts = 0;
+    int closes = 0;
+    int draws = 0;
+};
+
+class TestMessageTipFactory : public EngineMessageTipFactory {
+public:
+    std::unique_ptr<EngineMessageTipControl> createMessageTip() override {
+        auto made = std::make_unique<TestMessageTip>();
+        tip = made.get();
+        return made;
+    }
+    TestMessageTip* tip = nullptr;
+};
+
+TEST_F(EngineTest, TheMessageTipIsPlacedInTheViewAreaAndDrawnOverTheViewWhileVisible) {
+    TestMessageTipFactory factory;
+    BreloEngine::setMessageTipFactory(&factory);
+    startEngine();
+    BreloEngine::setMessageTipFactory(nullptr);
+    TestMessageTip* tip = factory.tip;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getTag(), BreloEngine::kMessageTipTag);
+    EXPECT_EQ(tip->manager, engine->getAnimationManager());
+    EXPECT_FLOAT_EQ(tip->contentSize.x, 320.0f);
+    EXPECT_FLOAT_EQ(tip->contentSize.y, 480.0f);
+    EXPECT_EQ(tip->draws, 1);
+    EXPECT_GE(tip->layouts, 1);
+
+    tip->setVisible(false, false);
+    engine->draw();
+    EXPECT_EQ(tip->draws, 1);
+    engine->setViewSize(Vector(300.0f, 400.0f));
+    EXPECT_FLOAT_EQ(tip->contentSize.x, 300.0f);
+
+    engine->finalize();
+    EXPECT_EQ(engine->getMessageTip(), nullptr);
 }
 
 }  // namespace
