@@ -2665,7 +2665,7 @@ void BreloEngine::restoreState(DataInputStream* in) {
         if (!in->readBoolean()) {
             return;
         }
-        savedState = static_cast<ExecutionStateType>(in->readInt());
+        savedState = static_cast<ExecutionStateType>(std::clamp<int32_t>(in->readInt(), kStateStopped, kStateResumed));
         savedDrawStarted = in->readBoolean();
         executionState = savedState;
         drawStarted = savedDrawStarted;

@@ -184,3 +184,31 @@ TEST_F(EngineTest, AnExceptionOfAWorkerThreadIsShownWhenTheMainThreadRunsItsTask
 
 }  // namespace
 }  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+TEST_F(EngineTest, AnOuterScreenOfAViewBlocksInputUntilItsResultComesBack) {
+    startEngine();
+    TestView* view = engine->current();
+    engine->showBrowserScreen(view, String("https://example.com/"), 5);
+    EXPECT_TRUE(engine->isBrowserScreenShown());
+    EXPECT_FALSE(engine->isInputEnabled());
+    EXPECT_TRUE(engine->canReceiveScreenResult());
+    engine->beginPointers(makePointers({makePointer(1, 100.0f, 100.0f)}), 1.0);
+    EXPECT_TRUE(view->pointerEvents.empty());
+
+    engine->onScreenClosed(BreloEngine::kBrowserScreenKind, 1, 0);
+    EXPECT_FALSE(engine->hasScreen());
+    EXPECT_TRUE(engine->isInputEnabled());
+    EXPECT_EQ(engine->journal.back(), "first:screenResult 100 1");
+
+    // A screen that cannot be opened answers at once with -1.
+    engine->screenOpens = false;
+    engine->showScreen(view, 7, nullptr);
+    EXPECT_FALSE(engine->hasScreen());
+    EXPECT_EQ(engine->journal.back(), "first:screenResult 7 -1");
+}
+
+}  // namespace
+}  // namespace brelo::test

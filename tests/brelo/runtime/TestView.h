@@ -117,6 +117,9 @@ public:
 
     bool canStartBackSwipe(const Vector& location) override { return true; }
 
+    void onScreenResult(int kind, int result, int64_t value) override {
+        note("screenResult " + std::to_string(kind) + " " + std::to_string(result));
+    }
     void onException(const Exception& exception) override { note("exception"); }
     void requestClose(int result) override { ++closeRequests; }
     bool isReadyForShareResult() const override { return true; }
