@@ -383,9 +383,17 @@ void BreloEngine::finalize() {
     initialized = false;
 }
 
+HWND BreloEngine::getFrameWindow() const {
+    HWND window = platformView != nullptr ? platformView->getWindow() : nullptr;
+    while (window != nullptr && GetParent(window) != nullptr) {
+        window = GetParent(window);
+    }
+    return window;
+}
+
 void BreloEngine::terminate() {
-    if (platformView != nullptr && platformView->getWindow() != nullptr) {
-        PostMessageW(platformView->getWindow(), WM_CLOSE, 0, 0);
+    if (HWND frame = getFrameWindow()) {
+        PostMessageW(frame, WM_CLOSE, 0, 0);
         return;
     }
     std::exit(0);
@@ -2431,7 +2439,7 @@ void BreloEngine::setKeepDisplayOn(bool on) {
 }
 
 void BreloEngine::setWindowResizable(bool on) {
-    HWND window = platformView != nullptr ? platformView->getWindow() : nullptr;
+    HWND window = getFrameWindow();
     auto applyStyle = [window](bool add) {
         if (window == nullptr) {
             return;
@@ -2473,10 +2481,8 @@ void BreloEngine::setViewFlag(bool on) {
 }
 
 bool BreloEngine::isRightToLeft() const {
-    if (platformView == nullptr || platformView->getWindow() == nullptr) {
-        return false;
-    }
-    return (GetWindowLongPtrW(platformView->getWindow(), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
+    HWND frame = getFrameWindow();
+    return frame != nullptr && (GetWindowLongPtrW(frame, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
 }
 
 bool BreloEngine::canClose() {

@@ -384,6 +384,8 @@ private:
     void writeStateRecord(DataOutputStream* out);
     void restoreCurrentEntry(int savedIndex, ExecutionStateType savedState, bool savedDrawStarted, DataInputStream* in);
     void applyDisplayState(bool on);
+    // The top-level window the platform view sits in; null without a view.
+    HWND getFrameWindow() const;
     static void releaseThemeValues();
     // The application's version code: a record of another version is not read.
     static int32_t stateVersion();
