@@ -30,6 +30,7 @@
 #include "brelo/permission/PermissionManager.h"
 #include "brelo/platform/win32/FrameView.h"
 #include "brelo/runtime/AlertBox.h"
+#include "brelo/runtime/BreloApplication.h"
 #include "brelo/runtime/BreloWaitIndicator.h"
 #include "brelo/runtime/EngineMessageTipControl.h"
 #include "brelo/runtime/EngineMessageTipFactory.h"
@@ -2599,7 +2600,10 @@ void BreloEngine::readViewInformation(DataInputStream* in, ViewInformation* entr
     }
 }
 
-int32_t BreloEngine::stateVersion() { return 0; }
+int32_t BreloEngine::stateVersion() {
+    BreloApplication* application = BreloApplication::getInstance();
+    return application != nullptr ? application->getVersionCode() : 0;
+}
 
 void BreloEngine::writeStateRecord(DataOutputStream* out) {
     out->writeInt(stateVersion());
