@@ -1444,62 +1444,66 @@ void BreloEngine::sendHeldPointersUpdate(double time) {
 }
 
 // The six delivery operations differ only in the gesture handler and the view operation.
-#define BRELO_DELIVER_POINTERS(GESTURE_CALL, VIEW_CALL)                                          \
-    if (!isInputEnabled()) {                                                                     \
-        return;                                                                                  \
-    }                                                                                            \
-    if (GESTURE_CALL) {                                                                          \
-        return;                                                                                  \
-    }                                                                                            \
-    pointerEventBusy = true;                                                                     \
-    auto busy = makeFinallyScope([this] {                                                        \
-        pointerEventBusy = false;                                                                \
-        flushDeferredEvents(false);                                                              \
-    });                                                                                          \
-    try {                                                                                        \
-        if (currentView != nullptr && !errorShown) {                                             \
-            PointerInformation deliverable;                                                      \
-            collectDeliverablePointers(pointers, &deliverable);                                  \
-            if (deliverable.getCount() > 0) {                                                    \
-                VIEW_CALL;                                                                       \
-            }                                                                                    \
-        }                                                                                        \
-    } catch (const Exception& e) {                                                               \
-        handleException(e);                                                                      \
-    } catch (const std::bad_alloc& e) {                                                          \
-        handleException(wrapBadAlloc(e));                                                        \
+template <typename GestureCall, typename ViewCall>
+void BreloEngine::deliverPointers(const PointerInformation& pointers, GestureCall offerToGesture, ViewCall deliver) {
+    if (!isInputEnabled() || offerToGesture()) {
+        return;
     }
+    pointerEventBusy = true;
+    auto busy = makeFinallyScope([this] {
+        pointerEventBusy = false;
+        flushDeferredEvents(false);
+    });
+    try {
+        if (currentView != nullptr && !errorShown) {
+            PointerInformation deliverable;
+            collectDeliverablePointers(pointers, &deliverable);
+            if (deliverable.getCount() > 0) {
+                deliver(deliverable);
+            }
+        }
+    } catch (const Exception& e) {
+        handleException(e);
+    } catch (const std::bad_alloc& e) {
+        handleException(wrapBadAlloc(e));
+    }
+}
 
 void BreloEngine::beginPointersMain(const PointerInformation& pointers, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureBegan(pointers, time),
-                           currentView->beginPointers(deliverable, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureBegan(pointers, time); },
+        [&](const PointerInformation& deliverable) { currentView->beginPointers(deliverable, time); });
 }
 
 void BreloEngine::movePointersMain(const PointerInformation& pointers, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureMoved(pointers, time), currentView->movePointers(deliverable, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureMoved(pointers, time); },
+        [&](const PointerInformation& deliverable) { currentView->movePointers(deliverable, time); });
 }
 
 void BreloEngine::updatePointersMain(const PointerInformation& pointers, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureUpdated(pointers, time),
-                           currentView->updatePointers(deliverable, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureUpdated(pointers, time); },
+        [&](const PointerInformation& deliverable) { currentView->updatePointers(deliverable, time); });
 }
 
 void BreloEngine::scrollPointersMain(const PointerInformation& pointers, const Vector& amount, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureScrolled(pointers, amount, time),
-                           currentView->scrollPointers(deliverable, amount, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureScrolled(pointers, amount, time); },
+        [&](const PointerInformation& deliverable) { currentView->scrollPointers(deliverable, amount, time); });
 }
 
 void BreloEngine::endPointersMain(const PointerInformation& pointers, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureEnded(pointers, time, false),
-                           currentView->endPointers(deliverable, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureEnded(pointers, time, false); },
+        [&](const PointerInformation& deliverable) { currentView->endPointers(deliverable, time); });
 }
 
 void BreloEngine::cancelPointersMain(const PointerInformation& pointers, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureEnded(pointers, time, true),
-                           currentView->cancelPointers(deliverable, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureEnded(pointers, time, true); },
+        [&](const PointerInformation& deliverable) { currentView->cancelPointers(deliverable, time); });
 }
-
-#undef BRELO_DELIVER_POINTERS
 
 void BreloEngine::notifyKeyDown(KeyCodeType key, double time) {
     refreshInputFlag();

@@ -368,6 +368,9 @@ private:
     };
 
     void settleGestureTransition();
+    // Permission, the back swipe's turn, then the held pointers of the event to the view.
+    template <typename GestureCall, typename ViewCall>
+    void deliverPointers(const PointerInformation& pointers, GestureCall offerToGesture, ViewCall deliver);
     std::unique_ptr<Transition> makeTransition(int type) const;
     Rectangle getViewRectangle() const;
     void configureTransition(Transition* transition, EngineView* from, EngineView* to, bool forward);
