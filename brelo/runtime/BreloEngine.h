@@ -375,7 +375,6 @@ private:
     Rectangle getViewRectangle() const;
     void configureTransition(Transition* transition, EngineView* from, EngineView* to, bool forward);
     void refreshInputFlag();
-    void handleBadAlloc();
     void closeErrorAlert();
     void deleteView(std::unique_ptr<EngineView> view, bool later);
     std::unique_ptr<EngineView> takeView(EngineView* view);
