@@ -212,3 +212,24 @@ TEST_F(EngineTest, AnOuterScreenOfAViewBlocksInputUntilItsResultComesBack) {
 
 }  // namespace
 }  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+TEST_F(EngineTest, TheApplicationMayCloseOnlyOnceStartedAndWhenTheViewAgrees) {
+    engine->setViewSize(Vector(320.0f, 480.0f));
+    engine->initialize(nullptr);
+    engine->startExecution();
+    engine->startDraw();
+    EXPECT_FALSE(engine->canClose());
+    engine->draw();
+    EXPECT_TRUE(engine->canClose());
+    engine->current()->closable = false;
+    EXPECT_FALSE(engine->canClose());
+    // While an error is shown the view is not asked.
+    engine->handleException(Exception(0x0001000300000000ULL, U"failed"));
+    EXPECT_TRUE(engine->canClose());
+}
+
+}  // namespace
+}  // namespace brelo::test

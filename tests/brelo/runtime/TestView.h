@@ -121,6 +121,7 @@ public:
         note("screenResult " + std::to_string(kind) + " " + std::to_string(result));
     }
     void onException(const Exception& exception) override { note("exception"); }
+    bool canClose() override { return closable; }
     void requestClose(int result) override { ++closeRequests; }
     bool isReadyForShareResult() const override { return true; }
 
@@ -134,6 +135,7 @@ public:
     bool throwOnDraw = false;
     bool consumeKeys = false;
     bool failSave = false;
+    bool closable = true;
     bool viewFlag = false;
     float insetLeft = 0.0f;
     int draws = 0;
