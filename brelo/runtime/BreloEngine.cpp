@@ -1084,8 +1084,7 @@ void BreloEngine::restoreView(ViewInformation* entry, bool freeData) {
     }
     EngineView* view = created.get();
     entry->view = std::move(created);
-    if (screenInformation && screenInformation->view == nullptr &&
-        screenInformation->identifier == entry->identifier) {
+    if (screenInformation && screenInformation->identifier == entry->identifier) {
         screenInformation->view = view;
     }
     prepareView(view);
