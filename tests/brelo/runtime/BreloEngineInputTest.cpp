@@ -198,6 +198,24 @@ TEST_F(BackSwipeTest, AFlickCompletesThePopAndASlowDragOfTheSameLengthSpringsBac
     }
 }
 
+TEST_F(BackSwipeTest, PointersBeyondTenAreCountedAndStillReachTheView) {
+    PointerInformation many;
+    for (int id = 1; id <= 12; ++id) {
+        many.add(makePointer(id, 100.0f + static_cast<float>(id), 200.0f));
+    }
+    engine->beginPointers(many, 1.0);
+    EXPECT_EQ(engine->getActiveHeldPointers(), 12);
+    ASSERT_FALSE(top->pointerEvents.empty());
+    EXPECT_EQ(top->pointerEvents.back(), "begin 1,2,3,4,5,6,7,8,9,10,11,12");
+    PointerInformation released;
+    for (int id = 1; id <= 12; ++id) {
+        released.add(makePointer(id, 100.0f, 200.0f, false));
+    }
+    engine->endPointers(released, 1.1);
+    EXPECT_EQ(engine->getActiveHeldPointers(), 0);
+    EXPECT_EQ(engine->getPopGestureState(), 0);
+}
+
 TEST_F(BackSwipeTest, APressThatDoesNotQualifyGoesStraightToTheView) {
     engine->beginPointers(makePointers({makePointer(1, 15.5f, 200.0f)}), 1.0);
     EXPECT_EQ(engine->getPopGestureState(), 3);
