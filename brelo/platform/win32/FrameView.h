@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brelo/engine/String.h"
 #include "compat/win32/Types.h"
 
 struct MSG;
@@ -8,8 +9,9 @@ namespace brelo {
 
 class FrameEngine;
 
-// What the frame window asks of its GL child view: its window, its set-up and tear-down,
-// and the frame's window state, keys and focus handed on. The view implements it.
+// What the frame window asks of its GL child view (its window, its set-up and tear-down,
+// the frame's window state, keys and focus handed on) and what the engine asks of the view
+// it draws into (frames, wake-ups, pointers, the wait indicator). The view implements it.
 class FrameView {
 public:
     virtual ~FrameView() = default;
@@ -42,6 +44,25 @@ public:
     virtual void onWindowRestored() {}
     virtual void onApplicationActivated() {}
     virtual void onApplicationDeactivated() {}
+
+    // Any thread. Frames still wanted: the count is raised to at least count, never added to.
+    virtual void requestRendering(int count) = 0;
+    // Any thread. As requestRendering, without asking the main thread to paint.
+    virtual void raiseRenderingCount(int count) = 0;
+    // Seconds between frames the view asks for by itself; 0 for none.
+    virtual void setRenderingInterval(double seconds) = 0;
+    virtual double getRenderingInterval() = 0;
+    // Any thread: main-thread work was queued.
+    virtual void wakeUp() = 0;
+    // Forgets every pointer in contact without sending events.
+    virtual void clearActivePointers() = 0;
+    // Any thread. A show with a delay shows nothing when a hide comes first.
+    virtual void setWaitIndicatorVisible(bool visible, double delaySeconds) = 0;
+    virtual void setWaitIndicatorMessageVisible(bool visible) = 0;
+    virtual void setWaitIndicatorMessage(const String& text) = 0;
+    virtual void setWaitIndicatorProgressBarVisible(bool visible) = 0;
+    // 0 to 1.
+    virtual void setWaitIndicatorProgressValue(float value) = 0;
 };
 
 }  // namespace brelo

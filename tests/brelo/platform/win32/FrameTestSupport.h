@@ -31,6 +31,18 @@ public:
     void onWindowMaximized() override { log->push_back("maximized"); }
     void onWindowMinimized() override { log->push_back("minimized"); }
     void onWindowRestored() override { log->push_back("restored"); }
+    // The frame window's tests use no engine services of the view.
+    void requestRendering(int) override {}
+    void raiseRenderingCount(int) override {}
+    void setRenderingInterval(double) override {}
+    double getRenderingInterval() override { return 0.0; }
+    void wakeUp() override {}
+    void clearActivePointers() override {}
+    void setWaitIndicatorVisible(bool, double) override {}
+    void setWaitIndicatorMessageVisible(bool) override {}
+    void setWaitIndicatorMessage(const String&) override {}
+    void setWaitIndicatorProgressBarVisible(bool) override {}
+    void setWaitIndicatorProgressValue(float) override {}
     bool takeKeys = true;
 
 private:
@@ -55,6 +67,31 @@ public:
             log->push_back("engine.drop " + file.toPathString().toUtf8());
         }
     }
+    // The frame window itself never drives execution, frames or input.
+    ExecutionStateType getExecutionState() override { return Stopped; }
+    void startExecution() override {}
+    void resumeExecution() override {}
+    void pauseExecution() override {}
+    void stopExecution() override {}
+    bool isDrawStarted() override { return false; }
+    void startDraw() override {}
+    void stopDraw() override {}
+    void onBeforeDraw() override {}
+    bool draw() override { return false; }
+    void onAfterDraw() override {}
+    void setViewPosition(const Vector&) override {}
+    void setViewSize(const Vector&) override {}
+    void beginPointers(const PointerInformation&, double) override {}
+    void movePointers(const PointerInformation&, double) override {}
+    void updatePointers(const PointerInformation&, double) override {}
+    void scrollPointers(const PointerInformation&, const Vector&, double) override {}
+    void endPointers(const PointerInformation&, double) override {}
+    void cancelPointers(const PointerInformation&, double) override {}
+    void notifyKeyDown(KeyCodeType, double) override {}
+    void notifyKeyPress(KeyCodeType, int, double) override {}
+    void notifyKeyUp(KeyCodeType, int, double) override {}
+    void notifyKeyCancel(KeyCodeType, int, double) override {}
+    bool isPointerInputAccepted(HWND, WPARAM, LPARAM) override { return true; }
 
 private:
     std::vector<std::string>* log;
