@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "compat/win32/Error.h"
+#include "compat/win32/GlobalMemory.h"
 #include "compat/win32/Window.h"
 
 // OLE drag and drop of files onto a window: drop targets registered per window, the
@@ -91,8 +92,6 @@ HRESULT RevokeDragDrop(HWND hwnd);
 // index 0xFFFFFFFF: the number of files; otherwise the length of file index (without
 // terminator) and, with a buffer, the name copied into it (cut to size - 1 units).
 UINT DragQueryFileW(HDROP drop, UINT index, char16_t* file, UINT size);
-void* GlobalLock(void* memory);
-BOOL GlobalUnlock(void* memory);
 void ReleaseStgMedium(STGMEDIUM* medium);
 
 namespace compat::win32 {
