@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
@@ -431,6 +432,8 @@ bool initialize() {
     host->threadId = GetCurrentThreadId();
     gdk_event_handler_set(handleEvent, nullptr, nullptr);
     win32::setNativeWindowHost(host);
+    // Lives as long as the process, as the host does: the clipboard may be used to the end.
+    win32::setClipboardBackend(new GtkClipboardBridge(host->threadId));
     return true;
 }
 

@@ -169,8 +169,9 @@ HANDLE GetClipboardData(UINT format) {
         }
         backend = clipboard.backend;
     }
+    // Some peers answer any request with their one form; only what they offer is taken.
     std::vector<uint8_t> bytes;
-    if (!backend->readForeignFormat(format, &bytes)) {
+    if (!backend->isForeignFormatAvailable(format) || !backend->readForeignFormat(format, &bytes)) {
         return nullptr;
     }
     HGLOBAL block = blockOf(bytes);
