@@ -11,6 +11,7 @@
 #include <set>
 
 #include "compat/gtk/GtkClipboardBridge.h"
+#include "compat/gtk/GtkFileDialogPresenter.h"
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
@@ -434,6 +435,7 @@ bool initialize() {
     win32::setNativeWindowHost(host);
     // Lives as long as the process, as the host does: the clipboard may be used to the end.
     win32::setClipboardBackend(new GtkClipboardBridge(host->threadId));
+    win32::setFileDialogPresenter(new GtkFileDialogPresenter());
     return true;
 }
 
