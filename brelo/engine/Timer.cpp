@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/engine/RenderRequester.h"
 #include "brelo/engine/TimerEventListener.h"
 #include "brelo/engine/TimerService.h"
 
@@ -10,17 +11,16 @@ namespace brelo {
 
 namespace {
 
+constexpr int32_t kFramesPerExpiry = 1;
+
 std::atomic<TimerService*> timerAdapter{nullptr};
+std::atomic<RenderRequester*> timerRenderRequester{nullptr};
 
 }  // namespace
 
-Timer::Timer(TimerEventListener* listener, double intervalSeconds, bool repeats)
-    : listener(listener), interval(intervalSeconds), repeats(repeats) {}
-
 Timer::~Timer() {
-    TimerService* adapter = timerAdapter.load();
-    if (timerId > 0 && adapter != nullptr) {
-        adapter->stopTimer(timerId);
+    if (running) {
+        stop();
     }
 }
 
@@ -32,40 +32,70 @@ TimerService* Timer::getTimerAdapter() {
     return timerAdapter.load();
 }
 
+void Timer::setRenderRequester(RenderRequester* requester) {
+    timerRenderRequester.store(requester);
+}
+
+void Timer::setInterval(double seconds) {
+    if (!running) {
+        interval = seconds;
+    }
+}
+
+void Timer::setRepeat(bool value) {
+    if (!running) {
+        repeat = value;
+    }
+}
+
 void Timer::start() {
-    if (timerId > 0) {
+    if (running) {
         return;
     }
     TimerService* adapter = timerAdapter.load();
     if (adapter == nullptr) {
         throw Exception(kErrorInvalidState, U"The timer adapter is not set.");
     }
-    timerId = adapter->startTimer(this);
-    if (listener != nullptr) {
-        listener->onTimerStart(this);
+    platformTimerId = adapter->startTimer(this);
+    running = true;
+    ++startCount;
+    if (WeakLock<TimerEventListener> target = listener.lock()) {
+        target->onTimerStart(this);
     }
 }
 
 void Timer::stop() {
-    if (timerId <= 0) {
+    if (!running) {
         return;
     }
-    int id = timerId;
-    timerId = 0;
-    if (TimerService* adapter = timerAdapter.load()) {
-        adapter->stopTimer(id);
+    TimerService* adapter = timerAdapter.load();
+    if (adapter != nullptr && platformTimerId > 0) {
+        adapter->stopTimer(platformTimerId);
+        platformTimerId = 0;
     }
-    if (listener != nullptr) {
-        listener->onTimerStop(this);
+    running = false;
+    if (WeakLock<TimerEventListener> target = listener.lock()) {
+        target->onTimerStop(this);
     }
 }
 
-void Timer::notifyElapsed() {
-    if (listener != nullptr) {
-        listener->onTimerElapsed(this);
+void Timer::fire() {
+    const int startsBefore = startCount;
+    if (WeakLock<TimerEventListener> target = listener.lock()) {
+        target->onTimerElapsed(this);
     }
-    if (!repeats) {
+    // Read after the listener: it may have changed them.
+    const bool repeating = repeat;
+    const bool render = requestRender;
+    // A one-shot timer that the listener stopped and started again is a new timer:
+    // stopping it here would lose the re-arming.
+    if (!repeating && startCount == startsBefore) {
         stop();
+    }
+    if (render) {
+        if (RenderRequester* requester = timerRenderRequester.load()) {
+            requester->requestRender(kFramesPerExpiry);
+        }
     }
 }
 

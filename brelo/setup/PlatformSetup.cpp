@@ -5,6 +5,7 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/Backtrace.h"
+#include "brelo/engine/DeviceInformation.h"
 #include "brelo/platform/win32/CryptProvider.h"
 #include "brelo/platform/win32/ExceptionHandler.h"
 #include "brelo/platform/win32/PackageResource.h"
@@ -78,6 +79,8 @@ void PlatformSetup::initialize() {
         throw hresultFailure(U"Failed to initialize the WinRT on setup. hresult=", runtime);
     }
 
+    // The platform kind decides which localisation tables the language choice below reads.
+    DeviceInformation::initialize();
     CharacterUtil::initialize();
     StringLock::initialize();
     StringUtil::initialize();

@@ -13,6 +13,7 @@
 #include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/gtk/GtkFileDialogPresenter.h"
 #include "compat/win32/Keyboard.h"
+#include "compat/win32/Monitor.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Utf.h"
@@ -419,6 +420,42 @@ void handleEvent(GdkEvent* event, gpointer) {
     }
 }
 
+// The display's monitors in device pixels, as Windows reports them to a DPI-aware process.
+void publishMonitors(GdkDisplay* display) {
+    std::vector<win32::VirtualMonitor> monitors;
+    const int count = gdk_display_get_n_monitors(display);
+    bool anyPrimary = false;
+    for (int i = 0; i < count; ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        if (monitor == nullptr) {
+            continue;
+        }
+        const int scale = gdk_monitor_get_scale_factor(monitor);
+        GdkRectangle area;
+        GdkRectangle work;
+        gdk_monitor_get_geometry(monitor, &area);
+        gdk_monitor_get_workarea(monitor, &work);
+        auto toRect = [scale](const GdkRectangle& r) {
+            return RECT{r.x * scale, r.y * scale, (r.x + r.width) * scale, (r.y + r.height) * scale};
+        };
+        const bool primary = gdk_monitor_is_primary(monitor);
+        anyPrimary = anyPrimary || primary;
+        monitors.push_back(win32::VirtualMonitor{toRect(area), toRect(work), scale * 100, primary, 0});
+    }
+    if (monitors.empty()) {
+        return;
+    }
+    // Windows always has a primary monitor; an X server without one set shows on the first.
+    if (!anyPrimary) {
+        monitors.front().primary = true;
+    }
+    win32::setMonitors(std::move(monitors));
+}
+
+void onMonitorsChanged(GdkDisplay* display, GdkMonitor*, gpointer) {
+    publishMonitors(display);
+}
+
 }  // namespace
 
 bool initialize() {
@@ -436,6 +473,10 @@ bool initialize() {
     // Lives as long as the process, as the host does: the clipboard may be used to the end.
     win32::setClipboardBackend(new GtkClipboardBridge(host->threadId));
     win32::setFileDialogPresenter(new GtkFileDialogPresenter());
+    GdkDisplay* display = gdk_display_get_default();
+    publishMonitors(display);
+    g_signal_connect(display, "monitor-added", G_CALLBACK(onMonitorsChanged), nullptr);
+    g_signal_connect(display, "monitor-removed", G_CALLBACK(onMonitorsChanged), nullptr);
     return true;
 }
 

@@ -90,7 +90,6 @@ public:
     uintptr_t nextHandle = 0x10000;
     HWND foreground = nullptr;
     HWND focus = nullptr;
-    int monitorScale = 100;
     std::vector<RecordedMessageBox> messageBoxes;
     bool userObjectFailure = false;
 
@@ -1121,35 +1120,6 @@ HCURSOR LoadCursorW(HINSTANCE instance, const WCHAR* name) {
     return &arrowCursor;
 }
 
-HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
-    static int virtualMonitor;
-    if (!IsWindow(hwnd)) {
-        failInvalidWindow();
-        return nullptr;
-    }
-    return &virtualMonitor;
-}
-
-BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info) {
-    if (monitor == nullptr || info == nullptr || info->cbSize < sizeof(MONITORINFO)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    info->rcMonitor = RECT{0, 0, kMonitorWidth, kMonitorHeight};
-    info->rcWork = RECT{0, 0, kMonitorWidth, kMonitorHeight - kTaskbarHeight};
-    info->dwFlags = 1;
-    return TRUE;
-}
-
-HRESULT GetScaleFactorForMonitor(HMONITOR monitor, int* scale) {
-    if (monitor == nullptr || scale == nullptr) {
-        return E_INVALIDARG;
-    }
-    std::lock_guard<std::mutex> guard(manager().mutex);
-    *scale = manager().monitorScale;
-    return S_OK;
-}
-
 BOOL SetLayeredWindowAttributes(HWND hwnd, DWORD key, BYTE alpha, DWORD flags) {
     std::lock_guard<std::mutex> guard(manager().mutex);
     auto record = manager().find(hwnd);
@@ -1287,11 +1257,6 @@ void injectWheel(HWND hwnd, int delta, int x, int y, WPARAM keys) {
 std::vector<RecordedMessageBox> takeMessageBoxes() {
     std::lock_guard<std::mutex> guard(manager().mutex);
     return std::move(manager().messageBoxes);
-}
-
-void setMonitorScale(int percent) {
-    std::lock_guard<std::mutex> guard(manager().mutex);
-    manager().monitorScale = percent;
 }
 
 void setUserObjectInformationFailure(bool fail) {

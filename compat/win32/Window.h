@@ -9,7 +9,7 @@
 // WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE and the first WM_SIZE and WM_MOVE inside
 // CreateWindowExW; DestroyWindow sends WM_DESTROY (parent before children) and
 // WM_NCDESTROY (children before parent); the default procedure destroys on WM_CLOSE,
-// carries out SC_* commands and validates on WM_PAINT. There is one virtual monitor.
+// carries out SC_* commands and validates on WM_PAINT. The monitors are those of Monitor.h.
 // Top-level windows of other processes of the same user are found by EnumWindows and
 // reached by SendMessageW(WM_COPYDATA), ShowWindow and SetForegroundWindow.
 

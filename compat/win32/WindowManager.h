@@ -58,7 +58,7 @@ struct RecordedMessageBox {
 };
 std::vector<RecordedMessageBox> takeMessageBoxes();
 
-// The virtual monitor's scale in percent (100 at start).
+// The scale of every monitor in percent (100 at start); see Monitor.h for the monitors.
 void setMonitorScale(int percent);
 // Tests: the next SetUserObjectInformationW fails.
 void setUserObjectInformationFailure(bool fail);

@@ -75,7 +75,7 @@ int TimerAdapter::startTimer(Timer* timer) {
     lastTimerId = id;
     double interval = timer->getInterval();
     bool highResolution = interval < kHighResolutionInterval;
-    bool repeat = timer->getRepeats();
+    bool repeat = timer->getIsRepeat();
     auto parameter = std::make_unique<CallbackParameter>(CallbackParameter{this, id});
     if (highResolution) {
         if (highResolutionCount++ == 0 && timeBeginPeriod(kHighResolutionPeriod) != TIMERR_NOERROR) {
@@ -158,7 +158,7 @@ void TimerAdapter::runTask(int what, void* parameter) {
         }
         timer = found->second.timer;
     }
-    timer->notifyElapsed();
+    timer->fire();
 }
 
 }  // namespace brelo

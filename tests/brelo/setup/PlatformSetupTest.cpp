@@ -4,6 +4,7 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/Backtrace.h"
+#include "brelo/engine/DeviceInformation.h"
 #include "brelo/util/CharacterUtil.h"
 #include "brelo/util/LocalizedStringTable.h"
 #include "brelo/platform/win32/CryptProvider.h"
@@ -55,6 +56,7 @@ TEST_F(PlatformSetupTest, InitializeBringsServicesUpAndTerminateTakesThemDown) {
     EXPECT_EQ(compat::win32::getProcessDpiAwarenessContext(), DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
     EXPECT_EQ(CharacterUtil::getEmojiLength(0x1F600, 0), 1);
     EXPECT_TRUE(LocalizedStringTable::isLanguageReady());
+    EXPECT_EQ(DeviceInformation::getDeviceTypeCategory(), DeviceInformation::kCategoryWindows);
     EXPECT_EQ(StringUtil::generateRandomString(6).size(), 6u);
     EXPECT_NE(StringLock::getLock(U"/drawing.vsk"), nullptr);
 

@@ -4,6 +4,7 @@
 
 #include "brelo/engine/Timer.h"
 #include "brelo/engine/TimerEventListener.h"
+#include "brelo/engine/WeakProvider.h"
 #include "brelo/platform/win32/TimerAdapter.h"
 #include "compat/win32/Time.h"
 #include "compat/win32/TimerQueue.h"
@@ -12,8 +13,10 @@
 namespace brelo {
 namespace {
 
-class RecordingTimerListener : public TimerEventListener {
+class RecordingTimerListener : public WeakProvider, public TimerEventListener {
 public:
+    void onTimerStart(Timer*) override {}
+    void onTimerStop(Timer*) override {}
     void onTimerElapsed(Timer* timer) override {
         order.push_back(timer);
         threads.push_back(std::this_thread::get_id());
@@ -48,8 +51,10 @@ protected:
 };
 
 TEST_F(TimerAdapterTest, ExpiriesReachTheMainThreadInDueOrder) {
-    Timer late(&listener, 0.05, false);
-    Timer early(&listener, 0.02, false);
+    Timer late(0.05, false);
+    late.listener = listener.getWeak<TimerEventListener>();
+    Timer early(0.02, false);
+    early.listener = listener.getWeak<TimerEventListener>();
     late.start();
     early.start();
     compat::win32::advanceTickCount(100);
@@ -61,7 +66,8 @@ TEST_F(TimerAdapterTest, ExpiriesReachTheMainThreadInDueOrder) {
 }
 
 TEST_F(TimerAdapterTest, RepeatingTimerStoppedFromItsOwnCallbackTicksNoMore) {
-    Timer repeating(&listener, 0.03, true);
+    Timer repeating(0.03, true);
+    repeating.listener = listener.getWeak<TimerEventListener>();
     listener.stopAfter = &repeating;
     listener.stopTicks = 3;
     repeating.start();
@@ -71,7 +77,8 @@ TEST_F(TimerAdapterTest, RepeatingTimerStoppedFromItsOwnCallbackTicksNoMore) {
     }
     EXPECT_FALSE(repeating.isRunning());
     // A later timer that fires proves the queue moved on without the stopped one.
-    Timer sentinel(&listener, 0.1, false);
+    Timer sentinel(0.1, false);
+    sentinel.listener = listener.getWeak<TimerEventListener>();
     sentinel.start();
     compat::win32::advanceTickCount(200);
     ASSERT_TRUE(callback.pumpUntil([&] { return count(&sentinel) == 1; }));
@@ -79,7 +86,8 @@ TEST_F(TimerAdapterTest, RepeatingTimerStoppedFromItsOwnCallbackTicksNoMore) {
 }
 
 TEST_F(TimerAdapterTest, StartingTwiceGivesOneTimerAndBadStopsDoNothing) {
-    Timer timer(&listener, 0.5, true);
+    Timer timer(0.5, true);
+    timer.listener = listener.getWeak<TimerEventListener>();
     int id = adapter->startTimer(&timer);
     EXPECT_GT(id, 0);
     EXPECT_EQ(adapter->startTimer(&timer), id);
@@ -88,16 +96,20 @@ TEST_F(TimerAdapterTest, StartingTwiceGivesOneTimerAndBadStopsDoNothing) {
     adapter->stopTimer(-1);
     adapter->stopTimer(id);
     adapter->stopTimer(id);
-    Timer other(&listener, 0.5, true);
+    Timer other(0.5, true);
+    other.listener = listener.getWeak<TimerEventListener>();
     EXPECT_EQ(adapter->startTimer(&other), id + 1);
     adapter->stopTimer(id + 1);
 }
 
 TEST_F(TimerAdapterTest, FastTimersHoldOneMillisecondResolutionWhileTheyRun) {
     int before = compat::win32::getTimerResolutionRequests();
-    Timer first(&listener, 0.0159, true);
-    Timer second(&listener, 0.001, true);
-    Timer slow(&listener, 0.016, true);
+    Timer first(0.0159, true);
+    first.listener = listener.getWeak<TimerEventListener>();
+    Timer second(0.001, true);
+    second.listener = listener.getWeak<TimerEventListener>();
+    Timer slow(0.016, true);
+    slow.listener = listener.getWeak<TimerEventListener>();
     slow.start();
     EXPECT_EQ(compat::win32::getTimerResolutionRequests(), before);
     first.start();
@@ -113,10 +125,12 @@ TEST_F(TimerAdapterTest, FastTimersHoldOneMillisecondResolutionWhileTheyRun) {
 TEST_F(TimerAdapterTest, RefusedResolutionIsAskedForAgainByTheNextFastTimer) {
     int before = compat::win32::getTimerResolutionRequests();
     compat::win32::failNextTimerResolutionRequests(1);
-    Timer first(&listener, 0.005, true);
+    Timer first(0.005, true);
+    first.listener = listener.getWeak<TimerEventListener>();
     first.start();
     EXPECT_EQ(compat::win32::getTimerResolutionRequests(), before);
-    Timer second(&listener, 0.005, true);
+    Timer second(0.005, true);
+    second.listener = listener.getWeak<TimerEventListener>();
     second.start();
     EXPECT_EQ(compat::win32::getTimerResolutionRequests(), before + 1);
     second.stop();
@@ -125,8 +139,10 @@ TEST_F(TimerAdapterTest, RefusedResolutionIsAskedForAgainByTheNextFastTimer) {
 }
 
 TEST_F(TimerAdapterTest, DestroyingTheAdapterStopsRunningTimers) {
-    Timer fast(&listener, 0.001, true);
-    Timer slow(&listener, 0.2, true);
+    Timer fast(0.001, true);
+    fast.listener = listener.getWeak<TimerEventListener>();
+    Timer slow(0.2, true);
+    slow.listener = listener.getWeak<TimerEventListener>();
     fast.start();
     slow.start();
     compat::win32::advanceTickCount(10);

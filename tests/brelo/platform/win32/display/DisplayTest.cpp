@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "brelo/engine/DeviceInformation.h"
 #include "compat/gtk/GtkWindowHost.h"
 #include "compat/win32/Message.h"
 #include "compat/win32/Pointer.h"
@@ -180,6 +181,14 @@ TEST_F(DisplayTest, WindowMovedByTheProgramKeepsItsNativeWindowInStep) {
     GetClientRect(frame->getWindow(), &client);
     EXPECT_TRUE(pumpUntil([&] { return frame->getClientSize().x == static_cast<float>(client.right); }));
     EXPECT_EQ(frame->getWindowSize().x, 500.0f);
+}
+
+TEST_F(DisplayTest, MonitorsAreThoseOfTheDisplay) {
+    // xvfb-run's screen is 1280 x 1024 at scale 1, unlike the headless 1920 x 1080.
+    const int primary = DeviceInformation::getPrimaryMonitorIndex();
+    EXPECT_EQ(DeviceInformation::getMonitorWidth(primary), 1280.0f);
+    EXPECT_EQ(DeviceInformation::getMonitorHeight(primary), 1024.0f);
+    EXPECT_EQ(DeviceInformation::getMonitorScale(primary), 1.0f);
 }
 
 }  // namespace
