@@ -13,7 +13,6 @@
 #include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/gtk/GtkFileDialogPresenter.h"
 #include "compat/win32/Keyboard.h"
-#include "compat/win32/Monitor.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Utf.h"
