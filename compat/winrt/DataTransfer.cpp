@@ -9,18 +9,26 @@
 #include "compat/win32/Com.h"
 #include "compat/win32/Error.h"
 #include "compat/win32/Message.h"
+#include "compat/win32/Timer.h"
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
 
 namespace winrt::Windows::Storage {
 
 StorageFile StorageFile::GetFileFromPath(const std::u16string& path) {
+    std::u16string systemPath = path;
+    for (char16_t& unit : systemPath) {
+        if (unit == u'\\') {
+            unit = u'/';
+        }
+    }
     struct stat status {};
-    if (path.empty() || stat(compat::win32::toUtf8(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (path.empty() || stat(compat::win32::toUtf8(systemPath).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         throw hresult_error(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     }
     StorageFile file;
     file.path = path;
+    file.systemPath = systemPath;
     return file;
 }
 
@@ -140,6 +148,9 @@ namespace {
 
 constexpr UINT kAskApplication = WM_APP + 1;
 constexpr UINT kAnswer = WM_APP + 2;
+constexpr UINT_PTR kScriptedAnswerTimer = 1;
+// A scripted user looks at the sheet this long before answering, as a person would.
+constexpr UINT kScriptedAnswerMilliseconds = 1000;
 
 struct Sheet {
     HWND window = nullptr;
@@ -207,7 +218,7 @@ void askApplication(const std::shared_ptr<Sheet>& sheet) {
     request.title = sheet->package.Properties().Title();
     request.description = sheet->package.Properties().Description();
     for (const Storage::StorageFile& file : sheet->package.getStorageItems()) {
-        request.files.push_back(file.Path());
+        request.files.push_back(file.getSystemPath());
     }
     for (const auto& provider : providers) {
         request.providers.emplace_back(provider->Tag().value_or(u""), provider->Title());
@@ -224,15 +235,13 @@ void askApplication(const std::shared_ptr<Sheet>& sheet) {
         }
     }
     if (presenter == nullptr && scripted.kind == compat::winrt::ShareOutcome::Kind::NeverShow) {
-        std::lock_guard<std::mutex> guard(transferMutex());
-        registry().sheets.erase(sheet->window);
         DestroyWindow(sheet->window);
         return;
     }
     SetForegroundWindow(sheet->window);
     if (presenter == nullptr) {
         sheet->outcome = scripted;
-        PostMessageW(sheet->window, kAnswer, 0, 0);
+        SetTimer(sheet->window, kScriptedAnswerTimer, kScriptedAnswerMilliseconds, nullptr);
         return;
     }
     HWND window = sheet->window;
@@ -281,6 +290,16 @@ void answer(const std::shared_ptr<Sheet>& sheet) {
 }
 
 LRESULT sheetProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kScriptedAnswerTimer) {
+        KillTimer(hwnd, kScriptedAnswerTimer);
+        message = kAnswer;
+    }
+    if (message == WM_DESTROY) {
+        // Closed from outside (WM_CLOSE): nothing is answered any more.
+        std::lock_guard<std::mutex> guard(transferMutex());
+        registry().sheets.erase(hwnd);
+        return 0;
+    }
     if (message == kAskApplication || message == kAnswer) {
         if (std::shared_ptr<Sheet> sheet = sheetOf(hwnd)) {
             if (message == kAskApplication) {

@@ -43,8 +43,8 @@ bool isShareUi(HWND window) {
 }
 
 uint32_t argbOf(const Color& color) {
-    return (static_cast<uint32_t>(color.alpha) << 24) | (static_cast<uint32_t>(color.red) << 16) |
-           (static_cast<uint32_t>(color.green) << 8) | color.blue;
+    return (static_cast<uint32_t>(color.a) << 24) | (static_cast<uint32_t>(color.r) << 16) |
+           (static_cast<uint32_t>(color.g) << 8) | color.b;
 }
 
 }  // namespace
