@@ -22,6 +22,15 @@ endif()
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 pkg_check_modules(egl REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(glesv2 REQUIRED IMPORTED_TARGET glesv2)
+# The movie encoder's stand-in and its RGBA to I420 conversion.
+pkg_check_modules(libavformat REQUIRED IMPORTED_TARGET libavformat)
+pkg_check_modules(libavcodec REQUIRED IMPORTED_TARGET libavcodec)
+pkg_check_modules(libavutil REQUIRED IMPORTED_TARGET libavutil)
+find_path(LIBYUV_INCLUDE_DIR libyuv.h REQUIRED)
+find_library(LIBYUV_LIBRARY yuv REQUIRED)
+add_library(libyuv::libyuv UNKNOWN IMPORTED)
+set_target_properties(libyuv::libyuv PROPERTIES IMPORTED_LOCATION "${LIBYUV_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${LIBYUV_INCLUDE_DIR}")
 find_package(Freetype REQUIRED)
 if(BRELO_TESTS OR BRELO_BENCH)
   # The local HTTP and HTTPS servers of the network tests and benchmarks.
