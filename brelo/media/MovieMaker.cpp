@@ -100,6 +100,7 @@ bool MovieMaker::start() {
     pendingIsLast = false;
     isFinishRequested = false;
     isCancelRequested = false;
+    isOutcomePending = true;
     ThreadManager::startThread(this, kThreadId, kThreadName, nullptr);
     waitCondition->waitWhile([this] { return !isEncoding && !isCancelRequested && errorCode == kErrorNone; });
     if (errorCode == kErrorNone) {
@@ -148,6 +149,11 @@ bool MovieMaker::finish() {
     if (isThreadRunning(kThreadId)) {
         isFinishRequested = true;
         waitCondition->notifyAll();
+        return true;
+    }
+    // A worker that ended on its own (after a failure) has its outcome reported by the thread
+    // manager on the main thread; a second report here would tell the listener twice.
+    if (isOutcomePending) {
         return true;
     }
     if (listener != nullptr) {
@@ -390,10 +396,14 @@ void MovieMaker::onCancelThread(int threadId) {
 }
 
 void MovieMaker::onThreadFinished(int threadId, void* result) {
-    if (threadId != kThreadId || listener == nullptr) {
+    if (threadId != kThreadId) {
         return;
     }
     LockScope scope(waitCondition.get());
+    isOutcomePending = false;
+    if (listener == nullptr) {
+        return;
+    }
     const bool cancelled = isCancelRequested;
     const int code = errorCode;
     const String message = errorMessage;

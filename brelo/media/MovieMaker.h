@@ -143,6 +143,9 @@ protected:
 
 private:
     void runEncodingLoop();
+
+    // From start() until the worker's end has been reported on the main thread.
+    bool isOutcomePending = false;
     void setInvalidParameterError(int code);
 };
 

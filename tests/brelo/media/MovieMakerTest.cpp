@@ -516,8 +516,14 @@ TEST_F(MovieMakerTest, AnImageThatIsNotRgbaEndsTheMovieWithAnException) {
     configure(maker, "gray.mp4", 30.0f, 1.0, 64, 48);
     ASSERT_TRUE(maker.start());
     ASSERT_TRUE(maker.appendImage(std::make_unique<PlainImageInner<1>>(32, 32, PixelDataFormat::Gray8bit), 0, true));
-    maker.finish();
+    // The worker ends on its own; finish() then comes before its end is reported, and the
+    // listener still hears of it once.
+    ASSERT_TRUE(testing::waitUntil([&] { return !maker.isThreadRunning(MovieMaker::kThreadId); }));
+    EXPECT_TRUE(maker.finish());
+    EXPECT_EQ(listener.calls(), 0);
     ASSERT_TRUE(callback.pumpUntil([&] { return listener.calls() > 0; }));
+    manager->executeMainThreadWork();
+    EXPECT_EQ(listener.calls(), 1);
     EXPECT_EQ(listener.errors, 1);
     EXPECT_EQ(listener.code, MovieMaker::kErrorException);
     EXPECT_FALSE(listener.message.empty());
