@@ -7,10 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,62 @@ const std::vector<std::vector<uint8_t>>& benchFrames() {
     return frames;
 }
 
+// What a program wrote to standard output, run with an argument vector.
+std::string readProgramOutput(const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return std::string();
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string output;
+    std::vector<char> chunk(1 << 20);
+    ssize_t count = 0;
+    while (spawned == 0 && (count = read(pipeEnds[0], chunk.data(), chunk.size())) > 0) {
+        output.append(chunk.data(), static_cast<size_t>(count));
+    }
+    close(pipeEnds[0]);
+    if (spawned == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    return output;
+}
+
+// The movie as ffprobe sees it, and how far decoded frame 30 is from its source (mean
+// absolute difference per RGB channel).
+void reportMovie(benchmark::State& state, const std::string& path) {
+    const std::string probe = readProgramOutput(
+        {"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+         "stream=codec_name,profile,width,height,r_frame_rate,nb_read_frames,duration", "-of", "compact", path});
+    std::fprintf(stderr, "%s", probe.c_str());
+    const std::string decoded = readProgramOutput({"ffmpeg", "-v", "error", "-i", path, "-vf", "select=eq(n\\,30)",
+                                                   "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgba", "-"});
+    const std::vector<uint8_t>& source = benchFrames()[30 % kDistinctFrames];
+    if (decoded.size() != source.size()) {
+        state.counters["frame30_mae"] = -1.0;
+        return;
+    }
+    double sum = 0.0;
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (i % 4 != 3) {
+            sum += std::abs(static_cast<int>(static_cast<uint8_t>(decoded[i])) - static_cast<int>(source[i]));
+        }
+    }
+    state.counters["frame30_mae"] = sum / (static_cast<double>(source.size()) * 3.0 / 4.0);
+}
+
 std::unique_ptr<brelo::PlainImageInner<1>> frameImage(int index) {
     auto image = std::make_unique<brelo::PlainImageInner<1>>(kMovieWidth, kMovieHeight, brelo::PixelDataFormat::RGBA8bit);
     const std::vector<uint8_t>& source = benchFrames()[index % kDistinctFrames];
@@ -124,10 +181,11 @@ void BM_MovieMaker(benchmark::State& state) {
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frameCount) * state.iterations(),
                                                     benchmark::Counter::kIsRate);
+    reportMovie(state, path);
     brelo::ThreadManager::getInstance()->joinAllThreads();
     brelo::ThreadManager::terminate();
 }
-BENCHMARK(BM_MovieMaker)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MovieMaker)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The same frames written into the standard input of the ffmpeg command line.
 void BM_FfmpegCommandLine(benchmark::State& state) {
