@@ -8,6 +8,12 @@
 
 #include "brelo/engine/Exception.h"
 
+// The runtime library keeps one small allocation of its own for the life of the process,
+// whatever the interpreter does; only that library's allocations are exempt from the leak check.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libonnxruntime.so\n";
+}
+
 namespace veskpaint {
 namespace {
 
