@@ -26,7 +26,7 @@ namespace {
 constexpr const char32_t* kMovieInvalidParameterKey = U"Brelo_Error_General_Invalid_Parameter";
 constexpr const char32_t* kColorFormatFailedMessage = U"Failed to get the color format.";
 constexpr const char32_t* kNewColorFormatFailedMessage = U"Failed to get the new color format.";
-constexpr const char32_t* kConvertFailedMessage = U"Failed to convert an image to YUV.";
+constexpr const char32_t* kYuvConvertFailedMessage = U"Failed to convert an image to YUV.";
 constexpr const char32_t* kUnknownColorFormatMessage = U"Unknown yuv color format: ";
 constexpr const char32_t* kStartupFailedMessage = U"Failed to initialize the media service: ";
 constexpr const char32_t* kCreateWriterFailedMessage = U"Failed to create the writer: ";
@@ -342,7 +342,7 @@ void MovieMaker::runEncodingLoop() {
                         std::unique_ptr<unsigned char[]> yuv = convertImageToYuv(image.get(), colorFormat, &size);
                         if (!yuv) {
                             scope.lock();
-                            errorMessage = kConvertFailedMessage;
+                            errorMessage = kYuvConvertFailedMessage;
                             errorCode = kErrorConvert;
                             break;
                         }

@@ -111,6 +111,15 @@ public:
     ComPtr() = default;
     ComPtr(const ComPtr&) = delete;
     ComPtr& operator=(const ComPtr&) = delete;
+    ComPtr(ComPtr&& other) noexcept : object(other.object) { other.object = nullptr; }
+    ComPtr& operator=(ComPtr&& other) noexcept {
+        if (this != &other) {
+            reset();
+            object = other.object;
+            other.object = nullptr;
+        }
+        return *this;
+    }
     ~ComPtr() { reset(); }
 
     T* get() const { return object; }
