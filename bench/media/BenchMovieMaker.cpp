@@ -135,7 +135,8 @@ void reportMovie(benchmark::State& state, const std::string& path) {
 }
 
 std::unique_ptr<brelo::PlainImageInner<1>> frameImage(int index) {
-    auto image = std::make_unique<brelo::PlainImageInner<1>>(kMovieWidth, kMovieHeight, brelo::PixelDataFormat::RGBA8bit);
+    auto image =
+        std::make_unique<brelo::PlainImageInner<1>>(kMovieWidth, kMovieHeight, brelo::PixelDataFormat::RGBA8bit);
     const std::vector<uint8_t>& source = benchFrames()[index % kDistinctFrames];
     std::memcpy(image->pixels, source.data(), source.size());
     return image;

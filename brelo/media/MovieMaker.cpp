@@ -646,7 +646,8 @@ MovieMaker::AppendImageResultType MovieMaker::onAppendImageToEncoder(std::unique
             const int chromaWidth = width / 2;
             const uint32_t chromaLines = static_cast<uint32_t>(height / 2);
             const uint8_t* source = yuv.get();
-            result = MFCopyImage(bytes, width, source, width, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+            result = MFCopyImage(bytes, width, source, width, static_cast<uint32_t>(width),
+                                 static_cast<uint32_t>(height));
             if (result >= 0) {
                 result = MFCopyImage(bytes + lumaSize, chromaWidth, source + lumaSize, chromaWidth,
                                      static_cast<uint32_t>(chromaWidth), chromaLines);

@@ -111,7 +111,8 @@ double meanAbsoluteError(const std::vector<uint8_t>& decoded, const PlainImageIn
     int count = 0;
     for (int i = 0; i < source.width * source.height; ++i) {
         for (int channel = 0; channel < 3; ++channel) {
-            sum += std::abs(static_cast<int>(decoded[i * 4 + channel]) - static_cast<int>(source.pixels[i * 4 + channel]));
+            sum += std::abs(static_cast<int>(decoded[i * 4 + channel]) -
+                            static_cast<int>(source.pixels[i * 4 + channel]));
             ++count;
         }
     }
