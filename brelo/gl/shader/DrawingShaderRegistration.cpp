@@ -29,6 +29,7 @@
 #include "brelo/gl/shader/OverlayNormalShader.h"
 #include "brelo/gl/shader/PlaceWhiteShader.h"
 #include "brelo/gl/shader/QuarterAnnularShader.h"
+#include "brelo/gl/shader/ResamplingShader.h"
 #include "brelo/gl/shader/ScaleShiftAddingShader.h"
 #include "brelo/gl/shader/TestDivideShader.h"
 #include "brelo/gl/shader/UnplaceWhiteShader.h"
@@ -155,6 +156,7 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(AntiAliasedCircleShader::kKind, &makeWithoutId<AntiAliasedCircleShader>);
     ShaderClassRegistry::registerShaderClass(QuarterAnnularShader::kKind, &makeWithId<QuarterAnnularShader>);
     ShaderClassRegistry::registerShaderClass(CanvasPaperShader::kKind, &makeWithoutId<CanvasPaperShader>);
+    ShaderClassRegistry::registerShaderClass(ResamplingShader::kKind, &makeWithId<ResamplingShader>);
 }
 
 }  // namespace brelo
