@@ -15,6 +15,7 @@
 #include "brelo/gl/ShaderManager.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
+#include "brelo/gl/ViewPortScope.h"
 #include "brelo/gl/shader/ResamplingPlanning.h"
 #include "brelo/gl/shader/ResamplingShader.h"
 #include "brelo/image/ScalingImplementTable.h"
@@ -400,6 +401,239 @@ TEST_F(ResamplingShaderTest, OptionsShapeTheOutput) {
             }
         }
     }
+}
+
+
+// A pinhole looking along +z: window pixels (y down) are ((x / z + 1) 16, (1 - y / z) 16)
+// on a 32 x 32 canvas. The plane rises towards a horizon at window row 8.
+class PerspectiveResamplingTest : public ResamplingShaderTest {
+protected:
+    static constexpr float kCanvas = 32.0f;
+
+    void SetUp() override {
+        ResamplingShaderTest::SetUp();
+        viewport = std::make_unique<ViewPortScope>(Rectangle(0.0f, 0.0f, kCanvas, kCanvas));
+        state->getProjectionMatrixStack()->push();
+    }
+    void TearDown() override {
+        state->getProjectionMatrixStack()->pop();
+        viewport.reset();
+        ResamplingShaderTest::TearDown();
+    }
+
+    static void setProjection(const Matrix4& m) { GlState::getInstance()->getProjectionMatrixStack()->setMatrix(m); }
+    static Matrix4 negated(Matrix4 m) {
+        for (float& v : m.m) {
+            v = -v;
+        }
+        return m;
+    }
+    static Matrix4 pinhole() {
+        return negated(Matrix4(Matrix4::kKindRowValues, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0));
+    }
+
+    // Plans with the pinhole, draws the planned rectangle with the positions taken as they
+    // are, and returns the planned inverse.
+    Matrix4 planAndDraw(uint64_t options, int repeatMode, Texture* source, Vector3 corners[4]) {
+        setProjection(pinhole());
+        Vector fragCoords[4];
+        Matrix4 inverse;
+        calculatePerspectiveDrawing(0, Rectangle(0.0f, 0.0f, kCanvas, kCanvas), repeatMode, 1.0f, 1.0f, 0.0f, 0.0f,
+                                    Vector(kCanvas, kCanvas), source, corners, fragCoords, &inverse);
+        setProjection(negated(Matrix4()));
+        shader(0, ResamplingKey::kPerspective | options)
+            ->drawPerspectiveArrays(BlendConfiguration(), GlState::kModeTriangleStrip, corners, fragCoords, inverse,
+                                    source, Vector(0.0f, 0.0f), Vector(1.0f, 1.0f), 4, Color(255, 255, 255, 255));
+        return inverse;
+    }
+
+    Vector3 plane[4] = {Vector3(-0.5f, 0.0f, 2.0f), Vector3(0.5f, 0.0f, 2.0f), Vector3(-0.5f, -0.5f, 1.0f),
+                        Vector3(0.5f, -0.5f, 1.0f)};
+    std::unique_ptr<ViewPortScope> viewport;
+};
+
+TEST_F(PerspectiveResamplingTest, PlanningMapsThePlaneCornersToTheTextureCorners) {
+    Texture* source = texture(patternImage());
+    setProjection(pinhole());
+    Vector3 corners[4] = {plane[0], plane[1], plane[2], plane[3]};
+    Vector fragCoords[4];
+    Matrix4 inverse;
+    calculatePerspectiveDrawing(0, Rectangle(), PerspectiveRepeatOff, 3.0f, 3.0f, 0.5f, 0.5f,
+                                Vector(kCanvas, kCanvas), source, corners, fragCoords, &inverse);
+    const Vector window[4] = {Vector(12.0f, 16.0f), Vector(20.0f, 16.0f), Vector(8.0f, 24.0f), Vector(24.0f, 24.0f)};
+    const Vector texel[4] = {Vector(0.0f, 16.0f), Vector(16.0f, 16.0f), Vector(0.0f, 0.0f), Vector(16.0f, 0.0f)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const Vector4 p = inverse.transform(Vector4(window[i].x, window[i].y, 0.0f, 1.0f));
+        EXPECT_NEAR(p.x / p.w, texel[i].x, 1e-3);
+        EXPECT_NEAR(p.y / p.w, texel[i].y, 1e-3);
+    }
+    // Without tiling the drawn rectangle is the projected plane's bounding box.
+    const Vector drawn[4] = {Vector(8.0f, 16.0f), Vector(24.0f, 16.0f), Vector(8.0f, 24.0f), Vector(24.0f, 24.0f)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(fragCoords[i].x, drawn[i].x);
+        EXPECT_FLOAT_EQ(fragCoords[i].y, drawn[i].y);
+        EXPECT_FLOAT_EQ(corners[i].x, drawn[i].x * 2.0f / kCanvas - 1.0f);
+        EXPECT_FLOAT_EQ(corners[i].y, drawn[i].y * 2.0f / kCanvas - 1.0f);
+        EXPECT_FLOAT_EQ(corners[i].z, 2.0f);
+    }
+}
+
+// The clipped plane and the tiled plane up to its horizon, pixel by pixel against the
+// planned inverse; positions within a hundredth of a texel edge are left out.
+TEST_F(PerspectiveResamplingTest, DrawsTheClippedPlaneAndTheTiledPlaneUpToTheHorizon) {
+    const SourceImage image = patternImage();
+    Texture* source = texture(image);
+    struct Case {
+        const char* name;
+        uint64_t options;
+        int repeatMode;
+    };
+    const Case cases[] = {{"off", ResamplingKey::kClipOutside, PerspectiveRepeatOff},
+                          {"horizon", ResamplingKey::kRepeat | ResamplingKey::kRepeatToHorizon,
+                           PerspectiveRepeatHorizon}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Vector3 corners[4] = {plane[0], plane[1], plane[2], plane[3]};
+        const Matrix4 inverse = planAndDraw(c.options, c.repeatMode, source, corners);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const int side = static_cast<int>(kCanvas);
+        const Pixels drawn = readBoundPixels(0, 0, side, side);
+        int visible = 0;
+        int beyondHorizon = 0;
+        for (int gy = 0; gy < side; ++gy) {
+            for (int gx = 0; gx < side; ++gx) {
+                const Vector4 p = inverse.transform(Vector4(gx + 0.5f, gy + 0.5f, 0.0f, 1.0f));
+                const double u = p.x / p.w;
+                const double v = p.y / p.w;
+                if (std::fabs(u - std::round(u)) < 0.01 || std::fabs(v - std::round(v)) < 0.01) {
+                    continue;
+                }
+                Pixels expected = {0, 0, 0, 0};
+                const bool inside = u >= 0.0 && v >= 0.0 && u < kSourceSide && v < kSourceSide;
+                const bool tiled = c.repeatMode == PerspectiveRepeatHorizon;
+                if (tiled && p.w < 0.0f) {
+                    ++beyondHorizon;
+                } else if (tiled || inside) {
+                    const int tx = ((static_cast<int>(std::floor(u)) % kSourceSide) + kSourceSide) % kSourceSide;
+                    const int ty = ((static_cast<int>(std::floor(v)) % kSourceSide) + kSourceSide) % kSourceSide;
+                    const uint8_t* texel = &image.pixels[static_cast<size_t>((ty * kSourceSide + tx) * 4)];
+                    if (texel[3] != 0) {
+                        expected.assign(texel, texel + 4);
+                        ++visible;
+                    }
+                }
+                const Pixels actual(drawn.begin() + (gy * side + gx) * 4, drawn.begin() + (gy * side + gx) * 4 + 4);
+                ASSERT_TRUE(pixelsNear(actual, expected, 1, 1)) << "window pixel " << gx << ", " << gy;
+            }
+        }
+        EXPECT_GT(visible, 60);
+        if (c.repeatMode == PerspectiveRepeatHorizon) {
+            EXPECT_GT(beyondHorizon, 100);
+        }
+    }
+}
+
+TEST_F(ResamplingShaderTest, MeshDrawScalesNormalisedCoordinatesToTexels) {
+    const SourceImage image = patternImage();
+    Texture* source = texture(image);
+    const std::vector<Vector> positions = quad(0.0f, 0.0f, 32.0f, 32.0f);
+    const std::vector<Vector> texCoords = {Vector(0.0f, 0.0f), Vector(1.0f, 0.0f), Vector(0.0f, 1.0f),
+                                           Vector(1.0f, 1.0f)};
+    // Nearest neighbour binds no anisotropy array, so none is given.
+    shader(0, 0)->drawMeshArrays(BlendConfiguration(), GlState::kModeTriangleStrip, positions.data(),
+                                 texCoords.data(), nullptr, source, Vector(0.0f, 0.0f), Vector(1.0f, 1.0f), 4,
+                                 Color(255, 255, 255, 255));
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (int y = 0; y < 32; y += 3) {
+        for (int x = 0; x < 32; x += 3) {
+            const uint8_t* texel = &image.pixels[static_cast<size_t>(((y / 2) * kSourceSide + x / 2) * 4)];
+            const Pixels expected = texel[3] == 0 ? Pixels{0, 0, 0, 0} : Pixels(texel, texel + 4);
+            ASSERT_TRUE(pixelsNear(pixelAt(x, y), expected, 1, 1)) << x << ", " << y;
+        }
+    }
+}
+
+// Magnified four times, most pixels hold no texel centre: the inner average then falls
+// back to the texel under the pixel centre, which the marked variant shows in red.
+TEST_F(ResamplingShaderTest, InnerAverageFallsBackToOneSampleAndTheMarkedVariantShowsIt) {
+    const SourceImage image = patternImage();
+    Texture* source = texture(image);
+    const float factor = 3.7f;
+    const Vector offset(0.37f, 0.21f);
+    for (int implement : {23, 24}) {
+        SCOPED_TRACE(implement);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const Matrix inverse = drawScaled(shader(implement, 0), source, factor, offset);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const Pixels drawn = readBoundPixels(0, 0, kSide, kSide);
+        int fallbacks = 0;
+        forEachInnerPixel(factor, offset, [&](int gx, int gy) {
+            const Vector low = inverse.transformPoint(Vector(static_cast<float>(gx), static_cast<float>(gy)));
+            const Vector high = inverse.transformPoint(Vector(gx + 1.0f, gy + 1.0f));
+            auto holdsCentre = [](float a, float b) {
+                const float lo = std::min(a, b);
+                const float hi = std::max(a, b);
+                return std::floor(hi - 0.5f) + 0.5f > lo;
+            };
+            const bool fallback = !(holdsCentre(low.x, high.x) && holdsCentre(low.y, high.y));
+            const Vector centre = inverse.transformPoint(Vector(gx + 0.5f, gy + 0.5f));
+            const Rgba sample = image.pick(centre.x, centre.y);
+            Pixels expected = toStraightBytes(sample);
+            if (fallback) {
+                ++fallbacks;
+                if (implement == 24 && sample[3] > 0.0) {
+                    expected[0] = 255;
+                }
+            }
+            const Pixels actual(drawn.begin() + (gy * kSide + gx) * 4, drawn.begin() + (gy * kSide + gx) * 4 + 4);
+            ASSERT_TRUE(pixelsNear(actual, expected, 1, 2)) << "window pixel " << gx << ", " << gy;
+        });
+        EXPECT_GT(fallbacks, 500);
+    }
+}
+
+// The in-shader blend over the destination equals GL's straight-alpha blending, and a
+// transparent result over a transparent destination leaves it as it was.
+TEST_F(ResamplingShaderTest, FramebufferFetchBlendsOverTheDestinationLikeGlBlending) {
+    if (state->getFramebufferFetchExtension().empty()) {
+        GTEST_SKIP() << "the renderer has no framebuffer fetch";
+    }
+    const SourceImage image = patternImage();
+    Texture* source = texture(image);
+    const Vector offset(8.0f, 8.0f);
+    Pixels results[2];
+    for (int variant = 0; variant < 2; ++variant) {
+        glClearColor(0.0f, 0.25f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        if (variant == 0) {
+            drawScaled(shader(0, ResamplingKey::kFramebufferFetch), source, 1.0f, offset);
+        } else {
+            drawScaled(shader(0, 0), source, 1.0f, offset,
+                       BlendConfiguration(BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorSrcAlpha,
+                                          BlendConfiguration::kFactorOneMinusSrcAlpha, BlendConfiguration::kFactorOne,
+                                          BlendConfiguration::kFactorOneMinusSrcAlpha));
+        }
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        results[variant] = readBoundPixels(8, kSide - 24, 16, 16);
+    }
+    EXPECT_TRUE(pixelsNear(results[0], results[1], 16, 2));
+    const uint8_t* texel = &image.pixels[0];
+    const double a = texel[3] / 255.0;
+    const Pixels expected = {static_cast<uint8_t>(std::lround(texel[0] * a)),
+                             static_cast<uint8_t>(std::lround(texel[1] * a + 0.25 * 255.0 * (1.0 - a))),
+                             static_cast<uint8_t>(std::lround(texel[2] * a + 255.0 * (1.0 - a))), 255};
+    // Texel (0, 0) is the bottom-left one of the drawn square.
+    EXPECT_TRUE(pixelsNear(Pixels(results[0].begin(), results[0].begin() + 4), expected, 1, 2));
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawScaled(shader(0, ResamplingKey::kFramebufferFetch | ResamplingKey::kClipOutside), source, 1.0f, offset);
+    // Texel (5, 9) is transparent: its pixel keeps the transparent destination.
+    const Pixels empty = readBoundPixels(8 + 5, kSide - 24 + 9, 1, 1);
+    EXPECT_EQ(empty, (Pixels{0, 0, 0, 0}));
 }
 
 }  // namespace
