@@ -22,6 +22,8 @@
 #include "brelo/gl/shader/ExtendedAlphaShader.h"
 #include "brelo/gl/shader/ExtractDrawingShader.h"
 #include "brelo/gl/shader/GrayScaleShader.h"
+#include "brelo/gl/shader/LiquifyComposeShader.h"
+#include "brelo/gl/shader/LiquifyDrawShader.h"
 #include "brelo/gl/shader/NormalizeTransparentRgbShader.h"
 #include "brelo/gl/shader/OnionSkinShader.h"
 #include "brelo/gl/shader/OverlayNormalAlphaShader.h"
@@ -157,6 +159,11 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(QuarterAnnularShader::kKind, &makeWithId<QuarterAnnularShader>);
     ShaderClassRegistry::registerShaderClass(CanvasPaperShader::kKind, &makeWithoutId<CanvasPaperShader>);
     ShaderClassRegistry::registerShaderClass(ResamplingShader::kKind, &makeWithId<ResamplingShader>);
+    for (int32_t kind = LiquifyDrawShader::kDragKind; kind <= LiquifyDrawShader::kRevertKind; ++kind) {
+        ShaderClassRegistry::registerShaderClass(kind, &makeWithId<LiquifyDrawShader>);
+    }
+    ShaderClassRegistry::registerShaderClass(LiquifyComposeShader::kComposeKind, &makeWithId<LiquifyComposeShader>);
+    ShaderClassRegistry::registerShaderClass(LiquifyComposeShader::kIdentityKind, &makeWithId<LiquifyComposeShader>);
 }
 
 }  // namespace brelo

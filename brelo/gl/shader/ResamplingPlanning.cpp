@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/Matrix4.h"
 #include "brelo/geometry/ProjectionMatrixStack.h"
@@ -19,26 +19,22 @@ namespace brelo {
 
 namespace {
 
-constexpr int32_t kNearestNeighbor = 0;
-constexpr int32_t kAnisotropyBilinear = 1;
-constexpr int32_t kAveragePixelReduction = 2;
-constexpr int32_t kAveragePixelReductionRotated = 7;
-constexpr int32_t kAveragePixelIntegral = 8;
-constexpr int32_t kAveragePixelLowQuality = 13;
-constexpr int32_t kLanczos3LowQuality = 17;
-constexpr int32_t kAveragePixelOversampling = 22;
-constexpr int32_t kNotInterpolated = 25;
-constexpr int32_t kInterpolated = 26;
-constexpr int32_t kMethodImplementOffset = 5;
+using Implement = ScalingImplement;
+
+constexpr int32_t number(Implement implement) { return static_cast<int32_t>(implement); }
+
 // Per-method rows: enlarging, reduced quality, plain; methods 1 to 4.
-constexpr int32_t kKernelMethodImplements[4][3] = {{18, 14, 3}, {19, 15, 4}, {20, 16, 5}, {21, 17, 6}};
-constexpr int32_t kShortAxisSamples = 9;
-constexpr int32_t kLongAxisSamples = 24;
+constexpr Implement kKernelMethodImplements[4][3] = {
+    {Implement::BilinearEnlargement, Implement::BilinearLowQuality, Implement::BilinearReduction},
+    {Implement::BicubicEnlargement, Implement::BicubicLowQuality, Implement::BicubicReduction},
+    {Implement::Lanczos2Enlargement, Implement::Lanczos2LowQuality, Implement::Lanczos2Reduction},
+    {Implement::Lanczos3Enlargement, Implement::Lanczos3LowQuality, Implement::Lanczos3Reduction}};
+constexpr int32_t kPlanningShortAxisSamples = 9;
+constexpr int32_t kPlanningLongAxisSamples = 24;
 constexpr int32_t kAnisotropySampleCount = 100;
 constexpr float kAnisotropyExtent = 5.0f;
 constexpr float kLowQualityAverageExtent = 3.0f;
 constexpr float kOversamplingExtent = 30.0f;
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 constexpr float kPerspectiveCornerDepth = 2.0f;
 
 const char32_t* const kScalingMethodTexts[] = {U"ScalingMethodAveragePixel", U"ScalingMethodBilinear",
@@ -47,12 +43,12 @@ const char32_t* const kScalingMethodTexts[] = {U"ScalingMethodAveragePixel", U"S
 const char32_t* const kPerspectiveRepeatTexts[] = {U"PerspectiveRepeatOff", U"PerspectiveRepeatInner",
                                                    U"PerspectiveRepeatHorizon", U"PerspectiveRepeatFull"};
 
-float maxCosSin(float angleDegrees) {
-    const float a = angleDegrees * kDegreesToRadians;
+float largerOfCosAndSin(float angleDegrees) {
+    const float a = degreesToRadians(angleDegrees);
     return std::max(std::fabs(std::cos(a)), std::fabs(std::sin(a)));
 }
 
-Vector projectCorner(const Vector3& corner, const Matrix4& m) {
+Vector projectPerspectiveCorner(const Vector3& corner, const Matrix4& m) {
     const Vector4 p = m.transform(Vector4(corner.x, corner.y, corner.z, 1.0f));
     return Vector(p.x / p.w, p.y / p.w);
 }
@@ -65,21 +61,21 @@ int32_t selectScalingImplement(int32_t method, bool enlarging, bool rotated) {
     const bool reduced = ResamplingShader::hasReducedQualityTrait();
     if (method == ScalingMethodAveragePixel) {
         if (reduced) {
-            return kAveragePixelLowQuality;
+            return number(Implement::AveragePixelLowQuality);
         }
         if (enlarging) {
-            return kAveragePixelIntegral;
+            return number(Implement::AveragePixelIntegral);
         }
-        return rotated ? kAveragePixelReductionRotated : kAveragePixelReduction;
+        return number(rotated ? Implement::AveragePixelReductionRotated : Implement::AveragePixelReduction);
     }
     if (method >= ScalingMethodBilinear && method <= ScalingMethodLanczos3) {
-        const int32_t* row = kKernelMethodImplements[method - ScalingMethodBilinear];
+        const Implement* row = kKernelMethodImplements[method - ScalingMethodBilinear];
         if (enlarging) {
-            return row[0];
+            return number(row[0]);
         }
-        return reduced ? row[1] : row[2];
+        return number(reduced ? row[1] : row[2]);
     }
-    return method - kMethodImplementOffset;
+    return method - ScalingImplementTable::kMethodOffset;
 }
 
 int32_t getKernelTapCount(int32_t implement) {
@@ -92,10 +88,10 @@ int32_t getMaxSamplesPerAxis(int32_t implement) {
     const auto& rows = ScalingImplementTable::getRows();
     auto found = rows.find(static_cast<ScalingImplement>(substituted));
     if (found == rows.end()) {
-        return kLongAxisSamples;
+        return kPlanningLongAxisSamples;
     }
     const int32_t kind = found->second.routine;
-    return (kind == 0 || kind == 1 || kind == 3) ? kShortAxisSamples : kLongAxisSamples;
+    return (kind == 0 || kind == 1 || kind == 3) ? kPlanningShortAxisSamples : kPlanningLongAxisSamples;
 }
 
 int32_t getMaxSamplesPerFragment(int32_t implement) {
@@ -125,7 +121,7 @@ float getResamplingMargin(int32_t implement, const Vector& density) {
         case 7:
             return sqrt2 * m * (taps - 1.0f) * 0.5f;
         default:
-            if (info.routine == 5 && substituted == kAnisotropyBilinear) {
+            if (info.routine == 5 && substituted == number(Implement::AnisotropyBilinear)) {
                 return sqrt2 * m * 0.5f + 0.5f;
             }
             return info.interpolation == 1 ? (taps - 1.0f) * 0.5f : 0.0f;
@@ -133,18 +129,18 @@ float getResamplingMargin(int32_t implement, const Vector& density) {
 }
 
 Vector getSamplingExtent(int32_t implement, const Vector& density, float angleDegrees) {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    constexpr float kInfinity = kFloatInfinity;
     const int32_t substituted = ResamplingShader::substituteLowQualityImplement(implement);
-    switch (substituted) {
-        case kNearestNeighbor:
-        case kNotInterpolated:
-        case kInterpolated:
+    switch (static_cast<Implement>(substituted)) {
+        case Implement::NearestNeighbor:
+        case Implement::NotInterpolated:
+        case Implement::Interpolated:
             return {kInfinity, kInfinity};
-        case kAnisotropyBilinear:
+        case Implement::AnisotropyBilinear:
             return {kAnisotropyExtent, kAnisotropyExtent};
-        case kAveragePixelLowQuality:
+        case Implement::AveragePixelLowQuality:
             return {kLowQualityAverageExtent, kLowQualityAverageExtent};
-        case kAveragePixelOversampling:
+        case Implement::AveragePixelOversampling:
             return {kOversamplingExtent, kOversamplingExtent};
         default:
             break;
@@ -160,7 +156,7 @@ Vector getSamplingExtent(int32_t implement, const Vector& density, float angleDe
         case 1:
         case 8:
         case 9: {
-            const float extent = 9.0f * maxCosSin(angleDegrees);
+            const float extent = 9.0f * largerOfCosAndSin(angleDegrees);
             return {extent, extent};
         }
         case 2:
@@ -178,10 +174,10 @@ Vector getSamplingExtent(int32_t implement, const Vector& density, float angleDe
 
 int32_t estimateResamplingSampleCount(int32_t implement, int32_t size, Vector& density, float angleDegrees) {
     const int32_t substituted = ResamplingShader::substituteLowQualityImplement(implement);
-    if (substituted == kNearestNeighbor) {
+    if (substituted == number(Implement::NearestNeighbor)) {
         return 1;
     }
-    if (substituted == kAnisotropyBilinear) {
+    if (substituted == number(Implement::AnisotropyBilinear)) {
         return kAnisotropySampleCount;
     }
     const ScalingImplementInfo& info = ResamplingShader::getImplementInfo(substituted);
@@ -189,7 +185,7 @@ int32_t estimateResamplingSampleCount(int32_t implement, int32_t size, Vector& d
     const int32_t squared = size * size;
     switch (info.routine) {
         case 1: {
-            const float coef = maxCosSin(angleDegrees);
+            const float coef = largerOfCosAndSin(angleDegrees);
             density = Vector(density.x / coef, density.y / coef);
             [[fallthrough]];
         }
@@ -202,15 +198,15 @@ int32_t estimateResamplingSampleCount(int32_t implement, int32_t size, Vector& d
                    std::max(static_cast<int32_t>(std::floor(density.y)), 3);
         case 6:
         case 7:
-            return squared * (substituted == kLanczos3LowQuality ? 4 : 9);
+            return squared * (substituted == number(Implement::Lanczos3LowQuality) ? 4 : 9);
         case 10:
             return squared;
         case 8:
         case 9:
             // The inner average reads every texel centre inside the pixel, about the density
             // squared, and its loops stop at 24 per axis; its kernel has no radius to bound it.
-            return squared * std::min(static_cast<int32_t>(std::ceil(density.x)), kLongAxisSamples) *
-                   std::min(static_cast<int32_t>(std::ceil(density.y)), kLongAxisSamples);
+            return squared * std::min(static_cast<int32_t>(std::ceil(density.x)), kPlanningLongAxisSamples) *
+                   std::min(static_cast<int32_t>(std::ceil(density.y)), kPlanningLongAxisSamples);
         default: {
             const int32_t radius = std::max(ResamplingKernel::getEstimateRadius(info.kernel), 1);
             return squared * std::min(static_cast<int32_t>(std::ceil(density.x)), radius) *
@@ -221,7 +217,7 @@ int32_t estimateResamplingSampleCount(int32_t implement, int32_t size, Vector& d
 
 void unionProjectedCorners(const Vector3 corners[4], const Matrix4& m, Rectangle& r) {
     for (int i = 0; i < 4; ++i) {
-        r.unionWithPoint(projectCorner(corners[i], m));
+        r.unionWithPoint(projectPerspectiveCorner(corners[i], m));
     }
 }
 

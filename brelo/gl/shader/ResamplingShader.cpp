@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/Matrix4.h"
 #include "brelo/geometry/MatrixStack.h"
@@ -28,11 +29,9 @@ namespace brelo {
 
 namespace {
 
-constexpr int32_t kNearestNeighbor = 0;
-constexpr int32_t kAnisotropyBilinear = 1;
-constexpr int32_t kOversampling = 22;
-constexpr int32_t kLanczos3LowQuality = 17;
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+constexpr int32_t kNearestImplement = static_cast<int32_t>(ScalingImplement::NearestNeighbor);
+constexpr int32_t kOversamplingImplement = static_cast<int32_t>(ScalingImplement::AveragePixelOversampling);
+constexpr int32_t kTwoLobeKernelImplement = static_cast<int32_t>(ScalingImplement::Lanczos3LowQuality);
 
 // Sampling kinds (which "resampCol" the program gets).
 constexpr int32_t kKindAreaAverage = 0;
@@ -54,13 +53,13 @@ constexpr int32_t kFormOversampling = 3;
 
 // Bounds of the data-dependent loops: the planning keeps the density within these many
 // samples per axis; a larger one is cut off rather than looping without bound.
-constexpr int32_t kShortAxisLimit = 9;
-constexpr int32_t kLongAxisLimit = 24;
+constexpr int32_t kShortAxisLoopLimit = 9;
+constexpr int32_t kLongAxisLoopLimit = 24;
 constexpr int32_t kOversamplingSide = 30;
 
-std::string floatText(int32_t value) { return std::to_string(value) + ".0"; }
+std::string glslFloatText(int32_t value) { return std::to_string(value) + ".0"; }
 
-std::string intText(int32_t value) { return std::to_string(value); }
+std::string glslIntText(int32_t value) { return std::to_string(value); }
 
 }  // namespace
 
@@ -165,7 +164,7 @@ int32_t ResamplingShader::substituteLowQualityImplement(int32_t implement) {
 bool ResamplingShader::usesDensity() const {
     const uint64_t key = getShaderId().getValue();
     const int32_t implement = ResamplingKey::getImplement(key);
-    if (hasReducedQualityTrait() || (key & ResamplingKey::kPerspective) != 0 || implement == kOversampling) {
+    if (hasReducedQualityTrait() || (key & ResamplingKey::kPerspective) != 0 || implement == kOversamplingImplement) {
         return false;
     }
     return getImplementInfo(implement).routine <= kKindKernelSupersampling;
@@ -244,11 +243,11 @@ std::string writeIntCol(int32_t interpolation, int32_t taps, int32_t kernel, boo
              "  vec4 c = pickCol(q) * (1.0 - r.x) * (1.0 - r.y) + pickCol(q + vec2(1.0, 0.0)) * r.x * (1.0 - r.y)"
              " + pickCol(q + vec2(0.0, 1.0)) * (1.0 - r.x) * r.y + pickCol(q + vec2(1.0, 1.0)) * r.x * r.y;\n";
     } else {
-        const std::string o = floatText(taps / 2 - 1);
+        const std::string o = glslFloatText(taps / 2 - 1);
         s += "  vec2 r = fract(pos - 0.5) + vec2(" + o + ", " + o + ");\n" +
              "  vec2 q = floor(pos - 0.5) + 0.5 - vec2(" + o + ", " + o + ");\n" +
-             "  vec4 c = vec4(0.0);\n  float ws = 0.0;\n" + "  for (int i = 0; i < " + intText(taps * taps) +
-             "; ++i) {\n    int y = i / " + intText(taps) + ";\n    int x = i - y * " + intText(taps) + ";\n" +
+             "  vec4 c = vec4(0.0);\n  float ws = 0.0;\n" + "  for (int i = 0; i < " + glslIntText(taps * taps) +
+             "; ++i) {\n    int y = i / " + glslIntText(taps) + ";\n    int x = i - y * " + glslIntText(taps) + ";\n" +
              "    float k = kernel(float(x) - r.x) * kernel(float(y) - r.y);\n" +
              "    c += pickCol(q + vec2(float(x), float(y))) * k;\n    ws += k;\n  }\n";
         if (kernel != ResamplingKernel::kBicubic) {
@@ -264,18 +263,18 @@ std::string writeIntCol(int32_t interpolation, int32_t taps, int32_t kernel, boo
 
 // The loop head over a sx x sy rectangle of texel centres, cut off at limit x limit.
 std::string rectangleLoop(int32_t limit) {
-    return "  for (int i = 0; i < " + intText(limit * limit) +
+    return "  for (int i = 0; i < " + glslIntText(limit * limit) +
            "; ++i) {\n    if (i >= sx * sy) { break; }\n    int y = i / sx;\n    int x = i - y * sx;\n"
            "    vec2 p = vec2(float(x), float(y));\n";
 }
 
 // The 5 x 5 or 3 x 3 grid of target offsets, each sample projected itself in the horizon form.
 std::string writeGridSampling(int32_t side, bool horizon, const std::string& pullSetUp, bool pull) {
-    const std::string n = intText(side);
+    const std::string n = glslIntText(side);
     std::string s = "vec4 resampCol() {\n" + pullSetUp + "  vec4 sum = vec4(0.0);\n  for (int i = 0; i < " +
-                    intText(side * side) + "; ++i) {\n    int y = i / " + n + ";\n    int x = i - y * " + n + ";\n" +
-                    "    vec2 off = (vec2(float(x), float(y)) - " + floatText((side - 1) / 2) + ") / " +
-                    floatText(side) + ";\n";
+                    glslIntText(side * side) + "; ++i) {\n    int y = i / " + n + ";\n    int x = i - y * " + n + ";\n" +
+                    "    vec2 off = (vec2(float(x), float(y)) - " + glslFloatText((side - 1) / 2) + ") / " +
+                    glslFloatText(side) + ";\n";
     if (horizon) {
         s += "    vec4 h = u_invMat * vec4(v_fragCoord + off, 0.0, 1.0);\n    vec2 pos = h.xy / h.w;\n";
     } else {
@@ -285,12 +284,12 @@ std::string writeGridSampling(int32_t side, bool horizon, const std::string& pul
         s += "    pos = mix(pos, floor(pos) + 0.5, a);\n";
     }
     s += horizon ? "    sum += intCol(pos) * step(0.0, h.w);\n" : "    sum += intCol(pos);\n";
-    return s + "  }\n  return sum / " + floatText(side * side) + ";\n}\n";
+    return s + "  }\n  return sum / " + glslFloatText(side * side) + ";\n}\n";
 }
 
 std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_t resultForm, bool anisotropy,
                            bool perspective, bool horizon) {
-    const std::string wid = floatText(taps / 2);
+    const std::string wid = glslFloatText(taps / 2);
     switch (kind) {
         case kKindAreaAverage:
             return "vec4 resampCol() {\n  vec2 d = u_density;\n  vec2 pos = toTex(v_fragCoord);\n"
@@ -298,7 +297,7 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
                    "  vec2 q1 = ceil(p1);\n  vec2 range = q1 - q0;\n  int sx = int(range.x);\n  int sy = int(range.y);\n"
                    "  vec2 first = 1.0 - (p0 - q0);\n  vec2 last = 1.0 - (q1 - p1);\n"
                    "  vec4 sum = vec4(0.0);\n  float ws = 0.0;\n" +
-                   rectangleLoop(kShortAxisLimit) +
+                   rectangleLoop(kShortAxisLoopLimit) +
                    "    vec2 f0 = step(0.0, -p);\n    vec2 f1 = step(range - 1.0, p);\n"
                    "    vec2 w = f0 * first + f1 * last + (1.0 - f0) * (1.0 - f1);\n"
                    "    sum += intCol(q0 + 0.5 + p) * w.x * w.y;\n    ws += w.x * w.y;\n  }\n"
@@ -309,7 +308,7 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
                    "  vec2 p0 = pos - d * coef / 2.0;\n  vec2 p1 = pos + d * coef / 2.0;\n  vec2 q0 = floor(p0);\n"
                    "  vec2 q1 = ceil(p1);\n  vec2 range = q1 - q0;\n  int sx = int(range.x);\n  int sy = int(range.y);\n"
                    "  vec4 sum = vec4(0.0);\n  float ws = 0.0;\n" +
-                   rectangleLoop(kShortAxisLimit) +
+                   rectangleLoop(kShortAxisLoopLimit) +
                    "    vec2 t = q0 + 0.5 + p;\n    vec2 diff = t - pos;\n"
                    "    diff = vec2(c * diff.x - s * diff.y, s * diff.x + c * diff.y);\n"
                    "    vec2 w = clamp((d + 1.0) / 2.0 - abs(diff), 0.0, 1.0);\n"
@@ -322,12 +321,12 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
                    ");\n  vec2 q0 = floor(pos - wid * d);\n  vec2 q1 = ceil(pos + wid * d);\n"
                    "  vec2 range = q1 - q0;\n  int sx = int(range.x);\n  int sy = int(range.y);\n"
                    "  vec4 sum = vec4(0.0);\n  float ws = 0.0;\n" +
-                   rectangleLoop(kLongAxisLimit) +
+                   rectangleLoop(kLongAxisLoopLimit) +
                    "    vec2 t = q0 + 0.5 + p;\n    vec2 diff = (t - pos) / d;\n"
                    "    float w = kernel(diff.x) * kernel(diff.y);\n    sum += intCol(t) * w;\n    ws += w;\n  }\n"
                    "  if (ws > 0.0) { sum /= ws; }\n  return sum;\n}\n";
         case kKindSupersampling: {
-            const int32_t limit = resultForm == kFormOversampling ? kOversamplingSide : kShortAxisLimit;
+            const int32_t limit = resultForm == kFormOversampling ? kOversamplingSide : kShortAxisLoopLimit;
             return "vec4 resampCol(vec2 dens) {\n  int sx = int(dens.x);\n  int sy = int(dens.y);\n"
                    "  vec4 sum = vec4(0.0);\n" +
                    rectangleLoop(limit) +
@@ -336,9 +335,9 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
                    "  return sum / float(sx * sy);\n}\n";
         }
         case kKindKernelSupersampling:
-            return "vec4 resampCol() {\n  vec2 scale = ceil(u_density);\n  int sx = int(scale.x) * " + intText(taps) +
-                   ";\n  int sy = int(scale.y) * " + intText(taps) + ";\n  vec4 sum = vec4(0.0);\n" +
-                   rectangleLoop(kLongAxisLimit) +
+            return "vec4 resampCol() {\n  vec2 scale = ceil(u_density);\n  int sx = int(scale.x) * " + glslIntText(taps) +
+                   ";\n  int sy = int(scale.y) * " + glslIntText(taps) + ";\n  vec4 sum = vec4(0.0);\n" +
+                   rectangleLoop(kLongAxisLoopLimit) +
                    "    vec2 off = (p - (vec2(float(sx), float(sy)) - 1.0) / 2.0) / scale;\n"
                    "    sum += intCol(toTex(v_fragCoord + off)) * kernel(off.x) * kernel(off.y) / scale.x / scale.y;\n"
                    "  }\n  return sum;\n}\n";
@@ -363,17 +362,17 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
         case kKindSupersampling3x3:
             return writeGridSampling(3, horizon, "", false);
         case kKindFixedKernelSupersampling: {
-            const int32_t r = implement == kLanczos3LowQuality ? 2 : 3;
+            const int32_t r = implement == kTwoLobeKernelImplement ? 2 : 3;
             const int32_t side = taps * r;
-            return "vec4 resampCol() {\n  vec4 sum = vec4(0.0);\n  for (int i = 0; i < " + intText(side * side) +
-                   "; ++i) {\n    int y = i / " + intText(side) + ";\n    int x = i - y * " + intText(side) + ";\n" +
-                   "    vec2 off = (vec2(float(x), float(y)) - " + floatText(side - 1) + " / 2.0) / " + floatText(r) +
+            return "vec4 resampCol() {\n  vec4 sum = vec4(0.0);\n  for (int i = 0; i < " + glslIntText(side * side) +
+                   "; ++i) {\n    int y = i / " + glslIntText(side) + ";\n    int x = i - y * " + glslIntText(side) + ";\n" +
+                   "    vec2 off = (vec2(float(x), float(y)) - " + glslFloatText(side - 1) + " / 2.0) / " + glslFloatText(r) +
                    ";\n    sum += intCol(toTex(v_fragCoord + off)) * kernel(off.x) * kernel(off.y);\n  }\n" +
-                   "  return sum / " + floatText(r * r) + ";\n}\n";
+                   "  return sum / " + glslFloatText(r * r) + ";\n}\n";
         }
         case kKindInnerAverage:
         case kKindInnerAverageMarked: {
-            const std::string limit = intText(kLongAxisLimit);
+            const std::string limit = glslIntText(kLongAxisLoopLimit);
             return "float crossOf(vec2 a, vec2 b) { return a.x * b.y - a.y * b.x; }\n"
                    "bool isInner(vec2 p, vec2 a, vec2 b, vec2 c, vec2 d) {\n"
                    "  bool pred0 = crossOf(p - b, a - b) < 0.0;\n  bool pred1 = crossOf(p - d, b - d) < 0.0;\n"
@@ -429,7 +428,7 @@ std::string ResamplingShader::writeFragmentSource() const {
         s += "uniform vec2 u_clamp0;\nuniform vec2 u_clamp1;\n";
     }
     s += writeToTex(t.anisotropy, t.perspective);
-    s += writePickCol(t.clipOutside, t.repeat, t.boxTexture, t.implement == kNearestNeighbor, t.premultiplied);
+    s += writePickCol(t.clipOutside, t.repeat, t.boxTexture, t.implement == kNearestImplement, t.premultiplied);
     const bool fixedBilinear = t.kernel == ResamplingKernel::kBilinear && t.interpolation == 1;
     const bool kindCallsKernel = t.samplingKind == kKindKernelReduction ||
                                  t.samplingKind == kKindKernelSupersampling ||
@@ -437,7 +436,7 @@ std::string ResamplingShader::writeFragmentSource() const {
     if (!fixedBilinear || kindCallsKernel) {
         s += ResamplingKernel::getSource(t.kernel);
     }
-    const bool fade = t.implement != kNearestNeighbor && t.declaresWindow && !t.repeatToHorizon;
+    const bool fade = t.implement != kNearestImplement && t.declaresWindow && !t.repeatToHorizon;
     s += writeIntCol(t.interpolation, t.taps, t.kernel, fade);
     s += writeResampCol(t.samplingKind, t.implement, t.taps, t.resultForm, t.anisotropy, t.perspective, t.horizon);
     s += "void main() {\n";
@@ -548,7 +547,7 @@ int32_t ResamplingShader::getWindowUniformIndex(int32_t textureIndex) const {
 
 void ResamplingShader::setWindowUniforms(int32_t index, Texture* source, const Vector& windowMinimum,
                                          const Vector& windowMaximum, UniformVariableMap& uniforms) const {
-    if (ResamplingKey::getImplement(getShaderId().getValue()) == kNearestNeighbor) {
+    if (ResamplingKey::getImplement(getShaderId().getValue()) == kNearestImplement) {
         setUniformVector(index, windowMinimum, uniforms);
         setUniformVector(index + 1, windowMaximum, uniforms);
         return;
@@ -576,7 +575,7 @@ void ResamplingShader::drawArrays(const BlendConfiguration& blend, int32_t mode,
         setUniformVector(next++, density, uniforms);
     }
     if (usesAngle()) {
-        setUniformFloat(next++, angle * kDegreesToRadians, uniforms);
+        setUniformFloat(next++, degreesToRadians(angle), uniforms);
     }
     const Traits t = readTraits();
     if (t.declaresWindow) {
@@ -630,7 +629,7 @@ void ResamplingShader::drawMeshArrays(const BlendConfiguration& blend, int32_t m
     const int32_t n = setSourceTextureUniforms(source, boxScope, uniforms);
     BlendScope blendScope(blend);
     std::vector<VertexAttribute> attributes = DrawSetup::texturedAttributes(positions, {texCoords});
-    if (ResamplingKey::getImplement(getShaderId().getValue()) != kNearestNeighbor) {
+    if (ResamplingKey::getImplement(getShaderId().getValue()) != kNearestImplement) {
         addVertexAttribute(2, anisotropy, attributes);
     }
     VertexAttributeScope attributeScope(std::move(attributes));
