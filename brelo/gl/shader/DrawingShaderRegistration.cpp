@@ -4,6 +4,7 @@
 
 #include "brelo/gl/ShaderClassRegistry.h"
 #include "brelo/gl/ShaderId.h"
+#include "brelo/gl/ShaderManager.h"
 #include "brelo/gl/shader/AntiAliasedCircleShader.h"
 #include "brelo/gl/shader/BlendNormalSelectionShader.h"
 #include "brelo/gl/shader/BlendNormalShader.h"
@@ -13,14 +14,19 @@
 #include "brelo/gl/shader/BlockDecompressionShader.h"
 #include "brelo/gl/shader/CanvasPaperShader.h"
 #include "brelo/gl/shader/ClearWhiteShader.h"
+#include "brelo/gl/shader/ClippingGradationShader.h"
 #include "brelo/gl/shader/ComposeKey.h"
+#include "brelo/gl/shader/ComposePatternShader.h"
 #include "brelo/gl/shader/ComposeShader.h"
 #include "brelo/gl/shader/ConvertShader.h"
+#include "brelo/gl/shader/CopyComposeShader.h"
 #include "brelo/gl/shader/CopyShader.h"
 #include "brelo/gl/shader/CopyWithSelectionShader.h"
 #include "brelo/gl/shader/EmphasisShader.h"
+#include "brelo/gl/shader/ExpandRgbComposeShader.h"
 #include "brelo/gl/shader/ExtendedAlphaShader.h"
 #include "brelo/gl/shader/ExtractDrawingShader.h"
+#include "brelo/gl/shader/GradationComposeShader.h"
 #include "brelo/gl/shader/GrayScaleShader.h"
 #include "brelo/gl/shader/LiquifyComposeShader.h"
 #include "brelo/gl/shader/LiquifyDrawShader.h"
@@ -71,8 +77,13 @@ std::unique_ptr<Shader> makeRounded(const ShaderId&) {
     return std::make_unique<T>(Premultiplied);
 }
 
-// Kind 0 is the compose family; keys this class cannot build get no shader.
+// Kind 0 is the compose family; keys no class can build get no shader.
 std::unique_ptr<Shader> makeCompose(const ShaderId& id) {
+    if ((id.getValue() & ComposeKey::kPattern) != 0) {
+        return std::make_unique<ComposePatternShader>(
+            id, ShaderManager::getPatternTexture(ComposePatternShader::getPatternSize(id.getValue()),
+                                                 ComposePatternShader::getPatternKind(id.getValue())));
+    }
     if (!ComposeShader::isSupportedKey(id)) {
         return nullptr;
     }
@@ -164,6 +175,12 @@ void DrawingShaderRegistration::registerShaderClasses() {
     }
     ShaderClassRegistry::registerShaderClass(LiquifyComposeShader::kComposeKind, &makeWithId<LiquifyComposeShader>);
     ShaderClassRegistry::registerShaderClass(LiquifyComposeShader::kIdentityKind, &makeWithId<LiquifyComposeShader>);
+    ShaderClassRegistry::registerShaderClass(ExpandRgbComposeShader::kCoverageKind, &makeWithId<ExpandRgbComposeShader>);
+    ShaderClassRegistry::registerShaderClass(ExpandRgbComposeShader::kFillKind, &makeWithId<ExpandRgbComposeShader>);
+    ShaderClassRegistry::registerShaderClass(CopyComposeShader::kSelfKind, &makeWithId<CopyComposeShader>);
+    ShaderClassRegistry::registerShaderClass(CopyComposeShader::kSeparateKind, &makeWithId<CopyComposeShader>);
+    ShaderClassRegistry::registerShaderClass(GradationComposeShader::kKind, &makeWithId<GradationComposeShader>);
+    ShaderClassRegistry::registerShaderClass(ClippingGradationShader::kKind, &makeWithId<ClippingGradationShader>);
 }
 
 }  // namespace brelo

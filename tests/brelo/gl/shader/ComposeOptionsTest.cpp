@@ -94,10 +94,9 @@ TEST_F(ComposeOptionsTest, SelectionDrawingAndDestinationOptions) {
 }
 
 TEST_F(ComposeOptionsTest, KeysOfProgramsNotInThisClassAreRefused) {
-    for (uint64_t bits : {ComposeKey::kPattern,
-                          static_cast<uint64_t>(ComposeKey::kTipModeWaterColor) << ComposeKey::kTipModeShift}) {
-        EXPECT_THROW(state->getShaderManager()->getShader(ShaderId::fromValue(ComposeKey::make(0, bits))), Exception);
-    }
+    // Pattern keys are built by the pattern compose class.
+    const uint64_t waterColor = static_cast<uint64_t>(ComposeKey::kTipModeWaterColor) << ComposeKey::kTipModeShift;
+    EXPECT_THROW(state->getShaderManager()->getShader(ShaderId::fromValue(ComposeKey::make(0, waterColor))), Exception);
 }
 
 }  // namespace
