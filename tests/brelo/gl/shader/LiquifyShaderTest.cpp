@@ -224,6 +224,38 @@ TEST_F(LiquifyShaderTest, ComposeMovesTheImageByTheMapInEveryEncoding) {
     }
 }
 
+// The selection scales the warp: where it is empty the image stays, where it is full
+// the image moves by the whole offset.
+TEST_F(LiquifyShaderTest, SelectionScalesTheWarp) {
+    Pixels image;
+    Pixels selection;
+    for (int y = 0; y < kMapSide; ++y) {
+        for (int x = 0; x < kMapSide; ++x) {
+            image.insert(image.end(), {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16), 30, 255});
+            selection.insert(selection.end(), {0, 0, 0, static_cast<uint8_t>(x < kMapSide / 2 ? 0 : 255)});
+        }
+    }
+    Texture* imageTexture = texture(image, kMapSide);
+    Texture* selectionTexture = texture(selection, kMapSide);
+    Texture* map = texture(uniformMap(FixedPointOffset, Vector(-3.0f, 2.0f)), kMapSide);
+    Vector vertices[4];
+    Vector texCoords[4];
+    Texture::calculateVerticesAndCoordinates(Rectangle(0.0f, 0.0f, kMapSide, kMapSide), kMapSize, vertices,
+                                             texCoords, nullptr);
+    Framebuffer* target = framebuffer();
+    FramebufferScope scope(target);
+    program<LiquifyComposeShader>(LiquifyComposeShader::kComposeKind, FixedPointOffset,
+                                  LiquifyComposeShader::kUseSelection)
+        ->drawArrays(GlState::kModeTriangleStrip, vertices, map, texCoords, imageTexture, texCoords, selectionTexture,
+                     texCoords, 4, &kMapSize, &kMapSize, 1.0f);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const Pixels drawn = readBoundPixels(0, 0, kMapSide, kMapSide);
+    for (int y = 0; y < kMapSide - 2; ++y) {
+        EXPECT_EQ(pixelOf(drawn, 2, y), pixelOf(image, 2, y));
+        EXPECT_EQ(pixelOf(drawn, 12, y), pixelOf(image, 9, y + 2));
+    }
+}
+
 // The falloff of the pinching strokes, the drag along its neighbours and the revert, on
 // a map that starts at zero offset, read back as bytes.
 TEST_F(LiquifyShaderTest, StrokesMoveTheMapUnderTheirFalloff) {

@@ -404,6 +404,38 @@ TEST_F(ResamplingShaderTest, OptionsShapeTheOutput) {
 }
 
 
+// The canvas draw of the layer manager: the texture fills the rectangle, filtered by the
+// bilinear enlargement, its opacity below 255 given as the tint on all four channels.
+TEST_F(ResamplingShaderTest, TextureRectangleScalesTheTextureIntoTheRectangleWithItsOpacity) {
+    const SourceImage image = patternImage();
+    Texture* source = texture(image);
+    const uint8_t opacity = 128;
+    shader(18, ResamplingKey::kTintColor)
+        ->drawTextureRectangle(BlendConfiguration(), Rectangle(4.0f, 6.0f, 32.0f, 32.0f), 0.0f, source,
+                               Color(opacity, opacity, opacity, opacity));
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (int y = 1; y < 31; y += 3) {
+        for (int x = 1; x < 31; x += 3) {
+            // The rectangle's top row shows the texture's last row.
+            Rgba expected = interpolate(image, 0, 2, (x + 0.5) / 2.0, kSourceSide - (y + 0.5) / 2.0);
+            expected[3] *= opacity / 255.0;
+            for (int i = 0; i < 3; ++i) {
+                expected[i] *= opacity / 255.0;
+            }
+            Pixels wanted = toStraightBytes(expected);
+            Pixels actual = pixelAt(4 + x, 6 + y);
+            if (wanted[3] < kColorAlphaFloor) {
+                std::fill_n(wanted.begin(), 3, uint8_t{0});
+                std::fill_n(actual.begin(), 3, uint8_t{0});
+            }
+            ASSERT_TRUE(pixelsNear(actual, wanted, 1, 3)) << x << ", " << y;
+        }
+    }
+    // Outside the rectangle nothing is drawn.
+    EXPECT_EQ(pixelAt(3, 20), (Pixels{0, 0, 0, 0}));
+    EXPECT_EQ(pixelAt(20, 38), (Pixels{0, 0, 0, 0}));
+}
+
 // A pinhole looking along +z: window pixels (y down) are ((x / z + 1) 16, (1 - y / z) 16)
 // on a 32 x 32 canvas. The plane rises towards a horizon at window row 8.
 class PerspectiveResamplingTest : public ResamplingShaderTest {
