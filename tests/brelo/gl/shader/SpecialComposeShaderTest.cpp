@@ -256,17 +256,27 @@ TEST_F(SpecialComposeShaderTest, CopyComposePaintsTheMovedAndTurnedReference) {
         destinationPixels.insert(destinationPixels.end(), destinationPixel.begin(), destinationPixel.end());
     }
     const Vector size(kLayerSide, kLayerSide);
+    // An empty selection: nothing of the reference reaches the destination.
+    const Pixels emptySelection(static_cast<size_t>(kLayerSide) * kLayerSide * 4, 0);
     struct Case {
         const char* name;
         bool hideFetch;
         Vector offset;
         float angle;
         Vector base;
+        int kind;
+        bool selection;
     };
     const Case cases[] = {
-        {"moved, fetch", false, Vector(2.0f, 1.0f), 0.0f, Vector(0.0f, 0.0f)},
-        {"moved, destination texture", true, Vector(2.0f, 1.0f), 0.0f, Vector(0.0f, 0.0f)},
-        {"half turn about the centre", true, Vector(0.0f, 0.0f), 180.0f, Vector(4.0f, 4.0f)},
+        {"moved, fetch", false, Vector(2.0f, 1.0f), 0.0f, Vector(0.0f, 0.0f), CopyComposeShader::kSeparateKind, false},
+        {"moved, destination texture", true, Vector(2.0f, 1.0f), 0.0f, Vector(0.0f, 0.0f),
+         CopyComposeShader::kSeparateKind, false},
+        {"half turn about the centre", true, Vector(0.0f, 0.0f), 180.0f, Vector(4.0f, 4.0f),
+         CopyComposeShader::kSeparateKind, false},
+        {"onto the reference itself", true, Vector(2.0f, 1.0f), 0.0f, Vector(0.0f, 0.0f), CopyComposeShader::kSelfKind,
+         false},
+        {"empty selection", false, Vector(2.0f, 1.0f), 0.0f, Vector(0.0f, 0.0f), CopyComposeShader::kSeparateKind,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,11 +291,12 @@ TEST_F(SpecialComposeShaderTest, CopyComposePaintsTheMovedAndTurnedReference) {
         Texture* destination = texture(destinationPixels, kLayerSide, kLayerSide);
         glClear(GL_COLOR_BUFFER_BIT);
         fillTarget(destination);
-        const uint64_t key = ShaderId(CopyComposeShader::kSeparateKind).getValue();
+        Texture* selectionTexture = texture(emptySelection, kLayerSide, kLayerSide);
+        const uint64_t key = ShaderId(c.kind).getValue() | (c.selection ? CopyComposeShader::kUseSelection : 0);
         auto* shader = static_cast<CopyComposeShader*>(state->getShaderManager()->getShader(ShaderId::fromValue(key)));
         shader->drawArrays(GlState::kModeTriangleStrip, area.data(), maskTexture, coords.data(), referenceTexture,
-                           coords.data(), nullptr, nullptr, destination, coords.data(), 4, size, c.offset, 1.0f,
-                           Vector(1.0f, 1.0f), c.angle, c.base);
+                           coords.data(), selectionTexture, coords.data(), destination, coords.data(), 4, size,
+                           c.offset, 1.0f, Vector(1.0f, 1.0f), c.angle, c.base);
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         const Pixels drawn = readBoundPixels(0, 0, kLayerSide, kLayerSide);
         for (int y = 0; y < kLayerSide; ++y) {
@@ -298,12 +309,14 @@ TEST_F(SpecialComposeShaderTest, CopyComposePaintsTheMovedAndTurnedReference) {
                     ry = kLayerSide - 1 - y;
                 }
                 const bool inside = rx >= 0 && ry >= 0 && rx < kLayerSide && ry < kLayerSide;
-                Pixels expected = destinationPixel;
-                if (inside) {
+                const Pixels base = c.kind == CopyComposeShader::kSelfKind ? pixelOf(reference, kLayerSide, x, y)
+                                                                           : destinationPixel;
+                Pixels expected = base;
+                if (inside && !c.selection) {
                     const double a = mask[static_cast<size_t>((y * kLayerSide + x) * 4 + 3)] / 255.0;
                     const Pixels r = pixelOf(reference, kLayerSide, rx, ry);
                     for (int i = 0; i < 3; ++i) {
-                        expected[i] = toByte((destinationPixel[i] * (1.0 - a) + r[i] * a) / 255.0);
+                        expected[i] = toByte((base[i] * (1.0 - a) + r[i] * a) / 255.0);
                     }
                 }
                 ASSERT_TRUE(pixelsNear(pixelOf(drawn, kLayerSide, x, y), expected, 1, 2)) << x << ", " << y;
@@ -370,6 +383,17 @@ TEST_F(SpecialComposeShaderTest, FoldFillMarksFacesAndFillsOverlapsFromNeighbour
     // Outside the overlap: opaque texels pass, transparent ones become (0, 0, 0, 0).
     EXPECT_EQ(pixelOf(filled, kLayerSide, 0, 5), pixelOf(image, kLayerSide, 0, 5));
     EXPECT_EQ(pixelOf(filled, kLayerSide, 6, 5), (Pixels{0, 0, 0, 0}));
+
+    // Premultiplied layers scale the colour with the alpha.
+    auto* premultiplied = static_cast<ExpandRgbComposeShader*>(state->getShaderManager()->getShader(
+        ShaderId::fromValue(ShaderId(ExpandRgbComposeShader::kFillKind).getValue() | ExpandRgbComposeShader::kPlacedBlack)));
+    glClear(GL_COLOR_BUFFER_BIT);
+    premultiplied->drawArrays(GlState::kModeTriangleStrip, area.data(), imageTexture, coords.data(), maskTexture,
+                              coords.data(), 4);
+    const Pixels source = pixelOf(image, kLayerSide, 3, 5);
+    const Pixels halved = {toByte(source[0] / 255.0 * 128 / 255.0), toByte(source[1] / 255.0 * 128 / 255.0),
+                           toByte(source[2] / 255.0 * 128 / 255.0), 128};
+    EXPECT_TRUE(pixelsNear(readBoundPixels(3, 5, 1, 1), halved, 1, 1));
 }
 
 class OnePixelComposeTest : public OnePixelShaderTest {};
