@@ -41,13 +41,12 @@ bool ClippingGradationShader::loadShader() {
         "uniform mat4 u_matrix;varying vec2 v_texCoord;varying float v_colorPos;\n"
         "void main() {\n  gl_Position = u_projection * u_matrix * vec4(a_position, 0.0, 1.0);\n"
         "  v_texCoord = a_texCoord;\n  v_colorPos = a_colorPos;\n}\n",
-        fragment, {"a_position", "a_texCoord", "a_colorPos"},
-        {"u_texture", "u_startColor", "u_endColor", "u_alpha"});
+        fragment, {"a_position", "a_texCoord", "a_colorPos"}, {"u_texture", "u_startColor", "u_endColor", "u_alpha"});
 }
 
 void ClippingGradationShader::drawArrays(int32_t mode, Texture* texture, const Vector* positions,
-                                         const Vector* texCoords, const float* colorPositions,
-                                         const Color& startColor, const Color& endColor, float alpha, int32_t count) {
+                                         const Vector* texCoords, const float* colorPositions, const Color& startColor,
+                                         const Color& endColor, float alpha, int32_t count) {
     ShaderScope shaderScope(this);
     UniformVariableMap uniforms = DrawSetup::transformUniforms(*this);
     std::vector<VertexAttribute> attributes = DrawSetup::texturedAttributes(positions, {texCoords});

@@ -49,8 +49,9 @@ void ComposePatternShader::setPatternPosition(const float position[2]) {
 }
 
 void ComposePatternShader::writeFragmentDeclarations(std::string& out) const {
-    out += "uniform sampler2D u_texturePat;\nuniform float u_patternSize;\nuniform vec2 u_texDstPos;\n"
-           "uniform vec2 u_texDstSize;\n";
+    out +=
+        "uniform sampler2D u_texturePat;\nuniform float u_patternSize;\nuniform vec2 u_texDstPos;\n"
+        "uniform vec2 u_texDstSize;\n";
 }
 
 void ComposePatternShader::writeFragmentComposition(std::string& out) const {
@@ -59,16 +60,18 @@ void ComposePatternShader::writeFragmentComposition(std::string& out) const {
     const bool transparent = hasPatternBit(k, ComposeKey::kTransparentDestination);
     const bool locked = hasPatternBit(k, ComposeKey::kIsAlphaLocked);
     // A transparent source counts as white: no ink.
-    out += "  float gray = 0.298912 * src.r + 0.586611 * src.g + 0.114478 * src.b;\n"
-           "  gray = 1.0 - (1.0 - gray) * src.a;\n"
-           "  float ps = u_patternSize;\n  vec2 co = v_texCoordCurrent * u_texDstSize + u_texDstPos;\n"
-           "  vec2 p = mod(co, ps);\n";
+    out +=
+        "  float gray = 0.298912 * src.r + 0.586611 * src.g + 0.114478 * src.b;\n"
+        "  gray = 1.0 - (1.0 - gray) * src.a;\n"
+        "  float ps = u_patternSize;\n  vec2 co = v_texCoordCurrent * u_texDstSize + u_texDstPos;\n"
+        "  vec2 p = mod(co, ps);\n";
     out += kOrientationLines[orientation & 3];
     // The level is rounded, not truncated: a byte grey L comes out of the weighted sum a
     // hair below L / 255 and would pick the tile of level L - 1.
-    out += "  float level = floor(gray * 255.0 + 0.5);\n"
-           "  p.x += ps * mod(level, 16.0);\n  p.y += ps * floor(level / 16.0);\n"
-           "  p = p / (ps * 16.0);\n  vec4 pat = texture2D(u_texturePat, p);\n  float ink = 1.0 - pat.r;\n";
+    out +=
+        "  float level = floor(gray * 255.0 + 0.5);\n"
+        "  p.x += ps * mod(level, 16.0);\n  p.y += ps * floor(level / 16.0);\n"
+        "  p = p / (ps * 16.0);\n  vec4 pat = texture2D(u_texturePat, p);\n  float ink = 1.0 - pat.r;\n";
     if (selection) {
         out += "  a0 = texSelColor.a;\n";
     }
@@ -120,15 +123,14 @@ void ComposePatternShader::drawArrays(int32_t mode, const Vector* positions, con
     std::vector<std::unique_ptr<TextureParameterScope>> parameterScopes;
     if (!hasPatternBit(k, ComposeKey::kKeepTextureParameters)) {
         const Rectangle viewport = state->getViewport();
-        for (Texture* texture : {isDestinationTextureUsed() ? destination : nullptr, hasDrawing() ? drawing : nullptr,
-                                 temporary}) {
+        for (Texture* texture :
+             {isDestinationTextureUsed() ? destination : nullptr, hasDrawing() ? drawing : nullptr, temporary}) {
             if (texture == nullptr || !texture->getFramebufferOption() || texture->isImageSizeDifferent()) {
                 continue;
             }
             const Vector size = texture->getSize();
-            const int32_t filter = size.x == viewport.width && size.y == viewport.height
-                                       ? GlState::kParameterNearest
-                                       : GlState::kParameterLinear;
+            const int32_t filter = size.x == viewport.width && size.y == viewport.height ? GlState::kParameterNearest
+                                                                                         : GlState::kParameterLinear;
             parameterScopes.push_back(std::make_unique<TextureParameterScope>(
                 texture, 0, filter, 1, filter, 2, GlState::kParameterClampToEdge, 3, GlState::kParameterClampToEdge));
         }
@@ -154,8 +156,8 @@ void ComposePatternShader::drawArrays(int32_t mode, const Vector* positions, con
     setUniformTexture(kTexturePat, kPatternTextureUnit, uniforms);
     setUniformFloat(kPatternSize, pattern->getSize().x / kTilesPerSide, uniforms);
     prepareVariables(positionsPlace, destination, destinationPlace, current, currentPlace, selection, selectionPlace,
-                     drawing, drawingPlace, drawingColor, temporary, temporaryPlace, color, subColor,
-                     destinationAlpha, kFirstVariableTextureUnit, blend, textures, attributes, uniforms);
+                     drawing, drawingPlace, drawingColor, temporary, temporaryPlace, color, subColor, destinationAlpha,
+                     kFirstVariableTextureUnit, blend, textures, attributes, uniforms);
     BlendScope blendScope(blend);
     TextureScope textureScope(textures);
     VertexAttributeScope attributeScope(std::move(attributes));

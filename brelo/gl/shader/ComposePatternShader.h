@@ -37,8 +37,12 @@ public:
                     Texture* temporary, const Vector* temporaryTexCoords, float destinationAlpha) override;
     void setPatternPosition(const float position[2]) override;
 
-    static int32_t getPatternKind(uint64_t key) { return static_cast<int32_t>((key & kPatternKindMask) >> kPatternKindShift); }
-    static int32_t getPatternSize(uint64_t key) { return static_cast<int32_t>((key & kPatternSizeMask) >> kPatternSizeShift); }
+    static int32_t getPatternKind(uint64_t key) {
+        return static_cast<int32_t>((key & kPatternKindMask) >> kPatternKindShift);
+    }
+    static int32_t getPatternSize(uint64_t key) {
+        return static_cast<int32_t>((key & kPatternSizeMask) >> kPatternSizeShift);
+    }
     int32_t getOrientation() const { return orientation; }
     Texture* getPatternTexture() const { return pattern; }
     const float* getPatternPosition() const { return patternPosition; }

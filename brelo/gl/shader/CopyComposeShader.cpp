@@ -47,7 +47,7 @@ bool CopyComposeShader::loadShader() {
     framebufferFetch = separate && (state->getCapabilityFlags() & GlState::kCapabilityFramebufferFetch) != 0;
     const bool selection = getUsesSelection();
     std::vector<const char*> attributes = {"a_position", "a_texCoord", "a_texCoordRef"};
-    std::vector<const char*> uniforms = {"u_texture", "u_textureRef", "u_unit", "u_ref",
+    std::vector<const char*> uniforms = {"u_texture", "u_textureRef", "u_unit",  "u_ref",
                                          "u_opacity", "u_zoom",       "u_angle", "u_base"};
     std::vector<std::string> suffixes = {"texCoord", "texCoordRef"};
     if (selection) {
@@ -68,8 +68,8 @@ bool CopyComposeShader::loadShader() {
         varyings += "varying vec2 v_" + suffix + ";\n";
         passOn += "  v_" + suffix + " = a_" + suffix + ";\n";
     }
-    vertex += "\nvoid main() {\n  gl_Position = u_projection * u_matrix * vec4(a_position, 0.0, 1.0);\n" + passOn +
-              "}\n";
+    vertex +=
+        "\nvoid main() {\n  gl_Position = u_projection * u_matrix * vec4(a_position, 0.0, 1.0);\n" + passOn + "}\n";
     std::string fragment;
     if (framebufferFetch) {
         fragment += "#extension " + state->getFramebufferFetchExtension().toUtf8() + " : require\n";
@@ -84,12 +84,13 @@ bool CopyComposeShader::loadShader() {
     if (readsDestinationTexture()) {
         fragment += "uniform sampler2D u_textureDst;\n";
     }
-    fragment += "void main() {\n  vec2 pos = v_texCoordRef;\n  pos = (pos + u_unit * u_ref) / u_unit - u_base;\n"
-                "  pos = pos / u_zoom;\n  float cs = cos(-u_angle);\n  float sn = sin(-u_angle);\n"
-                "  pos = vec2(pos.x * cs - pos.y * sn, pos.x * sn + pos.y * cs);\n  pos = (pos + u_base) * u_unit;\n"
-                "  vec4 ref = texture2D(u_textureRef, pos);\n  if (ref.a != 0.0) { ref.rgb /= ref.a; }\n"
-                "  ref *= step(0.0, pos.x) * step(-1.0, -pos.x) * step(0.0, pos.y) * step(-1.0, -pos.y);\n"
-                "  vec4 c = texture2D(u_texture, v_texCoord);\n  ref.a = ref.a * c.a * u_opacity;\n";
+    fragment +=
+        "void main() {\n  vec2 pos = v_texCoordRef;\n  pos = (pos + u_unit * u_ref) / u_unit - u_base;\n"
+        "  pos = pos / u_zoom;\n  float cs = cos(-u_angle);\n  float sn = sin(-u_angle);\n"
+        "  pos = vec2(pos.x * cs - pos.y * sn, pos.x * sn + pos.y * cs);\n  pos = (pos + u_base) * u_unit;\n"
+        "  vec4 ref = texture2D(u_textureRef, pos);\n  if (ref.a != 0.0) { ref.rgb /= ref.a; }\n"
+        "  ref *= step(0.0, pos.x) * step(-1.0, -pos.x) * step(0.0, pos.y) * step(-1.0, -pos.y);\n"
+        "  vec4 c = texture2D(u_texture, v_texCoord);\n  ref.a = ref.a * c.a * u_opacity;\n";
     if (selection) {
         fragment += "  ref.a *= texture2D(u_textureSel, v_texCoordSel).a;\n";
     }
@@ -102,9 +103,10 @@ bool CopyComposeShader::loadShader() {
     }
     // Where both alphas are 0 nothing is left to divide by: the pixel becomes the
     // system's transparent white.
-    fragment += "  float sat = dst.a + ref.a - dst.a * ref.a;\n"
-                "  if (sat == 0.0) {\n    gl_FragColor = vec4(1.0, 1.0, 1.0, 0.0);\n    return;\n  }\n"
-                "  dst.rgb = mix(dst.rgb * dst.a, ref.rgb, ref.a) / sat;\n  dst.a = sat;\n  gl_FragColor = dst;\n}\n";
+    fragment +=
+        "  float sat = dst.a + ref.a - dst.a * ref.a;\n"
+        "  if (sat == 0.0) {\n    gl_FragColor = vec4(1.0, 1.0, 1.0, 0.0);\n    return;\n  }\n"
+        "  dst.rgb = mix(dst.rgb * dst.a, ref.rgb, ref.a) / sat;\n  dst.a = sat;\n  gl_FragColor = dst;\n}\n";
     return buildProgram(vertex, fragment, attributes, uniforms);
 }
 

@@ -175,7 +175,8 @@ void DrawingShaderRegistration::registerShaderClasses() {
     }
     ShaderClassRegistry::registerShaderClass(LiquifyComposeShader::kComposeKind, &makeWithId<LiquifyComposeShader>);
     ShaderClassRegistry::registerShaderClass(LiquifyComposeShader::kIdentityKind, &makeWithId<LiquifyComposeShader>);
-    ShaderClassRegistry::registerShaderClass(ExpandRgbComposeShader::kCoverageKind, &makeWithId<ExpandRgbComposeShader>);
+    ShaderClassRegistry::registerShaderClass(ExpandRgbComposeShader::kCoverageKind,
+                                             &makeWithId<ExpandRgbComposeShader>);
     ShaderClassRegistry::registerShaderClass(ExpandRgbComposeShader::kFillKind, &makeWithId<ExpandRgbComposeShader>);
     ShaderClassRegistry::registerShaderClass(CopyComposeShader::kSelfKind, &makeWithId<CopyComposeShader>);
     ShaderClassRegistry::registerShaderClass(CopyComposeShader::kSeparateKind, &makeWithId<CopyComposeShader>);

@@ -38,16 +38,17 @@ bool ExpandRgbComposeShader::loadShader() {
     }
     const bool placedBlack = (getShaderId().getValue() & kPlacedBlack) != 0;
     const std::string fragment =
-        std::string("precision highp float;\nvarying vec2 v_texCoordSrc;\nvarying vec2 v_texCoordMask;\n"
-                    "uniform sampler2D u_texture;\nuniform sampler2D u_mask;\nuniform vec2 u_size;\n"
-                    "void main() {\n  vec4 c = texture2D(u_texture, v_texCoordSrc);\n"
-                    "  vec4 m = texture2D(u_mask, v_texCoordMask);\n  float a = max(m.r, m.b);\n"
-                    "  if (m.r > 0.0 && m.b > 0.0) {\n    if (c.a == 0.0) {\n"
-                    "      c = texture2D(u_texture, v_texCoordSrc + vec2(0.0, -1.0) / u_size);\n"
-                    "      if (c.a == 0.0) { c = texture2D(u_texture, v_texCoordSrc + vec2(0.0, 1.0) / u_size); }\n"
-                    "      if (c.a == 0.0) { c = texture2D(u_texture, v_texCoordSrc + vec2(-1.0, 0.0) / u_size); }\n"
-                    "      if (c.a == 0.0) { c = texture2D(u_texture, v_texCoordSrc + vec2(1.0, 0.0) / u_size); }\n"
-                    "    }\n") +
+        std::string(
+            "precision highp float;\nvarying vec2 v_texCoordSrc;\nvarying vec2 v_texCoordMask;\n"
+            "uniform sampler2D u_texture;\nuniform sampler2D u_mask;\nuniform vec2 u_size;\n"
+            "void main() {\n  vec4 c = texture2D(u_texture, v_texCoordSrc);\n"
+            "  vec4 m = texture2D(u_mask, v_texCoordMask);\n  float a = max(m.r, m.b);\n"
+            "  if (m.r > 0.0 && m.b > 0.0) {\n    if (c.a == 0.0) {\n"
+            "      c = texture2D(u_texture, v_texCoordSrc + vec2(0.0, -1.0) / u_size);\n"
+            "      if (c.a == 0.0) { c = texture2D(u_texture, v_texCoordSrc + vec2(0.0, 1.0) / u_size); }\n"
+            "      if (c.a == 0.0) { c = texture2D(u_texture, v_texCoordSrc + vec2(-1.0, 0.0) / u_size); }\n"
+            "      if (c.a == 0.0) { c = texture2D(u_texture, v_texCoordSrc + vec2(1.0, 0.0) / u_size); }\n"
+            "    }\n") +
         (placedBlack ? "    c = c * a;\n" : "    c.a = c.a * a;\n") +
         "  }\n  gl_FragColor = c.a == 0.0 ? vec4(0.0) : c;\n}\n";
     return buildProgram(

@@ -25,7 +25,8 @@ bool GradationComposeShader::loadShader() {
         "varying vec2 v_texCoordDst;varying vec2 v_texCoordSel;\n"
         "void main() {\n  gl_Position = u_projection * u_matrix * vec4(a_position, 0.0, 1.0);\n"
         "  v_texCoordSrc = a_texCoordSrc;\n  v_texCoordDst = a_texCoordDst;\n  v_texCoordSel = a_texCoordSel;\n}\n",
-        "precision highp float;\nvarying vec2 v_texCoordSrc;\nvarying vec2 v_texCoordDst;\nvarying vec2 v_texCoordSel;\n"
+        "precision highp float;\nvarying vec2 v_texCoordSrc;\nvarying vec2 v_texCoordDst;\nvarying vec2 "
+        "v_texCoordSel;\n"
         "uniform sampler2D u_textureSrc;\nuniform sampler2D u_textureDst;\nuniform sampler2D u_textureSel;\n"
         "void main() {\n  vec4 src = texture2D(u_textureSrc, v_texCoordSrc);\n"
         "  float selA = texture2D(u_textureSel, v_texCoordSel).a;\n"

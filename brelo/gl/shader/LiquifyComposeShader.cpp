@@ -39,10 +39,11 @@ bool LiquifyComposeShader::loadShader() {
             "varying vec2 v_texCoord;\n"
             "void main() {\n  gl_Position = u_projection * u_matrix * vec4(a_position, 0.0, 1.0);\n"
             "  v_texCoord = a_texCoord;\n}\n";
-        const std::string fragment = "precision highp float;\nvarying vec2 v_texCoord;\nuniform vec2 u_size;\n"
-                                     "uniform vec2 u_resolution;\n" +
-                                     LiquifyDrawShader::writeEncodingFunctions(mapEncoding) +
-                                     "void main() {\n  gl_FragColor = toInner(floor(v_texCoord * u_size) + 0.5);\n}\n";
+        const std::string fragment =
+            "precision highp float;\nvarying vec2 v_texCoord;\nuniform vec2 u_size;\n"
+            "uniform vec2 u_resolution;\n" +
+            LiquifyDrawShader::writeEncodingFunctions(mapEncoding) +
+            "void main() {\n  gl_FragColor = toInner(floor(v_texCoord * u_size) + 0.5);\n}\n";
         return buildProgram(vertex, fragment, {"a_position", "a_texCoord"}, {"u_size", "u_resolution"});
     }
     const bool selection = getUsesSelection();
@@ -52,15 +53,17 @@ bool LiquifyComposeShader::loadShader() {
     if (selection) {
         vertex += "attribute vec2 a_texCoordSel;varying vec2 v_texCoordSel;";
     }
-    vertex += "\nvoid main() {\n  gl_Position = u_projection * u_matrix * vec4(a_position, 0.0, 1.0);\n"
-              "  v_texCoord = a_texCoord;\n  v_texCoordDst = a_texCoordDst;\n";
+    vertex +=
+        "\nvoid main() {\n  gl_Position = u_projection * u_matrix * vec4(a_position, 0.0, 1.0);\n"
+        "  v_texCoord = a_texCoord;\n  v_texCoordDst = a_texCoordDst;\n";
     if (selection) {
         vertex += "  v_texCoordSel = a_texCoordSel;\n";
     }
     vertex += "}\n";
-    std::string fragment = "precision highp float;\nvarying vec2 v_texCoord;\nvarying vec2 v_texCoordDst;\n"
-                           "uniform sampler2D u_texture;\nuniform sampler2D u_textureDst;\nuniform vec2 u_sizeDst;\n"
-                           "uniform float u_strength;\n";
+    std::string fragment =
+        "precision highp float;\nvarying vec2 v_texCoord;\nvarying vec2 v_texCoordDst;\n"
+        "uniform sampler2D u_texture;\nuniform sampler2D u_textureDst;\nuniform vec2 u_sizeDst;\n"
+        "uniform float u_strength;\n";
     if (positions) {
         fragment += "uniform vec2 u_size;\nuniform vec2 u_resolution;\n";
     }
@@ -68,9 +71,10 @@ bool LiquifyComposeShader::loadShader() {
         fragment += "varying vec2 v_texCoordSel;\nuniform sampler2D u_textureSel;\n";
     }
     fragment += LiquifyDrawShader::writeEncodingFunctions(mapEncoding);
-    fragment += "vec4 pickDst(vec2 offset) {\n  vec4 c = texture2D(u_textureDst, v_texCoordDst + offset / u_sizeDst);\n"
-                "  c.rgb *= c.a;\n  return c;\n}\n"
-                "void main() {\n  vec2 now = fromInner(floor(texture2D(u_texture, v_texCoord) * 255.0 + 0.5));\n";
+    fragment +=
+        "vec4 pickDst(vec2 offset) {\n  vec4 c = texture2D(u_textureDst, v_texCoordDst + offset / u_sizeDst);\n"
+        "  c.rgb *= c.a;\n  return c;\n}\n"
+        "void main() {\n  vec2 now = fromInner(floor(texture2D(u_texture, v_texCoord) * 255.0 + 0.5));\n";
     if (positions) {
         fragment += "  now -= floor(v_texCoord * u_size) + vec2(0.5);\n";
     }
@@ -78,13 +82,14 @@ bool LiquifyComposeShader::loadShader() {
     if (selection) {
         fragment += "  now *= texture2D(u_textureSel, v_texCoordSel).a;\n";
     }
-    fragment += "  vec2 r = fract(now);\n"
-                "  vec4 result = pickDst(floor(now)) * (1.0 - r.x) * (1.0 - r.y)"
-                " + pickDst(vec2(ceil(now.x), floor(now.y))) * r.x * (1.0 - r.y)"
-                " + pickDst(vec2(floor(now.x), ceil(now.y))) * (1.0 - r.x) * r.y"
-                " + pickDst(ceil(now)) * r.x * r.y;\n"
-                "  if (result.a == 0.0) {\n    gl_FragColor = vec4(1.0, 1.0, 1.0, 0.0);\n  } else {\n"
-                "    gl_FragColor = vec4(result.rgb / result.a, result.a);\n  }\n}\n";
+    fragment +=
+        "  vec2 r = fract(now);\n"
+        "  vec4 result = pickDst(floor(now)) * (1.0 - r.x) * (1.0 - r.y)"
+        " + pickDst(vec2(ceil(now.x), floor(now.y))) * r.x * (1.0 - r.y)"
+        " + pickDst(vec2(floor(now.x), ceil(now.y))) * (1.0 - r.x) * r.y"
+        " + pickDst(ceil(now)) * r.x * r.y;\n"
+        "  if (result.a == 0.0) {\n    gl_FragColor = vec4(1.0, 1.0, 1.0, 0.0);\n  } else {\n"
+        "    gl_FragColor = vec4(result.rgb / result.a, result.a);\n  }\n}\n";
     std::vector<const char*> attributes = {"a_position", "a_texCoord", "a_texCoordDst"};
     if (selection) {
         attributes.push_back("a_texCoordSel");

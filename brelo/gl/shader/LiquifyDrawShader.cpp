@@ -40,8 +40,7 @@ constexpr int32_t kUniformRadius = 2;
 constexpr int32_t kUniformCount = 3;
 constexpr int32_t kUniformResolution = 4;
 
-const char* const kSplitFunction =
-    "vec2 splitField(float f) {\n  return vec2(floor(f / 256.0), mod(f, 256.0));\n}\n";
+const char* const kSplitFunction = "vec2 splitField(float f) {\n  return vec2(floor(f / 256.0), mod(f, 256.0));\n}\n";
 
 // The two bytes of a 16-bit field.
 void putField(double field, uint8_t* high, uint8_t* low) {
@@ -103,7 +102,8 @@ std::string LiquifyDrawShader::writeEncodingFunctions(int32_t encoding) {
                    " step(4096.0, y)) - 1.0;\n"
                    "  return t >= 0.0 ? v : -v;\n}\n"
                    "vec2 fromInner(vec4 b) {\n"
-                   "  return vec2(fromComponent(256.0 * b.r + b.g - 32768.0), fromComponent(256.0 * b.b + b.a - 32768.0));\n"
+                   "  return vec2(fromComponent(256.0 * b.r + b.g - 32768.0), fromComponent(256.0 * b.b + b.a - "
+                   "32768.0));\n"
                    "}\n"
                    "float toComponent(float v) {\n"
                    "  float x = clamp(floor(log(abs(v) + 1.0) / 0.0002538532754766496942964 + 0.5), 0.0, 32767.0);\n"
@@ -123,22 +123,23 @@ std::string LiquifyDrawShader::writeEncodingFunctions(int32_t encoding) {
                    "  return vec4(splitField(f.x), splitField(f.y)) / 255.0;\n}\n";
         default:
             // No such encoding: the map passes through unchanged.
-            return s + "vec2 fromInner(vec4 b) {\n  return vec2(0.0);\n}\n"
-                       "vec4 toInner(vec2 v) {\n  return vec4(128.0, 0.0, 128.0, 0.0) / 255.0;\n}\n";
+            return s +
+                   "vec2 fromInner(vec4 b) {\n  return vec2(0.0);\n}\n"
+                   "vec4 toInner(vec2 v) {\n  return vec4(128.0, 0.0, 128.0, 0.0) / 255.0;\n}\n";
     }
 }
 
 int32_t LiquifyDrawShader::getMaxPointCount() const {
-    return std::min(GlState::getInstance()->getMaxFragmentUniformVectors() - kReservedUniformVectors,
-                    kMaxPointCount);
+    return std::min(GlState::getInstance()->getMaxFragmentUniformVectors() - kReservedUniformVectors, kMaxPointCount);
 }
 
 std::string LiquifyDrawShader::writeFragmentSource(int32_t pointCount) const {
     const int32_t kind = getShaderId().getKind();
     const bool positions = isPositionEncoding(mapEncoding);
     const std::string n = std::to_string(pointCount);
-    std::string s = "precision highp float;\nvarying vec2 v_texCoord;\nuniform sampler2D u_texture;\n"
-                    "uniform vec2 u_size;\nuniform float u_radius;\nuniform int u_count;\n";
+    std::string s =
+        "precision highp float;\nvarying vec2 v_texCoord;\nuniform sampler2D u_texture;\n"
+        "uniform vec2 u_size;\nuniform float u_radius;\nuniform int u_count;\n";
     if (positions) {
         s += "uniform vec2 u_resolution;\n";
     }
@@ -146,11 +147,14 @@ std::string LiquifyDrawShader::writeFragmentSource(int32_t pointCount) const {
     s += writeEncodingFunctions(mapEncoding);
     s += "vec2 readMap(vec2 coord) {\n  return fromInner(floor(texture2D(u_texture, coord) * 255.0 + 0.5));\n}\n";
     if (kind == kSmoothenKind) {
-        s += positions ? "vec2 pickVec(vec2 d) {\n  vec2 pt = clamp(v_texCoord * u_size + d, vec2(0.5), u_size - 0.5);\n"
-                         "  vec2 cp = floor(pt) + 0.5;\n  return readMap(cp / u_size) - cp;\n}\n"
-                       : "vec2 pickVec(vec2 d) {\n  return readMap(v_texCoord + d / u_size);\n}\n";
+        s += positions
+                 ? "vec2 pickVec(vec2 d) {\n  vec2 pt = clamp(v_texCoord * u_size + d, vec2(0.5), u_size - 0.5);\n"
+                   "  vec2 cp = floor(pt) + 0.5;\n  return readMap(cp / u_size) - cp;\n}\n"
+                 : "vec2 pickVec(vec2 d) {\n  return readMap(v_texCoord + d / u_size);\n}\n";
         s += "void main() {\n  vec2 crd = floor(v_texCoord * u_size) + vec2(0.5);\n  bool inner = false;\n"
-             "  for (int i = 0; i < " + n + "; ++i) {\n    if (i >= u_count) { break; }\n"
+             "  for (int i = 0; i < " +
+             n +
+             "; ++i) {\n    if (i >= u_count) { break; }\n"
              "    vec2 diff = crd - u_vec[i];\n    if (dot(diff, diff) < u_radius * u_radius) {\n"
              "      inner = true;\n      break;\n    }\n  }\n"
              "  vec2 result;\n  if (inner) {\n    vec2 sum = vec2(0.0);\n    float n = 0.0;\n"
@@ -243,8 +247,8 @@ void LiquifyDrawShader::drawArrays(int32_t mode, const Vector* positions, Textur
     setUniformFloat(kUniformRadius, radius, uniforms);
     // The program was written for the limit of its build; a later, smaller limit must not
     // address entries it does not have.
-    const int32_t slots = static_cast<int32_t>(getUniformLocationCount()) - kUniformCount - 1 -
-                          (isPositionEncoding(mapEncoding) ? 1 : 0);
+    const int32_t slots =
+        static_cast<int32_t>(getUniformLocationCount()) - kUniformCount - 1 - (isPositionEncoding(mapEncoding) ? 1 : 0);
     const int32_t used = std::max(0, std::min({pointCount, getMaxPointCount(), slots}));
     setUniformInt(kUniformCount, used, uniforms);
     int32_t next = kUniformCount + 1;
@@ -286,10 +290,10 @@ void LiquifyDrawShader::clearMap(int32_t encoding, Framebuffer* map) {
     Vector vertices[4];
     Vector texCoords[4];
     Texture::calculateVerticesAndCoordinates(area, size, vertices, texCoords, nullptr);
-    const uint64_t key = ShaderId(LiquifyComposeShader::kIdentityKind).getValue() |
-                         (static_cast<uint64_t>(encoding) << kEncodingShift);
-    auto* identity =
-        static_cast<LiquifyComposeShader*>(GlState::getInstance()->getShaderManager()->getShader(ShaderId::fromValue(key)));
+    const uint64_t key =
+        ShaderId(LiquifyComposeShader::kIdentityKind).getValue() | (static_cast<uint64_t>(encoding) << kEncodingShift);
+    auto* identity = static_cast<LiquifyComposeShader*>(
+        GlState::getInstance()->getShaderManager()->getShader(ShaderId::fromValue(key)));
     identity->drawIdentity(GlState::kModeTriangleStrip, vertices, texCoords, 4, &size);
 }
 

@@ -60,7 +60,9 @@ public:
     static uint32_t encodeVector(int32_t encoding, const Vector& pixel, const Vector& offset, const Vector& resolution,
                                  const Vector& size);
 
-    static bool isPositionEncoding(int32_t encoding) { return encoding == AbsolutePosition || encoding == ShiftedPosition; }
+    static bool isPositionEncoding(int32_t encoding) {
+        return encoding == AbsolutePosition || encoding == ShiftedPosition;
+    }
     static int32_t readEncoding(const ShaderId& id);
     // GLSL: "fromInner" (bytes to vector) and "toInner" (vector to channel values) of the
     // encoding; the position encodings read "u_resolution" and, shifted, "u_size".

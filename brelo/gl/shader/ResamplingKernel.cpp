@@ -30,9 +30,11 @@ const std::unordered_map<int32_t, std::string>& kernelSources() {
 }
 
 const std::unordered_map<int32_t, int32_t>& tapCounts() {
-    static const std::unordered_map<int32_t, int32_t> counts = {
-        {ResamplingKernel::kBilinear, 2}, {ResamplingKernel::kBicubic, 4}, {ResamplingKernel::kLanczos2, 4},
-        {ResamplingKernel::kLanczos3, 6}, {ResamplingKernel::kNone, 1}};
+    static const std::unordered_map<int32_t, int32_t> counts = {{ResamplingKernel::kBilinear, 2},
+                                                                {ResamplingKernel::kBicubic, 4},
+                                                                {ResamplingKernel::kLanczos2, 4},
+                                                                {ResamplingKernel::kLanczos3, 6},
+                                                                {ResamplingKernel::kNone, 1}};
     return counts;
 }
 

@@ -222,8 +222,8 @@ void unionProjectedCorners(const Vector3 corners[4], const Matrix4& m, Rectangle
 }
 
 void calculatePerspectiveDrawing(int32_t implement, const Rectangle& area, int32_t repeatMode, float scaleX,
-                                 float scaleY, float offsetX, float offsetY, const Vector& canvasSize,
-                                 Texture* source, Vector3 corners[4], Vector fragCoords[4], Matrix4* inverse) {
+                                 float scaleY, float offsetX, float offsetY, const Vector& canvasSize, Texture* source,
+                                 Vector3 corners[4], Vector fragCoords[4], Matrix4* inverse) {
     if (repeatMode == PerspectiveRepeatOff) {
         scaleX = 1.0f;
         scaleY = 1.0f;
@@ -287,8 +287,8 @@ void calculatePerspectiveDrawing(int32_t implement, const Rectangle& area, int32
                                         Vector(drawn.x + drawn.width, drawn.y + drawn.height)};
     for (int i = 0; i < 4; ++i) {
         const Vector& p = rectangleCorners[i];
-        corners[i] = Vector3(p.x * 2.0f / canvasSize.x - 1.0f, p.y * 2.0f / canvasSize.y - 1.0f,
-                             kPerspectiveCornerDepth);
+        corners[i] =
+            Vector3(p.x * 2.0f / canvasSize.x - 1.0f, p.y * 2.0f / canvasSize.y - 1.0f, kPerspectiveCornerDepth);
         fragCoords[i] = p;
     }
 }
@@ -305,7 +305,8 @@ String scalingMethodToString(int32_t method) {
         return ScalingImplementTable::getScalingMethodName(method);
     }
     return String(ScalingImplementTable::kMethodPrefix) +
-           String(String(ScalingImplementTable::kUnknownName).substr(String(ScalingImplementTable::kImplementPrefix).size()));
+           String(String(ScalingImplementTable::kUnknownName)
+                      .substr(String(ScalingImplementTable::kImplementPrefix).size()));
 }
 
 String perspectiveRepeatToString(int32_t mode) {

@@ -49,8 +49,8 @@ int32_t estimateResamplingSampleCount(int32_t implement, int32_t size, Vector& d
 // fragCoords: that rectangle in window pixels (origin top left); inverse: window pixels
 // to texels, projective.
 void calculatePerspectiveDrawing(int32_t implement, const Rectangle& area, int32_t repeatMode, float scaleX,
-                                 float scaleY, float offsetX, float offsetY, const Vector& canvasSize,
-                                 Texture* source, Vector3 corners[4], Vector fragCoords[4], Matrix4* inverse);
+                                 float scaleY, float offsetX, float offsetY, const Vector& canvasSize, Texture* source,
+                                 Vector3 corners[4], Vector fragCoords[4], Matrix4* inverse);
 void unionProjectedCorners(const Vector3 corners[4], const Matrix4& m, Rectangle& r);
 String scalingImplementToString(int32_t implement);
 String scalingMethodToString(int32_t method);

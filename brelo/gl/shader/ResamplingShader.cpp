@@ -272,8 +272,8 @@ std::string rectangleLoop(int32_t limit) {
 std::string writeGridSampling(int32_t side, bool horizon, const std::string& pullSetUp, bool pull) {
     const std::string n = glslIntText(side);
     std::string s = "vec4 resampCol() {\n" + pullSetUp + "  vec4 sum = vec4(0.0);\n  for (int i = 0; i < " +
-                    glslIntText(side * side) + "; ++i) {\n    int y = i / " + n + ";\n    int x = i - y * " + n + ";\n" +
-                    "    vec2 off = (vec2(float(x), float(y)) - " + glslFloatText((side - 1) / 2) + ") / " +
+                    glslIntText(side * side) + "; ++i) {\n    int y = i / " + n + ";\n    int x = i - y * " + n +
+                    ";\n" + "    vec2 off = (vec2(float(x), float(y)) - " + glslFloatText((side - 1) / 2) + ") / " +
                     glslFloatText(side) + ";\n";
     if (horizon) {
         s += "    vec4 h = u_invMat * vec4(v_fragCoord + off, 0.0, 1.0);\n    vec2 pos = h.xy / h.w;\n";
@@ -294,7 +294,8 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
         case kKindAreaAverage:
             return "vec4 resampCol() {\n  vec2 d = u_density;\n  vec2 pos = toTex(v_fragCoord);\n"
                    "  vec2 p0 = pos - d / 2.0;\n  vec2 p1 = pos + d / 2.0;\n  vec2 q0 = floor(p0);\n"
-                   "  vec2 q1 = ceil(p1);\n  vec2 range = q1 - q0;\n  int sx = int(range.x);\n  int sy = int(range.y);\n"
+                   "  vec2 q1 = ceil(p1);\n  vec2 range = q1 - q0;\n  int sx = int(range.x);\n  int sy = "
+                   "int(range.y);\n"
                    "  vec2 first = 1.0 - (p0 - q0);\n  vec2 last = 1.0 - (q1 - p1);\n"
                    "  vec4 sum = vec4(0.0);\n  float ws = 0.0;\n" +
                    rectangleLoop(kShortAxisLoopLimit) +
@@ -306,7 +307,8 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
             return "vec4 resampCol() {\n  vec2 d = u_density;\n  vec2 pos = toTex(v_fragCoord);\n"
                    "  float c = abs(cos(u_angle));\n  float s = abs(sin(u_angle));\n  float coef = 1.0 / max(c, s);\n"
                    "  vec2 p0 = pos - d * coef / 2.0;\n  vec2 p1 = pos + d * coef / 2.0;\n  vec2 q0 = floor(p0);\n"
-                   "  vec2 q1 = ceil(p1);\n  vec2 range = q1 - q0;\n  int sx = int(range.x);\n  int sy = int(range.y);\n"
+                   "  vec2 q1 = ceil(p1);\n  vec2 range = q1 - q0;\n  int sx = int(range.x);\n  int sy = "
+                   "int(range.y);\n"
                    "  vec4 sum = vec4(0.0);\n  float ws = 0.0;\n" +
                    rectangleLoop(kShortAxisLoopLimit) +
                    "    vec2 t = q0 + 0.5 + p;\n    vec2 diff = t - pos;\n"
@@ -335,18 +337,19 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
                    "  return sum / float(sx * sy);\n}\n";
         }
         case kKindKernelSupersampling:
-            return "vec4 resampCol() {\n  vec2 scale = ceil(u_density);\n  int sx = int(scale.x) * " + glslIntText(taps) +
-                   ";\n  int sy = int(scale.y) * " + glslIntText(taps) + ";\n  vec4 sum = vec4(0.0);\n" +
-                   rectangleLoop(kLongAxisLoopLimit) +
+            return "vec4 resampCol() {\n  vec2 scale = ceil(u_density);\n  int sx = int(scale.x) * " +
+                   glslIntText(taps) + ";\n  int sy = int(scale.y) * " + glslIntText(taps) +
+                   ";\n  vec4 sum = vec4(0.0);\n" + rectangleLoop(kLongAxisLoopLimit) +
                    "    vec2 off = (p - (vec2(float(sx), float(sy)) - 1.0) / 2.0) / scale;\n"
                    "    sum += intCol(toTex(v_fragCoord + off)) * kernel(off.x) * kernel(off.y) / scale.x / scale.y;\n"
                    "  }\n  return sum;\n}\n";
         case kKindAdaptive: {
             if (anisotropy) {
-                return writeGridSampling(5, false,
-                                         "  vec4 an = abs(v_anisotropy);\n"
-                                         "  float a = clamp(min(min(an.x, an.y), min(an.z, an.w)) * 2.0 - 1.0, 0.0, 1.0);\n",
-                                         true);
+                return writeGridSampling(
+                    5, false,
+                    "  vec4 an = abs(v_anisotropy);\n"
+                    "  float a = clamp(min(min(an.x, an.y), min(an.z, an.w)) * 2.0 - 1.0, 0.0, 1.0);\n",
+                    true);
             }
             if (perspective) {
                 return writeGridSampling(
@@ -365,8 +368,9 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
             const int32_t r = implement == kTwoLobeKernelImplement ? 2 : 3;
             const int32_t side = taps * r;
             return "vec4 resampCol() {\n  vec4 sum = vec4(0.0);\n  for (int i = 0; i < " + glslIntText(side * side) +
-                   "; ++i) {\n    int y = i / " + glslIntText(side) + ";\n    int x = i - y * " + glslIntText(side) + ";\n" +
-                   "    vec2 off = (vec2(float(x), float(y)) - " + glslFloatText(side - 1) + " / 2.0) / " + glslFloatText(r) +
+                   "; ++i) {\n    int y = i / " + glslIntText(side) + ";\n    int x = i - y * " + glslIntText(side) +
+                   ";\n" + "    vec2 off = (vec2(float(x), float(y)) - " + glslFloatText(side - 1) + " / 2.0) / " +
+                   glslFloatText(r) +
                    ";\n    sum += intCol(toTex(v_fragCoord + off)) * kernel(off.x) * kernel(off.y);\n  }\n" +
                    "  return sum / " + glslFloatText(r * r) + ";\n}\n";
         }
@@ -430,8 +434,7 @@ std::string ResamplingShader::writeFragmentSource() const {
     s += writeToTex(t.anisotropy, t.perspective);
     s += writePickCol(t.clipOutside, t.repeat, t.boxTexture, t.implement == kNearestImplement, t.premultiplied);
     const bool fixedBilinear = t.kernel == ResamplingKernel::kBilinear && t.interpolation == 1;
-    const bool kindCallsKernel = t.samplingKind == kKindKernelReduction ||
-                                 t.samplingKind == kKindKernelSupersampling ||
+    const bool kindCallsKernel = t.samplingKind == kKindKernelReduction || t.samplingKind == kKindKernelSupersampling ||
                                  t.samplingKind == kKindFixedKernelSupersampling;
     if (!fixedBilinear || kindCallsKernel) {
         s += ResamplingKernel::getSource(t.kernel);
@@ -590,8 +593,8 @@ void ResamplingShader::drawArrays(const BlendConfiguration& blend, int32_t mode,
 
 void ResamplingShader::drawPerspectiveArrays(const BlendConfiguration& blend, int32_t mode, const Vector3* positions,
                                              const Vector* fragCoords, const Matrix4& inverse, Texture* source,
-                                             const Vector& windowMinimum, const Vector& windowMaximum,
-                                             int32_t count, const Color& color) {
+                                             const Vector& windowMinimum, const Vector& windowMaximum, int32_t count,
+                                             const Color& color) {
     ShaderScope shaderScope(this);
     UniformVariableMap uniforms;
     setPerspectiveUniform(uniforms);
@@ -653,9 +656,9 @@ void ResamplingShader::drawMeshArrays(const BlendConfiguration& blend, int32_t m
     GlState::getInstance()->drawArrays(mode, count);
 }
 
-void ResamplingShader::calculateResamplingCoordinates(const Vector& viewportSize, Texture* source,
-                                                      const Matrix& model, const Matrix& inverseModel,
-                                                      const Vector unit[4], Vector fragCoords[4], Matrix* inverse) {
+void ResamplingShader::calculateResamplingCoordinates(const Vector& viewportSize, Texture* source, const Matrix& model,
+                                                      const Matrix& inverseModel, const Vector unit[4],
+                                                      Vector fragCoords[4], Matrix* inverse) {
     const Vector size = source->getTextureSize();
     Matrix s;
     s.scale(1.0f, -1.0f);
@@ -693,8 +696,8 @@ void ResamplingShader::drawTextureRectangle(const BlendConfiguration& blend, con
     MatrixStackScope matrixScope;
     state->getMatrixStack()->translate(rect.x, rect.y);
     state->getMatrixStack()->rotate(angle);
-    drawArrays(blend, GlState::kModeTriangleStrip, positions, fragCoords, inverse, source, Vector(1.0f, 1.0f), 0.0f,
-               4, color);
+    drawArrays(blend, GlState::kModeTriangleStrip, positions, fragCoords, inverse, source, Vector(1.0f, 1.0f), 0.0f, 4,
+               color);
 }
 
 }  // namespace brelo

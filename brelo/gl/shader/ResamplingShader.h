@@ -34,7 +34,9 @@ struct ResamplingKey {
     static constexpr uint64_t kDebugHalfAlpha = 1ULL << 43;
     static constexpr uint64_t kDebugMarkEmpty = 1ULL << 44;
 
-    static int32_t getImplement(uint64_t key) { return static_cast<int32_t>((key & kImplementMask) >> kImplementShift); }
+    static int32_t getImplement(uint64_t key) {
+        return static_cast<int32_t>((key & kImplementMask) >> kImplementShift);
+    }
     // The id of kind 30 with the given implementation and options.
     static uint64_t make(int32_t implement, uint64_t options);
 };
@@ -74,9 +76,9 @@ public:
                                const Color& color);
     // texCoords run 0 to 1 over the source; anisotropy is read only when the
     // implementation is not nearest neighbour.
-    void drawMeshArrays(const BlendConfiguration& blend, int32_t mode, const Vector* positions,
-                        const Vector* texCoords, const Vector4* anisotropy, Texture* source,
-                        const Vector& windowMinimum, const Vector& windowMaximum, int32_t count, const Color& color);
+    void drawMeshArrays(const BlendConfiguration& blend, int32_t mode, const Vector* positions, const Vector* texCoords,
+                        const Vector4* anisotropy, Texture* source, const Vector& windowMinimum,
+                        const Vector& windowMaximum, int32_t count, const Color& color);
     void drawTextureRectangle(const BlendConfiguration& blend, const Rectangle& rect, float angle, Texture* source,
                               const Color& color);
 
@@ -88,8 +90,8 @@ public:
     // Window coordinates (origin bottom left) of unit[4] mapped through the texture size
     // and model, and the matrix from window coordinates back to texels.
     static void calculateResamplingCoordinates(const Vector& viewportSize, Texture* source, const Matrix& model,
-                                               const Matrix& inverseModel, const Vector unit[4],
-                                               Vector fragCoords[4], Matrix* inverse);
+                                               const Matrix& inverseModel, const Vector unit[4], Vector fragCoords[4],
+                                               Matrix* inverse);
 
 private:
     struct Traits;
@@ -97,8 +99,8 @@ private:
     // Sets "u_size" and the box uniforms; answers the index of "u_texture".
     int32_t setSourceTextureUniforms(Texture* source, std::unique_ptr<BoxTextureScope>& boxScope,
                                      UniformVariableMap& uniforms);
-    void setWindowUniforms(int32_t index, Texture* source, const Vector& windowMinimum,
-                           const Vector& windowMaximum, UniformVariableMap& uniforms) const;
+    void setWindowUniforms(int32_t index, Texture* source, const Vector& windowMinimum, const Vector& windowMaximum,
+                           UniformVariableMap& uniforms) const;
     // The index after "u_invMat" and the optional density and angle uniforms.
     int32_t getWindowUniformIndex(int32_t textureIndex) const;
 };

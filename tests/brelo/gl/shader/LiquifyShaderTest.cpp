@@ -41,8 +41,7 @@ protected:
 
     Texture* texture(const Pixels& pixels, int side) {
         data.push_back(std::make_unique<Pixels>(pixels));
-        textures.push_back(
-            state->getTextureManager()->createPixelTexture(data.back()->data(), Vector(side, side)));
+        textures.push_back(state->getTextureManager()->createPixelTexture(data.back()->data(), Vector(side, side)));
         return textures.back().get();
     }
 
@@ -58,8 +57,8 @@ protected:
         const Vector resolution = LiquifyDrawShader::calculateResolution(encoding, kMapSize);
         for (int y = 0; y < kMapSide; ++y) {
             for (int x = 0; x < kMapSide; ++x) {
-                const Pixels p = bytesOf(LiquifyDrawShader::encodeVector(encoding, Vector(x, y), offset, resolution,
-                                                                         kMapSize));
+                const Pixels p =
+                    bytesOf(LiquifyDrawShader::encodeVector(encoding, Vector(x, y), offset, resolution, kMapSize));
                 map.insert(map.end(), p.begin(), p.end());
             }
         }
@@ -83,8 +82,8 @@ protected:
         Texture::calculateVerticesAndCoordinates(Rectangle(0.0f, 0.0f, kMapSide, kMapSide), kMapSize, vertices,
                                                  texCoords, nullptr);
         program<LiquifyDrawShader>(kind, encoding)
-            ->drawArrays(GlState::kModeTriangleStrip, vertices, source, texCoords, 4, &kMapSize, radius,
-                         points.data(), static_cast<int32_t>(points.size()));
+            ->drawArrays(GlState::kModeTriangleStrip, vertices, source, texCoords, 4, &kMapSize, radius, points.data(),
+                         static_cast<int32_t>(points.size()));
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return readBoundPixels(0, 0, kMapSide, kMapSide);
     }
@@ -177,8 +176,8 @@ TEST_F(LiquifyShaderTest, ComposeMovesTheImageByTheMapInEveryEncoding) {
     Texture* imageTexture = texture(image, kMapSide);
     Vector vertices[4];
     Vector texCoords[4];
-    Texture::calculateVerticesAndCoordinates(Rectangle(0.0f, 0.0f, kMapSide, kMapSide), kMapSize, vertices,
-                                             texCoords, nullptr);
+    Texture::calculateVerticesAndCoordinates(Rectangle(0.0f, 0.0f, kMapSide, kMapSide), kMapSize, vertices, texCoords,
+                                             nullptr);
     const int dx = 2;
     const int dy = -1;
     for (int encoding = 0; encoding <= 4; ++encoding) {
@@ -240,8 +239,8 @@ TEST_F(LiquifyShaderTest, SelectionScalesTheWarp) {
     Texture* map = texture(uniformMap(FixedPointOffset, Vector(-3.0f, 2.0f)), kMapSide);
     Vector vertices[4];
     Vector texCoords[4];
-    Texture::calculateVerticesAndCoordinates(Rectangle(0.0f, 0.0f, kMapSide, kMapSide), kMapSize, vertices,
-                                             texCoords, nullptr);
+    Texture::calculateVerticesAndCoordinates(Rectangle(0.0f, 0.0f, kMapSide, kMapSide), kMapSize, vertices, texCoords,
+                                             nullptr);
     Framebuffer* target = framebuffer();
     FramebufferScope scope(target);
     program<LiquifyComposeShader>(LiquifyComposeShader::kComposeKind, FixedPointOffset,
@@ -290,8 +289,7 @@ TEST_F(LiquifyShaderTest, StrokesMoveTheMapUnderTheirFalloff) {
     const Pixels dragged = drawStroke(LiquifyDrawShader::kDragKind, encoding, zero, radius, stroke);
     EXPECT_EQ(pixelOf(dragged, 8, 8), encoded(0.0f, -1.0f));
     EXPECT_EQ(pixelOf(dragged, 3, 8), encoded(0.0f, 0.0f));
-    const Pixels twoPoints =
-        drawStroke(LiquifyDrawShader::kDragKind, encoding, zero, radius, {stroke[0], stroke[1]});
+    const Pixels twoPoints = drawStroke(LiquifyDrawShader::kDragKind, encoding, zero, radius, {stroke[0], stroke[1]});
     EXPECT_EQ(twoPoints, zero);
 
     // Revert: twelve passes over one pixel bring it back to the zero offset, or to its own
@@ -302,8 +300,8 @@ TEST_F(LiquifyShaderTest, StrokesMoveTheMapUnderTheirFalloff) {
         const Pixels moved = uniformMap(mapEncoding, Vector(2.0f, -1.0f));
         const Pixels reverted = drawStroke(LiquifyDrawShader::kRevertKind, mapEncoding, moved, radius, revertPoints);
         const Vector resolution = LiquifyDrawShader::calculateResolution(mapEncoding, kMapSize);
-        EXPECT_EQ(pixelOf(reverted, 8, 8), bytesOf(LiquifyDrawShader::encodeVector(
-                                               mapEncoding, Vector(8, 8), Vector(), resolution, kMapSize)));
+        EXPECT_EQ(pixelOf(reverted, 8, 8),
+                  bytesOf(LiquifyDrawShader::encodeVector(mapEncoding, Vector(8, 8), Vector(), resolution, kMapSize)));
         EXPECT_EQ(pixelOf(reverted, 8, 13), pixelOf(moved, 8, 13));
     }
 }

@@ -94,12 +94,12 @@ TEST_F(ResamplingPlanningTest, MarginsExtentsAndSampleBudgets) {
         int expected;
     };
     const CountCase counts[] = {
-        {0, 64, Vector(3.0f, 3.0f), 1},          {1, 64, Vector(3.0f, 3.0f), 100},
-        {2, 4, Vector(1.5f, 3.0f), 3 * 6 * 4},   {5, 3, Vector(1.0f, 1.0f), 2 * 2 * 4},
-        {8, 2, Vector(5.5f, 1.0f), 4 * 5 * 3},   {22, 2, Vector(1.0f, 1.0f), 4 * 3 * 3},
-        {13, 3, Vector(9.0f, 9.0f), 9 * 9},      {17, 3, Vector(9.0f, 9.0f), 9 * 4},
-        {18, 5, Vector(0.3f, 0.3f), 25},         {10, 2, Vector(2.5f, 0.5f), 4 * 2 * 1},
-        {12, 2, Vector(7.0f, 7.0f), 4 * 3 * 3},  {23, 2, Vector(2.5f, 1.0f), 4 * 3 * 1},
+        {0, 64, Vector(3.0f, 3.0f), 1},         {1, 64, Vector(3.0f, 3.0f), 100},
+        {2, 4, Vector(1.5f, 3.0f), 3 * 6 * 4},  {5, 3, Vector(1.0f, 1.0f), 2 * 2 * 4},
+        {8, 2, Vector(5.5f, 1.0f), 4 * 5 * 3},  {22, 2, Vector(1.0f, 1.0f), 4 * 3 * 3},
+        {13, 3, Vector(9.0f, 9.0f), 9 * 9},     {17, 3, Vector(9.0f, 9.0f), 9 * 4},
+        {18, 5, Vector(0.3f, 0.3f), 25},        {10, 2, Vector(2.5f, 0.5f), 4 * 2 * 1},
+        {12, 2, Vector(7.0f, 7.0f), 4 * 3 * 3}, {23, 2, Vector(2.5f, 1.0f), 4 * 3 * 1},
     };
     for (const CountCase& c : counts) {
         SCOPED_TRACE(c.implement);
@@ -177,8 +177,9 @@ TEST_F(ResamplingPlanningTest, ProgramsDeclareOnlyTheUniformsTheyRead) {
     const std::string box = program(18, ResamplingKey::kBoxTexture)->writeFragmentSource();
     EXPECT_EQ(box.find("u_size"), std::string::npos);
     EXPECT_NE(box.find("u_boxPos"), std::string::npos);
-    const std::string tiled = program(18, ResamplingKey::kBoxTexture | ResamplingKey::kRepeat |
-                                              ResamplingKey::kClipOutside)->writeFragmentSource();
+    const std::string tiled =
+        program(18, ResamplingKey::kBoxTexture | ResamplingKey::kRepeat | ResamplingKey::kClipOutside)
+            ->writeFragmentSource();
     EXPECT_NE(tiled.find("uniform vec2 u_size;"), std::string::npos);
     EXPECT_NE(tiled.find("uniform vec2 u_clamp0;"), std::string::npos);
     // The fixed bilinear interpolation needs no kernel function; the kernel reductions do.

@@ -145,8 +145,8 @@ Rgba referenceSample(int implement, const SourceImage& src, const Matrix& invers
             const double y1 = pos[1] + density.y / 2.0;
             for (double ty = std::floor(y0); ty < y1; ty += 1.0) {
                 for (double tx = std::floor(x0); tx < x1; tx += 1.0) {
-                    const double w = (std::min(tx + 1.0, x1) - std::max(tx, x0)) *
-                                     (std::min(ty + 1.0, y1) - std::max(ty, y0));
+                    const double w =
+                        (std::min(tx + 1.0, x1) - std::max(tx, x0)) * (std::min(ty + 1.0, y1) - std::max(ty, y0));
                     accumulate(sum, src.pick(tx + 0.5, ty + 0.5), w);
                     weights += w;
                 }
@@ -157,8 +157,8 @@ Rgba referenceSample(int implement, const SourceImage& src, const Matrix& invers
             const double reach = taps / 2;
             for (double ty = std::floor(pos[1] - reach * density.y); ty < std::ceil(pos[1] + reach * density.y);
                  ty += 1.0) {
-                for (double tx = std::floor(pos[0] - reach * density.x);
-                     tx < std::ceil(pos[0] + reach * density.x); tx += 1.0) {
+                for (double tx = std::floor(pos[0] - reach * density.x); tx < std::ceil(pos[0] + reach * density.x);
+                     tx += 1.0) {
                     const double w = kernelValue(info.kernel, (tx + 0.5 - pos[0]) / density.x) *
                                      kernelValue(info.kernel, (ty + 0.5 - pos[1]) / density.y);
                     accumulate(sum, src.pick(tx + 0.5, ty + 0.5), w);
@@ -224,15 +224,16 @@ protected:
     // Draws the source scaled by factor and moved by offset (drawing coordinates), with the
     // coordinates the transform tool would compute; returns the inverse for the reference.
     Matrix drawScaled(ResamplingShader* program, Texture* source, float factor, const Vector& offset,
-                      const BlendConfiguration& blend = BlendConfiguration(), const Color& color = Color(255, 255, 255, 255)) {
+                      const BlendConfiguration& blend = BlendConfiguration(),
+                      const Color& color = Color(255, 255, 255, 255)) {
         Matrix model;
         model.scale(factor, factor);
         model.translate(offset.x, offset.y);
         const Vector unit[4] = {Vector(0.0f, 1.0f), Vector(1.0f, 1.0f), Vector(0.0f, 0.0f), Vector(1.0f, 0.0f)};
         Vector fragCoords[4];
         Matrix inverse;
-        ResamplingShader::calculateResamplingCoordinates(Vector(kSide, kSide), source, model, model.getInverse(),
-                                                         unit, fragCoords, &inverse);
+        ResamplingShader::calculateResamplingCoordinates(Vector(kSide, kSide), source, model, model.getInverse(), unit,
+                                                         fragCoords, &inverse);
         const float extent = kSourceSide * factor;
         const std::vector<Vector> positions = quad(offset.x, offset.y, extent, extent);
         const float density = 1.0f / factor;
@@ -296,9 +297,9 @@ TEST_F(ResamplingShaderTest, EveryScalingMethodMatchesItsFilterWhenReducingAndEn
         const float factor = enlarging ? 37.0f / 16.0f : 7.0f / 16.0f;
         for (int method = ScalingMethodAveragePixel; method <= ScalingMethodNearestNeighbor; ++method) {
             const int implement = selectScalingImplement(method, enlarging, false);
-            SCOPED_TRACE(testing::Message() << scalingMethodToString(method).toUtf8() << " as "
-                                            << scalingImplementToString(implement).toUtf8()
-                                            << (enlarging ? " enlarging" : " reducing"));
+            SCOPED_TRACE(testing::Message()
+                         << scalingMethodToString(method).toUtf8() << " as "
+                         << scalingImplementToString(implement).toUtf8() << (enlarging ? " enlarging" : " reducing"));
             glClear(GL_COLOR_BUFFER_BIT);
             const Matrix inverse = drawScaled(shader(implement, 0), source, factor, offset);
             ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -353,14 +354,14 @@ TEST_F(ResamplingShaderTest, OptionsShapeTheOutput) {
         const Vector unit[4] = {Vector(0.0f, 1.0f), Vector(1.0f, 1.0f), Vector(0.0f, 0.0f), Vector(1.0f, 0.0f)};
         Vector fragCoords[4];
         Matrix inverse;
-        ResamplingShader::calculateResamplingCoordinates(Vector(kSide, kSide), source, model, model.getInverse(),
-                                                         unit, fragCoords, &inverse);
+        ResamplingShader::calculateResamplingCoordinates(Vector(kSide, kSide), source, model, model.getInverse(), unit,
+                                                         fragCoords, &inverse);
         // The whole window, with fragment coordinates extended by the same affine mapping.
         const std::vector<Vector> positions = quad(0.0f, 0.0f, kSide, kSide);
         const Vector windowCorners[4] = {Vector(0.0f, kSide), Vector(kSide, kSide), Vector(0.0f, 0.0f),
                                          Vector(kSide, 0.0f)};
-        program->drawArrays(BlendConfiguration(), GlState::kModeTriangleStrip, positions.data(), windowCorners,
-                            inverse, source, Vector(1.0f, 1.0f), 0.0f, 4, tint);
+        program->drawArrays(BlendConfiguration(), GlState::kModeTriangleStrip, positions.data(), windowCorners, inverse,
+                            source, Vector(1.0f, 1.0f), 0.0f, 4, tint);
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         const Pixels drawn = readBoundPixels(0, 0, kSide, kSide);
         for (int gy = 0; gy < kSide; gy += 3) {
@@ -384,8 +385,8 @@ TEST_F(ResamplingShaderTest, OptionsShapeTheOutput) {
                 } else if ((c.options & ResamplingKey::kPremultiplied) != 0) {
                     expected = clipped ? Pixels{0, 0, 0, 0} : Pixels(texel, texel + 4);
                 } else if (clipped || texel[3] == 0) {
-                    expected = (c.options & ResamplingKey::kDebugMarkEmpty) != 0 ? Pixels{0, 255, 0, 128}
-                                                                                : Pixels{0, 0, 0, 0};
+                    expected =
+                        (c.options & ResamplingKey::kDebugMarkEmpty) != 0 ? Pixels{0, 255, 0, 128} : Pixels{0, 0, 0, 0};
                 } else {
                     expected = Pixels(texel, texel + 4);
                     if ((c.options & ResamplingKey::kTintColor) != 0) {
@@ -402,7 +403,6 @@ TEST_F(ResamplingShaderTest, OptionsShapeTheOutput) {
         }
     }
 }
-
 
 // The canvas draw of the layer manager: the texture fills the rectangle, filtered by the
 // bilinear enlargement, its opacity below 255 given as the tint on all four channels.
@@ -490,8 +490,8 @@ TEST_F(PerspectiveResamplingTest, PlanningMapsThePlaneCornersToTheTextureCorners
     Vector3 corners[4] = {plane[0], plane[1], plane[2], plane[3]};
     Vector fragCoords[4];
     Matrix4 inverse;
-    calculatePerspectiveDrawing(0, Rectangle(), PerspectiveRepeatOff, 3.0f, 3.0f, 0.5f, 0.5f,
-                                Vector(kCanvas, kCanvas), source, corners, fragCoords, &inverse);
+    calculatePerspectiveDrawing(0, Rectangle(), PerspectiveRepeatOff, 3.0f, 3.0f, 0.5f, 0.5f, Vector(kCanvas, kCanvas),
+                                source, corners, fragCoords, &inverse);
     const Vector window[4] = {Vector(12.0f, 16.0f), Vector(20.0f, 16.0f), Vector(8.0f, 24.0f), Vector(24.0f, 24.0f)};
     const Vector texel[4] = {Vector(0.0f, 16.0f), Vector(16.0f, 16.0f), Vector(0.0f, 0.0f), Vector(16.0f, 0.0f)};
     for (int i = 0; i < 4; ++i) {
@@ -522,9 +522,9 @@ TEST_F(PerspectiveResamplingTest, DrawsTheClippedPlaneAndTheTiledPlaneUpToTheHor
         uint64_t options;
         int repeatMode;
     };
-    const Case cases[] = {{"off", ResamplingKey::kClipOutside, PerspectiveRepeatOff},
-                          {"horizon", ResamplingKey::kRepeat | ResamplingKey::kRepeatToHorizon,
-                           PerspectiveRepeatHorizon}};
+    const Case cases[] = {
+        {"off", ResamplingKey::kClipOutside, PerspectiveRepeatOff},
+        {"horizon", ResamplingKey::kRepeat | ResamplingKey::kRepeatToHorizon, PerspectiveRepeatHorizon}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -575,9 +575,8 @@ TEST_F(ResamplingShaderTest, MeshDrawScalesNormalisedCoordinatesToTexels) {
     const std::vector<Vector> texCoords = {Vector(0.0f, 0.0f), Vector(1.0f, 0.0f), Vector(0.0f, 1.0f),
                                            Vector(1.0f, 1.0f)};
     // Nearest neighbour binds no anisotropy array, so none is given.
-    shader(0, 0)->drawMeshArrays(BlendConfiguration(), GlState::kModeTriangleStrip, positions.data(),
-                                 texCoords.data(), nullptr, source, Vector(0.0f, 0.0f), Vector(1.0f, 1.0f), 4,
-                                 Color(255, 255, 255, 255));
+    shader(0, 0)->drawMeshArrays(BlendConfiguration(), GlState::kModeTriangleStrip, positions.data(), texCoords.data(),
+                                 nullptr, source, Vector(0.0f, 0.0f), Vector(1.0f, 1.0f), 4, Color(255, 255, 255, 255));
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     for (int y = 0; y < 32; y += 3) {
         for (int x = 0; x < 32; x += 3) {

@@ -67,8 +67,7 @@ protected:
     // Pixel (x, y) of a texture is read back at window pixel (x, y): the coordinates run
     // with the window rows.
     const std::vector<Vector> area = quad(0.0f, 0.0f, kLayerSide, kLayerSide);
-    const std::vector<Vector> coords = {Vector(0.0f, 1.0f), Vector(1.0f, 1.0f), Vector(0.0f, 0.0f),
-                                        Vector(1.0f, 0.0f)};
+    const std::vector<Vector> coords = {Vector(0.0f, 1.0f), Vector(1.0f, 1.0f), Vector(0.0f, 0.0f), Vector(1.0f, 0.0f)};
     std::unique_ptr<ViewPortScope> viewport;
     std::vector<std::unique_ptr<Pixels>> data;
     std::vector<std::unique_ptr<Texture>> textures;
@@ -89,8 +88,8 @@ TEST_F(SpecialComposeShaderTest, PatternInkDarkensTheDestinationInEveryMode) {
         }
     }
     TextureManager* manager = state->getTextureManager();
-    const int atlasIndex = ShaderManager::kFirstPatternTextureIndex +
-                           ShaderManager::kPatternTexturesPerKind * patternKind + patternSize;
+    const int atlasIndex =
+        ShaderManager::kFirstPatternTextureIndex + ShaderManager::kPatternTexturesPerKind * patternKind + patternSize;
     auto atlas = std::make_unique<Texture>(manager, atlasIndex, atlasPixels.data(), Vector(kAtlasSide, kAtlasSide));
     manager->registerTexture(atlas.get());
 
@@ -126,20 +125,18 @@ TEST_F(SpecialComposeShaderTest, PatternInkDarkensTheDestinationInEveryMode) {
         {"selection, alpha locked", ComposeKey::kUseSelection | ComposeKey::kIsAlphaLocked},
         {"transparent destination", ComposeKey::kTransparentDestination},
         {"transparent destination, selection", ComposeKey::kTransparentDestination | ComposeKey::kUseSelection},
-        {"all three",
-         ComposeKey::kTransparentDestination | ComposeKey::kUseSelection | ComposeKey::kIsAlphaLocked},
+        {"all three", ComposeKey::kTransparentDestination | ComposeKey::kUseSelection | ComposeKey::kIsAlphaLocked},
         {"alpha locked", ComposeKey::kIsAlphaLocked},
         {"alpha locked, transparent destination", ComposeKey::kIsAlphaLocked | ComposeKey::kTransparentDestination},
     };
     int orientation = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << ", orientation " << orientation);
-        const uint64_t key = (static_cast<uint64_t>(patternKind) << ComposePatternShader::kPatternKindShift) |
-                             (static_cast<uint64_t>(patternSize) << ComposePatternShader::kPatternSizeShift) |
-                             ComposeKey::kPattern |
-                             (static_cast<uint64_t>(ComposeKey::kNoDrawing) << ComposeKey::kDrawingBlendTypeShift) |
-                             (static_cast<uint64_t>(orientation) << ComposePatternShader::kOrientationShift) |
-                             c.options;
+        const uint64_t key =
+            (static_cast<uint64_t>(patternKind) << ComposePatternShader::kPatternKindShift) |
+            (static_cast<uint64_t>(patternSize) << ComposePatternShader::kPatternSizeShift) | ComposeKey::kPattern |
+            (static_cast<uint64_t>(ComposeKey::kNoDrawing) << ComposeKey::kDrawingBlendTypeShift) |
+            (static_cast<uint64_t>(orientation) << ComposePatternShader::kOrientationShift) | c.options;
         auto* shader = static_cast<ComposePatternShader*>(state->getComposeShader(ShaderId::fromValue(key)));
         ASSERT_EQ(shader->getPatternTexture(), atlas.get());
         EXPECT_EQ(shader->getShaderName().rfind("ComposePatternShader(", 0), 0U);
@@ -309,8 +306,8 @@ TEST_F(SpecialComposeShaderTest, CopyComposePaintsTheMovedAndTurnedReference) {
                     ry = kLayerSide - 1 - y;
                 }
                 const bool inside = rx >= 0 && ry >= 0 && rx < kLayerSide && ry < kLayerSide;
-                const Pixels base = c.kind == CopyComposeShader::kSelfKind ? pixelOf(reference, kLayerSide, x, y)
-                                                                           : destinationPixel;
+                const Pixels base =
+                    c.kind == CopyComposeShader::kSelfKind ? pixelOf(reference, kLayerSide, x, y) : destinationPixel;
                 Pixels expected = base;
                 if (inside && !c.selection) {
                     const double a = mask[static_cast<size_t>((y * kLayerSide + x) * 4 + 3)] / 255.0;
@@ -385,8 +382,8 @@ TEST_F(SpecialComposeShaderTest, FoldFillMarksFacesAndFillsOverlapsFromNeighbour
     EXPECT_EQ(pixelOf(filled, kLayerSide, 6, 5), (Pixels{0, 0, 0, 0}));
 
     // Premultiplied layers scale the colour with the alpha.
-    auto* premultiplied = static_cast<ExpandRgbComposeShader*>(state->getShaderManager()->getShader(
-        ShaderId::fromValue(ShaderId(ExpandRgbComposeShader::kFillKind).getValue() | ExpandRgbComposeShader::kPlacedBlack)));
+    auto* premultiplied = static_cast<ExpandRgbComposeShader*>(state->getShaderManager()->getShader(ShaderId::fromValue(
+        ShaderId(ExpandRgbComposeShader::kFillKind).getValue() | ExpandRgbComposeShader::kPlacedBlack)));
     glClear(GL_COLOR_BUFFER_BIT);
     premultiplied->drawArrays(GlState::kModeTriangleStrip, area.data(), imageTexture, coords.data(), maskTexture,
                               coords.data(), 4);
@@ -418,8 +415,8 @@ TEST_F(OnePixelComposeTest, GradationComposeMixesThroughTheSelection) {
         Texture* source = pixelTexture(c.source);
         Texture* destination = pixelTexture(c.destination);
         Texture* selection = pixelTexture({0, 0, 0, c.selection});
-        shader->drawArrays(GlState::kModeTriangleStrip, area.data(), source, coords.data(), destination,
-                           coords.data(), selection, coords.data(), 4);
+        shader->drawArrays(GlState::kModeTriangleStrip, area.data(), source, coords.data(), destination, coords.data(),
+                           selection, coords.data(), 4);
         EXPECT_TRUE(pixelsNear(readBoundPixels(0, 0, 1, 1), c.expected, 1, 2));
     }
 }
@@ -452,9 +449,10 @@ TEST_F(OnePixelComposeTest, ClippingGradationKeepsTheAlphaShape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.colorForm << " " << testing::PrintToString(c.texel));
-        const uint64_t key =
-            ShaderId(ClippingGradationShader::kKind).getValue() | (c.colorForm << ClippingGradationShader::kColorFormShift);
-        auto* shader = static_cast<ClippingGradationShader*>(state->getShaderManager()->getShader(ShaderId::fromValue(key)));
+        const uint64_t key = ShaderId(ClippingGradationShader::kKind).getValue() |
+                             (c.colorForm << ClippingGradationShader::kColorFormShift);
+        auto* shader =
+            static_cast<ClippingGradationShader*>(state->getShaderManager()->getShader(ShaderId::fromValue(key)));
         EXPECT_EQ(shader->getIsStraightColor(), c.colorForm == 1);
         shader->drawArrays(GlState::kModeTriangleStrip, pixelTexture(c.texel), area.data(), coords.data(), half, start,
                            end, 0.5f, 4);
