@@ -31,7 +31,7 @@ namespace {
 
 constexpr int32_t kNearestImplement = static_cast<int32_t>(ScalingImplement::NearestNeighbor);
 constexpr int32_t kOversamplingImplement = static_cast<int32_t>(ScalingImplement::AveragePixelOversampling);
-constexpr int32_t kTwoLobeKernelImplement = static_cast<int32_t>(ScalingImplement::Lanczos3LowQuality);
+constexpr int32_t kTwoSamplesPerPixelImplement = static_cast<int32_t>(ScalingImplement::Lanczos3LowQuality);
 
 // Sampling kinds (which "resampCol" the program gets).
 constexpr int32_t kKindAreaAverage = 0;
@@ -56,6 +56,8 @@ constexpr int32_t kFormOversampling = 3;
 constexpr int32_t kShortAxisLoopLimit = 9;
 constexpr int32_t kLongAxisLoopLimit = 24;
 constexpr int32_t kOversamplingSide = 30;
+// A footprint as wide as the density limit also touches a partly covered texel at each end.
+constexpr int32_t kFootprintOverhang = 2;
 
 std::string glslFloatText(int32_t value) { return std::to_string(value) + ".0"; }
 
@@ -298,7 +300,7 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
                    "int(range.y);\n"
                    "  vec2 first = 1.0 - (p0 - q0);\n  vec2 last = 1.0 - (q1 - p1);\n"
                    "  vec4 sum = vec4(0.0);\n  float ws = 0.0;\n" +
-                   rectangleLoop(kShortAxisLoopLimit) +
+                   rectangleLoop(kShortAxisLoopLimit + kFootprintOverhang) +
                    "    vec2 f0 = step(0.0, -p);\n    vec2 f1 = step(range - 1.0, p);\n"
                    "    vec2 w = f0 * first + f1 * last + (1.0 - f0) * (1.0 - f1);\n"
                    "    sum += intCol(q0 + 0.5 + p) * w.x * w.y;\n    ws += w.x * w.y;\n  }\n"
@@ -310,7 +312,7 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
                    "  vec2 q1 = ceil(p1);\n  vec2 range = q1 - q0;\n  int sx = int(range.x);\n  int sy = "
                    "int(range.y);\n"
                    "  vec4 sum = vec4(0.0);\n  float ws = 0.0;\n" +
-                   rectangleLoop(kShortAxisLoopLimit) +
+                   rectangleLoop(kShortAxisLoopLimit + kFootprintOverhang) +
                    "    vec2 t = q0 + 0.5 + p;\n    vec2 diff = t - pos;\n"
                    "    diff = vec2(c * diff.x - s * diff.y, s * diff.x + c * diff.y);\n"
                    "    vec2 w = clamp((d + 1.0) / 2.0 - abs(diff), 0.0, 1.0);\n"
@@ -323,7 +325,7 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
                    ");\n  vec2 q0 = floor(pos - wid * d);\n  vec2 q1 = ceil(pos + wid * d);\n"
                    "  vec2 range = q1 - q0;\n  int sx = int(range.x);\n  int sy = int(range.y);\n"
                    "  vec4 sum = vec4(0.0);\n  float ws = 0.0;\n" +
-                   rectangleLoop(kLongAxisLoopLimit) +
+                   rectangleLoop(kLongAxisLoopLimit + kFootprintOverhang) +
                    "    vec2 t = q0 + 0.5 + p;\n    vec2 diff = (t - pos) / d;\n"
                    "    float w = kernel(diff.x) * kernel(diff.y);\n    sum += intCol(t) * w;\n    ws += w;\n  }\n"
                    "  if (ws > 0.0) { sum /= ws; }\n  return sum;\n}\n";
@@ -365,7 +367,7 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
         case kKindSupersampling3x3:
             return writeGridSampling(3, horizon, "", false);
         case kKindFixedKernelSupersampling: {
-            const int32_t r = implement == kTwoLobeKernelImplement ? 2 : 3;
+            const int32_t r = implement == kTwoSamplesPerPixelImplement ? 2 : 3;
             const int32_t side = taps * r;
             return "vec4 resampCol() {\n  vec4 sum = vec4(0.0);\n  for (int i = 0; i < " + glslIntText(side * side) +
                    "; ++i) {\n    int y = i / " + glslIntText(side) + ";\n    int x = i - y * " + glslIntText(side) +

@@ -47,13 +47,13 @@ struct SourceImage {
     }
 };
 
-SourceImage patternImage() {
-    SourceImage image{kSourceSide, kSourceSide, Pixels(static_cast<size_t>(kSourceSide) * kSourceSide * 4)};
-    for (int y = 0; y < kSourceSide; ++y) {
-        for (int x = 0; x < kSourceSide; ++x) {
-            uint8_t* p = &image.pixels[static_cast<size_t>((y * kSourceSide + x) * 4)];
-            p[0] = static_cast<uint8_t>(x * 16 + 8);
-            p[1] = static_cast<uint8_t>(255 - y * 15);
+SourceImage patternImage(int side = kSourceSide) {
+    SourceImage image{side, side, Pixels(static_cast<size_t>(side) * side * 4)};
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = &image.pixels[static_cast<size_t>((y * side + x) * 4)];
+            p[0] = static_cast<uint8_t>((x * 16 + 8) % 256);
+            p[1] = static_cast<uint8_t>(255 - (y * 15) % 256);
             p[2] = static_cast<uint8_t>((x * y * 37) % 256);
             p[3] = static_cast<uint8_t>(80 + ((x + 2 * y) % 4) * 55);
             if ((x == 5 && y == 9) || (x == 11 && y == 3)) {
@@ -234,7 +234,7 @@ protected:
         Matrix inverse;
         ResamplingShader::calculateResamplingCoordinates(Vector(kSide, kSide), source, model, model.getInverse(), unit,
                                                          fragCoords, &inverse);
-        const float extent = kSourceSide * factor;
+        const float extent = source->getTextureSize().x * factor;
         const std::vector<Vector> positions = quad(offset.x, offset.y, extent, extent);
         const float density = 1.0f / factor;
         program->drawArrays(blend, GlState::kModeTriangleStrip, positions.data(), fragCoords, inverse, source,
@@ -248,8 +248,8 @@ protected:
 
 // Window pixels (origin bottom left) whose centres lie inside the drawn square, clear of its edges.
 template <typename Visit>
-void forEachInnerPixel(float factor, const Vector& offset, Visit visit) {
-    const float extent = kSourceSide * factor;
+void forEachInnerPixel(float factor, const Vector& offset, Visit visit, int sourceSide = kSourceSide) {
+    const float extent = sourceSide * factor;
     for (int gy = 0; gy < kSide; ++gy) {
         for (int gx = 0; gx < kSide; ++gx) {
             const float dx = gx + 0.5f;
@@ -322,6 +322,31 @@ TEST_F(ResamplingShaderTest, EveryScalingMethodMatchesItsFilterWhenReducingAndEn
             EXPECT_GT(compared, 30);
         }
     }
+}
+
+// At the largest density the planning allows, the area average still covers the whole
+// footprint, partly covered texels at both ends included.
+TEST_F(ResamplingShaderTest, AreaAverageCoversTheWholeFootprintAtTheDensityLimit) {
+    constexpr int kLargeSide = 64;
+    const SourceImage image = patternImage(kLargeSide);
+    Texture* source = texture(image);
+    const float factor = 1.0f / 8.6f;
+    const Vector offset(0.37f, 0.21f);
+    const Matrix inverse = drawScaled(shader(2, 0), source, factor, offset);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const Pixels drawn = readBoundPixels(0, 0, kSide, kSide);
+    int compared = 0;
+    forEachInnerPixel(
+        factor, offset,
+        [&](int gx, int gy) {
+            const Pixels expected = toStraightBytes(
+                referenceSample(2, image, inverse, Vector(8.6f, 8.6f), gx + 0.5, gy + 0.5));
+            const Pixels actual(drawn.begin() + (gy * kSide + gx) * 4, drawn.begin() + (gy * kSide + gx) * 4 + 4);
+            ASSERT_TRUE(pixelsNear(actual, expected, 1, 2)) << "window pixel " << gx << ", " << gy;
+            ++compared;
+        },
+        kLargeSide);
+    EXPECT_GE(compared, 36);
 }
 
 // Nearest sampling unscaled at (8, 8) over the whole window, so that every option meets
