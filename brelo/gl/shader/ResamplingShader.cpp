@@ -334,8 +334,12 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
             return "vec4 resampCol(vec2 dens) {\n  int sx = int(dens.x);\n  int sy = int(dens.y);\n"
                    "  vec4 sum = vec4(0.0);\n" +
                    rectangleLoop(limit) +
-                   "    vec2 off = (p - (vec2(float(sx), float(sy)) - 1.0) / 2.0) / dens;\n"
-                   "    sum += intCol(toTex(v_fragCoord + off));\n  }\n"
+                   "    vec2 off = (p - (vec2(float(sx), float(sy)) - 1.0) / 2.0) / dens;\n" +
+                   // Beyond the horizon the division by a negative w would fold the plane
+                   // back into the sky; those samples count as transparent.
+                   (horizon ? "    vec4 h = u_invMat * vec4(v_fragCoord + off, 0.0, 1.0);\n"
+                              "    sum += intCol(h.xy / h.w) * step(0.0, h.w);\n  }\n"
+                            : "    sum += intCol(toTex(v_fragCoord + off));\n  }\n") +
                    "  return sum / float(sx * sy);\n}\n";
         }
         case kKindKernelSupersampling:
@@ -379,12 +383,15 @@ std::string writeResampCol(int32_t kind, int32_t implement, int32_t taps, int32_
         case kKindInnerAverage:
         case kKindInnerAverageMarked: {
             const std::string limit = glslIntText(kLongAxisLoopLimit);
-            return "float crossOf(vec2 a, vec2 b) { return a.x * b.y - a.y * b.x; }\n"
+            return std::string("float crossOf(vec2 a, vec2 b) { return a.x * b.y - a.y * b.x; }\n"
                    "bool isInner(vec2 p, vec2 a, vec2 b, vec2 c, vec2 d) {\n"
                    "  bool pred0 = crossOf(p - b, a - b) < 0.0;\n  bool pred1 = crossOf(p - d, b - d) < 0.0;\n"
                    "  bool pred2 = crossOf(p - c, d - c) < 0.0;\n  bool pred3 = crossOf(p - a, c - a) < 0.0;\n"
                    "  return pred0 == pred1 && pred1 == pred2 && pred2 == pred3;\n}\n"
-                   "vec4 resampCol() {\n  vec2 v = v_fragCoord;\n  vec2 q0 = toTex(floor(v));\n"
+                   "vec4 resampCol() {\n") +
+                   // A pixel beyond the horizon would gather the plane folded back into the sky.
+                   (horizon ? "  if ((u_invMat * vec4(v_fragCoord, 0.0, 1.0)).w < 0.0) { return vec4(0.0); }\n" : "") +
+                   "  vec2 v = v_fragCoord;\n  vec2 q0 = toTex(floor(v));\n"
                    "  vec2 q1 = toTex(vec2(ceil(v.x), floor(v.y)));\n  vec2 q2 = toTex(vec2(floor(v.x), ceil(v.y)));\n"
                    "  vec2 q3 = toTex(ceil(v));\n  vec2 lo = floor(min(min(q0, q1), min(q2, q3)) - 0.5) + 0.5;\n"
                    "  vec2 hi = ceil(max(max(q0, q1), max(q2, q3)) - 0.5) + 0.5;\n"

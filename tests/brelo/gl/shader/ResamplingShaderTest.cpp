@@ -593,6 +593,58 @@ TEST_F(PerspectiveResamplingTest, DrawsTheClippedPlaneAndTheTiledPlaneUpToTheHor
     }
 }
 
+// Every implementation a perspective caller may ask for, in the clipped, windowed and
+// horizon forms: the programs build, draw without a GL error, paint the plane, and leave
+// the area beyond the horizon transparent.
+TEST_F(PerspectiveResamplingTest, EveryPerspectiveFormBuildsAndLeavesTheSkyEmpty) {
+    const SourceImage image = patternImage();
+    Texture* source = texture(image);
+    struct Form {
+        const char* name;
+        uint64_t options;
+        int repeatMode;
+    };
+    const Form forms[] = {
+        {"off", ResamplingKey::kClipOutside, PerspectiveRepeatOff},
+        {"inner", ResamplingKey::kClipOutside | ResamplingKey::kRepeat, PerspectiveRepeatInner},
+        {"horizon", ResamplingKey::kRepeat | ResamplingKey::kRepeatToHorizon, PerspectiveRepeatHorizon},
+    };
+    const int side = static_cast<int>(kCanvas);
+    for (int implement : {0, 1, 13, 18, 19, 20, 21, 22, 23, 24}) {
+        for (const Form& form : forms) {
+            SCOPED_TRACE(testing::Message() << implement << " " << form.name);
+            glClear(GL_COLOR_BUFFER_BIT);
+            setProjection(pinhole());
+            Vector3 corners[4] = {plane[0], plane[1], plane[2], plane[3]};
+            Vector fragCoords[4];
+            Matrix4 inverse;
+            calculatePerspectiveDrawing(implement, Rectangle(0.0f, 0.0f, kCanvas, kCanvas), form.repeatMode, 1.0f,
+                                        1.0f, 0.0f, 0.0f, Vector(kCanvas, kCanvas), source, corners, fragCoords,
+                                        &inverse);
+            setProjection(negated(Matrix4()));
+            shader(implement, ResamplingKey::kPerspective | form.options)
+                ->drawPerspectiveArrays(BlendConfiguration(), GlState::kModeTriangleStrip, corners, fragCoords,
+                                        inverse, source, Vector(0.0f, 0.0f), Vector(1.0f, 1.0f), 4,
+                                        Color(255, 255, 255, 255));
+            ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            const Pixels drawn = readBoundPixels(0, 0, side, side);
+            int painted = 0;
+            for (int gy = 0; gy < side; ++gy) {
+                for (int gx = 0; gx < side; ++gx) {
+                    const uint8_t alpha = drawn[static_cast<size_t>((gy * side + gx) * 4 + 3)];
+                    // Rows above 7 see the plane; rows up to 6 lie wholly beyond its horizon.
+                    if (gy < 7) {
+                        ASSERT_EQ(alpha, 0) << gx << ", " << gy;
+                    } else if (alpha != 0) {
+                        ++painted;
+                    }
+                }
+            }
+            EXPECT_GT(painted, 50);
+        }
+    }
+}
+
 TEST_F(ResamplingShaderTest, MeshDrawScalesNormalisedCoordinatesToTexels) {
     const SourceImage image = patternImage();
     Texture* source = texture(image);
