@@ -429,6 +429,29 @@ TEST_F(ResamplingShaderTest, OptionsShapeTheOutput) {
     }
 }
 
+// A texture whose image fills its storage reads the same through the box uniforms as
+// without them, whichever of the size and window uniforms the program also declares.
+TEST_F(ResamplingShaderTest, BoxTextureFormReadsTheSameTexels) {
+    Texture* source = texture(patternImage());
+    const Vector offset(3.3f, 2.7f);
+    for (int implement : {0, 19}) {
+        for (uint64_t options : {uint64_t{0}, ResamplingKey::kClipOutside, ResamplingKey::kRepeat,
+                                 ResamplingKey::kTintColor | ResamplingKey::kClipOutside}) {
+            SCOPED_TRACE(testing::Message() << implement << " " << std::hex << options);
+            Pixels results[2];
+            for (int box = 0; box < 2; ++box) {
+                glClear(GL_COLOR_BUFFER_BIT);
+                drawScaled(shader(implement, options | (box == 1 ? ResamplingKey::kBoxTexture : 0)), source, 2.3f,
+                           offset, BlendConfiguration(), Color(255, 200, 100, 255));
+                ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+                results[box] = readBoundPixels(0, 0, kSide, kSide);
+            }
+            EXPECT_TRUE(pixelsNear(results[1], results[0], kSide, 0));
+            EXPECT_NE(results[0], Pixels(results[0].size(), 0));
+        }
+    }
+}
+
 // The canvas draw of the layer manager: the texture fills the rectangle, filtered by the
 // bilinear enlargement, its opacity below 255 given as the tint on all four channels.
 TEST_F(ResamplingShaderTest, TextureRectangleScalesTheTextureIntoTheRectangleWithItsOpacity) {
