@@ -1,7 +1,6 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
