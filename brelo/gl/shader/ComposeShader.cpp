@@ -134,6 +134,7 @@ std::string ComposeShader::buildFragmentShader() const {
     if (has(k, ComposeKey::kTransparentDestination) && !has(k, ComposeKey::kNoDestination)) {
         s += "uniform float u_dstAlpha;\n";
     }
+    writeFragmentDeclarations(s);
     const int32_t c = has(k, ComposeKey::kPattern) ? kPatternBlendType : ComposeKey::getBlendType(k);
     const int32_t d = ComposeKey::getDrawingBlendType(k);
     if (tipMode == ComposeKey::kTipModeFullColor || ComposeSnippets::isHslBlendType(c) ||
@@ -509,5 +510,7 @@ void ComposeShader::drawArrays(int32_t mode, const Vector* positions, const BoxT
 }
 
 void ComposeShader::setPatternPosition(const float[2]) {}
+
+void ComposeShader::writeFragmentDeclarations(std::string&) const {}
 
 }  // namespace brelo

@@ -56,6 +56,8 @@ public:
     bool loadShader() override;
     std::string getShaderName() const override;
     virtual void writeFragmentComposition(std::string& out) const;
+    // Global declarations a subclass's composition reads; written before main.
+    virtual void writeFragmentDeclarations(std::string& out) const;
     virtual bool isDestinationTextureUsed() const;
     virtual void prepareVariables(const Vector* positions, Texture* destination, const Vector* destinationTexCoords,
                                   const BoxTexture& current, const Vector* currentTexCoords,

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "brelo/gl/MeshDrawer.h"
 #include "brelo/gl/ShaderClassRegistry.h"
 #include "brelo/gl/ShaderId.h"
+#include "brelo/gl/ShaderManager.h"
 #include "brelo/gl/shader/AntiAliasedCircleShader.h"
 #include "brelo/gl/shader/BlendNormalSelectionShader.h"
 #include "brelo/gl/shader/BlendNormalShader.h"
@@ -16,19 +18,26 @@
 #include "brelo/gl/shader/BrushShader.h"
 #include "brelo/gl/shader/CanvasPaperShader.h"
 #include "brelo/gl/shader/ClearWhiteShader.h"
+#include "brelo/gl/shader/ClippingGradationShader.h"
 #include "brelo/gl/shader/ComposeKey.h"
+#include "brelo/gl/shader/ComposePatternShader.h"
 #include "brelo/gl/shader/ComposeShader.h"
 #include "brelo/gl/shader/ConvertShader.h"
+#include "brelo/gl/shader/CopyComposeShader.h"
 #include "brelo/gl/shader/CopyShader.h"
 #include "brelo/gl/shader/CopyWithSelectionShader.h"
 #include "brelo/gl/shader/EmphasisShader.h"
+#include "brelo/gl/shader/ExpandRgbComposeShader.h"
 #include "brelo/gl/shader/ExtendedAlphaShader.h"
 #include "brelo/gl/shader/ExtractDrawingShader.h"
-#include "brelo/gl/shader/Ms16BrushShader.h"
-#include "brelo/gl/shader/Ms4BrushShader.h"
+#include "brelo/gl/shader/GradationComposeShader.h"
 #include "brelo/gl/shader/GrayScaleShader.h"
+#include "brelo/gl/shader/LiquifyComposeShader.h"
+#include "brelo/gl/shader/LiquifyDrawShader.h"
 #include "brelo/gl/shader/MaskLineShader.h"
 #include "brelo/gl/shader/MaskShader.h"
+#include "brelo/gl/shader/Ms16BrushShader.h"
+#include "brelo/gl/shader/Ms4BrushShader.h"
 #include "brelo/gl/shader/NormalizeTransparentRgbShader.h"
 #include "brelo/gl/shader/OnionSkinShader.h"
 #include "brelo/gl/shader/OverlayNormalAlphaShader.h"
@@ -36,6 +45,8 @@
 #include "brelo/gl/shader/OverlayNormalShader.h"
 #include "brelo/gl/shader/PlaceWhiteShader.h"
 #include "brelo/gl/shader/QuarterAnnularShader.h"
+#include "brelo/gl/shader/ResamplingPlanning.h"
+#include "brelo/gl/shader/ResamplingShader.h"
 #include "brelo/gl/shader/ScaleShiftAddingShader.h"
 #include "brelo/gl/shader/SmudgeShader.h"
 #include "brelo/gl/shader/TestDivideShader.h"
@@ -78,8 +89,13 @@ std::unique_ptr<Shader> makeRounded(const ShaderId&) {
     return std::make_unique<T>(Premultiplied);
 }
 
-// Kind 0 is the compose family; keys this class cannot build get no shader.
+// Kind 0 is the compose family; keys no class can build get no shader.
 std::unique_ptr<Shader> makeCompose(const ShaderId& id) {
+    if ((id.getValue() & ComposeKey::kPattern) != 0) {
+        return std::make_unique<ComposePatternShader>(
+            id, ShaderManager::getPatternTexture(ComposePatternShader::getPatternSize(id.getValue()),
+                                                 ComposePatternShader::getPatternKind(id.getValue())));
+    }
     if (!ComposeShader::isSupportedKey(id)) {
         return nullptr;
     }
@@ -117,6 +133,8 @@ void registerRoundedPair() {
 }  // namespace
 
 void DrawingShaderRegistration::registerShaderClasses() {
+    // Mesh drawers widen their strips by what the resampling program reads beyond them.
+    MeshDrawer::setResamplingMarginFunction(&getResamplingMargin);
     ShaderClassRegistry::registerShaderClass(0, &makeCompose);
     ShaderClassRegistry::registerShaderClass(VertexPShader::kKind, &makeWithoutId<VertexPShader>);
     ShaderClassRegistry::registerShaderClass(VertexPCShader::kKind, &makeWithoutId<VertexPCShader>);
@@ -186,6 +204,19 @@ void DrawingShaderRegistration::registerShaderClasses() {
                                              &makeWithId<VertexPTTSparklingShader>);
     ShaderClassRegistry::registerShaderClass(VertexPTTSparklingShader::kTwoSparklesKind,
                                              &makeWithId<VertexPTTSparklingShader>);
+    ShaderClassRegistry::registerShaderClass(ResamplingShader::kKind, &makeWithId<ResamplingShader>);
+    for (int32_t kind = LiquifyDrawShader::kDragKind; kind <= LiquifyDrawShader::kRevertKind; ++kind) {
+        ShaderClassRegistry::registerShaderClass(kind, &makeWithId<LiquifyDrawShader>);
+    }
+    ShaderClassRegistry::registerShaderClass(LiquifyComposeShader::kComposeKind, &makeWithId<LiquifyComposeShader>);
+    ShaderClassRegistry::registerShaderClass(LiquifyComposeShader::kIdentityKind, &makeWithId<LiquifyComposeShader>);
+    ShaderClassRegistry::registerShaderClass(ExpandRgbComposeShader::kCoverageKind,
+                                             &makeWithId<ExpandRgbComposeShader>);
+    ShaderClassRegistry::registerShaderClass(ExpandRgbComposeShader::kFillKind, &makeWithId<ExpandRgbComposeShader>);
+    ShaderClassRegistry::registerShaderClass(CopyComposeShader::kSelfKind, &makeWithId<CopyComposeShader>);
+    ShaderClassRegistry::registerShaderClass(CopyComposeShader::kSeparateKind, &makeWithId<CopyComposeShader>);
+    ShaderClassRegistry::registerShaderClass(GradationComposeShader::kKind, &makeWithId<GradationComposeShader>);
+    ShaderClassRegistry::registerShaderClass(ClippingGradationShader::kKind, &makeWithId<ClippingGradationShader>);
 }
 
 }  // namespace brelo

@@ -12,6 +12,7 @@
 #include "brelo/gl/shader/BoxTexture.h"
 #include "brelo/gl/shader/ComposeBlendType.h"
 #include "brelo/gl/shader/ComposeKey.h"
+#include "brelo/gl/shader/ComposePatternShader.h"
 #include "brelo/gl/shader/ComposeShader.h"
 #include "tests/brelo/gl/shader/ShaderTestFixture.h"
 
@@ -93,9 +94,15 @@ TEST_F(ComposeOptionsTest, SelectionDrawingAndDestinationOptions) {
     }
 }
 
-TEST_F(ComposeOptionsTest, KeysOfProgramsNotInThisClassAreRefused) {
-    EXPECT_THROW(state->getShaderManager()->getShader(ShaderId::fromValue(ComposeKey::make(0, ComposeKey::kPattern))),
-                 Exception);
+TEST_F(ComposeOptionsTest, ThePatternBitChoosesThePatternClass) {
+    // The compose class leaves pattern keys to the pattern compose class; water-colour keys are its own.
+    const ShaderId pattern = ShaderId::fromValue(ComposeKey::make(0, ComposeKey::kPattern));
+    EXPECT_FALSE(ComposeShader::isSupportedKey(pattern));
+    EXPECT_NE(dynamic_cast<ComposePatternShader*>(state->getShaderManager()->getShader(pattern)), nullptr);
+    const uint64_t waterColor = static_cast<uint64_t>(ComposeKey::kTipModeWaterColor) << ComposeKey::kTipModeShift;
+    Shader* waterColorShader = state->getShaderManager()->getShader(ShaderId::fromValue(ComposeKey::make(0, waterColor)));
+    EXPECT_NE(dynamic_cast<ComposeShader*>(waterColorShader), nullptr);
+    EXPECT_EQ(dynamic_cast<ComposePatternShader*>(waterColorShader), nullptr);
 }
 
 }  // namespace
