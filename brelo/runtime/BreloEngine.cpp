@@ -32,6 +32,7 @@
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/BreloApplication.h"
 #include "brelo/runtime/BreloWaitIndicator.h"
+#include "brelo/runtime/ClipboardManager.h"
 #include "brelo/runtime/EngineMessageTipControl.h"
 #include "brelo/runtime/EngineMessageTipFactory.h"
 #include "brelo/runtime/EngineView.h"
@@ -185,6 +186,7 @@ void BreloEngine::setMessageTipFactory(EngineMessageTipFactory* factory) { messa
 BreloEngine::BreloEngine()
     : animationManager(std::make_unique<AnimationManager>()),
       waitIndicator(std::make_unique<BreloWaitIndicator>(this)),
+      clipboardManager(std::make_unique<ClipboardManager>()),
       permissionManager(std::make_unique<PermissionManager>()) {}
 
 BreloEngine::~BreloEngine() {
@@ -2509,7 +2511,13 @@ void BreloEngine::setPlatformView(FrameView* view) {
     if (view == platformView) {
         return;
     }
+    if (platformView != nullptr) {
+        clipboardManager->setWindow(nullptr);
+    }
     platformView = view;
+    if (platformView != nullptr) {
+        clipboardManager->setWindow(platformView->getWindow());
+    }
 }
 
 void BreloEngine::setWaitIndicatorVisible(bool visible, double delaySeconds) {

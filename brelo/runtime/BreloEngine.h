@@ -33,6 +33,7 @@ class EngineMessageTipFactory;
 class EngineView;
 class Exception;
 class GlState;
+class ClipboardManager;
 class PermissionManager;
 class Rectangle;
 class Transition;
@@ -307,6 +308,7 @@ public:
     // Services.
     BreloWaitIndicator* getWaitIndicator() const override { return waitIndicator.get(); }
     virtual PermissionManager* getPermissionManager() const { return permissionManager.get(); }
+    virtual ClipboardManager* getClipboardManager() const { return clipboardManager.get(); }
     // Opens http, https and mailto addresses and files this application wrote; anything
     // else is refused and logged. True when the target was handed to the system.
     virtual bool openExternal(const String& target, const String& second, const String& third);
@@ -433,6 +435,7 @@ private:
     std::unique_ptr<EngineMessageTipControl> messageTip;
     std::unique_ptr<AnimationManager> animationManager;
     std::unique_ptr<BreloWaitIndicator> waitIndicator;
+    std::unique_ptr<ClipboardManager> clipboardManager;
     std::unique_ptr<ScreenInformation> screenInformation;
     bool shareDialogShown = false;
     std::unique_ptr<PermissionManager> permissionManager;

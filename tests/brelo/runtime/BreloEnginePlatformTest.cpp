@@ -8,6 +8,7 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Renderer.h"
 #include "brelo/platform/win32/FrameView.h"
+#include "brelo/runtime/ClipboardManager.h"
 #include "compat/win32/Message.h"
 #include "compat/win32/Window.h"
 #include "tests/brelo/runtime/EngineFixture.h"
@@ -92,6 +93,14 @@ TEST_F(EnginePlatformTest, FramesWakeUpsAndTheWaitIndicatorReachThePlatformView)
     EXPECT_EQ(GlState::getInstance()->getRenderer()->getRenderValue(), 0.5);
     engine->stopExecution();
     EXPECT_TRUE(hasCall("clearPointers"));
+}
+
+TEST_F(EnginePlatformTest, TheClipboardFollowsTheViewsWindow) {
+    EXPECT_EQ(engine->getClipboardManager()->getWindow(), child);
+    engine->setView(nullptr);
+    EXPECT_EQ(engine->getClipboardManager()->getWindow(), nullptr);
+    engine->setView(view.get());
+    EXPECT_EQ(engine->getClipboardManager()->getWindow(), child);
 }
 
 TEST_F(EnginePlatformTest, ReadingOrderResizingAndTerminationActOnTheFrameWindow) {
