@@ -438,12 +438,31 @@ bool isInitialized() {
     return host != nullptr;
 }
 
+void* getNativeDisplay() {
+    if (host == nullptr) {
+        return nullptr;
+    }
+    return gdk_x11_display_get_xdisplay(gdk_display_get_default());
+}
+
 unsigned long getNativeWindowId(HWND hwnd) {
     if (host == nullptr) {
         return 0;
     }
     auto found = host->windows.find(hwnd);
     return found != host->windows.end() ? gdk_x11_window_get_xid(found->second) : 0;
+}
+
+unsigned long getNativeVisualId(HWND hwnd) {
+    if (host == nullptr) {
+        return 0;
+    }
+    auto found = host->windows.find(hwnd);
+    if (found == host->windows.end()) {
+        return 0;
+    }
+    Visual* visual = gdk_x11_visual_get_xvisual(gdk_window_get_visual(found->second));
+    return visual != nullptr ? visual->visualid : 0;
 }
 
 bool isNativeWindowViewable(HWND hwnd) {

@@ -67,6 +67,33 @@ BOOL GetPointerPenInfo(uint32_t pointerId, POINTER_PEN_INFO* penInfo) {
     return TRUE;
 }
 
+BOOL GetPointerTouchInfo(uint32_t pointerId, POINTER_TOUCH_INFO* touchInfo) {
+    PointerState state{};
+    if (touchInfo == nullptr || !find(pointerId, &state)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (state.info.pointerInfo.pointerType != PT_TOUCH) {
+        SetLastError(kErrorDatatypeMismatch);
+        return FALSE;
+    }
+    POINTER_TOUCH_INFO info{};
+    info.pointerInfo = state.info.pointerInfo;
+    if ((state.info.penMask & PEN_MASK_PRESSURE) != 0) {
+        info.touchMask |= TOUCH_MASK_PRESSURE;
+        info.pressure = state.info.pressure;
+    }
+    if ((state.info.penMask & PEN_MASK_ROTATION) != 0) {
+        info.touchMask |= TOUCH_MASK_ORIENTATION;
+        info.orientation = state.info.rotation;
+    }
+    POINT at = info.pointerInfo.ptPixelLocation;
+    info.rcContact = RECT{at.x, at.y, at.x + 1, at.y + 1};
+    info.rcContactRaw = info.rcContact;
+    *touchInfo = info;
+    return TRUE;
+}
+
 namespace compat::win32 {
 
 void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame) {

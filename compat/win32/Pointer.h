@@ -36,6 +36,11 @@ constexpr uint32_t PEN_MASK_ROTATION = 0x00000002;
 constexpr uint32_t PEN_MASK_TILT_X = 0x00000004;
 constexpr uint32_t PEN_MASK_TILT_Y = 0x00000008;
 constexpr uint32_t kPenPressureMaximum = 1024;
+constexpr uint32_t TOUCH_MASK_CONTACTAREA = 0x00000001;
+constexpr uint32_t TOUCH_MASK_ORIENTATION = 0x00000002;
+constexpr uint32_t TOUCH_MASK_PRESSURE = 0x00000004;
+constexpr POINTER_FLAGS POINTER_FLAG_FOURTHBUTTON = 0x00000080;
+constexpr POINTER_FLAGS POINTER_FLAG_FIFTHBUTTON = 0x00000100;
 
 struct POINTER_INFO {
     POINTER_INPUT_TYPE pointerType;
@@ -66,10 +71,24 @@ struct POINTER_PEN_INFO {
     int32_t tiltY;
 };
 
+struct POINTER_TOUCH_INFO {
+    POINTER_INFO pointerInfo;
+    uint32_t touchFlags;
+    uint32_t touchMask;
+    RECT rcContact;
+    RECT rcContactRaw;
+    uint32_t orientation;
+    uint32_t pressure;
+};
+
 BOOL GetPointerType(uint32_t pointerId, POINTER_INPUT_TYPE* pointerType);
 BOOL GetPointerInfo(uint32_t pointerId, POINTER_INFO* pointerInfo);
 // FALSE with ERROR_DATATYPE_MISMATCH for a pointer that is not a pen.
 BOOL GetPointerPenInfo(uint32_t pointerId, POINTER_PEN_INFO* penInfo);
+// FALSE with ERROR_DATATYPE_MISMATCH for a pointer that is not a touch contact. An
+// injected frame's pressure (with PEN_MASK_PRESSURE) and rotation (with
+// PEN_MASK_ROTATION) are the contact's pressure and orientation.
+BOOL GetPointerTouchInfo(uint32_t pointerId, POINTER_TOUCH_INFO* touchInfo);
 
 namespace compat::win32 {
 

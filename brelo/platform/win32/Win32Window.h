@@ -94,6 +94,10 @@ public:
     static Win32Window* fromHandle(HWND hwnd);
     static LRESULT windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+protected:
+    // For windows that take their scale from elsewhere than their monitor.
+    void setScaleFactor(float value) { scaleFactor = value; }
+
 private:
     struct PostedMessage {
         WindowProcedureListener* listener;
