@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <EGL/egl.h>
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "brelo/engine/Exception.h"
+#include "compat/win32/Keyboard.h"
+#include "compat/win32/Pointer.h"
+#include "compat/win32/WindowManager.h"
+#include "tests/brelo/platform/win32/view/ViewTestSupport.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define BRELO_VIEW_TEST_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BRELO_VIEW_TEST_LEAK_CHECKED 1
+#endif
+
+#ifdef BRELO_VIEW_TEST_LEAK_CHECKED
+// Mesa's driver keeps allocations it never frees once its display has been terminated.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa.so\nleak:_dri.so\nleak:libgallium\nleak:libglapi.so\n";
+}
+#endif
+
+namespace brelo {
+namespace {
+
+using testing::EngineInput;
+using testing::pumpMessages;
+using testing::TestEngine;
+using testing::ViewFrame;
+
+class BreloViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BreloWindow::setWindowClassName(String(U"BreloViewTestFrame"));
+        BreloView::setWindowClassName(String(U"BreloViewTestView"));
+        frame = std::make_unique<ViewFrame>();
+        try {
+            frame->initialize();
+        } catch (const Exception& exception) {
+            FAIL() << exception.getMessage().toUtf8();
+        }
+        view = frame->glView;
+        engine = frame->testEngine;
+        ShowWindow(frame->getWindow(), SW_SHOW);
+        pumpMessages();
+    }
+    void TearDown() override {
+        if (frame) {
+            frame->terminate();
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    // The screen point of a place in the view's client area.
+    POINT screenPoint(int x, int y) const {
+        POINT point{x, y};
+        MapWindowPoints(view->getWindow(), nullptr, &point, 1);
+        return point;
+    }
+
+    void pen(UINT message, uint32_t pointerId, int x, int y, POINTER_FLAGS flags, uint32_t pressure, int32_t tiltX,
+             int32_t tiltY, uint32_t penFlags = 0) {
+        compat::win32::PointerFrame frameData;
+        frameData.pointerId = pointerId;
+        frameData.type = PT_PEN;
+        frameData.flags = flags;
+        POINT at = screenPoint(x, y);
+        frameData.x = at.x;
+        frameData.y = at.y;
+        frameData.penFlags = penFlags;
+        frameData.penMask = PEN_MASK_PRESSURE | PEN_MASK_TILT_X | PEN_MASK_TILT_Y;
+        frameData.pressure = pressure;
+        frameData.tiltX = tiltX;
+        frameData.tiltY = tiltY;
+        compat::win32::injectPointerFrame(view->getWindow(), message, frameData);
+    }
+
+    // The centre pixel of the view's surface, as last drawn.
+    std::array<uint8_t, 4> centrePixel() const {
+        std::array<uint8_t, 4> pixel{};
+        Vector size = view->getSurfaceSize();
+        glReadPixels(static_cast<GLint>(size.x / 2), static_cast<GLint>(size.y / 2), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixel.data());
+        return pixel;
+    }
+
+    std::unique_ptr<ViewFrame> frame;
+    BreloView* view = nullptr;
+    TestEngine* engine = nullptr;
+};
+
+TEST_F(BreloViewTest, ShowingTheFrameStartsTheEngineAndDrawsItsFrameForReal) {
+    ASSERT_NE(view->getEglSurface(), nullptr);
+    EXPECT_EQ(eglGetCurrentContext(), static_cast<EGLContext>(view->getEglContext()));
+    const std::vector<std::string> start = {"setView", "start", "startDraw", "resume"};
+    ASSERT_GE(engine->log.size(), start.size());
+    EXPECT_EQ(std::vector<std::string>(engine->log.begin(), engine->log.begin() + 4), start);
+    EXPECT_EQ(engine->state, Active);
+    EXPECT_GE(engine->draws, 1);
+    EXPECT_EQ(engine->beforeDraws, engine->draws);
+    EXPECT_EQ(engine->afterDraws, engine->draws);
+    EXPECT_EQ(view->getRenderingCount(), 0);
+    EXPECT_EQ(view->getSurfaceSize(), view->getClientSize());
+    EXPECT_EQ(engine->viewSize, view->getClientSize());
+    EXPECT_EQ(centrePixel(), (std::array<uint8_t, 4>{0, 128, 255, 255}));
+
+    engine->colour = {1.0f, 0.0f, 0.0f, 1.0f};
+    view->requestRendering(1);
+    pumpMessages();
+    EXPECT_EQ(centrePixel(), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+}
+
+TEST_F(BreloViewTest, RequestsFromManyThreadsCoalesceIntoTheLargestCount) {
+    struct Case {
+        std::vector<int> requests;
+        int frames;
+    };
+    const Case cases[] = {{{1, 1}, 1}, {{3}, 3}, {{1, 3, 2}, 3}, {{1, 1, 1, 1}, 1}};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.frames);
+        int before = engine->draws;
+        std::vector<std::thread> threads;
+        for (int count : entry.requests) {
+            threads.emplace_back([this, count] { view->requestRendering(count); });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        pumpMessages();
+        EXPECT_EQ(engine->draws - before, entry.frames);
+        EXPECT_EQ(view->getRenderingCount(), 0);
+    }
+}
+
+TEST_F(BreloViewTest, AnEngineNotReadyPresentsNothingButStillEndsItsFrame) {
+    engine->colour = {0.0f, 1.0f, 0.0f, 1.0f};
+    view->requestRendering(1);
+    pumpMessages();
+    ASSERT_EQ(centrePixel(), (std::array<uint8_t, 4>{0, 255, 0, 255}));
+    engine->ready = false;
+    int before = engine->afterDraws;
+    view->requestRendering(1);
+    pumpMessages();
+    EXPECT_EQ(engine->afterDraws, before + 1);
+}
+
+TEST_F(BreloViewTest, APaintWhileStoppedDrawsNothingAndLeavesTheCountAlone) {
+    frame->setMinimizedState();
+    ASSERT_EQ(engine->state, Stopped);
+    EXPECT_FALSE(engine->drawStarted);
+    int before = engine->draws;
+    view->raiseRenderingCount(2);
+    InvalidateRect(view->getWindow(), nullptr, FALSE);
+    pumpMessages();
+    EXPECT_EQ(engine->draws, before);
+    EXPECT_EQ(view->getRenderingCount(), 2);
+}
+
+TEST_F(BreloViewTest, FrameWindowStatesDriveTheEngineExecutionState) {
+    struct Step {
+        const char* name;
+        void (*apply)(ViewFrame*, BreloView*);
+        std::vector<std::string> calls;
+        ExecutionStateType state;
+    };
+    const Step steps[] = {
+        {"deactivate", [](ViewFrame*, BreloView* v) { v->onWindowDeactivated(); }, {"pause"}, Running},
+        {"deactivate again", [](ViewFrame*, BreloView* v) { v->onWindowDeactivated(); }, {}, Running},
+        {"activate", [](ViewFrame*, BreloView* v) { v->onWindowActivated(); }, {"resume"}, Active},
+        {"minimize", [](ViewFrame* f, BreloView*) { f->setMinimizedState(); }, {"pause", "stopDraw", "stop"}, Stopped},
+        {"restore", [](ViewFrame* f, BreloView*) { f->setRestoredState(); }, {"start", "startDraw", "resume"}, Active},
+        {"cover", [](ViewFrame*, BreloView* v) { v->onCoveredByScreenWindow(); }, {"pause", "stopDraw", "stop"},
+         Stopped},
+        {"uncover", [](ViewFrame*, BreloView* v) { v->onUncoveredByScreenWindow(); }, {"start", "startDraw", "resume"},
+         Active},
+        {"hide", [](ViewFrame*, BreloView* v) { v->onWindowHidden(); }, {"pause", "stopDraw", "stop"}, Stopped},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        engine->log.clear();
+        step.apply(frame.get(), view);
+        EXPECT_EQ(engine->log, step.calls);
+        EXPECT_EQ(engine->state, step.state);
+    }
+}
+
+TEST_F(BreloViewTest, RenderingTimerFollowsTheInterval) {
+    // Long enough that only the tick sent below can come.
+    view->setRenderingInterval(30.0);
+    int id = view->getRenderingTimerId();
+    EXPECT_NE(id, 0);
+    view->setRenderingInterval(30.0);
+    EXPECT_EQ(view->getRenderingTimerId(), id);
+    int before = engine->draws;
+    SendMessageW(view->getWindow(), WM_TIMER, static_cast<WPARAM>(id), 0);
+    pumpMessages();
+    EXPECT_EQ(engine->draws, before + 1);
+    view->setRenderingInterval(0.0);
+    EXPECT_EQ(view->getRenderingTimerId(), 0);
+}
+
+TEST_F(BreloViewTest, PenPressureAndTiltArriveAsInjected) {
+    pen(WM_POINTERDOWN, 7, 40, 30, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 30,
+        40);
+    pumpMessages();
+    ASSERT_EQ(engine->kinds(), std::vector<std::string>{"begin"});
+    const PointerPosition& begin = engine->inputs[0].positions.at(0);
+    EXPECT_EQ(begin.pointerId, 7);
+    EXPECT_EQ(begin.position, Vector(40.0f, 30.0f));
+    EXPECT_FLOAT_EQ(begin.pressure, 0.5f);
+    EXPECT_FLOAT_EQ(begin.altitude, 40.0f);
+    EXPECT_NEAR(begin.orientation, 53.1301f, 1e-3);
+    EXPECT_EQ(begin.device, PointerPosition::kDevicePen);
+    EXPECT_EQ(begin.penEnd, PointerPosition::kPenEndTip);
+    EXPECT_EQ(begin.flags & 0x1F, 1);
+
+    pen(WM_POINTERUPDATE, 7, 50, 35, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 1024, 0,
+        0);
+    pen(WM_POINTERUPDATE, 7, 50, 35, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 256, 0,
+        0);
+    pumpMessages();
+    ASSERT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "move", "update"}));
+    const PointerPosition& move = engine->inputs[1].positions.at(0);
+    EXPECT_EQ(move.position, Vector(50.0f, 35.0f));
+    EXPECT_EQ(move.previousPosition, Vector(40.0f, 30.0f));
+    EXPECT_FLOAT_EQ(move.pressure, 1.0f);
+    EXPECT_FLOAT_EQ(move.altitude, 90.0f);
+    EXPECT_FLOAT_EQ(engine->inputs[2].positions.at(0).pressure, 0.25f);
+
+    // Turning the pen to its eraser in contact lifts the tip and puts the eraser down.
+    pen(WM_POINTERUPDATE, 7, 50, 35, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 256, 0,
+        0, PEN_FLAG_ERASER);
+    pumpMessages();
+    ASSERT_EQ(engine->inputs.size(), 5u);
+    EXPECT_EQ(engine->inputs[3].kind, "end");
+    EXPECT_EQ(engine->inputs[3].positions.at(0).penEnd, PointerPosition::kPenEndTip);
+    EXPECT_EQ(engine->inputs[4].kind, "begin");
+    EXPECT_EQ(engine->inputs[4].positions.at(0).penEnd, PointerPosition::kPenEndEraser);
+    EXPECT_EQ(engine->inputs[4].positions.at(0).previousPosition, Vector(50.0f, 35.0f));
+}
+
+TEST_F(BreloViewTest, PenAnglesFollowRotationAndSingleTilts) {
+    struct Case {
+        uint32_t mask;
+        uint32_t rotation;
+        int32_t tiltX;
+        int32_t tiltY;
+        float altitude;
+        float azimuth;
+    };
+    const Case cases[] = {
+        {PEN_MASK_ROTATION, 270, 0, 0, 90.0f, -90.0f}, {PEN_MASK_ROTATION, 180, 0, 0, 90.0f, 180.0f},
+        {PEN_MASK_TILT_X, 0, 30, 0, 60.0f, 0.0f},      {PEN_MASK_TILT_X, 0, -20, 0, 70.0f, 0.0f},
+        {PEN_MASK_TILT_Y, 0, 0, 25, 65.0f, 0.0f},      {PEN_MASK_TILT_X | PEN_MASK_TILT_Y, 0, 0, 0, 90.0f, 0.0f},
+    };
+    uint32_t pointerId = 20;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(pointerId);
+        engine->inputs.clear();
+        compat::win32::PointerFrame data;
+        data.pointerId = pointerId;
+        data.type = PT_PEN;
+        data.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT;
+        POINT at = screenPoint(10, 10);
+        data.x = at.x;
+        data.y = at.y;
+        data.penMask = entry.mask;
+        data.rotation = entry.rotation;
+        data.tiltX = entry.tiltX;
+        data.tiltY = entry.tiltY;
+        compat::win32::injectPointerFrame(view->getWindow(), WM_POINTERDOWN, data);
+        pumpMessages();
+        ASSERT_EQ(engine->kinds(), std::vector<std::string>{"begin"});
+        const PointerPosition& position = engine->inputs[0].positions.at(0);
+        EXPECT_FLOAT_EQ(position.altitude, entry.altitude);
+        EXPECT_FLOAT_EQ(position.orientation, entry.azimuth);
+        EXPECT_FLOAT_EQ(position.pressure, 1.0f);
+        ++pointerId;
+    }
+}
+
+TEST_F(BreloViewTest, PointerUpOutsideTheViewWithNoButtonEndsThePointer) {
+    pen(WM_POINTERDOWN, 9, 5, 5, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 100, 0, 0);
+    pen(WM_POINTERUP, 9, 5, 5, POINTER_FLAG_INRANGE, 0, 0, 0);
+    pen(WM_POINTERUP, 9, -30, 5, POINTER_FLAG_INRANGE, 0, 0, 0);
+    pumpMessages();
+    EXPECT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "update", "end"}));
+    EXPECT_FALSE(view->getActivePointers().at(9).begun);
+}
+
+TEST_F(BreloViewTest, AnEventArrivingDuringAnEngineCallWaitsAndKeepsItsOrder) {
+    // While the engine handles the pen, a key stroke and a second pen move come in.
+    engine->inside = [this](const std::string&) {
+        SendMessageW(frame->getWindow(), WM_KEYDOWN, 'A', 0x001E0001);
+        pen(WM_POINTERUPDATE, 3, 12, 12, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 700,
+            0, 0);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+    };
+    pen(WM_POINTERDOWN, 3, 10, 10, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
+    MSG message;
+    ASSERT_TRUE(PeekMessageW(&message, view->getWindow(), WM_POINTERDOWN, WM_POINTERDOWN, PM_REMOVE));
+    DispatchMessageW(&message);
+    // Only the outer event reached the engine; the nested ones wait in order.
+    EXPECT_EQ(engine->kinds(), std::vector<std::string>{"begin"});
+    EXPECT_EQ(view->getPendingEventCount(), 3u);
+    EXPECT_EQ(view->getEventNestingDepth(), 0);
+    view->wakeUp();
+    pumpMessages();
+    EXPECT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "keyDown", "keyPress", "move"}));
+    EXPECT_EQ(view->getPendingEventCount(), 0u);
+    EXPECT_FLOAT_EQ(engine->inputs[3].positions.at(0).pressure, 700.0f / 1024.0f);
+}
+
+TEST_F(BreloViewTest, KeysCountTheirRepeatsAndAreCancelledWhenTheFrameLosesFocus) {
+    SendMessageW(frame->getWindow(), WM_KEYDOWN, 'B', 0x00300001);
+    SendMessageW(frame->getWindow(), WM_KEYDOWN, 'B', 0x40300001);
+    SendMessageW(frame->getWindow(), WM_KEYDOWN, 'B', 0x40300001);
+    SendMessageW(frame->getWindow(), WM_KEYUP, 'B', static_cast<LPARAM>(0xC0300001));
+    SendMessageW(frame->getWindow(), WM_KEYDOWN, 'C', 0x002E0001);
+    view->onFrameFocusLost();
+    std::vector<std::pair<std::string, int>> calls;
+    for (const EngineInput& input : engine->inputs) {
+        calls.emplace_back(input.kind, input.count);
+    }
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"keyDown", 0}, {"keyPress", 0}, {"keyPress", 1}, {"keyPress", 2}, {"keyUp", 2},
+        {"keyDown", 0}, {"keyPress", 0}, {"keyCancel", 0}};
+    EXPECT_EQ(calls, expected);
+    EXPECT_NE(engine->inputs[0].key, engine->inputs[5].key);
+    EXPECT_EQ(engine->inputs[5].key, engine->inputs[7].key);
+}
+
+TEST_F(BreloViewTest, DisablingTheViewCancelsPointersAndKeysAndStopsInput) {
+    pen(WM_POINTERDOWN, 4, 10, 10, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
+    pumpMessages();
+    SendMessageW(frame->getWindow(), WM_KEYDOWN, 'D', 0x00200001);
+    EnableWindow(view->getWindow(), FALSE);
+    pumpMessages();
+    EXPECT_FALSE(view->isInputEnabled());
+    EXPECT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "keyDown", "keyPress", "cancel", "keyCancel"}));
+    EXPECT_TRUE(view->getActivePointers().empty());
+    pen(WM_POINTERUPDATE, 4, 20, 20, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0,
+        0);
+    pumpMessages();
+    EXPECT_EQ(engine->inputs.size(), 5u);
+    EnableWindow(view->getWindow(), TRUE);
+    EXPECT_TRUE(view->isInputEnabled());
+}
+
+TEST_F(BreloViewTest, HitTestAnswersNowhereWhileTheEngineRefusesPointers) {
+    EXPECT_NE(SendMessageW(view->getWindow(), WM_NCHITTEST, 0, 0), HTNOWHERE);
+    engine->acceptsPointers = false;
+    EXPECT_EQ(SendMessageW(view->getWindow(), WM_NCHITTEST, 0, 0), HTNOWHERE);
+}
+
+TEST_F(BreloViewTest, WaitIndicatorCallsFromOtherThreadsRunOnTheMainThread) {
+    std::thread worker([this] {
+        view->setWaitIndicatorMessage(String(U"Saving"));
+        view->setWaitIndicatorMessageVisible(true);
+        view->setWaitIndicatorProgressValue(0.25f);
+        view->setWaitIndicatorVisible(true, 0.0);
+    });
+    worker.join();
+    EXPECT_FALSE(view->getWaitIndicatorContent().visible);
+    pumpMessages();
+    const BreloView::WaitIndicatorContent& content = view->getWaitIndicatorContent();
+    EXPECT_TRUE(content.visible);
+    EXPECT_TRUE(content.messageVisible);
+    EXPECT_EQ(content.message, String(U"Saving"));
+    EXPECT_FLOAT_EQ(content.progressValue, 0.25f);
+    // A delayed show that is hidden before its time shows nothing.
+    view->setWaitIndicatorVisible(false, 0.0);
+    view->setWaitIndicatorVisible(true, 10.0);
+    view->setWaitIndicatorVisible(false, 0.0);
+    pumpMessages();
+    EXPECT_FALSE(view->getWaitIndicatorContent().visible);
+}
+
+TEST(BreloViewEventTest, TypeTextsAndDeepCopies) {
+    struct Case {
+        int32_t type;
+        const char* text;
+    };
+    const Case cases[] = {{-1, "Event(Type=None)"},       {0, "Event(Type=Paint)"},
+                          {5, "Event(Type=Unknown(5))"},  {9, "Event(Type=UpdateExecutionState)"},
+                          {17, "Event(Type=KeyDown)"},    {20, "Event(Type=KeyCancel)"},
+                          {42, "Event(Type=Unknown(42))"}};
+    for (const Case& entry : cases) {
+        BreloView::Event event(static_cast<BreloView::Event::Type>(entry.type));
+        EXPECT_EQ(event.toString().toUtf8(), entry.text);
+    }
+    auto original = std::make_unique<BreloView::Event>(BreloView::Event::PointerMove);
+    original->pointers = std::make_unique<PointerInformation>();
+    PointerPosition position;
+    position.pointerId = 11;
+    original->pointers->add(position);
+    original->pointerState = std::make_unique<PointerState>();
+    original->pointerState->pressure = 300.0f;
+    BreloView::Event copy(*original);
+    original.reset();
+    ASSERT_NE(copy.pointers, nullptr);
+    EXPECT_EQ(copy.pointers->get(0).pointerId, 11);
+    EXPECT_FLOAT_EQ(copy.pointerState->pressure, 300.0f);
+}
+
+TEST(BreloViewEglErrorTest, ErrorsCarryTheStepTheTextAndTheCode) {
+    struct Case {
+        int32_t error;
+        const char* message;
+        const char* text;
+        uint64_t code;
+    };
+    const Case cases[] = {
+        {EGL_BAD_ALLOC, "Couldn't swap the buffer.", "Couldn't swap the buffer.\nEGL Error: Not enough resources",
+         0x0001000400000000ULL},
+        {EGL_BAD_MATCH, "", "EGL Error: Mismatch configuration", 0x0001000100000000ULL},
+        {EGL_CONTEXT_LOST, "x", "x\nEGL Error: The context is unavailable.", 0x0001000200000000ULL},
+        {EGL_SUCCESS, "y", "y\nEGL Error: Unknown error", 0x0001000200000000ULL},
+        {0x1234, "z", "z\nEGL Error: Unknwon error: 0x00001234", 0x0001000200000000ULL},
+    };
+    BreloView view(nullptr, nullptr);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.text);
+        try {
+            view.throwEglError(entry.error, String::fromUtf8Text(entry.message));
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& exception) {
+            EXPECT_EQ(exception.getMessage().toUtf8(), entry.text);
+            EXPECT_EQ(exception.getCode(), entry.code);
+        }
+    }
+}
+
+TEST(BreloViewEglErrorTest, CreatingWithoutAFrameWindowFailsWithTheSystemText) {
+    BreloView::setWindowClassName(String(U"BreloViewTestLoneView"));
+    BreloView view(nullptr, nullptr);
+    try {
+        view.create();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& exception) {
+        EXPECT_EQ(exception.getCode(), 0x0001001000000000ULL);
+        EXPECT_EQ(exception.getMessage().toUtf8().rfind("Failed to get the client rectangle of the parent window: ", 0),
+                  0u);
+    }
+    view.destroy();
+}
+
+}  // namespace
+}  // namespace brelo
