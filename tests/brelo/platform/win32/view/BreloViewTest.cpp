@@ -228,6 +228,7 @@ TEST_F(BreloViewTest, PenPressureAndTiltArriveAsInjected) {
 
     pen(WM_POINTERUPDATE, 7, 50, 35, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 1024, 0,
         0);
+    pumpMessages();
     pen(WM_POINTERUPDATE, 7, 50, 35, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 256, 0,
         0);
     pumpMessages();
@@ -292,8 +293,11 @@ TEST_F(BreloViewTest, PenAnglesFollowRotationAndSingleTilts) {
 }
 
 TEST_F(BreloViewTest, PointerUpOutsideTheViewWithNoButtonEndsThePointer) {
+    // The stand-in's pointer reads give a pointer's latest frame: each is handled before the next.
     pen(WM_POINTERDOWN, 9, 5, 5, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 100, 0, 0);
+    pumpMessages();
     pen(WM_POINTERUP, 9, 5, 5, POINTER_FLAG_INRANGE, 0, 0, 0);
+    pumpMessages();
     pen(WM_POINTERUP, 9, -30, 5, POINTER_FLAG_INRANGE, 0, 0, 0);
     pumpMessages();
     EXPECT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "update", "end"}));
@@ -302,7 +306,9 @@ TEST_F(BreloViewTest, PointerUpOutsideTheViewWithNoButtonEndsThePointer) {
 
 TEST_F(BreloViewTest, AnEventArrivingDuringAnEngineCallWaitsAndKeepsItsOrder) {
     // While the engine handles the pen, a key stroke and a second pen move come in.
-    engine->inside = [this](const std::string&) {
+    size_t deliveredInside = 0;
+    size_t pendingInside = 0;
+    engine->inside = [&](const std::string&) {
         SendMessageW(frame->getWindow(), WM_KEYDOWN, 'A', 0x001E0001);
         pen(WM_POINTERUPDATE, 3, 12, 12, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 700,
             0, 0);
@@ -310,17 +316,19 @@ TEST_F(BreloViewTest, AnEventArrivingDuringAnEngineCallWaitsAndKeepsItsOrder) {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageW(&message);
         }
+        deliveredInside = engine->inputs.size();
+        pendingInside = view->getPendingEventCount();
     };
     pen(WM_POINTERDOWN, 3, 10, 10, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
     MSG message;
     ASSERT_TRUE(PeekMessageW(&message, view->getWindow(), WM_POINTERDOWN, WM_POINTERDOWN, PM_REMOVE));
     DispatchMessageW(&message);
-    // Only the outer event reached the engine; the nested ones wait in order.
-    EXPECT_EQ(engine->kinds(), std::vector<std::string>{"begin"});
-    EXPECT_EQ(view->getPendingEventCount(), 3u);
+    // During the engine call only the outer event had arrived; the nested ones waited and
+    // were delivered, in order, once the outer message was done with the engine.
+    EXPECT_EQ(deliveredInside, 1u);
+    // The key down and press, the move, and the paint the nested messages asked for.
+    EXPECT_EQ(pendingInside, 4u);
     EXPECT_EQ(view->getEventNestingDepth(), 0);
-    view->wakeUp();
-    pumpMessages();
     EXPECT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "keyDown", "keyPress", "move"}));
     EXPECT_EQ(view->getPendingEventCount(), 0u);
     EXPECT_FLOAT_EQ(engine->inputs[3].positions.at(0).pressure, 700.0f / 1024.0f);
@@ -363,9 +371,11 @@ TEST_F(BreloViewTest, DisablingTheViewCancelsPointersAndKeysAndStopsInput) {
 }
 
 TEST_F(BreloViewTest, HitTestAnswersNowhereWhileTheEngineRefusesPointers) {
-    EXPECT_NE(SendMessageW(view->getWindow(), WM_NCHITTEST, 0, 0), HTNOWHERE);
+    POINT inside = screenPoint(10, 10);
+    auto at = static_cast<LPARAM>(static_cast<uint32_t>(inside.x & 0xFFFF) | (static_cast<uint32_t>(inside.y) << 16));
+    EXPECT_EQ(SendMessageW(view->getWindow(), WM_NCHITTEST, 0, at), HTCLIENT);
     engine->acceptsPointers = false;
-    EXPECT_EQ(SendMessageW(view->getWindow(), WM_NCHITTEST, 0, 0), HTNOWHERE);
+    EXPECT_EQ(SendMessageW(view->getWindow(), WM_NCHITTEST, 0, at), HTNOWHERE);
 }
 
 TEST_F(BreloViewTest, WaitIndicatorCallsFromOtherThreadsRunOnTheMainThread) {
