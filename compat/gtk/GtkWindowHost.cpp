@@ -366,7 +366,19 @@ void handleEvent(GdkEvent* event, gpointer) {
             }
             int x = static_cast<int>(event->scroll.x_root);
             int y = static_cast<int>(event->scroll.y_root);
-            if (horizontal) {
+            if (IsMouseInPointerEnabled() && delta != 0) {
+                win32::PointerFrame frame;
+                frame.pointerId = kMousePointerId;
+                frame.type = PT_MOUSE;
+                frame.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_PRIMARY |
+                              ((event->scroll.state & GDK_BUTTON1_MASK) != 0
+                                   ? POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON
+                                   : 0);
+                frame.x = x;
+                frame.y = y;
+                frame.wheelDelta = delta;
+                win32::injectPointerFrame(hwnd, horizontal ? WM_POINTERHWHEEL : WM_POINTERWHEEL, frame);
+            } else if (horizontal) {
                 WPARAM wParam = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16) |
                                 mouseKeys(event->scroll.state);
                 win32::injectInputMessage(hwnd, WM_MOUSEHWHEEL, wParam, packPoint(x, y));

@@ -98,8 +98,10 @@ namespace compat::win32 {
 
 void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame) {
     POINTER_FLAGS flags = frame.flags;
-    flags |= message == WM_POINTERDOWN ? POINTER_FLAG_DOWN : message == WM_POINTERUP ? POINTER_FLAG_UP
-                                                                                     : POINTER_FLAG_UPDATE;
+    flags |= message == WM_POINTERDOWN ? POINTER_FLAG_DOWN
+             : message == WM_POINTERUP ? POINTER_FLAG_UP
+             : message == WM_POINTERUPDATE ? POINTER_FLAG_UPDATE
+                                           : 0;
     {
         std::lock_guard<std::mutex> guard(pointerMutex);
         POINTER_PEN_INFO info{};
@@ -123,7 +125,10 @@ void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame) {
         info.tiltY = frame.tiltY;
         pointers[frame.pointerId] = PointerState{info};
     }
-    WPARAM wParam = (frame.pointerId & 0xFFFF) | (static_cast<WPARAM>(flags & 0xFFFF) << 16);
+    // Wheel messages carry the wheel delta where the others carry the flags.
+    bool wheel = message == WM_POINTERWHEEL || message == WM_POINTERHWHEEL;
+    WPARAM high = wheel ? static_cast<uint16_t>(static_cast<int16_t>(frame.wheelDelta)) : (flags & 0xFFFF);
+    WPARAM wParam = (frame.pointerId & 0xFFFF) | (high << 16);
     LPARAM lParam = static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(frame.x)) |
                                         (static_cast<uint32_t>(static_cast<uint16_t>(frame.y)) << 16));
     injectInputMessage(hwnd, message, wParam, lParam);

@@ -105,11 +105,14 @@ struct PointerFrame {
     uint32_t rotation = 0;
     int32_t tiltX = 0;
     int32_t tiltY = 0;
+    // WM_POINTERWHEEL and WM_POINTERHWHEEL: 120 a notch.
+    int wheelDelta = 0;
 };
 
-// Stores the pointer's state and queues the pointer message (WM_POINTERDOWN, UPDATE or
-// UP) for the window as input: the id in the low word of wParam, the low 16 flag bits in
-// its high word, the screen position in lParam.
+// Stores the pointer's state and queues the pointer message (WM_POINTERDOWN, UPDATE, UP,
+// WHEEL or HWHEEL) for the window as input: the id in the low word of wParam, the low 16
+// flag bits (the wheel delta for the wheel messages) in its high word, the screen
+// position in lParam.
 void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame);
 void removePointer(uint32_t pointerId);
 
