@@ -51,6 +51,7 @@ protected:
         }
         view = frame->glView;
         engine = frame->testEngine;
+        testing::keepGlDriverLoaded();
         ShowWindow(frame->getWindow(), SW_SHOW);
         pumpMessages();
     }

@@ -46,6 +46,7 @@ protected:
         }
         view = frame->glView;
         engine = frame->testEngine;
+        testing::keepGlDriverLoaded();
         ShowWindow(frame->getWindow(), SW_SHOW);
         ASSERT_TRUE(pumpUntil([&] { return compat::gtk::isNativeWindowViewable(view->getWindow()); }, true));
         viewId = std::to_string(compat::gtk::getNativeWindowId(view->getWindow()));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <GLES2/gl2.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <array>
 #include <functional>
@@ -166,6 +168,21 @@ public:
     TestEngine* testEngine = nullptr;
     std::vector<std::string> errors;
 };
+
+// Each view terminates its EGL display, and with the last display Mesa unloads its driver:
+// the leak checker would then meet the driver's never-freed allocations in a module that is
+// gone, where no suppression can name it. Pinning the loaded driver keeps them nameable.
+inline void keepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos) {
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
 
 // Handles every message that is there now (paints included), then returns; bounded so
 // that a view that never validates fails instead of hanging.
