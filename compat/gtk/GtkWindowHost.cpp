@@ -11,6 +11,7 @@
 #include <set>
 
 #include "compat/win32/Keyboard.h"
+#include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Utf.h"
@@ -119,7 +120,8 @@ public:
         attributes.height = std::max<int>(1, clientRect.bottom - clientRect.top);
         attributes.event_mask = GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                 GDK_BUTTON_RELEASE_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
-                                GDK_SCROLL_MASK | GDK_STRUCTURE_MASK | GDK_FOCUS_CHANGE_MASK;
+                                GDK_SCROLL_MASK | GDK_STRUCTURE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                GDK_LEAVE_NOTIFY_MASK;
         std::string titleText = win32::toUtf8(title);
         attributes.title = titleText.data();
         GdkWindow* parentWindow = nullptr;
@@ -387,6 +389,12 @@ void handleEvent(GdkEvent* event, gpointer) {
             }
             break;
         }
+        case GDK_LEAVE_NOTIFY:
+            // Crossings into a child window are no leave of the window's area.
+            if (event->crossing.detail != GDK_NOTIFY_INFERIOR) {
+                win32::notifyMouseLeft(hwnd);
+            }
+            break;
         case GDK_KEY_PRESS:
             postKey(hwnd, event->key, true);
             break;

@@ -28,6 +28,7 @@
 #include "compat/egl/AngleDisplay.h"
 #include "compat/win32/Error.h"
 #include "compat/win32/Gesture.h"
+#include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Time.h"
@@ -1005,6 +1006,19 @@ LRESULT BreloView::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         switch (message) {
             case WM_PAINT: handler = &BreloView::handleMessagePaint; break;
             case WM_NCHITTEST: handler = &BreloView::handleMessageNcHitTest; break;
+            case WM_MOUSEMOVE:
+            case WM_RBUTTONDOWN:
+            case WM_MBUTTONDOWN:
+            case WM_XBUTTONDOWN: handler = &BreloView::handleMessageMouseMove; break;
+            case WM_RBUTTONUP:
+            case WM_MBUTTONUP:
+            case WM_XBUTTONUP: handler = &BreloView::handleMessageButtonUp; break;
+            case WM_LBUTTONDOWN: handler = &BreloView::handleMessageLButtonDown; break;
+            case WM_LBUTTONUP: handler = &BreloView::handleMessageLButtonUp; break;
+            case WM_MOUSELEAVE: handler = &BreloView::handleMessageMouseLeave; break;
+            case WM_MOUSEWHEEL: handler = &BreloView::handleMessageMouseWheel; break;
+            case WM_MOUSEHWHEEL: handler = &BreloView::handleMessageMouseHWheel; break;
+            case WM_CAPTURECHANGED: handler = &BreloView::handleMessageCaptureChanged; break;
             case WM_POINTERENTER: handler = &BreloView::handleMessagePointerEnter; break;
             case WM_POINTERLEAVE: handler = &BreloView::handleMessagePointerLeave; break;
             case WM_POINTERDOWN: handler = &BreloView::handleMessagePointerDown; break;
@@ -1074,6 +1088,78 @@ bool BreloView::handleMessageNcHitTest(HWND hwnd, WPARAM wParam, LPARAM lParam, 
     } catch (const std::bad_alloc& error) {
         reportBadAlloc(error);
     }
+    return false;
+}
+
+bool BreloView::handleMessageMouseMove(HWND, WPARAM wParam, LPARAM lParam, LRESULT*) {
+    if (isEnabled() && inputEnabled && !mouseInPointerMode) {
+        processMouseMessage(wParam, lParam, getMessageTime(), false);
+    }
+    return false;
+}
+
+bool BreloView::handleMessageButtonUp(HWND, WPARAM wParam, LPARAM lParam, LRESULT*) {
+    if (isEnabled() && inputEnabled && !mouseInPointerMode) {
+        processMouseMessage(wParam, lParam, getMessageTime(), true);
+    }
+    return false;
+}
+
+bool BreloView::handleMessageLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    leftButtonSuppressed = false;
+    return handleMessageMouseMove(hwnd, wParam, lParam, result);
+}
+
+bool BreloView::handleMessageLButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    leftButtonSuppressed = false;
+    return handleMessageButtonUp(hwnd, wParam, lParam, result);
+}
+
+bool BreloView::handleMessageMouseLeave(HWND, WPARAM, LPARAM, LRESULT*) {
+    leftButtonSuppressed = false;
+    if (!isEnabled() || !inputEnabled || mouseInPointerMode || !cursorTracking) {
+        return false;
+    }
+    // A button held over the foreground window keeps the pointer: the capture brings its moves.
+    if (isRunning() && activityState == kViewStateForeground &&
+        (static_cast<WPARAM>(mouseKeyState) & kHeldMouseButtons) != 0) {
+        cursorInside = false;
+    } else {
+        stopCursorPositionTracking(getMessageTime(), false);
+    }
+    return false;
+}
+
+bool BreloView::handleMessageMouseWheel(HWND, WPARAM wParam, LPARAM lParam, LRESULT*) {
+    if (isEnabled() && inputEnabled && !mouseInPointerMode) {
+        processMouseWheelPosition(wParam, lParam, getMessageTime());
+        sendMouseWheel(wParam, Vector(0.0f, viewWheelDeltaOf(wParam) / kWheelDelta));
+    }
+    return false;
+}
+
+bool BreloView::handleMessageMouseHWheel(HWND, WPARAM wParam, LPARAM lParam, LRESULT*) {
+    if (isEnabled() && inputEnabled && !mouseInPointerMode) {
+        processMouseWheelPosition(wParam, lParam, getMessageTime());
+        sendMouseWheel(wParam, Vector(viewWheelDeltaOf(wParam) / kWheelDelta, 0.0f));
+    }
+    return false;
+}
+
+void BreloView::sendMouseWheel(WPARAM wParam, const Vector& scroll) {
+    double t = getMessageTime();
+    if (cursorTracking && cursorInside) {
+        PointerPosition position = makeMousePosition(cursorPosition, wParam, t);
+        PointerInformation information;
+        information.add(position);
+        handlePointerScrollEvent(information, scroll, SystemClock::getCurrentTime());
+    }
+    mouseKeyState = static_cast<int32_t>(wParam & 0xFFFF);
+    requestRendering(1);
+}
+
+bool BreloView::handleMessageCaptureChanged(HWND, WPARAM, LPARAM, LRESULT*) {
+    mouseCaptured = false;
     return false;
 }
 
@@ -1774,6 +1860,9 @@ void BreloView::disableInput() {
     }
     inputEnabled = false;
     double t = SystemClock::getEventTime();
+    if (cursorTracking) {
+        stopCursorPositionTracking(t, true);
+    }
     if (engine != nullptr) {
         for (const auto& [pointerId, pointer] : activePointers) {
             if (!viewIsActive(pointer)) {
@@ -1808,6 +1897,170 @@ void BreloView::enableInput() {
     if (transparentWindow != nullptr) {
         ShowWindow(transparentWindow, SW_HIDE);
     }
+}
+
+// ---- Mouse ----
+
+PointerPosition BreloView::makeMousePosition(const Vector& position, WPARAM keyState, double time) {
+    float scale = getScaleFactor();
+    PointerPosition record;
+    record.pointerId = kMousePointerId;
+    record.device = PointerPosition::kDeviceMouse;
+    record.penEnd = PointerPosition::kPenEndNone;
+    record.position = Vector(position.x / scale, position.y / scale);
+    record.secondPosition = record.position;
+    record.previousPosition = record.position;
+    record.time = time;
+    int32_t buttons = 0;
+    buttons |= (keyState & MK_LBUTTON) != 0 && !leftButtonSuppressed ? kViewButtonBits[0] : 0;
+    buttons |= (keyState & MK_RBUTTON) != 0 ? kViewButtonBits[1] : 0;
+    buttons |= (keyState & MK_MBUTTON) != 0 ? kViewButtonBits[2] : 0;
+    buttons |= (keyState & MK_XBUTTON1) != 0 ? kViewButtonBits[3] : 0;
+    buttons |= (keyState & MK_XBUTTON2) != 0 ? kViewButtonBits[4] : 0;
+    record.flags = buttons;
+    return record;
+}
+
+void BreloView::startCursorTracking() {
+    if (cursorTracking) {
+        return;
+    }
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, getWindow(), 0};
+    if (!TrackMouseEvent(&track)) {
+        throw viewWin32Failure(kErrorInvalidState, U"Failed to track the mouse event: ");
+    }
+    cursorTracking = true;
+}
+
+void BreloView::captureMouse() {
+    if (mouseCaptured) {
+        return;
+    }
+    SetLastError(ERROR_SUCCESS);
+    SetCapture(getWindow());
+    if (GetLastError() != ERROR_SUCCESS) {
+        throw viewWin32Failure(kErrorInvalidState, U"Failed to capture the mouse: ");
+    }
+    mouseCaptured = true;
+}
+
+void BreloView::releaseMouse() {
+    if (mouseCaptured) {
+        mouseCaptured = false;
+        ReleaseCapture();
+    }
+}
+
+void BreloView::processMouseMessage(WPARAM keyState, LPARAM position, double time, bool buttonUp) {
+    prepareInput();
+    Vector at = viewPointOf(position);
+    float scale = getScaleFactor();
+    PointerPosition record = makeMousePosition(at, keyState, time);
+    PointerInformation information;
+    double now = SystemClock::getCurrentTime();
+    bool held = (keyState & kHeldMouseButtons) != 0;
+    if (!cursorTracking) {
+        information.add(record);
+        handlePointerBeginEvent(information, now);
+        startCursorTracking();
+        cursorInside = true;
+        cursorPosition = at;
+    } else if (!cursorInside && buttonUp && !held) {
+        record.previousPosition = Vector(cursorPosition.x / scale, cursorPosition.y / scale);
+        information.add(record);
+        handlePointerEndEvent(information, now);
+        cursorTracking = false;
+        cursorPosition = Vector();
+        keyState = 0;
+    } else {
+        record.previousPosition = Vector(cursorPosition.x / scale, cursorPosition.y / scale);
+        information.add(record);
+        if (!(at == cursorPosition)) {
+            handlePointerMoveEvent(information, now);
+        } else if (static_cast<int32_t>(keyState) != mouseKeyState) {
+            handlePointerUpdateEvent(information, now);
+        }
+        const Vector& client = getClientSize();
+        cursorInside = at.x >= 0.0f && at.y >= 0.0f && at.x <= client.x && at.y <= client.y;
+        cursorPosition = at;
+    }
+    mouseKeyState = static_cast<int32_t>(keyState);
+    if (mouseCaptured) {
+        if ((keyState & kHeldMouseButtons) == 0) {
+            releaseMouse();
+        }
+    } else if ((keyState & kHeldMouseButtons) != 0 && isRunning() && activityState == kViewStateForeground) {
+        captureMouse();
+    }
+    requestRendering(1);
+}
+
+void BreloView::processMouseWheelPosition(WPARAM keyState, LPARAM screenPosition, double time) {
+    Vector screen = viewPointOf(screenPosition);
+    POINT point{static_cast<LONG>(screen.x), static_cast<LONG>(screen.y)};
+    if (!ScreenToClient(getWindow(), &point)) {
+        return;
+    }
+    Vector at(static_cast<float>(point.x), static_cast<float>(point.y));
+    float scale = getScaleFactor();
+    WPARAM keys = keyState & 0xFFFF;
+    PointerPosition record = makeMousePosition(at, keys, time);
+    record.previousPosition = Vector(cursorPosition.x / scale, cursorPosition.y / scale);
+    PointerInformation information;
+    information.add(record);
+    double now = SystemClock::getCurrentTime();
+    if (cursorTracking) {
+        if (!(at == cursorPosition)) {
+            handlePointerMoveEvent(information, now);
+        } else if (static_cast<int32_t>(keys) != mouseKeyState) {
+            handlePointerUpdateEvent(information, now);
+        }
+    } else {
+        handlePointerBeginEvent(information, now);
+        startCursorTracking();
+    }
+    const Vector& client = getClientSize();
+    cursorInside = at.x >= 0.0f && at.y >= 0.0f && at.x <= client.x && at.y <= client.y;
+    cursorPosition = at;
+    mouseKeyState = static_cast<int32_t>(keys);
+}
+
+void BreloView::stopCursorPositionTracking(double time, bool cancelTracking) {
+    if (!cursorTracking) {
+        return;
+    }
+    prepareInput();
+    PointerPosition record = makeMousePosition(cursorPosition, static_cast<WPARAM>(mouseKeyState), time);
+    auto scope = makeFinallyScope([this, cancelTracking] {
+        cursorTracking = false;
+        cursorInside = false;
+        cursorPosition = Vector();
+        mouseKeyState = 0;
+        if (mouseCaptured) {
+            releaseMouse();
+        }
+        if (cancelTracking) {
+            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_CANCEL | TME_LEAVE, getWindow(), 0};
+            TrackMouseEvent(&track);
+        }
+    });
+    PointerInformation information;
+    information.add(record);
+    if ((record.flags & kViewAllButtonBits) == 0) {
+        handlePointerEndEvent(information, SystemClock::getCurrentTime());
+    } else {
+        handlePointerCancelEvent(information, SystemClock::getCurrentTime());
+    }
+    requestRendering(1);
+}
+
+void BreloView::resendMousePointer(double time) {
+    if (!cursorTracking) {
+        return;
+    }
+    PointerInformation information;
+    information.add(makeMousePosition(cursorPosition, static_cast<WPARAM>(mouseKeyState), time));
+    handlePointerUpdateEvent(information, SystemClock::getCurrentTime());
 }
 
 // ---- Keys ----
@@ -1967,24 +2220,26 @@ void BreloView::runWaitIndicatorTask(const WaitIndicatorTask& task) {
     switch (task.kind) {
         case 0:
             if (!task.flag) {
-                waitIndicatorRequested = false;
                 cancelWaitIndicatorDelayTimer();
                 hideWaitIndicator();
-            } else if (!waitIndicatorRequested) {
-                waitIndicatorRequested = true;
-                if (task.delay > 0.0 && getWindow() != nullptr) {
-                    cancelWaitIndicatorDelayTimer();
-                    int id = newTimerId();
+                waitIndicatorRequested = false;
+                break;
+            }
+            if (waitIndicatorRequested) {
+                break;
+            }
+            if (task.delay == 0.0) {
+                showWaitIndicator();
+            } else if (task.delay > 0.0 && std::isfinite(task.delay)) {
+                cancelWaitIndicatorDelayTimer();
+                int id = newTimerId();
+                if (getWindow() != nullptr) {
                     auto milliseconds = static_cast<UINT>(task.delay * kViewMillisecondsPerSecond);
-                    if (SetTimer(getWindow(), static_cast<UINT_PTR>(id), milliseconds, nullptr) != 0) {
-                        waitIndicatorDelayTimerId = id;
-                    } else {
-                        showWaitIndicator();
-                    }
-                } else {
-                    showWaitIndicator();
+                    SetTimer(getWindow(), static_cast<UINT_PTR>(id), milliseconds, nullptr);
+                    waitIndicatorDelayTimerId = id;
                 }
             }
+            waitIndicatorRequested = true;
             break;
         case 1: waitIndicatorContent.messageVisible = task.flag; break;
         case 2: waitIndicatorContent.message = task.text; break;
@@ -1994,11 +2249,8 @@ void BreloView::runWaitIndicatorTask(const WaitIndicatorTask& task) {
     }
 }
 
-void BreloView::showWaitIndicator() {
-    if (waitIndicatorRequested) {
-        waitIndicatorContent.visible = true;
-    }
-}
+// The delay timer keeps ticking until the indicator is hidden; each tick shows it again.
+void BreloView::showWaitIndicator() { waitIndicatorContent.visible = true; }
 
 void BreloView::hideWaitIndicator() { waitIndicatorContent.visible = false; }
 

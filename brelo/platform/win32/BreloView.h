@@ -12,6 +12,7 @@
 #include "brelo/engine/String.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
+#include "brelo/input/PointerPosition.h"
 #include "brelo/platform/win32/FrameView.h"
 #include "brelo/platform/win32/PointerState.h"
 #include "brelo/platform/win32/Win32Window.h"
@@ -29,7 +30,6 @@ class Exception;
 class FrameEngine;
 class Lock;
 class PointerInformation;
-struct PointerPosition;
 class TimerAdapter;
 class TouchKeyboardDetector;
 
@@ -204,6 +204,9 @@ public:
     int32_t getActivityState() const { return activityState; }
     bool isInputEnabled() const { return inputEnabled; }
     bool isMouseInPointerMode() const { return mouseInPointerMode; }
+    bool isCursorTracking() const { return cursorTracking; }
+    bool isMouseCaptured() const { return mouseCaptured; }
+    int32_t getWaitIndicatorDelayTimerId() const { return waitIndicatorDelayTimerId; }
     const Vector& getSurfaceSize() const { return surfaceSize; }
     int32_t getRenderingCount();
     int32_t getRenderingTimerId() const { return renderingTimerId; }
@@ -240,6 +243,14 @@ protected:
 
     virtual bool handleMessagePaint(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageNcHitTest(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessageMouseMove(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessageLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessageLButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessageButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessageMouseLeave(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessageMouseWheel(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessageMouseHWheel(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessageCaptureChanged(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessagePointerEnter(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessagePointerLeave(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessagePointerDown(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -278,6 +289,13 @@ protected:
     virtual void onMousePointerRead(uint32_t pointerId, const POINTER_INFO& info, ActivePointer& pointer) {}
     virtual void makePointerPosition(uint32_t pointerId, const ActivePointer& current, const ActivePointer& previous,
                                      PointerPosition& position);
+    virtual void startCursorTracking();
+    virtual void stopCursorPositionTracking(double time, bool cancelTracking);
+    virtual void captureMouse();
+    virtual void releaseMouse();
+    virtual void processMouseMessage(WPARAM keyState, LPARAM position, double time, bool buttonUp);
+    virtual void processMouseWheelPosition(WPARAM keyState, LPARAM screenPosition, double time);
+    virtual void resendMousePointer(double time);
     virtual bool processKeyDown(WPARAM virtualKey, LPARAM keyData);
     virtual bool processKeyUp(WPARAM virtualKey, LPARAM keyData);
 
@@ -301,6 +319,9 @@ private:
     void queueEvent(Event event);
     void checkSurfaceSize();
     void lowerNestingDepth();
+    // The mouse as the one pointer of its events, at a client position in pixels.
+    PointerPosition makeMousePosition(const Vector& position, WPARAM keyState, double time);
+    void sendMouseWheel(WPARAM wParam, const Vector& scroll);
     // An active pointer of another type than mouse has its first button down.
     bool hasContactWithFirstButton() const;
     void markMouseFirstButtonReleased();
@@ -336,6 +357,11 @@ private:
     std::unique_ptr<TouchKeyboardDetector> touchKeyboardDetector;
     int32_t renderingTimerId = 0;
     bool inputEnabled = true;
+    bool cursorTracking = false;
+    bool mouseCaptured = false;
+    bool cursorInside = false;
+    Vector cursorPosition;
+    int32_t mouseKeyState = 0;
     bool leftButtonSuppressed = false;
     std::unordered_map<KeyCodeType, int32_t> heldKeys;
     int32_t unmappedKeyCount = 0;
