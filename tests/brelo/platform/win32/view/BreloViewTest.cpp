@@ -10,6 +10,7 @@
 
 #include "brelo/engine/Exception.h"
 #include "compat/win32/Keyboard.h"
+#include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/WindowManager.h"
 #include "tests/brelo/platform/win32/view/ViewTestSupport.h"
@@ -399,6 +400,110 @@ TEST_F(BreloViewTest, WaitIndicatorCallsFromOtherThreadsRunOnTheMainThread) {
     view->setWaitIndicatorVisible(true, 10.0);
     view->setWaitIndicatorVisible(false, 0.0);
     pumpMessages();
+    EXPECT_FALSE(view->getWaitIndicatorContent().visible);
+}
+
+// Plain mouse messages, as they come when mouse input is not turned into pointer messages.
+class BreloViewMouseTest : public BreloViewTest {
+protected:
+    void SetUp() override {
+        BreloViewTest::SetUp();
+        // The view reads the mode when the engine starts: restart it with the mode off.
+        EnableMouseInPointer(FALSE);
+        frame->setMinimizedState();
+        frame->setRestoredState();
+        ASSERT_FALSE(view->isMouseInPointerMode());
+        engine->inputs.clear();
+    }
+    void mouse(UINT message, int x, int y, WPARAM keys) {
+        compat::win32::injectMouse(view->getWindow(), message, x, y, keys);
+        pumpMessages();
+    }
+    std::vector<std::pair<std::string, int>> calls() const {
+        std::vector<std::pair<std::string, int>> result;
+        for (const EngineInput& input : engine->inputs) {
+            result.emplace_back(input.kind, input.positions.empty() ? -1 : input.positions[0].flags);
+        }
+        return result;
+    }
+};
+
+TEST_F(BreloViewMouseTest, AButtonHeldOutsideTheViewKeepsThePointerUntilItIsReleased) {
+    mouse(WM_MOUSEMOVE, 10, 10, 0);
+    mouse(WM_MOUSEMOVE, 20, 15, 0);
+    mouse(WM_LBUTTONDOWN, 20, 15, MK_LBUTTON);
+    EXPECT_TRUE(view->isMouseCaptured());
+    EXPECT_EQ(GetCapture(), view->getWindow());
+    // Leaving with the button held over the foreground window keeps the pointer.
+    PostMessageW(view->getWindow(), WM_MOUSELEAVE, 0, 0);
+    pumpMessages();
+    mouse(WM_MOUSEMOVE, -5, 15, MK_LBUTTON);
+    mouse(WM_LBUTTONUP, -5, 15, 0);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"begin", 0}, {"move", 0}, {"update", 1}, {"move", 1}, {"end", 0}};
+    EXPECT_EQ(calls(), expected);
+    const PointerPosition& begin = engine->inputs[0].positions.at(0);
+    EXPECT_EQ(begin.pointerId, BreloView::kMousePointerId);
+    EXPECT_EQ(begin.device, PointerPosition::kDeviceMouse);
+    EXPECT_EQ(begin.previousPosition, begin.position);
+    EXPECT_EQ(engine->inputs[1].positions.at(0).previousPosition, Vector(10.0f, 10.0f));
+    EXPECT_EQ(engine->inputs[4].positions.at(0).previousPosition, Vector(-5.0f, 15.0f));
+    EXPECT_FALSE(view->isCursorTracking());
+    EXPECT_FALSE(view->isMouseCaptured());
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(BreloViewMouseTest, LosingTheMouseEndsAFreePointerAndCancelsAHeldOne) {
+    mouse(WM_MOUSEMOVE, 10, 10, 0);
+    EXPECT_TRUE(compat::win32::isMouseLeaveTracked(view->getWindow()));
+    compat::win32::notifyMouseLeft(view->getWindow());
+    pumpMessages();
+    mouse(WM_MOUSEMOVE, 12, 12, 0);
+    mouse(WM_RBUTTONDOWN, 12, 12, MK_RBUTTON);
+    EnableWindow(view->getWindow(), FALSE);
+    pumpMessages();
+    EnableWindow(view->getWindow(), TRUE);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"begin", 0}, {"end", 0}, {"begin", 0}, {"update", 2}, {"cancel", 2}};
+    EXPECT_EQ(calls(), expected);
+    EXPECT_FALSE(view->isCursorTracking());
+    EXPECT_FALSE(compat::win32::isMouseLeaveTracked(view->getWindow()));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(BreloViewMouseTest, TheWheelScrollsAtTheCursorWithItsButtons) {
+    mouse(WM_MOUSEMOVE, 30, 30, 0);
+    POINT at = screenPoint(30, 30);
+    compat::win32::injectWheel(view->getWindow(), -240, at.x, at.y, MK_LBUTTON | MK_SHIFT);
+    pumpMessages();
+    // After a double click on the frame's caption the left button is not reported.
+    view->onFrameNonClientDoubleClick(HTCAPTION);
+    compat::win32::injectWheel(view->getWindow(), 120, at.x, at.y, MK_LBUTTON);
+    pumpMessages();
+    std::vector<EngineInput> scrolls;
+    std::copy_if(engine->inputs.begin(), engine->inputs.end(), std::back_inserter(scrolls),
+                 [](const EngineInput& input) { return input.kind == "scroll"; });
+    ASSERT_EQ(scrolls.size(), 2u);
+    EXPECT_EQ(scrolls[0].scroll, Vector(0.0f, -2.0f));
+    EXPECT_EQ(scrolls[0].positions.at(0).flags, 1);
+    EXPECT_EQ(scrolls[0].positions.at(0).position, Vector(30.0f, 30.0f));
+    EXPECT_EQ(scrolls[1].scroll, Vector(0.0f, 1.0f));
+    EXPECT_EQ(scrolls[1].positions.at(0).flags, 0);
+}
+
+TEST_F(BreloViewTest, ADelayedWaitIndicatorShowsOnItsTimer) {
+    view->setWaitIndicatorVisible(true, 30.0);
+    int id = view->getWaitIndicatorDelayTimerId();
+    ASSERT_NE(id, 0);
+    EXPECT_FALSE(view->getWaitIndicatorContent().visible);
+    SendMessageW(view->getWindow(), WM_TIMER, static_cast<WPARAM>(id), 0);
+    EXPECT_TRUE(view->getWaitIndicatorContent().visible);
+    view->setWaitIndicatorVisible(false, 0.0);
+    EXPECT_EQ(view->getWaitIndicatorDelayTimerId(), 0);
+    EXPECT_FALSE(view->getWaitIndicatorContent().visible);
+    // A delay that is no time at all shows nothing and starts no timer.
+    view->setWaitIndicatorVisible(true, -1.0);
+    EXPECT_EQ(view->getWaitIndicatorDelayTimerId(), 0);
     EXPECT_FALSE(view->getWaitIndicatorContent().visible);
 }
 
