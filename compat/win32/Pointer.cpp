@@ -111,6 +111,7 @@ void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame) {
         pointer.frameId = ++frameCounter;
         pointer.pointerFlags = flags;
         pointer.hwndTarget = hwnd;
+        pointer.sourceDevice = frame.device;
         pointer.ptPixelLocation = POINT{frame.x, frame.y};
         pointer.ptPixelLocationRaw = pointer.ptPixelLocation;
         pointer.ptHimetricLocation = POINT{static_cast<LONG>(frame.x * kHimetricPerPixel),

@@ -107,6 +107,8 @@ struct PointerFrame {
     int32_t tiltY = 0;
     // WM_POINTERWHEEL and WM_POINTERHWHEEL: 120 a notch.
     int wheelDelta = 0;
+    // The pointer device the frame comes from (PointerDevice.h), or null.
+    HANDLE device = nullptr;
 };
 
 // Stores the pointer's state and queues the pointer message (WM_POINTERDOWN, UPDATE, UP,

@@ -20,6 +20,8 @@
 #include "brelo/platform/win32/FrameEngine.h"
 #include "brelo/platform/win32/TimerAdapter.h"
 #include "brelo/platform/win32/TouchKeyboardDetector.h"
+#include "brelo/platform/win32/Win32PointerDevice.h"
+#include "brelo/platform/win32/Win32PointerDeviceListener.h"
 #include "brelo/platform/win32/Win32Util.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
@@ -30,6 +32,7 @@
 #include "compat/win32/Gesture.h"
 #include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
+#include "compat/win32/PointerDevice.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Time.h"
 #include "compat/win32/Timer.h"
@@ -46,6 +49,11 @@ constexpr int32_t kViewButtonBits[] = {1, 2, 4, 8, 16};
 constexpr int32_t kViewAllButtonBits = 1 | 2 | 4 | 8 | 16;
 constexpr int kViewStateForeground = 2;
 constexpr int kViewStateBackground = 1;
+// The system's "no handle" value.
+void* const kViewInvalidHandle = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
+// The digitizer's tip pressure: a device that reports it draws like a pen.
+constexpr uint16_t kViewDigitizerPage = 0x0D;
+constexpr uint16_t kViewTipPressureUsage = 0x30;
 
 Exception viewWin32Failure(uint64_t code, const char32_t* text) {
     const DWORD error = GetLastError();
@@ -257,6 +265,7 @@ void BreloView::create() {
         transparentWindow = shield;
     }
     createAdapters();
+    registerPointerDevices();
     acquireDeviceContext();
     initializeEgl();
     updateScaleFactor();
@@ -954,13 +963,24 @@ void BreloView::processPendingEvents() {
                     updateEngineExecutionState(static_cast<ExecutionStateType>(event.number), true);
                     break;
                 case Event::UpdateViewRectangle: updateViewRectangle(event.rectangle); break;
+                case Event::PointerDeviceAdd: handlePointerDeviceAddEvent(event.device); break;
+                case Event::PointerDeviceChange: handlePointerDeviceChangeEvent(event.device, event.code); break;
+                case Event::PointerDeviceRemove: handlePointerDeviceRemoveEvent(event.device); break;
+                case Event::PointerDeviceEnterPointer:
+                    handlePointerDeviceEnterPointerEvent(event.device, static_cast<unsigned>(event.number), state);
+                    break;
+                case Event::PointerDeviceUpdatePointer:
+                    handlePointerDeviceUpdatePointerEvent(event.device, static_cast<unsigned>(event.number), state);
+                    break;
+                case Event::PointerDeviceLeavePointer:
+                    handlePointerDeviceLeavePointerEvent(event.device, static_cast<unsigned>(event.number), state);
+                    break;
                 case Event::KeyDown: handleKeyDownEvent(key, event.time); break;
                 case Event::KeyPress: handleKeyPressEvent(key, event.number, event.time); break;
                 case Event::KeyUp: handleKeyUpEvent(key, event.number, event.time); break;
                 case Event::KeyCancel: handleKeyCancelEvent(key, event.number, event.time); break;
                 default: break;
             }
-            (void)state;
         } catch (const Exception& exception) {
             reportException(exception);
             return;
@@ -1027,6 +1047,7 @@ LRESULT BreloView::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             case WM_POINTERWHEEL: handler = &BreloView::handleMessagePointerWheel; break;
             case WM_POINTERHWHEEL: handler = &BreloView::handleMessagePointerHWheel; break;
             case WM_POINTERCAPTURECHANGED: handler = &BreloView::handleMessagePointerCaptureChanged; break;
+            case WM_POINTERDEVICECHANGE: handler = &BreloView::handleMessagePointerDeviceChange; break;
             case WM_POINTERDEVICEOUTOFRANGE: handler = &BreloView::handleMessagePointerDeviceOutOfRange; break;
             case kMessageRenderingRequest: handler = &BreloView::handleMessageRenderingRequest; break;
             case kMessageWaitIndicatorTasks: handler = &BreloView::handleMessageWaitIndicatorTasks; break;
@@ -1485,8 +1506,11 @@ bool BreloView::readPointerState(uint32_t pointerId, int pointerType, bool refre
     PointerState& state = pointer.state;
     state.usageValues.clear();
     POINTER_INFO info{};
-    if (pointerType == static_cast<int>(PT_TOUCH)) {
-        POINTER_TOUCH_INFO touch{};
+    POINTER_TOUCH_INFO touch{};
+    POINTER_PEN_INFO pen{};
+    bool isTouch = pointerType == static_cast<int>(PT_TOUCH);
+    bool isPen = pointerType == static_cast<int>(PT_PEN);
+    if (isTouch) {
         if (!GetPointerTouchInfo(pointerId, &touch)) {
             return false;
         }
@@ -1495,20 +1519,20 @@ bool BreloView::readPointerState(uint32_t pointerId, int pointerType, bool refre
         state.hasOrientation = (touch.touchMask & TOUCH_MASK_ORIENTATION) != 0;
         state.orientation = state.hasOrientation ? static_cast<float>(touch.orientation) : 0.0f;
         info = touch.pointerInfo;
-        if (pointer.device == nullptr) {
-            pointer.device = info.sourceDevice;
+        // A pen digitizer that reports its contacts as touch is read as the pen it is.
+        auto found = pointerDevices.find(info.sourceDevice);
+        if (found != pointerDevices.end()) {
+            Win32PointerDevice::Type kind = found->second->getType();
+            if (kind == Win32PointerDevice::IntegratedPen || kind == Win32PointerDevice::ExternalPen ||
+                found->second->findUsage(kViewDigitizerPage, kViewTipPressureUsage) != nullptr) {
+                ActivePointer afterTouch = pointer;
+                if (readPointerState(pointerId, static_cast<int>(PT_PEN), refreshDevice, pointer)) {
+                    return true;
+                }
+                pointer = afterTouch;
+            }
         }
-        state.canceled = (info.pointerFlags & POINTER_FLAG_CANCELED) != 0;
-        state.button1 = (info.pointerFlags & POINTER_FLAG_FIRSTBUTTON) != 0;
-        state.button2 = (info.pointerFlags & POINTER_FLAG_SECONDBUTTON) != 0;
-        state.button3 = (info.pointerFlags & POINTER_FLAG_THIRDBUTTON) != 0;
-        state.button4 = (info.pointerFlags & POINTER_FLAG_FOURTHBUTTON) != 0;
-        state.button5 = (info.pointerFlags & POINTER_FLAG_FIFTHBUTTON) != 0;
-        onTouchPointerRead(pointerId, touch, pointer);
-        return true;
-    }
-    if (pointerType == static_cast<int>(PT_PEN)) {
-        POINTER_PEN_INFO pen{};
+    } else if (isPen) {
         if (!GetPointerPenInfo(pointerId, &pen)) {
             return false;
         }
@@ -1522,22 +1546,36 @@ bool BreloView::readPointerState(uint32_t pointerId, int pointerType, bool refre
         state.hasTiltY = (pen.penMask & PEN_MASK_TILT_Y) != 0;
         state.tiltY = state.hasTiltY ? static_cast<float>(pen.tiltY) : 0.0f;
         info = pen.pointerInfo;
+    } else if (!GetPointerInfo(pointerId, &info)) {
+        return false;
+    }
+    if (isTouch || isPen) {
         if (pointer.device == nullptr) {
             pointer.device = info.sourceDevice;
         }
-        state.canceled = (info.pointerFlags & POINTER_FLAG_CANCELED) != 0;
-        state.button1 = (info.pointerFlags & POINTER_FLAG_FIRSTBUTTON) != 0;
-        state.button2 = (info.pointerFlags & POINTER_FLAG_SECONDBUTTON) != 0;
-        state.button3 = (info.pointerFlags & POINTER_FLAG_THIRDBUTTON) != 0;
-        state.button4 = (info.pointerFlags & POINTER_FLAG_FOURTHBUTTON) != 0;
-        state.button5 = (info.pointerFlags & POINTER_FLAG_FIFTHBUTTON) != 0;
-        onPenPointerRead(pointerId, pen, pointer);
-        // A pen never reports its second button.
-        state.button2 = false;
-        return true;
-    }
-    if (!GetPointerInfo(pointerId, &info)) {
-        return false;
+        auto found = pointerDevices.find(pointer.device);
+        if (found == pointerDevices.end()) {
+            std::unique_ptr<Win32PointerDevice> created =
+                pointer.device != nullptr ? Win32PointerDevice::createFromHandle(pointer.device) : nullptr;
+            if (created) {
+                insertPointerDevice(std::move(created));
+                handlePointerDeviceAddEvent(pointer.device);
+                found = pointerDevices.find(pointer.device);
+            }
+        } else if (refreshDevice) {
+            found->second->updateRectangles();
+        }
+        if (found != pointerDevices.end()) {
+            const Rectangle& physical = found->second->getPhysicalRectangle();
+            const Rectangle& display = found->second->getDisplayRectangle();
+            if (physical.width != 0.0f && physical.height != 0.0f) {
+                state.x = (static_cast<float>(info.ptHimetricLocation.x) - physical.x) * display.width / physical.width +
+                          display.x;
+                state.y = (static_cast<float>(info.ptHimetricLocation.y) - physical.y) * display.height /
+                              physical.height +
+                          display.y;
+            }
+        }
     }
     state.canceled = (info.pointerFlags & POINTER_FLAG_CANCELED) != 0;
     state.button1 = (info.pointerFlags & POINTER_FLAG_FIRSTBUTTON) != 0;
@@ -1545,7 +1583,15 @@ bool BreloView::readPointerState(uint32_t pointerId, int pointerType, bool refre
     state.button3 = (info.pointerFlags & POINTER_FLAG_THIRDBUTTON) != 0;
     state.button4 = (info.pointerFlags & POINTER_FLAG_FOURTHBUTTON) != 0;
     state.button5 = (info.pointerFlags & POINTER_FLAG_FIFTHBUTTON) != 0;
-    onMousePointerRead(pointerId, info, pointer);
+    if (isTouch) {
+        onTouchPointerRead(pointerId, touch, pointer);
+    } else if (isPen) {
+        onPenPointerRead(pointerId, pen, pointer);
+        // A pen never reports its second button.
+        state.button2 = false;
+    } else {
+        onMousePointerRead(pointerId, info, pointer);
+    }
     return true;
 }
 
@@ -1649,6 +1695,9 @@ bool BreloView::processPointerEnter(WPARAM wParam, LPARAM lParam, const Vector& 
         if (record.pointerType == static_cast<int32_t>(PT_MOUSE) && hasContactWithFirstButton()) {
             sent.state.button1 = false;
         }
+        if (record.pointerType != static_cast<int32_t>(PT_MOUSE)) {
+            handlePointerDeviceEnterPointerEvent(record.device, pointerId, record.state);
+        }
         if (engine != nullptr) {
             PointerPosition position;
             makePointerPosition(pointerId, sent, sent, position);
@@ -1711,6 +1760,13 @@ bool BreloView::processPointerUpdate(WPARAM wParam, LPARAM lParam, const Vector&
         }
     }
     activePointers[pointerId] = current;
+    if (!isMouse) {
+        if (!previous.state.canceled && current.state.canceled) {
+            handlePointerDeviceLeavePointerEvent(current.device, pointerId, current.state);
+        } else if (!current.state.canceled) {
+            handlePointerDeviceUpdatePointerEvent(current.device, pointerId, current.state);
+        }
+    }
     if (isPen && previous.state.button1 && !current.state.button1) {
         markMouseFirstButtonReleased();
     }
@@ -1785,6 +1841,7 @@ bool BreloView::processPointerLeave(WPARAM wParam, LPARAM lParam, double time) {
         current.begun = false;
     }
     if (current.pointerType != static_cast<int32_t>(PT_MOUSE)) {
+        handlePointerDeviceLeavePointerEvent(current.device, pointerId, current.state);
         markMouseFirstButtonReleased();
     }
     if (engine != nullptr) {
@@ -1816,6 +1873,7 @@ bool BreloView::processPointerCaptureChanged(WPARAM wParam, LPARAM, double time)
         return true;
     }
     if (record.pointerType != static_cast<int32_t>(PT_MOUSE)) {
+        handlePointerDeviceLeavePointerEvent(record.device, pointerId, record.state);
         markMouseFirstButtonReleased();
     }
     if (engine != nullptr) {
@@ -2061,6 +2119,242 @@ void BreloView::resendMousePointer(double time) {
     PointerInformation information;
     information.add(makeMousePosition(cursorPosition, static_cast<WPARAM>(mouseKeyState), time));
     handlePointerUpdateEvent(information, SystemClock::getCurrentTime());
+}
+
+// ---- Pointer devices ----
+
+void BreloView::insertPointerDevice(std::unique_ptr<Win32PointerDevice> device) {
+    void* handle = device->getDevice();
+    pointerDevices.try_emplace(handle, std::move(device));
+}
+
+void BreloView::registerPointerDevices() {
+    if (!RegisterPointerDeviceNotifications(getWindow(), TRUE)) {
+        throw viewWin32Failure(kErrorFailedInitialize, U"Failed to set the notification for the pointer device: ");
+    }
+    uint32_t count = 0;
+    if (!GetPointerDevices(&count, nullptr)) {
+        throw viewWin32Failure(kErrorFailedInitialize, U"Failed to get the count of pointer devices: ");
+    }
+    if (count == 0) {
+        return;
+    }
+    std::vector<POINTER_DEVICE_INFO> records(count, POINTER_DEVICE_INFO{});
+    if (!GetPointerDevices(&count, records.data())) {
+        throw viewWin32Failure(kErrorFailedInitialize, U"Failed to get the information of pointer devices: ");
+    }
+    records.resize(std::min<size_t>(records.size(), count));
+    for (const POINTER_DEVICE_INFO& record : records) {
+        insertPointerDevice(std::make_unique<Win32PointerDevice>(record));
+    }
+}
+
+bool BreloView::handleMessagePointerDeviceChange(HWND, WPARAM wParam, LPARAM lParam, LRESULT*) {
+    auto* handle = reinterpret_cast<void*>(lParam);
+    auto found = pointerDevices.find(handle);
+    if ((wParam & PDC_REMOVAL) == 0) {
+        if (found == pointerDevices.end()) {
+            std::unique_ptr<Win32PointerDevice> created = Win32PointerDevice::createFromHandle(handle);
+            if (created) {
+                insertPointerDevice(std::move(created));
+                handlePointerDeviceAddEvent(handle);
+            }
+        } else if (found->second->updateForDeviceChange(wParam)) {
+            handlePointerDeviceChangeEvent(handle, wParam);
+        }
+    } else if (found != pointerDevices.end()) {
+        handlePointerDeviceRemoveEvent(handle);
+    }
+    return false;
+}
+
+bool BreloView::queuePointerDeviceEvent(Event::Type type, void* device, unsigned pointerId, const PointerState* state,
+                                        uint64_t flags) {
+    if (eventNestingDepth < 2) {
+        return false;
+    }
+    Event event(type);
+    event.device = device;
+    event.number = static_cast<int32_t>(pointerId);
+    event.code = flags;
+    if (state != nullptr) {
+        event.pointerState = std::make_unique<PointerState>(*state);
+    }
+    queueEvent(std::move(event));
+    return true;
+}
+
+template <typename Notify>
+void BreloView::notifyPointerDeviceListeners(const Notify& notify) {
+    // Listeners may come and go while they are told.
+    std::vector<Win32PointerDeviceListener*> listeners = pointerDeviceListeners;
+    for (Win32PointerDeviceListener* listener : listeners) {
+        notify(listener);
+    }
+}
+
+void BreloView::handlePointerDeviceAddEvent(void* device) {
+    if (queuePointerDeviceEvent(Event::PointerDeviceAdd, device, 0, nullptr, 0)) {
+        return;
+    }
+    ++eventNestingDepth;
+    auto scope = makeFinallyScope([this] { lowerNestingDepth(); });
+    Win32PointerDevice* found = findPointerDevice(device);
+    if (found != nullptr) {
+        notifyPointerDeviceListeners([found](Win32PointerDeviceListener* l) { l->onPointerDeviceAdded(found); });
+    }
+}
+
+void BreloView::handlePointerDeviceChangeEvent(void* device, uint64_t flags) {
+    if (queuePointerDeviceEvent(Event::PointerDeviceChange, device, 0, nullptr, flags)) {
+        return;
+    }
+    ++eventNestingDepth;
+    auto scope = makeFinallyScope([this] { lowerNestingDepth(); });
+    Win32PointerDevice* found = findPointerDevice(device);
+    if (found != nullptr) {
+        notifyPointerDeviceListeners([found](Win32PointerDeviceListener* l) { l->onPointerDeviceChanged(found); });
+    }
+}
+
+void BreloView::handlePointerDeviceRemoveEvent(void* device) {
+    if (queuePointerDeviceEvent(Event::PointerDeviceRemove, device, 0, nullptr, 0)) {
+        return;
+    }
+    ++eventNestingDepth;
+    auto scope = makeFinallyScope([this] { lowerNestingDepth(); });
+    Win32PointerDevice* found = findPointerDevice(device);
+    if (found != nullptr) {
+        notifyPointerDeviceListeners([found](Win32PointerDeviceListener* l) { l->onPointerDeviceRemoved(found); });
+        pointerDevices.erase(device);
+    }
+}
+
+void BreloView::handlePointerDeviceEnterPointerEvent(void* device, unsigned pointerId, const PointerState& state) {
+    if (queuePointerDeviceEvent(Event::PointerDeviceEnterPointer, device, pointerId, &state, 0)) {
+        return;
+    }
+    ++eventNestingDepth;
+    auto scope = makeFinallyScope([this] { lowerNestingDepth(); });
+    Win32PointerDevice* found = findPointerDevice(device);
+    if (found == nullptr) {
+        POINTER_DEVICE_INFO info{};
+        if (device == nullptr || !GetPointerDevice(device, &info)) {
+            return;
+        }
+        insertPointerDevice(std::make_unique<Win32PointerDevice>(info));
+        handlePointerDeviceAddEvent(device);
+        found = findPointerDevice(device);
+        if (found == nullptr) {
+            return;
+        }
+    }
+    notifyPointerDeviceListeners([found, pointerId, &state](Win32PointerDeviceListener* l) {
+        l->onPointerDeviceEnterPointer(found, pointerId, state);
+    });
+}
+
+void BreloView::handlePointerDeviceUpdatePointerEvent(void* device, unsigned pointerId, const PointerState& state) {
+    if (queuePointerDeviceEvent(Event::PointerDeviceUpdatePointer, device, pointerId, &state, 0)) {
+        return;
+    }
+    ++eventNestingDepth;
+    auto scope = makeFinallyScope([this] { lowerNestingDepth(); });
+    Win32PointerDevice* found = findPointerDevice(device);
+    if (found != nullptr) {
+        notifyPointerDeviceListeners([found, pointerId, &state](Win32PointerDeviceListener* l) {
+            l->onPointerDeviceUpdatePointer(found, pointerId, state);
+        });
+    }
+}
+
+void BreloView::handlePointerDeviceLeavePointerEvent(void* device, unsigned pointerId, const PointerState& state) {
+    if (queuePointerDeviceEvent(Event::PointerDeviceLeavePointer, device, pointerId, &state, 0)) {
+        return;
+    }
+    ++eventNestingDepth;
+    auto scope = makeFinallyScope([this] { lowerNestingDepth(); });
+    Win32PointerDevice* found = findPointerDevice(device);
+    if (found != nullptr) {
+        notifyPointerDeviceListeners([found, pointerId, &state](Win32PointerDeviceListener* l) {
+            l->onPointerDeviceLeavePointer(found, pointerId, state);
+        });
+    }
+}
+
+void BreloView::addPointerDeviceListener(Win32PointerDeviceListener* listener) {
+    if (listener != nullptr &&
+        std::find(pointerDeviceListeners.begin(), pointerDeviceListeners.end(), listener) ==
+            pointerDeviceListeners.end()) {
+        pointerDeviceListeners.push_back(listener);
+    }
+}
+
+void BreloView::removePointerDeviceListener(Win32PointerDeviceListener* listener) {
+    auto found = std::find(pointerDeviceListeners.begin(), pointerDeviceListeners.end(), listener);
+    if (listener != nullptr && found != pointerDeviceListeners.end()) {
+        pointerDeviceListeners.erase(found);
+    }
+}
+
+int BreloView::getPointerDeviceCount() { return static_cast<int>(pointerDevices.size()); }
+
+void BreloView::getPointerDevices(std::vector<Win32PointerDevice*>* out) {
+    if (out == nullptr) {
+        return;
+    }
+    out->reserve(out->size() + pointerDevices.size());
+    for (const auto& [handle, device] : pointerDevices) {
+        out->push_back(device.get());
+    }
+}
+
+void BreloView::getPointerDeviceHandles(std::vector<void*>* out) {
+    if (out == nullptr) {
+        return;
+    }
+    out->reserve(out->size() + pointerDevices.size());
+    for (const auto& [handle, device] : pointerDevices) {
+        out->push_back(handle);
+    }
+}
+
+Win32PointerDevice* BreloView::findPointerDevice(void* handle) {
+    if (handle == nullptr || handle == kViewInvalidHandle) {
+        return nullptr;
+    }
+    auto found = pointerDevices.find(handle);
+    return found != pointerDevices.end() ? found->second.get() : nullptr;
+}
+
+bool BreloView::hasContactOfDevice(const Win32PointerDevice* device) {
+    return device != nullptr && hasContactOfDeviceHandle(device->getDevice());
+}
+
+bool BreloView::hasContactOfDeviceHandle(void* handle) {
+    if (handle == nullptr || handle == kViewInvalidHandle) {
+        return false;
+    }
+    return std::any_of(activePointers.begin(), activePointers.end(), [handle](const auto& entry) {
+        return entry.second.device == handle && viewIsActive(entry.second);
+    });
+}
+
+void BreloView::getContactIdsOfDevice(const Win32PointerDevice* device, std::vector<uint32_t>* out) {
+    if (device != nullptr) {
+        getContactIdsOfDeviceHandle(device->getDevice(), out);
+    }
+}
+
+void BreloView::getContactIdsOfDeviceHandle(void* handle, std::vector<uint32_t>* out) {
+    if (out == nullptr || handle == nullptr || handle == kViewInvalidHandle) {
+        return;
+    }
+    for (const auto& [pointerId, pointer] : activePointers) {
+        if (pointer.device == handle && viewIsActive(pointer)) {
+            out->push_back(pointerId);
+        }
+    }
 }
 
 // ---- Keys ----

@@ -31,6 +31,8 @@ class FrameEngine;
 class Lock;
 class PointerInformation;
 class TimerAdapter;
+class Win32PointerDevice;
+class Win32PointerDeviceListener;
 class TouchKeyboardDetector;
 
 // The GL child view that fills the frame window: owner of the EGL display, configuration,
@@ -165,6 +167,19 @@ public:
     void clearActivePointers() override { activePointers.clear(); }
     virtual void resendActivePointers(double time);
 
+    // Pen, touch and touchpad devices.
+    virtual void addPointerDeviceListener(Win32PointerDeviceListener* listener);
+    virtual void removePointerDeviceListener(Win32PointerDeviceListener* listener);
+    virtual int getPointerDeviceCount();
+    virtual void getPointerDevices(std::vector<Win32PointerDevice*>* out);
+    virtual void getPointerDeviceHandles(std::vector<void*>* out);
+    // Null for an unknown, null or -1 handle.
+    virtual Win32PointerDevice* findPointerDevice(void* handle);
+    virtual bool hasContactOfDevice(const Win32PointerDevice* device);
+    virtual bool hasContactOfDeviceHandle(void* handle);
+    virtual void getContactIdsOfDevice(const Win32PointerDevice* device, std::vector<uint32_t>* out);
+    virtual void getContactIdsOfDeviceHandle(void* handle, std::vector<uint32_t>* out);
+
     TimerAdapter* getTimerAdapter() const { return timerAdapter.get(); }
     TouchKeyboardDetector* getTouchKeyboardDetector() const { return touchKeyboardDetector.get(); }
 
@@ -257,6 +272,7 @@ protected:
     virtual bool handleMessagePointerUp(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessagePointerUpdate(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessagePointerCaptureChanged(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessagePointerDeviceChange(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessagePointerDeviceOutOfRange(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessagePointerWheel(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessagePointerHWheel(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -272,11 +288,18 @@ protected:
     virtual void handlePointerEndEvent(const PointerInformation& pointers, double time);
     virtual void handlePointerCancelEvent(const PointerInformation& pointers, double time);
     virtual void handleShowWindowEvent(bool shown);
+    virtual void handlePointerDeviceAddEvent(void* device);
+    virtual void handlePointerDeviceChangeEvent(void* device, uint64_t flags);
+    virtual void handlePointerDeviceRemoveEvent(void* device);
+    virtual void handlePointerDeviceEnterPointerEvent(void* device, unsigned pointerId, const PointerState& state);
+    virtual void handlePointerDeviceUpdatePointerEvent(void* device, unsigned pointerId, const PointerState& state);
+    virtual void handlePointerDeviceLeavePointerEvent(void* device, unsigned pointerId, const PointerState& state);
     virtual void handleKeyDownEvent(KeyCodeType key, double time);
     virtual void handleKeyPressEvent(KeyCodeType key, int count, double time);
     virtual void handleKeyUpEvent(KeyCodeType key, int count, double time);
     virtual void handleKeyCancelEvent(KeyCodeType key, int count, double time);
 
+    virtual void registerPointerDevices();
     virtual void prepareInput() {}
     virtual bool processPointerEnter(WPARAM wParam, LPARAM lParam, const Vector& scroll, double time);
     virtual bool processPointerLeave(WPARAM wParam, LPARAM lParam, double time);
@@ -319,6 +342,13 @@ private:
     void queueEvent(Event event);
     void checkSurfaceSize();
     void lowerNestingDepth();
+    // False when the handler queued the event instead of running.
+    bool queuePointerDeviceEvent(Event::Type type, void* device, unsigned pointerId, const PointerState* state,
+                                 uint64_t flags);
+    // Keeps an object under its handle unless one is there already.
+    void insertPointerDevice(std::unique_ptr<Win32PointerDevice> device);
+    template <typename Notify>
+    void notifyPointerDeviceListeners(const Notify& notify);
     // The mouse as the one pointer of its events, at a client position in pixels.
     PointerPosition makeMousePosition(const Vector& position, WPARAM keyState, double time);
     void sendMouseWheel(WPARAM wParam, const Vector& scroll);
@@ -365,7 +395,9 @@ private:
     bool leftButtonSuppressed = false;
     std::unordered_map<KeyCodeType, int32_t> heldKeys;
     int32_t unmappedKeyCount = 0;
+    std::unordered_map<void*, std::unique_ptr<Win32PointerDevice>> pointerDevices;
     std::unordered_map<uint32_t, ActivePointer> activePointers;
+    std::vector<Win32PointerDeviceListener*> pointerDeviceListeners;
     bool mouseInPointerMode = false;
     std::list<Event> pendingEvents;
     int32_t eventNestingDepth = 0;

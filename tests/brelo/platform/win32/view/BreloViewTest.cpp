@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
+#include "compat/win32/PointerDevice.h"
+#include "brelo/platform/win32/Win32PointerDevice.h"
+#include "brelo/platform/win32/Win32PointerDeviceListener.h"
 #include "compat/win32/WindowManager.h"
 #include "tests/brelo/platform/win32/view/ViewTestSupport.h"
 
@@ -328,8 +332,9 @@ TEST_F(BreloViewTest, AnEventArrivingDuringAnEngineCallWaitsAndKeepsItsOrder) {
     // During the engine call only the outer event had arrived; the nested ones waited and
     // were delivered, in order, once the outer message was done with the engine.
     EXPECT_EQ(deliveredInside, 1u);
-    // The key down and press, the move, and the paint the nested messages asked for.
-    EXPECT_EQ(pendingInside, 4u);
+    // The key down and press, the pen's device update and move, and the paint the nested
+    // messages asked for.
+    EXPECT_EQ(pendingInside, 5u);
     EXPECT_EQ(view->getEventNestingDepth(), 0);
     EXPECT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "keyDown", "keyPress", "move"}));
     EXPECT_EQ(view->getPendingEventCount(), 0u);
@@ -505,6 +510,156 @@ TEST_F(BreloViewTest, ADelayedWaitIndicatorShowsOnItsTimer) {
     view->setWaitIndicatorVisible(true, -1.0);
     EXPECT_EQ(view->getWaitIndicatorDelayTimerId(), 0);
     EXPECT_FALSE(view->getWaitIndicatorContent().visible);
+}
+
+// Records what the view tells device listeners, in order.
+class RecordingDeviceListener : public Win32PointerDeviceListener {
+public:
+    void onPointerDeviceAdded(Win32PointerDevice* device) override { log.push_back("added " + nameOf(device)); }
+    void onPointerDeviceRemoved(Win32PointerDevice* device) override {
+        log.push_back("removed " + nameOf(device));
+        if (onRemoved) {
+            onRemoved();
+        }
+    }
+    void onPointerDeviceChanged(Win32PointerDevice* device) override { log.push_back("changed " + nameOf(device)); }
+    void onPointerDeviceEnterPointer(Win32PointerDevice*, unsigned pointerId, const PointerState&) override {
+        log.push_back("enter " + std::to_string(pointerId));
+    }
+    void onPointerDeviceLeavePointer(Win32PointerDevice*, unsigned pointerId, const PointerState&) override {
+        log.push_back("leave " + std::to_string(pointerId));
+    }
+    void onPointerDeviceUpdatePointer(Win32PointerDevice*, unsigned pointerId, const PointerState& state) override {
+        log.push_back("update " + std::to_string(pointerId));
+        lastX = state.x;
+    }
+    static std::string nameOf(Win32PointerDevice* device) { return device->getName().toUtf8(); }
+
+    std::vector<std::string> log;
+    std::function<void()> onRemoved;
+    float lastX = 0.0f;
+};
+
+class BreloViewDeviceTest : public BreloViewTest {
+protected:
+    void TearDown() override {
+        BreloViewTest::TearDown();
+        compat::win32::clearPointerDevices();
+    }
+    // A pen over the screen area (100, 50) to (1060, 590) whose own extent is the whole
+    // screen's in HIMETRIC: positions are halved and moved.
+    static compat::win32::PointerDeviceDescription halfScreenPen(const char16_t* name) {
+        compat::win32::PointerDeviceDescription pen;
+        pen.type = POINTER_DEVICE_TYPE_INTEGRATED_PEN;
+        pen.name = name;
+        pen.pointerDeviceRect = RECT{0, 0, 50800, 28575};
+        pen.displayRect = RECT{100, 50, 1060, 590};
+        POINTER_DEVICE_PROPERTY pressure{0, 4095, 0, 0, 0, 0, 0x0D, 0x30};
+        pen.properties.push_back(pressure);
+        return pen;
+    }
+};
+
+TEST_F(BreloViewDeviceTest, DevicesArriveChangeAndLeaveAndMapTheirPointers) {
+    RecordingDeviceListener listener;
+    view->addPointerDeviceListener(&listener);
+    view->addPointerDeviceListener(&listener);
+    HANDLE device = compat::win32::addPointerDevice(halfScreenPen(u"Tablet"));
+    pumpMessages();
+    ASSERT_EQ(view->getPointerDeviceCount(), 1);
+    Win32PointerDevice* found = view->findPointerDevice(device);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getType(), Win32PointerDevice::IntegratedPen);
+    EXPECT_NE(found->toString().toUtf8().find("type=1(IntegratedPen)"), std::string::npos);
+    EXPECT_NE(found->toString().toUtf8().find("orientation=0(Orientation0)"), std::string::npos);
+    EXPECT_NE(found->findUsage(0x0D, 0x30), nullptr);
+
+    compat::win32::PointerFrame frameData;
+    frameData.pointerId = 30;
+    frameData.type = PT_PEN;
+    frameData.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON;
+    frameData.x = 200;
+    frameData.y = 100;
+    frameData.device = device;
+    compat::win32::injectPointerFrame(view->getWindow(), WM_POINTERDOWN, frameData);
+    pumpMessages();
+    frameData.x = 400;
+    compat::win32::injectPointerFrame(view->getWindow(), WM_POINTERUPDATE, frameData);
+    pumpMessages();
+    EXPECT_TRUE(view->hasContactOfDevice(found));
+    std::vector<uint32_t> ids;
+    view->getContactIdsOfDeviceHandle(device, &ids);
+    EXPECT_EQ(ids, std::vector<uint32_t>{30});
+    // HIMETRIC of screen x 400, mapped into the device's half-size display area.
+    EXPECT_NEAR(listener.lastX, 400.0f * 0.5f + 100.0f, 0.05f);
+
+    compat::win32::PointerDeviceDescription rotated = halfScreenPen(u"Tablet");
+    rotated.displayRect = RECT{0, 0, 960, 540};
+    compat::win32::changePointerDevice(device, rotated, PDC_RESOLUTION);
+    // A change that alters nothing tells nobody.
+    compat::win32::changePointerDevice(device, rotated, 0);
+    pumpMessages();
+    EXPECT_EQ(found->getOrientation(), Win32PointerDevice::OrientationUnknown);
+    EXPECT_EQ(found->getDisplayRectangle().x, 0.0f);
+
+    compat::win32::removePointerDevice(device);
+    pumpMessages();
+    EXPECT_EQ(view->findPointerDevice(device), nullptr);
+    const std::vector<std::string> expected = {"added Tablet", "enter 30", "update 30", "changed Tablet",
+                                               "removed Tablet"};
+    EXPECT_EQ(listener.log, expected);
+    view->removePointerDeviceListener(&listener);
+}
+
+TEST_F(BreloViewDeviceTest, AListenerLeavingDuringARemovalDoesNotDisturbTheOthers) {
+    RecordingDeviceListener first;
+    RecordingDeviceListener second;
+    first.onRemoved = [&] { view->removePointerDeviceListener(&first); };
+    view->addPointerDeviceListener(&first);
+    view->addPointerDeviceListener(&second);
+    HANDLE device = compat::win32::addPointerDevice(halfScreenPen(u"Pen"));
+    pumpMessages();
+    compat::win32::removePointerDevice(device);
+    pumpMessages();
+    EXPECT_EQ(first.log, (std::vector<std::string>{"added Pen", "removed Pen"}));
+    EXPECT_EQ(second.log, (std::vector<std::string>{"added Pen", "removed Pen"}));
+    view->removePointerDeviceListener(&second);
+}
+
+TEST_F(BreloViewDeviceTest, DeviceKindsRawValuesAndTheirErrors) {
+    struct Case {
+        DWORD type;
+        const char* text;
+    };
+    const Case cases[] = {{POINTER_DEVICE_TYPE_TOUCH_PAD, "Touchpad"}, {POINTER_DEVICE_TYPE_TOUCH, "Touch"},
+                          {POINTER_DEVICE_TYPE_EXTERNAL_PEN, "ExternalPen"}, {9, "Unknown"}};
+    for (const Case& entry : cases) {
+        compat::win32::PointerDeviceDescription description = halfScreenPen(u"Device");
+        description.type = entry.type;
+        HANDLE handle = compat::win32::addPointerDevice(description);
+        std::unique_ptr<Win32PointerDevice> device = Win32PointerDevice::createFromHandle(handle);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(Win32PointerDevice::getTypeName(device->getType()).toUtf8(), entry.text);
+    }
+    EXPECT_EQ(Win32PointerDevice::createFromHandle(reinterpret_cast<void*>(0x77)), nullptr);
+
+    HANDLE handle = compat::win32::addPointerDevice(halfScreenPen(u"Raw"));
+    std::unique_ptr<Win32PointerDevice> device = Win32PointerDevice::createFromHandle(handle);
+    compat::win32::PointerFrame frameData;
+    frameData.pointerId = 44;
+    frameData.type = PT_PEN;
+    frameData.device = handle;
+    compat::win32::injectPointerFrame(view->getWindow(), WM_POINTERUPDATE, frameData);
+    compat::win32::setRawPointerValue(44, 0x0D, 0x30, -12);
+    EXPECT_EQ(device->getRawUsageValue(44, 0x0D, 0x30), -12);
+    try {
+        device->getRawUsageValue(44, 0x0D, 0x31);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& exception) {
+        EXPECT_EQ(exception.getCode(), Win32PointerDevice::kErrorInvalidParameter);
+        EXPECT_EQ(exception.getMessage().toUtf8(), "This HID Usage item does not exist: 0x0D - 0x31");
+    }
+    pumpMessages();
 }
 
 TEST(BreloViewEventTest, TypeTextsAndDeepCopies) {
