@@ -128,6 +128,23 @@ TEST_F(BreloViewTest, ShowingTheFrameStartsTheEngineAndDrawsItsFrameForReal) {
     EXPECT_EQ(centrePixel(), (std::array<uint8_t, 4>{255, 0, 0, 255}));
 }
 
+TEST_F(BreloViewTest, ASurfaceLostBeforeItsSwapIsMadeAnewOnTheSameContext) {
+    auto display = static_cast<EGLDisplay>(view->getEglDisplay());
+    auto context = static_cast<EGLContext>(view->getEglContext());
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    ASSERT_TRUE(eglDestroySurface(display, static_cast<EGLSurface>(view->getEglSurface())));
+    view->requestRendering(1);
+    pumpMessages();
+    EXPECT_TRUE(frame->errors.empty());
+    ASSERT_NE(view->getEglSurface(), nullptr);
+    EXPECT_EQ(view->getEglContext(), context);
+    EXPECT_EQ(eglGetCurrentSurface(EGL_DRAW), static_cast<EGLSurface>(view->getEglSurface()));
+    engine->colour = {1.0f, 1.0f, 0.0f, 1.0f};
+    view->requestRendering(1);
+    pumpMessages();
+    EXPECT_EQ(centrePixel(), (std::array<uint8_t, 4>{255, 255, 0, 255}));
+}
+
 TEST_F(BreloViewTest, RequestsFromManyThreadsCoalesceIntoTheLargestCount) {
     struct Case {
         std::vector<int> requests;
