@@ -1,5 +1,6 @@
 #include "compat/win32/Pointer.h"
 
+#include <deque>
 #include <map>
 #include <mutex>
 
@@ -17,8 +18,25 @@ struct PointerState {
 };
 
 std::mutex pointerMutex;
+// What reads see: the frame of the pointer's message the thread took last.
 std::map<uint32_t, PointerState> pointers;
+// Frames whose messages still wait in a queue, oldest first.
+std::map<uint32_t, std::deque<PointerState>> queuedFrames;
 uint32_t frameCounter = 0;
+
+bool isPointerMessage(UINT message) {
+    switch (message) {
+        case WM_POINTERUPDATE:
+        case WM_POINTERDOWN:
+        case WM_POINTERUP:
+        case WM_POINTERENTER:
+        case WM_POINTERLEAVE:
+        case WM_POINTERCAPTURECHANGED:
+        case WM_POINTERWHEEL:
+        case WM_POINTERHWHEEL: return true;
+        default: return false;
+    }
+}
 
 bool find(uint32_t pointerId, PointerState* state) {
     std::lock_guard<std::mutex> guard(pointerMutex);
@@ -124,7 +142,11 @@ void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame) {
         info.rotation = frame.rotation;
         info.tiltX = frame.tiltX;
         info.tiltY = frame.tiltY;
-        pointers[frame.pointerId] = PointerState{info};
+        // A pointer's first frame is readable at once; later ones once their message is taken.
+        if (pointers.count(frame.pointerId) == 0) {
+            pointers[frame.pointerId] = PointerState{info};
+        }
+        queuedFrames[frame.pointerId].push_back(PointerState{info});
     }
     // Wheel messages carry the wheel delta where the others carry the flags.
     bool wheel = message == WM_POINTERWHEEL || message == WM_POINTERHWHEEL;
@@ -138,6 +160,24 @@ void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame) {
 void removePointer(uint32_t pointerId) {
     std::lock_guard<std::mutex> guard(pointerMutex);
     pointers.erase(pointerId);
+    queuedFrames.erase(pointerId);
+}
+
+void onPointerMessageTaken(UINT message, WPARAM wParam) {
+    if (!isPointerMessage(message)) {
+        return;
+    }
+    auto pointerId = static_cast<uint32_t>(wParam & 0xFFFF);
+    std::lock_guard<std::mutex> guard(pointerMutex);
+    auto queued = queuedFrames.find(pointerId);
+    if (queued == queuedFrames.end() || queued->second.empty()) {
+        return;
+    }
+    pointers[pointerId] = queued->second.front();
+    queued->second.pop_front();
+    if (queued->second.empty()) {
+        queuedFrames.erase(queued);
+    }
 }
 
 }  // namespace compat::win32

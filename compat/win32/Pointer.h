@@ -5,8 +5,9 @@
 // Pointer input: mouse, pen and touch as pointer messages, and the pointer state read by
 // pointer id while a message is handled. The display back end fills the state from its
 // device events; tests fill it as Windows would (compat::win32::injectPointerFrame).
-// A pointer's state is its latest frame; a pointer that is gone fails every read with
-// ERROR_INVALID_PARAMETER.
+// As on Windows, a read gives the frame of the pointer's message the thread took last
+// (frames queued behind it are not seen yet); a pointer that is gone fails every read
+// with ERROR_INVALID_PARAMETER.
 
 using POINTER_INPUT_TYPE = DWORD;
 using POINTER_FLAGS = uint32_t;
@@ -117,5 +118,8 @@ struct PointerFrame {
 // position in lParam.
 void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame);
 void removePointer(uint32_t pointerId);
+// Called by the message queue when a message is taken: a pointer message makes its
+// pointer's frame the one reads see.
+void onPointerMessageTaken(UINT message, WPARAM wParam);
 
 }  // namespace compat::win32

@@ -282,6 +282,24 @@ TEST_F(BreloViewTest, PenPressureAndTiltArriveAsInjected) {
     EXPECT_EQ(engine->inputs[4].positions.at(0).previousPosition, Vector(50.0f, 35.0f));
 }
 
+TEST_F(BreloViewTest, FramesQueuedTogetherAreReadEachWithItsOwnState) {
+    const uint32_t pressures[] = {100, 400, 800, 1000};
+    int x = 10;
+    for (uint32_t pressure : pressures) {
+        pen(x == 10 ? WM_POINTERDOWN : WM_POINTERUPDATE, 12, x, 20,
+            POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, pressure, 0, 0);
+        x += 5;
+    }
+    pumpMessages();
+    ASSERT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "move", "move", "move"}));
+    for (size_t index = 0; index < std::size(pressures); ++index) {
+        SCOPED_TRACE(index);
+        const PointerPosition& position = engine->inputs[index].positions.at(0);
+        EXPECT_FLOAT_EQ(position.pressure, static_cast<float>(pressures[index]) / 1024.0f);
+        EXPECT_EQ(position.position, Vector(10.0f + 5.0f * static_cast<float>(index), 20.0f));
+    }
+}
+
 TEST_F(BreloViewTest, PenAnglesFollowRotationAndSingleTilts) {
     struct Case {
         uint32_t mask;
