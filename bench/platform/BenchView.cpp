@@ -62,7 +62,7 @@ void BM_InjectedPenToEngine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     closeFrame(std::move(frame));
 }
-BENCHMARK(BM_InjectedPenToEngine);
+BENCHMARK(BM_InjectedPenToEngine)->UseRealTime();
 
 // One requested frame of an engine that only clears, drawn and presented per WM_PAINT.
 void drawEmptyFrames(benchmark::State& state, ViewFrame* frame) {
@@ -85,7 +85,7 @@ void BM_EmptyFrameHeadless(benchmark::State& state) {
     drawEmptyFrames(state, frame.get());
     closeFrame(std::move(frame));
 }
-BENCHMARK(BM_EmptyFrameHeadless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrameHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Last: once the display is open every later window is a native one.
 void BM_EmptyFrameOnXDisplay(benchmark::State& state) {
@@ -97,7 +97,7 @@ void BM_EmptyFrameOnXDisplay(benchmark::State& state) {
     drawEmptyFrames(state, frame.get());
     closeFrame(std::move(frame));
 }
-BENCHMARK(BM_EmptyFrameOnXDisplay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrameOnXDisplay)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
