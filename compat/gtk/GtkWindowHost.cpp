@@ -335,6 +335,7 @@ void handleEvent(GdkEvent* event, gpointer) {
             }
             break;
         case GDK_MOTION_NOTIFY:
+            win32::notifyCursorMoved(static_cast<int>(event->motion.x_root), static_cast<int>(event->motion.y_root));
             if (postPenFrame(hwnd, event, WM_POINTERUPDATE)) {
                 break;
             }

@@ -10,6 +10,8 @@ namespace {
 std::mutex mouseMutex;
 HWND captureWindow = nullptr;
 std::set<HWND> leaveTracked;
+int cursorDisplayCount = 0;
+POINT cursorPosition{0, 0};
 
 }  // namespace
 
@@ -101,7 +103,46 @@ BOOL ClientToScreen(HWND hwnd, POINT* point) {
     return TRUE;
 }
 
+int ShowCursor(BOOL show) {
+    std::lock_guard<std::mutex> guard(mouseMutex);
+    cursorDisplayCount += show != FALSE ? 1 : -1;
+    return cursorDisplayCount;
+}
+
+BOOL GetCursorInfo(CURSORINFO* info) {
+    if (info == nullptr || info->cbSize != sizeof(CURSORINFO)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(mouseMutex);
+    info->flags = cursorDisplayCount >= 0 ? CURSOR_SHOWING : 0;
+    info->hCursor = nullptr;
+    info->ptScreenPos = cursorPosition;
+    return TRUE;
+}
+
+BOOL GetCursorPos(POINT* point) {
+    if (point == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(mouseMutex);
+    *point = cursorPosition;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    std::lock_guard<std::mutex> guard(mouseMutex);
+    cursorPosition = POINT{x, y};
+    return TRUE;
+}
+
 namespace compat::win32 {
+
+void notifyCursorMoved(int x, int y) {
+    std::lock_guard<std::mutex> guard(mouseMutex);
+    cursorPosition = POINT{x, y};
+}
 
 void notifyMouseLeft(HWND hwnd) {
     {

@@ -1695,6 +1695,9 @@ bool BreloView::processPointerEnter(WPARAM wParam, LPARAM lParam, const Vector& 
         if (record.pointerType == static_cast<int32_t>(PT_MOUSE) && hasContactWithFirstButton()) {
             sent.state.button1 = false;
         }
+        if (record.pointerType != static_cast<int32_t>(PT_TOUCH)) {
+            showCursor();
+        }
         if (record.pointerType != static_cast<int32_t>(PT_MOUSE)) {
             handlePointerDeviceEnterPointerEvent(record.device, pointerId, record.state);
         }
@@ -1954,6 +1957,22 @@ void BreloView::enableInput() {
     inputEnabled = true;
     if (transparentWindow != nullptr) {
         ShowWindow(transparentWindow, SW_HIDE);
+    }
+    // Setting the cursor where it is makes the system send a fresh move to the window under it.
+    POINT cursor{};
+    if (GetCursorPos(&cursor)) {
+        SetCursorPos(cursor.x, cursor.y);
+    }
+}
+
+void BreloView::showCursor() {
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetCursorInfo(&info) || (info.flags & CURSOR_SHOWING) != 0) {
+        return;
+    }
+    // The display count may have been lowered several times.
+    for (int count = ShowCursor(TRUE); count < 0; count = ShowCursor(TRUE)) {
     }
 }
 

@@ -355,6 +355,8 @@ private:
     // An active pointer of another type than mouse has its first button down.
     bool hasContactWithFirstButton() const;
     void markMouseFirstButtonReleased();
+    // A pen or mouse pointer arriving brings a hidden cursor back.
+    void showCursor();
     void runWaitIndicatorTask(const WaitIndicatorTask& task);
     void queueWaitIndicatorTask(WaitIndicatorTask task);
     void showWaitIndicator();

@@ -300,6 +300,20 @@ TEST_F(BreloViewTest, FramesQueuedTogetherAreReadEachWithItsOwnState) {
     }
 }
 
+TEST_F(BreloViewTest, APenArrivingBringsAHiddenCursorBack) {
+    ShowCursor(FALSE);
+    ShowCursor(FALSE);
+    pen(WM_POINTERDOWN, 13, 10, 10, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
+    pumpMessages();
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetCursorInfo(&info));
+    EXPECT_EQ(info.flags & CURSOR_SHOWING, CURSOR_SHOWING);
+    // Balanced again: the next test starts with the cursor at its start count.
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+}
+
 TEST_F(BreloViewTest, PenAnglesFollowRotationAndSingleTilts) {
     struct Case {
         uint32_t mask;
