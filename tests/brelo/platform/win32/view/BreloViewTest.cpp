@@ -226,6 +226,28 @@ TEST_F(BreloViewTest, FrameWindowStatesDriveTheEngineExecutionState) {
     }
 }
 
+TEST_F(BreloViewTest, TheEngineSeesTheViewInLogicalUnitsAndNoSizeWhileMinimized) {
+    compat::win32::setMonitorScale(150);
+    frame->updateScaleFactor();
+    compat::win32::setMonitorScale(100);
+    EXPECT_FLOAT_EQ(view->getScaleFactor(), 1.5f);
+    Vector client = view->getClientSize();
+    EXPECT_EQ(engine->viewSize, Vector(std::ceil(client.x / 1.5f), std::ceil(client.y / 1.5f)));
+    pen(WM_POINTERDOWN, 15, 30, 45, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
+    pumpMessages();
+    ASSERT_EQ(engine->kinds(), std::vector<std::string>{"begin"});
+    EXPECT_EQ(engine->inputs[0].positions.at(0).position, Vector(20.0f, 30.0f));
+
+    // A resize while minimised tells nobody; the next one after restoring does.
+    Vector before = engine->viewSize;
+    frame->setMinimizedState();
+    MoveWindow(view->getWindow(), 0, 0, 300, 240, TRUE);
+    EXPECT_EQ(engine->viewSize, before);
+    frame->setRestoredState();
+    MoveWindow(view->getWindow(), 0, 0, 330, 270, TRUE);
+    EXPECT_EQ(engine->viewSize, Vector(220.0f, 180.0f));
+}
+
 TEST_F(BreloViewTest, RenderingTimerFollowsTheInterval) {
     // Long enough that only the tick sent below can come.
     view->setRenderingInterval(30.0);
