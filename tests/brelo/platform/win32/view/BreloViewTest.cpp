@@ -419,6 +419,20 @@ TEST_F(BreloViewTest, AnEventArrivingDuringAnEngineCallWaitsAndKeepsItsOrder) {
     EXPECT_FLOAT_EQ(engine->inputs[3].positions.at(0).pressure, 700.0f / 1024.0f);
 }
 
+TEST_F(BreloViewTest, AStateChangeAskedForDuringAnEngineCallWaitsForTheOuterMessage) {
+    std::vector<std::string> logInside;
+    engine->inside = [&](const std::string&) {
+        view->onWindowDeactivated();
+        logInside = engine->log;
+    };
+    engine->log.clear();
+    pen(WM_POINTERDOWN, 16, 10, 10, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
+    pumpMessages();
+    EXPECT_TRUE(logInside.empty());
+    EXPECT_EQ(engine->log, std::vector<std::string>{"pause"});
+    EXPECT_EQ(engine->state, Running);
+}
+
 TEST_F(BreloViewTest, KeysCountTheirRepeatsAndAreCancelledWhenTheFrameLosesFocus) {
     SendMessageW(frame->getWindow(), WM_KEYDOWN, 'B', 0x00300001);
     SendMessageW(frame->getWindow(), WM_KEYDOWN, 'B', 0x40300001);
