@@ -703,6 +703,24 @@ TEST_F(BreloViewDeviceTest, DevicesArriveChangeAndLeaveAndMapTheirPointers) {
     view->removePointerDeviceListener(&listener);
 }
 
+TEST_F(BreloViewDeviceTest, APenOutOfRangeThatTheSystemForgotEndsRatherThanCancels) {
+    HANDLE device = compat::win32::addPointerDevice(halfScreenPen(u"Pen"));
+    pumpMessages();
+    compat::win32::PointerFrame frameData;
+    frameData.pointerId = 31;
+    frameData.type = PT_PEN;
+    frameData.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON;
+    frameData.device = device;
+    compat::win32::injectPointerFrame(view->getWindow(), WM_POINTERDOWN, frameData);
+    pumpMessages();
+    ASSERT_EQ(engine->kinds(), std::vector<std::string>{"begin"});
+    compat::win32::removePointer(31);
+    PostMessageW(view->getWindow(), WM_POINTERDEVICEOUTOFRANGE, 0, reinterpret_cast<LPARAM>(device));
+    pumpMessages();
+    EXPECT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "end"}));
+    EXPECT_TRUE(view->getActivePointers().empty());
+}
+
 TEST_F(BreloViewDeviceTest, AListenerLeavingDuringARemovalDoesNotDisturbTheOthers) {
     RecordingDeviceListener first;
     RecordingDeviceListener second;

@@ -102,6 +102,25 @@ TEST_F(ViewDisplayTest, TheEngineFrameReachesTheXServer) {
     EXPECT_TRUE(pumpUntil([&] { return serverPixel(20, 20) == blue; }, true));
 }
 
+TEST_F(ViewDisplayTest, AGrownWindowIsDrawnAgainOnceItsSurfaceHasTheNewSize) {
+    engine->colour = {0.0f, 1.0f, 0.0f, 1.0f};
+    view->requestRendering(1);
+    ASSERT_TRUE(pumpUntil([&] { return serverPixel(5, 5) == (std::array<int, 3>{0, 255, 0}); }, true));
+    MoveWindow(frame->getWindow(), 20, 20, 900, 700, TRUE);
+    RECT client;
+    GetClientRect(frame->getWindow(), &client);
+    Vector grown(static_cast<float>(client.right), static_cast<float>(client.bottom));
+    const std::array<int, 3> green{0, 255, 0};
+    // The corner the old surface did not cover shows the frame once the surface caught up.
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return view->getSurfaceSize() == grown &&
+                   serverPixel(client.right - 3, client.bottom - 3) == green;
+        },
+        true));
+    EXPECT_EQ(view->getSurfaceSize(), grown);
+}
+
 TEST_F(ViewDisplayTest, RealMouseWheelAndKeysReachTheEngine) {
     ASSERT_TRUE(view->isMouseInPointerMode());
     pid_t xdotool = startXdotool({"mousemove", "--window", viewId, "30", "40", "mousedown", "1", "mousemove",
