@@ -60,12 +60,20 @@ protected:
         }
     }
 
-    // A pixel of the view as the X server shows it.
+    // A pixel of the view as the X server shows it on the screen: a screenshot of the root
+    // window at the view's place.
     std::array<int, 3> serverPixel(int x, int y) const {
         auto* display = static_cast<Display*>(compat::gtk::getNativeDisplay());
         XSync(display, False);
-        XImage* image = XGetImage(display, compat::gtk::getNativeWindowId(view->getWindow()), x, y, 1, 1, AllPlanes,
-                                  ZPixmap);
+        Window root = DefaultRootWindow(display);
+        Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        if (!XTranslateCoordinates(display, compat::gtk::getNativeWindowId(view->getWindow()), root, x, y, &rootX,
+                                   &rootY, &child)) {
+            return {-1, -1, -1};
+        }
+        XImage* image = XGetImage(display, root, rootX, rootY, 1, 1, AllPlanes, ZPixmap);
         if (image == nullptr) {
             return {-1, -1, -1};
         }
