@@ -131,6 +131,21 @@ String viewEglErrorText(EGLint error, uint64_t* code) {
     return String(U"Unknwon error: 0x") + String(digits);
 }
 
+BreloView::Event viewPointerRecord(BreloView::Event::Type type, const PointerInformation& pointers, double time) {
+    BreloView::Event event(type);
+    event.pointers = std::make_unique<PointerInformation>(pointers);
+    event.time = time;
+    return event;
+}
+
+BreloView::Event viewKeyRecord(BreloView::Event::Type type, KeyCodeType key, int count, double time) {
+    BreloView::Event event(type);
+    event.code = static_cast<uint64_t>(key);
+    event.number = count;
+    event.time = time;
+    return event;
+}
+
 void viewIgnoreGlMessage(unsigned, unsigned, unsigned, unsigned, int, const char*, const void*) {}
 
 }  // namespace
@@ -1396,43 +1411,52 @@ bool BreloView::handleTimerEvent(int timerId) {
     return true;
 }
 
-#define BRELO_VIEW_POINTER_HANDLER(NAME, TYPE, CALL)                                    \
-    void BreloView::NAME(const PointerInformation& pointers, double time) {             \
-        if (eventNestingDepth >= 2) {                                                   \
-            Event event(Event::TYPE);                                                   \
-            event.pointers = std::make_unique<PointerInformation>(pointers);            \
-            event.time = time;                                                          \
-            queueEvent(std::move(event));                                               \
-            return;                                                                     \
-        }                                                                               \
-        ++eventNestingDepth;                                                            \
-        auto scope = makeFinallyScope([this] { lowerNestingDepth(); });                 \
-        if (engine != nullptr) {                                                        \
-            engine->CALL(pointers, time);                                               \
-        }                                                                               \
-    }
-
-BRELO_VIEW_POINTER_HANDLER(handlePointerBeginEvent, PointerBegin, beginPointers)
-BRELO_VIEW_POINTER_HANDLER(handlePointerMoveEvent, PointerMove, movePointers)
-BRELO_VIEW_POINTER_HANDLER(handlePointerUpdateEvent, PointerUpdate, updatePointers)
-BRELO_VIEW_POINTER_HANDLER(handlePointerEndEvent, PointerEnd, endPointers)
-BRELO_VIEW_POINTER_HANDLER(handlePointerCancelEvent, PointerCancel, cancelPointers)
-#undef BRELO_VIEW_POINTER_HANDLER
-
-void BreloView::handlePointerScrollEvent(const PointerInformation& pointers, const Vector& scroll, double time) {
+template <typename MakeRecord, typename Deliver>
+void BreloView::deliverEvent(const MakeRecord& makeRecord, const Deliver& deliver) {
     if (eventNestingDepth >= 2) {
-        Event event(Event::PointerScroll);
-        event.pointers = std::make_unique<PointerInformation>(pointers);
-        event.scroll = scroll;
-        event.time = time;
-        queueEvent(std::move(event));
+        queueEvent(makeRecord());
         return;
     }
     ++eventNestingDepth;
     auto scope = makeFinallyScope([this] { lowerNestingDepth(); });
     if (engine != nullptr) {
-        engine->scrollPointers(pointers, scroll, time);
+        deliver(*engine);
     }
+}
+
+void BreloView::handlePointerBeginEvent(const PointerInformation& pointers, double time) {
+    deliverEvent([&] { return viewPointerRecord(Event::PointerBegin, pointers, time); },
+                 [&](FrameEngine& target) { target.beginPointers(pointers, time); });
+}
+
+void BreloView::handlePointerMoveEvent(const PointerInformation& pointers, double time) {
+    deliverEvent([&] { return viewPointerRecord(Event::PointerMove, pointers, time); },
+                 [&](FrameEngine& target) { target.movePointers(pointers, time); });
+}
+
+void BreloView::handlePointerUpdateEvent(const PointerInformation& pointers, double time) {
+    deliverEvent([&] { return viewPointerRecord(Event::PointerUpdate, pointers, time); },
+                 [&](FrameEngine& target) { target.updatePointers(pointers, time); });
+}
+
+void BreloView::handlePointerEndEvent(const PointerInformation& pointers, double time) {
+    deliverEvent([&] { return viewPointerRecord(Event::PointerEnd, pointers, time); },
+                 [&](FrameEngine& target) { target.endPointers(pointers, time); });
+}
+
+void BreloView::handlePointerCancelEvent(const PointerInformation& pointers, double time) {
+    deliverEvent([&] { return viewPointerRecord(Event::PointerCancel, pointers, time); },
+                 [&](FrameEngine& target) { target.cancelPointers(pointers, time); });
+}
+
+void BreloView::handlePointerScrollEvent(const PointerInformation& pointers, const Vector& scroll, double time) {
+    deliverEvent(
+        [&] {
+            Event event = viewPointerRecord(Event::PointerScroll, pointers, time);
+            event.scroll = scroll;
+            return event;
+        },
+        [&](FrameEngine& target) { target.scrollPointers(pointers, scroll, time); });
 }
 
 void BreloView::handleShowWindowEvent(bool show) {
@@ -1461,41 +1485,24 @@ void BreloView::handleShowWindowEvent(bool show) {
 }
 
 void BreloView::handleKeyDownEvent(KeyCodeType key, double time) {
-    if (eventNestingDepth >= 2) {
-        Event event(Event::KeyDown);
-        event.code = static_cast<uint64_t>(key);
-        event.time = time;
-        queueEvent(std::move(event));
-        return;
-    }
-    ++eventNestingDepth;
-    auto scope = makeFinallyScope([this] { lowerNestingDepth(); });
-    if (engine != nullptr) {
-        engine->notifyKeyDown(key, time);
-    }
+    deliverEvent([&] { return viewKeyRecord(Event::KeyDown, key, 0, time); },
+                 [&](FrameEngine& target) { target.notifyKeyDown(key, time); });
 }
 
-#define BRELO_VIEW_KEY_HANDLER(NAME, TYPE, CALL)                                        \
-    void BreloView::NAME(KeyCodeType key, int count, double time) {                     \
-        if (eventNestingDepth >= 2) {                                                   \
-            Event event(Event::TYPE);                                                   \
-            event.code = static_cast<uint64_t>(key);                                    \
-            event.number = count;                                                       \
-            event.time = time;                                                          \
-            queueEvent(std::move(event));                                               \
-            return;                                                                     \
-        }                                                                               \
-        ++eventNestingDepth;                                                            \
-        auto scope = makeFinallyScope([this] { lowerNestingDepth(); });                 \
-        if (engine != nullptr) {                                                        \
-            engine->CALL(key, count, time);                                             \
-        }                                                                               \
-    }
+void BreloView::handleKeyPressEvent(KeyCodeType key, int count, double time) {
+    deliverEvent([&] { return viewKeyRecord(Event::KeyPress, key, count, time); },
+                 [&](FrameEngine& target) { target.notifyKeyPress(key, count, time); });
+}
 
-BRELO_VIEW_KEY_HANDLER(handleKeyPressEvent, KeyPress, notifyKeyPress)
-BRELO_VIEW_KEY_HANDLER(handleKeyUpEvent, KeyUp, notifyKeyUp)
-BRELO_VIEW_KEY_HANDLER(handleKeyCancelEvent, KeyCancel, notifyKeyCancel)
-#undef BRELO_VIEW_KEY_HANDLER
+void BreloView::handleKeyUpEvent(KeyCodeType key, int count, double time) {
+    deliverEvent([&] { return viewKeyRecord(Event::KeyUp, key, count, time); },
+                 [&](FrameEngine& target) { target.notifyKeyUp(key, count, time); });
+}
+
+void BreloView::handleKeyCancelEvent(KeyCodeType key, int count, double time) {
+    deliverEvent([&] { return viewKeyRecord(Event::KeyCancel, key, count, time); },
+                 [&](FrameEngine& target) { target.notifyKeyCancel(key, count, time); });
+}
 
 // ---- Pointer translation ----
 

@@ -88,8 +88,11 @@ public:
 
         Event();
         explicit Event(Type type);
+        // Copies are deep: each has its own pointer list and pointer state.
         Event(const Event& other);
         Event& operator=(const Event& other);
+        Event(Event&& other) noexcept = default;
+        Event& operator=(Event&& other) noexcept = default;
         ~Event() override;
 
         String getTypeName() const;
@@ -342,6 +345,9 @@ private:
     void queueEvent(Event event);
     void checkSurfaceSize();
     void lowerNestingDepth();
+    // Runs an event's engine call now, or queues its record while another is on the stack.
+    template <typename MakeRecord, typename Deliver>
+    void deliverEvent(const MakeRecord& makeRecord, const Deliver& deliver);
     // False when the handler queued the event instead of running.
     bool queuePointerDeviceEvent(Event::Type type, void* device, unsigned pointerId, const PointerState* state,
                                  uint64_t flags);
