@@ -1733,10 +1733,8 @@ bool BreloView::processPointerUpdate(WPARAM wParam, LPARAM lParam, const Vector&
                                      double time) {
     uint32_t pointerId = viewPointerIdOf(wParam);
     if (activePointers.count(pointerId) == 0) {
-        bool answer = processPointerEnter(wParam, lParam, scroll, time);
-        if (scroll == Vector()) {
-            return answer;
-        }
+        // The enter has delivered the begin and any scroll: going on would scroll twice.
+        return processPointerEnter(wParam, lParam, scroll, time);
     }
     prepareInput();
     ActivePointer previous = activePointers[pointerId];

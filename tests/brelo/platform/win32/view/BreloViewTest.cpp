@@ -376,6 +376,25 @@ TEST_F(BreloViewTest, PenAnglesFollowRotationAndSingleTilts) {
     }
 }
 
+TEST_F(BreloViewTest, AWheelOfAPointerNotSeenBeforeBeginsItAndScrollsOnce) {
+    compat::win32::PointerFrame data;
+    data.pointerId = 17;
+    data.type = PT_MOUSE;
+    POINT at = screenPoint(25, 35);
+    data.x = at.x;
+    data.y = at.y;
+    data.wheelDelta = -240;
+    compat::win32::injectPointerFrame(view->getWindow(), WM_POINTERWHEEL, data);
+    pumpMessages();
+    data.wheelDelta = 120;
+    compat::win32::injectPointerFrame(view->getWindow(), WM_POINTERHWHEEL, data);
+    pumpMessages();
+    ASSERT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "scroll", "scroll"}));
+    EXPECT_EQ(engine->inputs[1].scroll, Vector(0.0f, -2.0f));
+    EXPECT_EQ(engine->inputs[1].positions.at(0).position, Vector(25.0f, 35.0f));
+    EXPECT_EQ(engine->inputs[2].scroll, Vector(1.0f, 0.0f));
+}
+
 TEST_F(BreloViewTest, PointerUpOutsideTheViewWithNoButtonEndsThePointer) {
     // The stand-in's pointer reads give a pointer's latest frame: each is handled before the next.
     pen(WM_POINTERDOWN, 9, 5, 5, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 100, 0, 0);
@@ -450,6 +469,25 @@ TEST_F(BreloViewTest, KeysCountTheirRepeatsAndAreCancelledWhenTheFrameLosesFocus
     EXPECT_EQ(calls, expected);
     EXPECT_NE(engine->inputs[0].key, engine->inputs[5].key);
     EXPECT_EQ(engine->inputs[5].key, engine->inputs[7].key);
+}
+
+TEST_F(BreloViewTest, KeysWithoutACodeAreHeldAsOneAndNeverReleasedUnseen) {
+    constexpr WPARAM kUnmapped = 0x07;
+    constexpr WPARAM kOtherUnmapped = 0x0A;
+    // A release of a key never seen down tells nothing.
+    SendMessageW(frame->getWindow(), WM_KEYUP, kUnmapped, static_cast<LPARAM>(0xC0000001));
+    EXPECT_TRUE(engine->inputs.empty());
+    SendMessageW(frame->getWindow(), WM_KEYDOWN, kUnmapped, 0x00000001);
+    SendMessageW(frame->getWindow(), WM_KEYDOWN, kUnmapped, 0x40000001);
+    SendMessageW(frame->getWindow(), WM_KEYDOWN, kOtherUnmapped, 0x00000001);
+    SendMessageW(frame->getWindow(), WM_KEYUP, kUnmapped, static_cast<LPARAM>(0xC0000001));
+    SendMessageW(frame->getWindow(), WM_KEYUP, kOtherUnmapped, static_cast<LPARAM>(0xC0000001));
+    std::vector<std::pair<std::string, int>> calls;
+    for (const EngineInput& input : engine->inputs) {
+        calls.emplace_back(input.kind, static_cast<int>(input.key));
+    }
+    const std::vector<std::pair<std::string, int>> expected = {{"keyDown", 0}, {"keyPress", 0}, {"keyUp", 0}};
+    EXPECT_EQ(calls, expected);
 }
 
 TEST_F(BreloViewTest, DisablingTheViewCancelsPointersAndKeysAndStopsInput) {
