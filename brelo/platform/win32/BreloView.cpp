@@ -480,7 +480,8 @@ void BreloView::createSurface() {
         return;
     }
     eglSurface = surface;
-    if (preserveSwapBuffer && eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_FALSE) {
+    if (preserveSwapBuffer &&
+        eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_FALSE) {
         checkEglError(String(U"Couldn't change the surface attribute."));
     }
     makeCurrent();
@@ -1576,11 +1577,10 @@ bool BreloView::readPointerState(uint32_t pointerId, int pointerType, bool refre
             const Rectangle& physical = found->second->getPhysicalRectangle();
             const Rectangle& display = found->second->getDisplayRectangle();
             if (physical.width != 0.0f && physical.height != 0.0f) {
-                state.x = (static_cast<float>(info.ptHimetricLocation.x) - physical.x) * display.width / physical.width +
-                          display.x;
-                state.y = (static_cast<float>(info.ptHimetricLocation.y) - physical.y) * display.height /
-                              physical.height +
-                          display.y;
+                auto himetricX = static_cast<float>(info.ptHimetricLocation.x);
+                auto himetricY = static_cast<float>(info.ptHimetricLocation.y);
+                state.x = (himetricX - physical.x) * display.width / physical.width + display.x;
+                state.y = (himetricY - physical.y) * display.height / physical.height + display.y;
             }
         }
     }

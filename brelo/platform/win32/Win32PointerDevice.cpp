@@ -181,8 +181,10 @@ bool Win32PointerDevice::updateRectangles() {
     }
     Rectangle physical = pointerDeviceRectangleOf(pointerRect);
     Rectangle display = pointerDeviceRectangleOf(displayRect);
-    if (physicalRectangle.state == Rectangle::kStateNormal && displayRectangle.state == Rectangle::kStateNormal &&
-        pointerDeviceSameRectangle(physical, physicalRectangle) && pointerDeviceSameRectangle(display, displayRectangle)) {
+    bool stored =
+        physicalRectangle.state == Rectangle::kStateNormal && displayRectangle.state == Rectangle::kStateNormal;
+    if (stored && pointerDeviceSameRectangle(physical, physicalRectangle) &&
+        pointerDeviceSameRectangle(display, displayRectangle)) {
         return false;
     }
     physicalRectangle = physical;
@@ -226,9 +228,10 @@ int64_t Win32PointerDevice::getRawUsageValue(uint32_t pointerId, uint16_t usageP
     property.usageId = usageId;
     LONG value = 0;
     if (!GetRawPointerDeviceData(pointerId, 1, 1, &property, &value)) {
-        throw pointerDeviceFailure(
-            kErrorInvalidState,
-            pointerDeviceHex("Faild to get the raw data from the pointer: 0x%02X - 0x%02X", usagePage, usageId), device);
+        // The text runs into the handle without a blank: the exact text callers and logs know.
+        String text =
+            pointerDeviceHex("Faild to get the raw data from the pointer: 0x%02X - 0x%02X", usagePage, usageId);
+        throw pointerDeviceFailure(kErrorInvalidState, text, device);
     }
     return static_cast<int64_t>(value);
 }

@@ -50,6 +50,9 @@ using testing::pumpMessages;
 using testing::TestEngine;
 using testing::ViewFrame;
 
+// A pen or finger touching with its tip.
+constexpr POINTER_FLAGS kContact = POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON;
+
 class BreloViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -233,7 +236,7 @@ TEST_F(BreloViewTest, TheEngineSeesTheViewInLogicalUnitsAndNoSizeWhileMinimized)
     EXPECT_FLOAT_EQ(view->getScaleFactor(), 1.5f);
     Vector client = view->getClientSize();
     EXPECT_EQ(engine->viewSize, Vector(std::ceil(client.x / 1.5f), std::ceil(client.y / 1.5f)));
-    pen(WM_POINTERDOWN, 15, 30, 45, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
+    pen(WM_POINTERDOWN, 15, 30, 45, kContact, 512, 0, 0);
     pumpMessages();
     ASSERT_EQ(engine->kinds(), std::vector<std::string>{"begin"});
     EXPECT_EQ(engine->inputs[0].positions.at(0).position, Vector(20.0f, 30.0f));
@@ -264,8 +267,7 @@ TEST_F(BreloViewTest, RenderingTimerFollowsTheInterval) {
 }
 
 TEST_F(BreloViewTest, PenPressureAndTiltArriveAsInjected) {
-    pen(WM_POINTERDOWN, 7, 40, 30, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 30,
-        40);
+    pen(WM_POINTERDOWN, 7, 40, 30, kContact, 512, 30, 40);
     pumpMessages();
     ASSERT_EQ(engine->kinds(), std::vector<std::string>{"begin"});
     const PointerPosition& begin = engine->inputs[0].positions.at(0);
@@ -278,11 +280,9 @@ TEST_F(BreloViewTest, PenPressureAndTiltArriveAsInjected) {
     EXPECT_EQ(begin.penEnd, PointerPosition::kPenEndTip);
     EXPECT_EQ(begin.flags & 0x1F, 1);
 
-    pen(WM_POINTERUPDATE, 7, 50, 35, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 1024, 0,
-        0);
+    pen(WM_POINTERUPDATE, 7, 50, 35, kContact, 1024, 0, 0);
     pumpMessages();
-    pen(WM_POINTERUPDATE, 7, 50, 35, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 256, 0,
-        0);
+    pen(WM_POINTERUPDATE, 7, 50, 35, kContact, 256, 0, 0);
     pumpMessages();
     ASSERT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "move", "update"}));
     const PointerPosition& move = engine->inputs[1].positions.at(0);
@@ -293,8 +293,7 @@ TEST_F(BreloViewTest, PenPressureAndTiltArriveAsInjected) {
     EXPECT_FLOAT_EQ(engine->inputs[2].positions.at(0).pressure, 0.25f);
 
     // Turning the pen to its eraser in contact lifts the tip and puts the eraser down.
-    pen(WM_POINTERUPDATE, 7, 50, 35, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 256, 0,
-        0, PEN_FLAG_ERASER);
+    pen(WM_POINTERUPDATE, 7, 50, 35, kContact, 256, 0, 0, PEN_FLAG_ERASER);
     pumpMessages();
     ASSERT_EQ(engine->inputs.size(), 5u);
     EXPECT_EQ(engine->inputs[3].kind, "end");
@@ -309,7 +308,7 @@ TEST_F(BreloViewTest, FramesQueuedTogetherAreReadEachWithItsOwnState) {
     int x = 10;
     for (uint32_t pressure : pressures) {
         pen(x == 10 ? WM_POINTERDOWN : WM_POINTERUPDATE, 12, x, 20,
-            POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, pressure, 0, 0);
+            kContact, pressure, 0, 0);
         x += 5;
     }
     pumpMessages();
@@ -325,7 +324,7 @@ TEST_F(BreloViewTest, FramesQueuedTogetherAreReadEachWithItsOwnState) {
 TEST_F(BreloViewTest, APenArrivingBringsAHiddenCursorBack) {
     ShowCursor(FALSE);
     ShowCursor(FALSE);
-    pen(WM_POINTERDOWN, 13, 10, 10, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
+    pen(WM_POINTERDOWN, 13, 10, 10, kContact, 512, 0, 0);
     pumpMessages();
     CURSORINFO info{};
     info.cbSize = sizeof info;
@@ -396,8 +395,7 @@ TEST_F(BreloViewTest, AWheelOfAPointerNotSeenBeforeBeginsItAndScrollsOnce) {
 }
 
 TEST_F(BreloViewTest, PointerUpOutsideTheViewWithNoButtonEndsThePointer) {
-    // The stand-in's pointer reads give a pointer's latest frame: each is handled before the next.
-    pen(WM_POINTERDOWN, 9, 5, 5, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 100, 0, 0);
+    pen(WM_POINTERDOWN, 9, 5, 5, kContact, 100, 0, 0);
     pumpMessages();
     pen(WM_POINTERUP, 9, 5, 5, POINTER_FLAG_INRANGE, 0, 0, 0);
     pumpMessages();
@@ -413,8 +411,7 @@ TEST_F(BreloViewTest, AnEventArrivingDuringAnEngineCallWaitsAndKeepsItsOrder) {
     size_t pendingInside = 0;
     engine->inside = [&](const std::string&) {
         SendMessageW(frame->getWindow(), WM_KEYDOWN, 'A', 0x001E0001);
-        pen(WM_POINTERUPDATE, 3, 12, 12, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 700,
-            0, 0);
+        pen(WM_POINTERUPDATE, 3, 12, 12, kContact, 700, 0, 0);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageW(&message);
@@ -422,7 +419,7 @@ TEST_F(BreloViewTest, AnEventArrivingDuringAnEngineCallWaitsAndKeepsItsOrder) {
         deliveredInside = engine->inputs.size();
         pendingInside = view->getPendingEventCount();
     };
-    pen(WM_POINTERDOWN, 3, 10, 10, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
+    pen(WM_POINTERDOWN, 3, 10, 10, kContact, 512, 0, 0);
     MSG message;
     ASSERT_TRUE(PeekMessageW(&message, view->getWindow(), WM_POINTERDOWN, WM_POINTERDOWN, PM_REMOVE));
     DispatchMessageW(&message);
@@ -445,7 +442,7 @@ TEST_F(BreloViewTest, AStateChangeAskedForDuringAnEngineCallWaitsForTheOuterMess
         logInside = engine->log;
     };
     engine->log.clear();
-    pen(WM_POINTERDOWN, 16, 10, 10, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
+    pen(WM_POINTERDOWN, 16, 10, 10, kContact, 512, 0, 0);
     pumpMessages();
     EXPECT_TRUE(logInside.empty());
     EXPECT_EQ(engine->log, std::vector<std::string>{"pause"});
@@ -491,7 +488,7 @@ TEST_F(BreloViewTest, KeysWithoutACodeAreHeldAsOneAndNeverReleasedUnseen) {
 }
 
 TEST_F(BreloViewTest, DisablingTheViewCancelsPointersAndKeysAndStopsInput) {
-    pen(WM_POINTERDOWN, 4, 10, 10, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0, 0);
+    pen(WM_POINTERDOWN, 4, 10, 10, kContact, 512, 0, 0);
     pumpMessages();
     SendMessageW(frame->getWindow(), WM_KEYDOWN, 'D', 0x00200001);
     EnableWindow(view->getWindow(), FALSE);
@@ -499,8 +496,7 @@ TEST_F(BreloViewTest, DisablingTheViewCancelsPointersAndKeysAndStopsInput) {
     EXPECT_FALSE(view->isInputEnabled());
     EXPECT_EQ(engine->kinds(), (std::vector<std::string>{"begin", "keyDown", "keyPress", "cancel", "keyCancel"}));
     EXPECT_TRUE(view->getActivePointers().empty());
-    pen(WM_POINTERUPDATE, 4, 20, 20, POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON, 512, 0,
-        0);
+    pen(WM_POINTERUPDATE, 4, 20, 20, kContact, 512, 0, 0);
     pumpMessages();
     EXPECT_EQ(engine->inputs.size(), 5u);
     EnableWindow(view->getWindow(), TRUE);
@@ -707,7 +703,7 @@ TEST_F(BreloViewDeviceTest, DevicesArriveChangeAndLeaveAndMapTheirPointers) {
     compat::win32::PointerFrame frameData;
     frameData.pointerId = 30;
     frameData.type = PT_PEN;
-    frameData.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON;
+    frameData.flags = kContact;
     frameData.x = 200;
     frameData.y = 100;
     frameData.device = device;
@@ -747,7 +743,7 @@ TEST_F(BreloViewDeviceTest, APenOutOfRangeThatTheSystemForgotEndsRatherThanCance
     compat::win32::PointerFrame frameData;
     frameData.pointerId = 31;
     frameData.type = PT_PEN;
-    frameData.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON;
+    frameData.flags = kContact;
     frameData.device = device;
     compat::win32::injectPointerFrame(view->getWindow(), WM_POINTERDOWN, frameData);
     pumpMessages();
