@@ -131,7 +131,8 @@ EGLSurface createWindowSurface(EGLDisplay display, EGLConfig config, HWND window
     }
     RECT client{};
     if (IsWindow(window) == FALSE || GetClientRect(window, &client) == FALSE) {
-        // Not a window: what eglCreateWindowSurface reports for a bad native window.
+        // Not a window: fail through EGL itself, so that the caller reads an EGL error as it
+        // would after a failed eglCreateWindowSurface.
         return eglCreatePbufferSurface(EGL_NO_DISPLAY, config, nullptr);
     }
     std::vector<EGLint> pbuffer;
