@@ -498,7 +498,7 @@ void BreloView::makeCurrent() {
         checkEglError(String(U"Can't attach the context to the surface."));
     }
     // Driver messages would only flood the log; drawing errors are checked where they matter.
-    if (GlState::hasInstance()) {
+    if (eglGetCurrentContext() == static_cast<EGLContext>(eglContext)) {
         GlState::getInstance()->setDebugMessageCallback(viewIgnoreGlMessage, nullptr);
     }
 }
