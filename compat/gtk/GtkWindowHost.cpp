@@ -13,6 +13,7 @@
 #include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/gtk/GtkFileDialogPresenter.h"
 #include "compat/win32/Keyboard.h"
+#include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Utf.h"
@@ -121,7 +122,8 @@ public:
         attributes.height = std::max<int>(1, clientRect.bottom - clientRect.top);
         attributes.event_mask = GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                 GDK_BUTTON_RELEASE_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
-                                GDK_SCROLL_MASK | GDK_STRUCTURE_MASK | GDK_FOCUS_CHANGE_MASK;
+                                GDK_SCROLL_MASK | GDK_STRUCTURE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                GDK_LEAVE_NOTIFY_MASK;
         std::string titleText = win32::toUtf8(title);
         attributes.title = titleText.data();
         GdkWindow* parentWindow = nullptr;
@@ -335,6 +337,7 @@ void handleEvent(GdkEvent* event, gpointer) {
             }
             break;
         case GDK_MOTION_NOTIFY:
+            win32::notifyCursorMoved(static_cast<int>(event->motion.x_root), static_cast<int>(event->motion.y_root));
             if (postPenFrame(hwnd, event, WM_POINTERUPDATE)) {
                 break;
             }
@@ -368,7 +371,19 @@ void handleEvent(GdkEvent* event, gpointer) {
             }
             int x = static_cast<int>(event->scroll.x_root);
             int y = static_cast<int>(event->scroll.y_root);
-            if (horizontal) {
+            if (IsMouseInPointerEnabled() && delta != 0) {
+                win32::PointerFrame frame;
+                frame.pointerId = kMousePointerId;
+                frame.type = PT_MOUSE;
+                frame.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_PRIMARY |
+                              ((event->scroll.state & GDK_BUTTON1_MASK) != 0
+                                   ? POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON
+                                   : 0);
+                frame.x = x;
+                frame.y = y;
+                frame.wheelDelta = delta;
+                win32::injectPointerFrame(hwnd, horizontal ? WM_POINTERHWHEEL : WM_POINTERWHEEL, frame);
+            } else if (horizontal) {
                 WPARAM wParam = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16) |
                                 mouseKeys(event->scroll.state);
                 win32::injectInputMessage(hwnd, WM_MOUSEHWHEEL, wParam, packPoint(x, y));
@@ -377,6 +392,12 @@ void handleEvent(GdkEvent* event, gpointer) {
             }
             break;
         }
+        case GDK_LEAVE_NOTIFY:
+            // Crossings into a child window are no leave of the window's area.
+            if (event->crossing.detail != GDK_NOTIFY_INFERIOR) {
+                win32::notifyMouseLeft(hwnd);
+            }
+            break;
         case GDK_KEY_PRESS:
             postKey(hwnd, event->key, true);
             break;
@@ -483,12 +504,31 @@ bool isInitialized() {
     return host != nullptr;
 }
 
+void* getNativeDisplay() {
+    if (host == nullptr) {
+        return nullptr;
+    }
+    return gdk_x11_display_get_xdisplay(gdk_display_get_default());
+}
+
 unsigned long getNativeWindowId(HWND hwnd) {
     if (host == nullptr) {
         return 0;
     }
     auto found = host->windows.find(hwnd);
     return found != host->windows.end() ? gdk_x11_window_get_xid(found->second) : 0;
+}
+
+unsigned long getNativeVisualId(HWND hwnd) {
+    if (host == nullptr) {
+        return 0;
+    }
+    auto found = host->windows.find(hwnd);
+    if (found == host->windows.end()) {
+        return 0;
+    }
+    Visual* visual = gdk_x11_visual_get_xvisual(gdk_window_get_visual(found->second));
+    return visual != nullptr ? visual->visualid : 0;
 }
 
 bool isNativeWindowViewable(HWND hwnd) {

@@ -13,8 +13,12 @@ namespace compat::gtk {
 // window from now on a native one. False (no display) leaves the manager headless.
 bool initialize();
 bool isInitialized();
+// The X display (an Xlib Display*) the windows are shown on; null when not initialized.
+void* getNativeDisplay();
 // The X window of a window's native window; 0 when it has none.
 unsigned long getNativeWindowId(HWND hwnd);
+// The X visual id of a window's native window; 0 when it has none.
+unsigned long getNativeVisualId(HWND hwnd);
 // The native window is mapped on the screen (input can reach it).
 bool isNativeWindowViewable(HWND hwnd);
 

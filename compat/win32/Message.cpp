@@ -1,7 +1,10 @@
 #include "compat/win32/Message.h"
 
+#include "compat/win32/Pointer.h"
+
 #include "compat/win32/Error.h"
 #include "compat/win32/MessageQueue.h"
+#include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Time.h"
 
@@ -102,6 +105,7 @@ BOOL GetMessageW(MSG* message, HWND hwnd, UINT filterMin, UINT filterMax) {
         queue.resetWake();
         queue.handleSentMessages();
         if (queue.take(message, hwnd, filterMin, filterMax, true)) {
+            compat::win32::onPointerMessageTaken(message->message, message->wParam);
             return message->message == WM_QUIT ? FALSE : TRUE;
         }
         queue.waitForWork(hwnd, filterMin, filterMax);
@@ -119,7 +123,14 @@ BOOL PeekMessageW(MSG* message, HWND hwnd, UINT filterMin, UINT filterMax, UINT 
     }
     MessageQueue& queue = currentMessageQueue();
     queue.handleSentMessages();
-    return queue.take(message, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+    bool remove = (removeFlags & PM_REMOVE) != 0;
+    if (!queue.take(message, hwnd, filterMin, filterMax, remove)) {
+        return FALSE;
+    }
+    if (remove) {
+        compat::win32::onPointerMessageTaken(message->message, message->wParam);
+    }
+    return TRUE;
 }
 
 BOOL TranslateMessage(const MSG* message) {

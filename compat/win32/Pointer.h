@@ -5,8 +5,9 @@
 // Pointer input: mouse, pen and touch as pointer messages, and the pointer state read by
 // pointer id while a message is handled. The display back end fills the state from its
 // device events; tests fill it as Windows would (compat::win32::injectPointerFrame).
-// A pointer's state is its latest frame; a pointer that is gone fails every read with
-// ERROR_INVALID_PARAMETER.
+// As on Windows, a read gives the frame of the pointer's message the thread took last
+// (frames queued behind it are not seen yet); a pointer that is gone fails every read
+// with ERROR_INVALID_PARAMETER.
 
 using POINTER_INPUT_TYPE = DWORD;
 using POINTER_FLAGS = uint32_t;
@@ -36,6 +37,11 @@ constexpr uint32_t PEN_MASK_ROTATION = 0x00000002;
 constexpr uint32_t PEN_MASK_TILT_X = 0x00000004;
 constexpr uint32_t PEN_MASK_TILT_Y = 0x00000008;
 constexpr uint32_t kPenPressureMaximum = 1024;
+constexpr uint32_t TOUCH_MASK_CONTACTAREA = 0x00000001;
+constexpr uint32_t TOUCH_MASK_ORIENTATION = 0x00000002;
+constexpr uint32_t TOUCH_MASK_PRESSURE = 0x00000004;
+constexpr POINTER_FLAGS POINTER_FLAG_FOURTHBUTTON = 0x00000080;
+constexpr POINTER_FLAGS POINTER_FLAG_FIFTHBUTTON = 0x00000100;
 
 struct POINTER_INFO {
     POINTER_INPUT_TYPE pointerType;
@@ -66,10 +72,24 @@ struct POINTER_PEN_INFO {
     int32_t tiltY;
 };
 
+struct POINTER_TOUCH_INFO {
+    POINTER_INFO pointerInfo;
+    uint32_t touchFlags;
+    uint32_t touchMask;
+    RECT rcContact;
+    RECT rcContactRaw;
+    uint32_t orientation;
+    uint32_t pressure;
+};
+
 BOOL GetPointerType(uint32_t pointerId, POINTER_INPUT_TYPE* pointerType);
 BOOL GetPointerInfo(uint32_t pointerId, POINTER_INFO* pointerInfo);
 // FALSE with ERROR_DATATYPE_MISMATCH for a pointer that is not a pen.
 BOOL GetPointerPenInfo(uint32_t pointerId, POINTER_PEN_INFO* penInfo);
+// FALSE with ERROR_DATATYPE_MISMATCH for a pointer that is not a touch contact. An
+// injected frame's pressure (with PEN_MASK_PRESSURE) and rotation (with
+// PEN_MASK_ROTATION) are the contact's pressure and orientation.
+BOOL GetPointerTouchInfo(uint32_t pointerId, POINTER_TOUCH_INFO* touchInfo);
 
 namespace compat::win32 {
 
@@ -86,12 +106,20 @@ struct PointerFrame {
     uint32_t rotation = 0;
     int32_t tiltX = 0;
     int32_t tiltY = 0;
+    // WM_POINTERWHEEL and WM_POINTERHWHEEL: 120 a notch.
+    int wheelDelta = 0;
+    // The pointer device the frame comes from (PointerDevice.h), or null.
+    HANDLE device = nullptr;
 };
 
-// Stores the pointer's state and queues the pointer message (WM_POINTERDOWN, UPDATE or
-// UP) for the window as input: the id in the low word of wParam, the low 16 flag bits in
-// its high word, the screen position in lParam.
+// Stores the pointer's state and queues the pointer message (WM_POINTERDOWN, UPDATE, UP,
+// WHEEL or HWHEEL) for the window as input: the id in the low word of wParam, the low 16
+// flag bits (the wheel delta for the wheel messages) in its high word, the screen
+// position in lParam.
 void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame);
 void removePointer(uint32_t pointerId);
+// Called by the message queue when a message is taken: a pointer message makes its
+// pointer's frame the one reads see.
+void onPointerMessageTaken(UINT message, WPARAM wParam);
 
 }  // namespace compat::win32

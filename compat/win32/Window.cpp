@@ -146,7 +146,13 @@ public:
 };
 
 Manager& manager() {
-    static auto* instance = new Manager();
+    static auto* instance = [] {
+        auto* created = new Manager();
+        // The system's own class, which windows of any module may use.
+        std::u16string name = u"Static";
+        created->classes[std::make_pair(name, nullptr)] = ClassRecord{name, nullptr, DefWindowProcW, 0};
+        return created;
+    }();
     return *instance;
 }
 
@@ -670,6 +676,23 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL IsWindow(HWND hwnd) {
     std::lock_guard<std::mutex> guard(manager().mutex);
     return manager().findAny(hwnd) ? TRUE : FALSE;
+}
+
+HDC GetDC(HWND hwnd) {
+    if (IsWindow(hwnd) == FALSE) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return reinterpret_cast<HDC>(hwnd);
+}
+
+int ReleaseDC(HWND hwnd, HDC dc) {
+    return hwnd != nullptr && reinterpret_cast<HWND>(dc) == hwnd ? 1 : 0;
+}
+
+HWND WindowFromDC(HDC dc) {
+    auto hwnd = reinterpret_cast<HWND>(dc);
+    return IsWindow(hwnd) != FALSE ? hwnd : nullptr;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {

@@ -23,6 +23,8 @@ using HRGN = void*;
 using HMONITOR = void*;
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
+struct HDC__;
+using HDC = HDC__*;
 
 struct RECT {
     LONG left;
@@ -117,11 +119,34 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSEHWHEEL = 0x020E;
+constexpr UINT WM_XBUTTONDOWN = 0x020B;
+constexpr UINT WM_XBUTTONUP = 0x020C;
+constexpr UINT WM_CAPTURECHANGED = 0x0215;
+constexpr UINT WM_POINTERDEVICECHANGE = 0x0238;
+constexpr UINT WM_POINTERDEVICEINRANGE = 0x0239;
+constexpr UINT WM_POINTERDEVICEOUTOFRANGE = 0x023A;
 constexpr UINT WM_POINTERUPDATE = 0x0245;
 constexpr UINT WM_POINTERDOWN = 0x0246;
 constexpr UINT WM_POINTERUP = 0x0247;
+constexpr UINT WM_POINTERENTER = 0x0249;
+constexpr UINT WM_POINTERLEAVE = 0x024A;
+constexpr UINT WM_POINTERCAPTURECHANGED = 0x024C;
 constexpr UINT WM_POINTERWHEEL = 0x024E;
 constexpr UINT WM_POINTERHWHEEL = 0x024F;
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
+
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+constexpr WPARAM MK_XBUTTON1 = 0x0020;
+constexpr WPARAM MK_XBUTTON2 = 0x0040;
+
+constexpr UINT CS_OWNDC = 0x0020;
+// Styles of the system's "Static" class, which every process has registered.
+constexpr LONG SS_BLACKRECT = 0x00000004;
+constexpr LONG SS_NOTIFY = 0x00000100;
 
 constexpr LONG WS_OVERLAPPED = 0x00000000;
 constexpr LONG WS_MAXIMIZEBOX = 0x00010000;
@@ -173,6 +198,8 @@ constexpr WORD WA_CLICKACTIVE = 2;
 constexpr LRESULT HTNOWHERE = 0;
 constexpr LRESULT HTCLIENT = 1;
 constexpr LRESULT HTCAPTION = 2;
+constexpr LRESULT HTTOP = 12;
+constexpr LRESULT HTBOTTOM = 15;
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
@@ -246,6 +273,13 @@ BOOL IsMouseInPointerEnabled();
 // One virtual monitor without scaling of its own: logical and physical points agree.
 BOOL LogicalToPhysicalPointForPerMonitorDPI(HWND hwnd, POINT* point);
 BOOL PhysicalToLogicalPointForPerMonitorDPI(HWND hwnd, POINT* point);
+// A window's own device context (every window behaves as with CS_OWNDC): the same handle
+// for every call, no GDI drawing behind it; it names the window to EGL. Null with
+// ERROR_INVALID_WINDOW_HANDLE for anything that is not a window.
+HDC GetDC(HWND hwnd);
+// 1 when the context is the window's, else 0.
+int ReleaseDC(HWND hwnd, HDC dc);
+HWND WindowFromDC(HDC dc);
 // FALSE (and an empty output) when the rectangles do not overlap.
 BOOL IntersectRect(RECT* result, const RECT* first, const RECT* second);
 BOOL IsRectEmpty(const RECT* rect);

@@ -127,6 +127,8 @@ public:
     bool isMaximizedState() const { return maximized; }
     bool isMinimizedState() const { return minimized; }
     bool isTabletMode() const { return tabletMode; }
+    // A fatal error box has been shown: the loop is ending.
+    bool isErrorShown() const { return errorShown; }
 
 protected:
     std::unique_ptr<FrameView> view;

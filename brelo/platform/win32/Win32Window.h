@@ -99,6 +99,10 @@ public:
     static void getProcessWindows(std::vector<Win32Window*>* windows);
     static LRESULT windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+protected:
+    // For windows that take their scale from elsewhere than their monitor.
+    void setScaleFactor(float value) { scaleFactor = value; }
+
 private:
     struct PostedMessage {
         WindowProcedureListener* listener;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
@@ -13,8 +10,7 @@
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
 #include "tests/brelo/platform/win32/FrameTestSupport.h"
-
-extern char** environ;
+#include "tests/brelo/platform/win32/display/DisplayTestSupport.h"
 
 // GTK and the libraries under it keep allocations for the life of the process on purpose
 // (type registries, the session bus); they are not this system's leaks.
@@ -26,8 +22,9 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace brelo {
 namespace {
 
-constexpr int kBoundTicks = 200;  // of 50 ms each
-constexpr UINT kTickMilliseconds = 50;
+using testing::finishChild;
+using testing::pumpUntil;
+using testing::startXdotool;
 
 // Records every message that reaches the frame's window procedure.
 class InputFrame : public testing::TestFrame {
@@ -46,45 +43,6 @@ public:
     }
     std::vector<MSG> received;
 };
-
-pid_t startXdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    if (posix_spawnp(&child, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    return child;
-}
-
-// Runs the message loop (the display's events included) until done holds or the bound
-// passes; never blocks without a timer to wake it.
-template <typename Done>
-bool pumpUntil(const Done& done) {
-    UINT_PTR timer = SetTimer(nullptr, 0, kTickMilliseconds, nullptr);
-    int ticks = 0;
-    MSG message;
-    while (!done() && ticks < kBoundTicks) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            break;
-        }
-        if (message.message == WM_TIMER && message.hwnd == nullptr) {
-            ++ticks;
-            continue;
-        }
-        if (message.message == WM_PAINT) {
-            ValidateRect(message.hwnd, nullptr);
-            continue;
-        }
-        DispatchMessageW(&message);
-    }
-    KillTimer(nullptr, timer);
-    return done();
-}
 
 class DisplayTest : public ::testing::Test {
 protected:
@@ -113,12 +71,6 @@ protected:
         }
     }
 
-    int finish(pid_t child) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     std::unique_ptr<InputFrame> frame;
     std::string windowId;
 };
@@ -127,7 +79,7 @@ TEST_F(DisplayTest, RealMouseClickArrivesAsButtonMessages) {
     pid_t xdotool = startXdotool({"mousemove", "--window", windowId, "30", "40", "click", "1"});
     ASSERT_GT(xdotool, 0);
     EXPECT_TRUE(pumpUntil([&] { return frame->hasReceived(WM_LBUTTONUP, 0); }));
-    EXPECT_EQ(finish(xdotool), 0);
+    EXPECT_EQ(finishChild(xdotool), 0);
     auto down = std::find_if(frame->received.begin(), frame->received.end(),
                              [](const MSG& m) { return m.message == WM_LBUTTONDOWN; });
     ASSERT_NE(down, frame->received.end());
@@ -146,7 +98,7 @@ TEST_F(DisplayTest, InMousePointerModeAClickIsAPointerWhoseStateCanBeRead) {
     });
     EnableMouseInPointer(FALSE);
     EXPECT_TRUE(released);
-    EXPECT_EQ(finish(xdotool), 0);
+    EXPECT_EQ(finishChild(xdotool), 0);
     auto down = std::find_if(frame->received.begin(), frame->received.end(),
                              [](const MSG& m) { return m.message == WM_POINTERDOWN; });
     ASSERT_NE(down, frame->received.end());
@@ -168,7 +120,7 @@ TEST_F(DisplayTest, RealKeyStrokeArrivesAsKeyAndCharacterMessages) {
     pid_t xdotool = startXdotool({"windowfocus", "--sync", windowId, "key", "a"});
     ASSERT_GT(xdotool, 0);
     EXPECT_TRUE(pumpUntil([&] { return frame->hasReceived(WM_KEYUP, 'A'); }));
-    EXPECT_EQ(finish(xdotool), 0);
+    EXPECT_EQ(finishChild(xdotool), 0);
     EXPECT_TRUE(frame->hasReceived(WM_KEYDOWN, 'A'));
     EXPECT_TRUE(frame->hasReceived(WM_CHAR, u'a'));
     // The frame hands keys to its view.
