@@ -10,7 +10,6 @@
 // MonitorFromWindow, GetMonitorInfoW and GetScaleFactorForMonitor (Window.h) answer from
 // the same list.
 
-using HDC = void*;
 using MONITORENUMPROC = BOOL (*)(HMONITOR monitor, HDC dc, RECT* area, LPARAM data);
 
 constexpr DWORD MONITORINFOF_PRIMARY = 0x00000001;
