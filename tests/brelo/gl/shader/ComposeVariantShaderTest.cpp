@@ -36,7 +36,7 @@ Pixels pixelOf(const Pixels& image, int width, int x, int y) {
     return Pixels(image.begin() + (y * width + x) * 4, image.begin() + (y * width + x) * 4 + 4);
 }
 
-class SpecialComposeShaderTest : public DrawingShaderTest {
+class ComposeVariantShaderTest : public DrawingShaderTest {
 protected:
     void SetUp() override {
         DrawingShaderTest::SetUp();
@@ -77,7 +77,7 @@ protected:
 // (7 L + 60 i + 15 j) mod 256, so every read names its tile and its place in the tile.
 uint8_t atlasRed(int level, int i, int j) { return static_cast<uint8_t>((level * 7 + i * 60 + j * 15) % 256); }
 
-TEST_F(SpecialComposeShaderTest, PatternInkDarkensTheDestinationInEveryMode) {
+TEST_F(ComposeVariantShaderTest, PatternInkDarkensTheDestinationInEveryMode) {
     const int patternKind = 2;
     const int patternSize = 1;
     Pixels atlasPixels(static_cast<size_t>(kAtlasSide) * kAtlasSide * 4, 255);
@@ -206,7 +206,7 @@ TEST_F(SpecialComposeShaderTest, PatternInkDarkensTheDestinationInEveryMode) {
     }
 }
 
-TEST_F(SpecialComposeShaderTest, PatternOverTransparentDestinationIsBlackInk) {
+TEST_F(ComposeVariantShaderTest, PatternOverTransparentDestinationIsBlackInk) {
     Pixels atlasPixels(static_cast<size_t>(kAtlasSide) * kAtlasSide * 4, 255);
     for (size_t i = 0; i < atlasPixels.size(); i += 4) {
         atlasPixels[i] = 64;
@@ -236,7 +236,7 @@ TEST_F(SpecialComposeShaderTest, PatternOverTransparentDestinationIsBlackInk) {
     EXPECT_TRUE(pixelsNear(readBoundPixels(2, 2, 1, 1), Pixels{0, 0, 0, 191}, 1, 1));
 }
 
-TEST_F(SpecialComposeShaderTest, CopyComposePaintsTheMovedAndTurnedReference) {
+TEST_F(ComposeVariantShaderTest, CopyComposePaintsTheMovedAndTurnedReference) {
     Pixels reference;
     for (int y = 0; y < kLayerSide; ++y) {
         for (int x = 0; x < kLayerSide; ++x) {
@@ -322,7 +322,7 @@ TEST_F(SpecialComposeShaderTest, CopyComposePaintsTheMovedAndTurnedReference) {
     }
 }
 
-TEST_F(SpecialComposeShaderTest, FoldFillMarksFacesAndFillsOverlapsFromNeighbours) {
+TEST_F(ComposeVariantShaderTest, FoldFillMarksFacesAndFillsOverlapsFromNeighbours) {
     auto* coverage = static_cast<ExpandRgbComposeShader*>(
         state->getShaderManager()->getShader(ShaderId(ExpandRgbComposeShader::kCoverageKind)));
     glClear(GL_COLOR_BUFFER_BIT);
