@@ -32,6 +32,7 @@
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/BreloApplication.h"
 #include "brelo/runtime/BreloWaitIndicator.h"
+#include "brelo/runtime/BreloWaitIndicatorScope.h"
 #include "brelo/runtime/ClipboardManager.h"
 #include "brelo/runtime/EngineMessageTipControl.h"
 #include "brelo/runtime/EngineMessageTipFactory.h"
@@ -2788,7 +2789,102 @@ void BreloEngine::restoreCurrentEntry(int savedIndex, ExecutionStateType savedSt
     }
     updateLayout();
     if (shareDialogShown) {
-        shareDialogShown = false;
+        // The screen that asked for the share hears its outcome again after a restart.
+        auto* listener = dynamic_cast<FileShareDialogEventListener*>(currentView);
+        if (!errorShown && listener != nullptr) {
+            shareListener = listener;
+        } else {
+            shareDialogShown = false;
+        }
+    }
+}
+
+// ---- Sharing a file through the platform window ----
+
+namespace {
+
+// The engine's wait indicator as the frame window holds it while it prepares a share.
+class EngineWaitScope : public FrameWaitScope {
+public:
+    explicit EngineWaitScope(WaitIndicatorHost* engine) : scope(engine, false, 0.0) {}
+
+private:
+    BreloWaitIndicatorScope scope;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameWaitScope> BreloEngine::createWaitScope() {
+    return std::make_unique<EngineWaitScope>(this);
+}
+
+void BreloEngine::showShareDialog(int kind, const String& filePath, const String& auxiliaryText,
+                                  std::shared_ptr<void> data, FileShareDialogEventListener* listener,
+                                  const Rectangle&) {
+    if (filePath.empty() || auxiliaryText.empty() || listener == nullptr || shareDialogShown) {
+        return;
+    }
+    shareDialogShown = true;
+    shareListener = listener;
+    if (platformView != nullptr) {
+        platformView->showShareDialog(kind, filePath, auxiliaryText, std::move(data));
+    }
+}
+
+void BreloEngine::closeShareDialog() {
+    if (shareDialogShown && platformView != nullptr) {
+        platformView->closeShareDialog();
+    }
+    shareDialogShown = false;
+    shareListener = nullptr;
+}
+
+bool BreloEngine::updateShareAnchorRectangle(const Rectangle&) {
+    return shareDialogShown;
+}
+
+bool BreloEngine::canReceiveShareResult() {
+    return initialized && executionState == kStateResumed && shareListener != nullptr && currentView != nullptr &&
+           currentView->isReadyForShareResult();
+}
+
+void BreloEngine::onFileShareDialogCancelled(int requestId, const String& filePath) {
+    shareDialogShown = false;
+    FileShareDialogEventListener* listener = std::exchange(shareListener, nullptr);
+    if (listener == nullptr || errorShown) {
+        return;
+    }
+    try {
+        listener->onFileShareDialogCancelled(requestId, filePath);
+    } catch (const Exception& e) {
+        handleException(e);
+    }
+}
+
+void BreloEngine::onFileShareDialogCompleted(int requestId, const String& filePath, const String& targetName,
+                                             void* result) {
+    shareDialogShown = false;
+    FileShareDialogEventListener* listener = std::exchange(shareListener, nullptr);
+    if (listener == nullptr || errorShown) {
+        return;
+    }
+    try {
+        listener->onFileShareDialogCompleted(requestId, filePath, targetName, result);
+    } catch (const Exception& e) {
+        handleException(e);
+    }
+}
+
+void BreloEngine::onFileShareDialogFailed(int requestId, const String& filePath, const String& message) {
+    shareDialogShown = false;
+    FileShareDialogEventListener* listener = std::exchange(shareListener, nullptr);
+    if (listener == nullptr || errorShown) {
+        return;
+    }
+    try {
+        listener->onFileShareDialogFailed(requestId, filePath, message);
+    } catch (const Exception& e) {
+        handleException(e);
     }
 }
 

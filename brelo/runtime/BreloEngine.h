@@ -15,6 +15,7 @@
 #include "brelo/gl/Renderer.h"
 #include "brelo/input/PointerInformation.h"
 #include "brelo/platform/win32/FrameEngine.h"
+#include "brelo/runtime/FileShareDialogEventListener.h"
 #include "brelo/runtime/AlertBoxEventListener.h"
 #include "brelo/runtime/WaitIndicatorHost.h"
 #include "brelo/thread/TaskObject.h"
@@ -51,7 +52,8 @@ class BreloEngine : public Object,
                     public ThreadManager::Callback,
                     public FrameEngine,
                     public CacheSuppressor,
-                    public WaitIndicatorHost {
+                    public WaitIndicatorHost,
+                    public FileShareDialogEventListener {
 public:
     static constexpr ExecutionStateType kStateStopped = Stopped;
     static constexpr ExecutionStateType kStateStarted = Running;
@@ -318,6 +320,20 @@ public:
     virtual void showBrowserScreen(EngineView* view, const String& text, int64_t value);
     virtual void onScreenClosed(int kind, int result, int64_t extra);
     virtual bool isShareDialogShown() const { return shareDialogShown; }
+    // Only with both texts, a listener and no share open: the platform window shares the file
+    // and the listener hears the outcome. The data goes to the window as it is.
+    virtual void showShareDialog(int kind, const String& filePath, const String& auxiliaryText,
+                                 std::shared_ptr<void> data, FileShareDialogEventListener* listener,
+                                 const Rectangle& anchor);
+    virtual void closeShareDialog();
+    // Whether a share is shown; the platform here has no anchor to move.
+    virtual bool updateShareAnchorRectangle(const Rectangle& anchor);
+    bool canReceiveShareResult() override;
+    std::unique_ptr<FrameWaitScope> createWaitScope() override;
+    void onFileShareDialogCancelled(int requestId, const String& filePath) override;
+    void onFileShareDialogCompleted(int requestId, const String& filePath, const String& targetName,
+                                    void* result) override;
+    void onFileShareDialogFailed(int requestId, const String& filePath, const String& message) override;
     virtual void updateLayoutIfCurrent(EngineView* view);
     void updateInputState() override;
 
@@ -438,6 +454,7 @@ private:
     std::unique_ptr<ClipboardManager> clipboardManager;
     std::unique_ptr<ScreenInformation> screenInformation;
     bool shareDialogShown = false;
+    FileShareDialogEventListener* shareListener = nullptr;
     std::unique_ptr<PermissionManager> permissionManager;
     bool errorShown = false;
     std::unique_ptr<AlertBox> errorAlert;

@@ -148,6 +148,7 @@ namespace {
 
 constexpr UINT kAskApplication = WM_APP + 1;
 constexpr UINT kAnswer = WM_APP + 2;
+constexpr UINT kClose = WM_APP + 3;
 constexpr UINT_PTR kScriptedAnswerTimer = 1;
 // A scripted user looks at the sheet this long before answering, as a person would.
 constexpr UINT kScriptedAnswerMilliseconds = 1000;
@@ -272,18 +273,20 @@ void answer(const std::shared_ptr<Sheet>& sheet) {
             ShareProviderOperation operation(chosen, [package, chosen] {
                 package.raiseShareCompleted(ShareCompletedEventArgs{ShareTargetInfo(u"", chosen)});
             });
-            closeSheet(sheet);
             if (chosen->getHandler()) {
                 chosen->getHandler()(operation);
             }
+            // The sheet goes after what the completion posted, as the window comes back
+            // to the front only once the target has taken the share.
+            PostMessageW(sheet->window, kClose, 0, 0);
             return;
         }
     } else if (outcome.kind == Kind::ChooseDesktopTarget) {
         for (auto& handler : handlersOf(state->targetChosen)) {
             handler(sheet->manager, TargetApplicationChosenEventArgs{outcome.choice});
         }
-        closeSheet(sheet);
         sheet->package.raiseShareCompleted(ShareCompletedEventArgs{ShareTargetInfo(outcome.choice, nullptr)});
+        PostMessageW(sheet->window, kClose, 0, 0);
         return;
     }
     closeSheet(sheet);
@@ -300,12 +303,14 @@ LRESULT sheetProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         registry().sheets.erase(hwnd);
         return 0;
     }
-    if (message == kAskApplication || message == kAnswer) {
+    if (message == kAskApplication || message == kAnswer || message == kClose) {
         if (std::shared_ptr<Sheet> sheet = sheetOf(hwnd)) {
             if (message == kAskApplication) {
                 askApplication(sheet);
-            } else {
+            } else if (message == kAnswer) {
                 answer(sheet);
+            } else {
+                closeSheet(sheet);
             }
         }
         return 0;
@@ -347,6 +352,19 @@ HRESULT DataTransferManagerInterop::ShowShareUIForWindow(HWND window) {
             windowClass.lpszClassName = compat::winrt::kShareSheetClassName;
             registry().classRegistered = RegisterClassExW(&windowClass) != 0;
         }
+    }
+    // One sheet per window: a new one replaces a sheet still open, which answers nothing.
+    std::vector<HWND> replaced;
+    {
+        std::lock_guard<std::mutex> guard(transferMutex());
+        for (const auto& [open, sheet] : registry().sheets) {
+            if (sheet->owner == window) {
+                replaced.push_back(open);
+            }
+        }
+    }
+    for (HWND open : replaced) {
+        DestroyWindow(open);
     }
     HWND sheetWindow = CreateWindowExW(0, compat::winrt::kShareSheetClassName, u"Share", WS_POPUP, 0, 0, 1, 1, nullptr,
                                        nullptr, nullptr, nullptr);

@@ -2582,4 +2582,17 @@ void BreloView::cancelWaitIndicatorDelayTimer() {
     waitIndicatorDelayTimerId = 0;
 }
 
+void BreloView::showShareDialog(int requestId, const String& filePath, const String& auxiliaryText,
+                                std::shared_ptr<void> data) {
+    if (frameWindow != nullptr) {
+        frameWindow->showShareDialog(requestId, filePath, auxiliaryText, std::move(data));
+    }
+}
+
+void BreloView::closeShareDialog() {
+    if (frameWindow != nullptr) {
+        frameWindow->closeShareDialog();
+    }
+}
+
 }  // namespace brelo

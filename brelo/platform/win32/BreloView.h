@@ -214,6 +214,9 @@ public:
     void setWaitIndicatorMessage(const String& text) override;
     void setWaitIndicatorProgressBarVisible(bool visible) override;
     void setWaitIndicatorProgressValue(float value) override;
+    void showShareDialog(int requestId, const String& filePath, const String& auxiliaryText,
+                         std::shared_ptr<void> data) override;
+    void closeShareDialog() override;
     // Main thread.
     const WaitIndicatorContent& getWaitIndicatorContent() const { return waitIndicatorContent; }
 

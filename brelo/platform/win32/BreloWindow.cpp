@@ -8,7 +8,10 @@
 #include "brelo/io/FileUtil.h"
 #include "brelo/platform/win32/FrameEngine.h"
 #include "brelo/platform/win32/FrameView.h"
+#include "brelo/platform/win32/FrameWaitScope.h"
+#include "brelo/platform/win32/Win32ShareDialog.h"
 #include "brelo/util/LocalizedStringTable.h"
+#include "compat/win32/Message.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
@@ -140,6 +143,12 @@ BreloWindow::BreloWindow(void* module)
 BreloWindow::~BreloWindow() {
     if (view && view->getWindow() != nullptr) {
         view->destroy();
+    }
+    waitIndicatorScope.reset();
+    shareResults.clear();
+    if (shareDialog) {
+        shareDialog->setListener(nullptr);
+        shareDialog.reset();
     }
     engine.reset();
     view.reset();
@@ -277,6 +286,7 @@ int BreloWindow::run() {
         if (view) {
             view->onMessageDispatched();
         }
+        purgeShareResults(true);
     }
     KillTimer(nullptr, timer);
     terminate();
@@ -284,6 +294,7 @@ int BreloWindow::run() {
 }
 
 void BreloWindow::terminate() {
+    purgeShareResults(false);
     destroyEngine();
     if (view) {
         view->destroy();
@@ -361,6 +372,7 @@ LRESULT BreloWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
             case WM_SYSKEYUP: handler = &BreloWindow::handleMessageSysKeyUp; break;
             case WM_SYSCOMMAND: handler = &BreloWindow::handleMessageSysCommand; break;
             case kMessageFatalError: handler = &BreloWindow::handleMessageFatalError; break;
+            case kMessageShareResult: handler = &BreloWindow::handleMessageShareResult; break;
             default: break;
         }
         if (handler != nullptr) {
@@ -623,6 +635,7 @@ void BreloWindow::onWindowShown() {
     if (view) {
         view->onWindowShown();
     }
+    postPendingResults();
 }
 
 void BreloWindow::onWindowHidden() {
@@ -654,6 +667,10 @@ void BreloWindow::onWindowActivated() {
     if (view) {
         view->onWindowActivated();
     }
+    if (shareDialog) {
+        shareDialog->onOwnerWindowActivated();
+    }
+    postPendingResults();
 }
 
 void BreloWindow::onWindowDeactivated() {
@@ -678,6 +695,7 @@ void BreloWindow::onWindowRestored() {
     if (view) {
         view->onWindowRestored();
     }
+    postPendingResults();
 }
 
 bool BreloWindow::setLimit(Vector* stored, const Vector& limit) {
@@ -741,7 +759,7 @@ HWND BreloWindow::getLastActivePopup() const {
 
 bool BreloWindow::canStartUserInteraction() const {
     HWND hwnd = getWindow();
-    return hwnd != nullptr && IsWindowVisible(hwnd) && GetLastActivePopup(hwnd) == hwnd;
+    return hwnd != nullptr && IsWindowVisible(hwnd) && GetLastActivePopup(hwnd) == hwnd && !hasShareDialog();
 }
 
 HRESULT BreloWindow::QueryInterface(const IID& iid, void** object) {
@@ -833,6 +851,156 @@ HRESULT BreloWindow::Drop(IDataObject* data, DWORD keyState, POINTL point, DROPE
         return S_OK;
     }
     return E_FAIL;
+}
+
+// ---- Share of a file for the engine ----
+
+std::unique_ptr<Win32ShareDialog> BreloWindow::createShareDialog(int, const String&, const String&, void*) {
+    return std::make_unique<Win32ShareDialog>(this);
+}
+
+void BreloWindow::showShareDialog(int requestId, const String& filePath, const String& auxiliaryText,
+                                  std::shared_ptr<void> data) {
+    closeShareDialog();
+    waitIndicatorScope = engine ? engine->createWaitScope() : nullptr;
+    shareDialog = createShareDialog(requestId, filePath, auxiliaryText, data.get());
+    if (!shareDialog) {
+        return;
+    }
+    shareDialog->setListener(this);
+    shareDialog->setRequestId(requestId);
+    shareDialog->setFilePath(filePath);
+    shareDialog->setAuxiliaryText(auxiliaryText);
+    shareDialog->show();
+}
+
+void BreloWindow::closeShareDialog() {
+    if (!shareDialog) {
+        return;
+    }
+    shareDialog->setListener(nullptr);
+    shareDialog->close();
+    shareDialog.reset();
+    waitIndicatorScope.reset();
+}
+
+void BreloWindow::onShareDialogCompleted(Win32ShareDialog* dialog, int32_t requestId, const String& filePath,
+                                         const String& targetName) {
+    if (dialog != shareDialog.get()) {
+        return;
+    }
+    finishShare(dialog, false, false, targetName, createShareResult(dialog, requestId, filePath, targetName));
+}
+
+void BreloWindow::onShareDialogFailed(Win32ShareDialog* dialog, int32_t, const String&, const String& message) {
+    if (dialog == shareDialog.get()) {
+        finishShare(dialog, true, false, message, nullptr);
+    }
+}
+
+void BreloWindow::onShareDialogCancelled(Win32ShareDialog* dialog, int32_t, const String&) {
+    if (dialog == shareDialog.get()) {
+        finishShare(dialog, false, true, String(), nullptr);
+    }
+}
+
+void BreloWindow::finishShare(Win32ShareDialog* dialog, bool failed, bool cancelled, const String& message,
+                              void* result) {
+    if (engine) {
+        waitIndicatorScope.reset();
+    }
+    auto record = std::make_unique<ShareResult>();
+    record->dialog = std::move(shareDialog);
+    record->failed = failed;
+    record->cancelled = cancelled;
+    record->message = message;
+    record->result = result;
+    shareResults.push_back(std::move(record));
+    if (isInteractive()) {
+        PostMessageW(getWindow(), kMessageShareResult, 0, reinterpret_cast<LPARAM>(dialog));
+    }
+}
+
+BreloWindow::ShareResult* BreloWindow::findShareResult(const Win32ShareDialog* dialog) {
+    for (const auto& record : shareResults) {
+        if (record->dialog.get() == dialog) {
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
+bool BreloWindow::handleMessageShareResult(HWND, WPARAM, LPARAM lParam, LRESULT* result) {
+    *result = 0;
+    ShareResult* record = findShareResult(reinterpret_cast<const Win32ShareDialog*>(lParam));
+    if (record == nullptr) {
+        return true;
+    }
+    if (!engine) {
+        record->delivered = true;
+        return true;
+    }
+    if (!isInteractive()) {
+        return true;
+    }
+    try {
+        if (!engine->canReceiveShareResult()) {
+            record->timerId = newTimerId();
+            startTimer(nullptr, record->timerId, kResultRetrySeconds, false);
+            return true;
+        }
+        record->delivered = true;
+        const int requestId = record->dialog->getRequestId();
+        const String& filePath = record->dialog->getFilePath();
+        if (record->failed) {
+            engine->onFileShareDialogFailed(requestId, filePath, record->message);
+        } else if (record->cancelled) {
+            engine->onFileShareDialogCancelled(requestId, filePath);
+        } else {
+            engine->onFileShareDialogCompleted(requestId, filePath, record->message, record->result);
+        }
+    } catch (const Exception& exception) {
+        handleException(exception);
+    } catch (const std::bad_alloc& error) {
+        handleBadAlloc(error);
+    }
+    return true;
+}
+
+void BreloWindow::onTimer(int parameter) {
+    for (const auto& record : shareResults) {
+        if (!record->delivered && record->timerId == parameter) {
+            record->timerId = 0;
+            if (isInteractive()) {
+                PostMessageW(getWindow(), kMessageShareResult, 0, reinterpret_cast<LPARAM>(record->dialog.get()));
+            }
+            return;
+        }
+    }
+}
+
+void BreloWindow::postPendingResults() {
+    if (!isInteractive()) {
+        return;
+    }
+    for (const auto& record : shareResults) {
+        if (!record->delivered && record->timerId == 0) {
+            PostMessageW(getWindow(), kMessageShareResult, 0, reinterpret_cast<LPARAM>(record->dialog.get()));
+        }
+    }
+}
+
+void BreloWindow::purgeShareResults(bool onlyDelivered) {
+    for (auto it = shareResults.begin(); it != shareResults.end();) {
+        if (onlyDelivered && !(*it)->delivered) {
+            ++it;
+            continue;
+        }
+        if ((*it)->result != nullptr) {
+            releaseShareResult((*it)->dialog->getRequestId(), (*it)->result);
+        }
+        it = shareResults.erase(it);
+    }
 }
 
 }  // namespace brelo

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/platform/win32/Win32ShareDialogListener.h"
 #include "brelo/platform/win32/Win32Window.h"
 #include "compat/win32/DragDrop.h"
 
@@ -15,17 +16,24 @@ namespace brelo {
 class File;
 class FrameEngine;
 class FrameView;
+class FrameWaitScope;
+class Win32ShareDialog;
 
 // The top-level frame window: owner of the GL view and the engine, home of the process's
 // message loop, translator of the frame's window state into notifications, the one place
 // a fatal error is shown before the loop ends, and the drop target for files. The
 // application derives its window from it and fills the hooks. As a drop target it counts
-// references: releasing the last one deletes the window object.
-class BreloWindow : public Win32Window, public IDropTarget {
+// references: releasing the last one deletes the window object. It also runs the share of a
+// file for the engine and hands the outcome over through its own queue, only while it is
+// interactive and the engine is ready.
+class BreloWindow : public Win32Window, public IDropTarget, public Win32ShareDialogListener {
 public:
     static constexpr uint64_t kErrorInvalidState = 0x0001000200000000ULL;
     static constexpr uint64_t kErrorDiscovery = 0x4001001000000000ULL;
     static constexpr UINT kMessageFatalError = 0x8000 + 10;
+    static constexpr UINT kMessageShareResult = 0x8000 + 12;
+    // A delivery the engine was not ready for is tried again after this long.
+    static constexpr double kResultRetrySeconds = 0.1;
     static constexpr UINT kLoopWakeUpMilliseconds = 5000;
     static constexpr int kClassNameCapacity = 255;
 
@@ -78,6 +86,30 @@ public:
     virtual void handleException(const Exception& exception);
     virtual void handleBadAlloc(const std::bad_alloc& error);
 
+    // A plain share dialog owned by this window; the application makes its own kinds.
+    virtual std::unique_ptr<Win32ShareDialog> createShareDialog(int requestId, const String& filePath,
+                                                                const String& auxiliaryText, void* data);
+    // What a completed share carries to the engine besides the target; null here.
+    virtual void* createShareResult(Win32ShareDialog* dialog, int requestId, const String& filePath,
+                                    const String& targetName) {
+        return nullptr;
+    }
+    virtual void releaseShareResult(int requestId, void* result) {}
+    // onlyDelivered keeps the outcomes still waiting for the engine.
+    virtual void purgeShareResults(bool onlyDelivered);
+    virtual void postPendingResults();
+    virtual bool hasShareDialog() const { return shareDialog != nullptr; }
+    // An open share is closed first, without an outcome.
+    virtual void showShareDialog(int requestId, const String& filePath, const String& auxiliaryText,
+                                 std::shared_ptr<void> data);
+    virtual void closeShareDialog();
+    void onShareDialogCompleted(Win32ShareDialog* dialog, int32_t requestId, const String& filePath,
+                                const String& targetName) override;
+    void onShareDialogFailed(Win32ShareDialog* dialog, int32_t requestId, const String& filePath,
+                             const String& message) override;
+    void onShareDialogCancelled(Win32ShareDialog* dialog, int32_t requestId, const String& filePath) override;
+    void onTimer(int parameter) override;
+
     LRESULT handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool handleMessageClose(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool handleMessageDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -109,6 +141,7 @@ public:
     virtual bool handleMessageGetMinMaxInfo(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageCopyData(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageFatalError(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessageShareResult(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
     // (minimum, maximum) in scale-independent units; NaN sets no limit, infinity opens a
     // side. An invalid pair (finite maximum below finite minimum) changes nothing.
@@ -135,6 +168,19 @@ protected:
     std::unique_ptr<FrameEngine> engine;
 
 private:
+    // A finished share waiting for the engine.
+    struct ShareResult {
+        std::unique_ptr<Win32ShareDialog> dialog;
+        bool failed = false;
+        bool cancelled = false;
+        bool delivered = false;
+        String message;
+        void* result = nullptr;
+        int timerId = 0;
+    };
+
+    void finishShare(Win32ShareDialog* dialog, bool failed, bool cancelled, const String& message, void* result);
+    ShareResult* findShareResult(const Win32ShareDialog* dialog);
     bool setLimit(Vector* stored, const Vector& limit);
     void updateVisibility(bool shown);
     // False when the data carries no file list that can be read.
@@ -154,6 +200,9 @@ private:
     bool tabletMode = false;
     std::atomic<int32_t> dropTargetReferences{1};
     bool dropAccepted = false;
+    std::unique_ptr<Win32ShareDialog> shareDialog;
+    std::vector<std::unique_ptr<ShareResult>> shareResults;
+    std::unique_ptr<FrameWaitScope> waitIndicatorScope;
 };
 
 }  // namespace brelo

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "brelo/engine/ExecutionStateType.h"
+#include "brelo/engine/String.h"
+#include "brelo/platform/win32/FrameWaitScope.h"
 #include "brelo/util/KeyUtil.h"
 #include "compat/win32/Types.h"
 
@@ -70,6 +73,17 @@ public:
     virtual void notifyKeyCancel(KeyCodeType key, int repeatCount, double time) = 0;
     // False makes the view's hit test answer "nowhere", so input passes it by.
     virtual bool isPointerInputAccepted(HWND window, WPARAM wParam, LPARAM lParam) = 0;
+
+    // The share the frame window runs for the engine. The wait scope keeps the engine's wait
+    // indicator up while the share is prepared; null when the engine shows none.
+    virtual std::unique_ptr<FrameWaitScope> createWaitScope() { return nullptr; }
+    // Until this holds, the frame keeps a finished share's outcome and asks again later.
+    virtual bool canReceiveShareResult() { return false; }
+    virtual void onFileShareDialogCancelled(int requestId, const String& filePath) {}
+    // result is what the frame window's share-result hook made; it stays the frame's.
+    virtual void onFileShareDialogCompleted(int requestId, const String& filePath, const String& targetName,
+                                            void* result) {}
+    virtual void onFileShareDialogFailed(int requestId, const String& filePath, const String& message) {}
 };
 
 }  // namespace brelo

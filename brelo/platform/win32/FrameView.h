@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "brelo/engine/String.h"
 #include "compat/win32/Types.h"
 
@@ -63,6 +65,11 @@ public:
     virtual void setWaitIndicatorProgressBarVisible(bool visible) = 0;
     // 0 to 1.
     virtual void setWaitIndicatorProgressValue(float value) = 0;
+
+    // The frame window's share of a file for the engine; data is the engine's, passed on.
+    virtual void showShareDialog(int requestId, const String& filePath, const String& auxiliaryText,
+                                 std::shared_ptr<void> data) {}
+    virtual void closeShareDialog() {}
 };
 
 }  // namespace brelo

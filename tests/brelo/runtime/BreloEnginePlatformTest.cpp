@@ -8,7 +8,9 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Renderer.h"
 #include "brelo/platform/win32/FrameView.h"
+#include "brelo/geometry/Rectangle.h"
 #include "brelo/runtime/ClipboardManager.h"
+#include "brelo/runtime/FileShareDialogEventListener.h"
 #include "compat/win32/Message.h"
 #include "compat/win32/Window.h"
 #include "tests/brelo/runtime/EngineFixture.h"
@@ -39,8 +41,15 @@ public:
     void setWaitIndicatorMessage(const String& text) override {}
     void setWaitIndicatorProgressBarVisible(bool visible) override {}
     void setWaitIndicatorProgressValue(float value) override {}
+    void showShareDialog(int requestId, const String& filePath, const String& auxiliaryText,
+                         std::shared_ptr<void> data) override {
+        calls.push_back("share " + std::to_string(requestId) + " " + filePath.toUtf8() + " " + auxiliaryText.toUtf8());
+        sharedData = data;
+    }
+    void closeShareDialog() override { calls.push_back("close share"); }
 
     HWND window;
+    std::shared_ptr<void> sharedData;
     double interval = 0.0;
     std::vector<std::string> calls;
 };
@@ -101,6 +110,61 @@ TEST_F(EnginePlatformTest, TheClipboardFollowsTheViewsWindow) {
     EXPECT_EQ(engine->getClipboardManager()->getWindow(), nullptr);
     engine->setView(view.get());
     EXPECT_EQ(engine->getClipboardManager()->getWindow(), child);
+}
+
+// A screen that asked for a share, hearing its outcome.
+class ShareRecorder : public FileShareDialogEventListener {
+public:
+    void onFileShareDialogCancelled(int requestId, const String& filePath) override {
+        heard.push_back("cancelled " + std::to_string(requestId) + " " + filePath.toUtf8());
+    }
+    void onFileShareDialogCompleted(int requestId, const String&, const String& targetName, void*) override {
+        heard.push_back("completed " + std::to_string(requestId) + " " + targetName.toUtf8());
+    }
+    void onFileShareDialogFailed(int requestId, const String&, const String& message) override {
+        heard.push_back("failed " + std::to_string(requestId) + " " + message.toUtf8());
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(EnginePlatformTest, AShareGoesToTheFrameAndItsOutcomeToTheScreenThatAsked) {
+    startEngine();
+    ShareRecorder screen;
+    const Rectangle anchor;
+    // Missing texts or listener: nothing is asked of the frame.
+    engine->showShareDialog(1, String(), String(U"aux"), nullptr, &screen, anchor);
+    engine->showShareDialog(1, String(U"/a.png"), String(U"aux"), nullptr, nullptr, anchor);
+    EXPECT_FALSE(engine->isShareDialogShown());
+    EXPECT_FALSE(engine->canReceiveShareResult());
+
+    auto data = std::make_shared<int>(5);
+    engine->showShareDialog(3, String(U"/a.png"), String(U"aux"), data, &screen, anchor);
+    EXPECT_TRUE(engine->isShareDialogShown());
+    EXPECT_TRUE(hasCall("share 3 /a.png aux"));
+    EXPECT_EQ(view->sharedData, data);
+    EXPECT_TRUE(engine->updateShareAnchorRectangle(anchor));
+    // A second share while one is open is not started.
+    engine->showShareDialog(4, String(U"/b.png"), String(U"aux"), nullptr, &screen, anchor);
+    EXPECT_FALSE(hasCall("share 4 /b.png aux"));
+
+    EXPECT_TRUE(engine->canReceiveShareResult());
+    engine->pauseExecution();
+    EXPECT_FALSE(engine->canReceiveShareResult());
+    engine->resumeExecution();
+    engine->onFileShareDialogCompleted(3, String(U"/a.png"), String(U"clip"), nullptr);
+    EXPECT_EQ(screen.heard, std::vector<std::string>{"completed 3 clip"});
+    EXPECT_FALSE(engine->isShareDialogShown());
+    // The listener is told once: a late outcome reaches nobody.
+    engine->onFileShareDialogFailed(3, String(U"/a.png"), String(U"late"));
+    EXPECT_EQ(screen.heard.size(), 1u);
+
+    engine->showShareDialog(5, String(U"/c.png"), String(U"aux"), nullptr, &screen, anchor);
+    engine->closeShareDialog();
+    EXPECT_TRUE(hasCall("close share"));
+    EXPECT_FALSE(engine->isShareDialogShown());
+    EXPECT_FALSE(engine->updateShareAnchorRectangle(anchor));
+    engine->onFileShareDialogCancelled(5, String(U"/c.png"));
+    EXPECT_EQ(screen.heard.size(), 1u);
 }
 
 TEST_F(EnginePlatformTest, ReadingOrderResizingAndTerminationActOnTheFrameWindow) {
