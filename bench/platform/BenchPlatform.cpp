@@ -54,7 +54,6 @@ BENCHMARK(BM_PointerMessageToWindowProcedure);
 // and runs the window procedure.
 void BM_PointerMessageAcrossThreads(benchmark::State& state) {
     std::atomic<HWND> window{nullptr};
-    std::atomic<bool> stop{false};
     std::thread windowThread([&] {
         HWND hwnd = createCountingWindow(u"BenchPointerOtherThread");
         window.store(hwnd);

@@ -50,12 +50,14 @@ ThreadBlockPool::~ThreadBlockPool() {
     }
 }
 
+#ifndef BRELO_UNIFORM_POOL_OFF
 ThreadBlockPool& threadPool() {
     thread_local ThreadBlockPool pool;
     return pool;
 }
 
 size_t sizeClassOf(size_t bytes) { return bytes == 0 ? kPoolClassCount : (bytes - 1) / kPoolClassBytes; }
+#endif
 
 }  // namespace
 
