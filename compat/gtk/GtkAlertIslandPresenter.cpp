@@ -364,8 +364,9 @@ win32::AlertIslandMeasure GtkAlertIslandPresenter::measure(HWND island, float ma
     }
     gtk_widget_get_preferred_height_for_width(w->message, inner, &minimum, &natural);
     result.messageHeight = w->content.message.empty() ? 0.0f : static_cast<float>(natural);
-    for (size_t i = 0; i < w->fields.size(); ++i) {
-        result.editFieldHeights.push_back(static_cast<float>(kControlHeight + (i == 0 ? kFirstFieldMargin : kFieldMargin)));
+    for (GtkWidget* field : w->fields) {
+        gtk_widget_get_preferred_height(field, &minimum, &natural);
+        result.editFieldHeights.push_back(static_cast<float>(natural));
     }
     if (!w->buttons.empty()) {
         gtk_widget_get_preferred_height_for_width(w->buttonGrid, inner, &minimum, &natural);

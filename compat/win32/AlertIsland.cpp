@@ -71,7 +71,7 @@ AlertIslandMeasure measureRecord(const AlertIslandContent& content, float maxWid
         result.messageHeight = lines * kMessageLineHeight;
     }
     for (size_t i = 0; i < content.editFields.size(); ++i) {
-        result.editFieldHeights.push_back(kControlHeight + (i == 0 ? kFirstFieldMargin : kFieldMargin));
+        result.editFieldHeights.push_back(kControlHeight);
     }
     const size_t count = content.buttons.size();
     if (count > 0) {
@@ -94,8 +94,8 @@ AlertIslandMeasure measureRecord(const AlertIslandContent& content, float maxWid
     const float titleMargin = result.titleHeight > 0.0f && !content.message.empty() ? kTitleMargin : 0.0f;
     result.height = kVerticalChrome + result.titleHeight + titleMargin + result.messageHeight +
                     (count > 0 ? result.buttonsHeight + kButtonGridMargin : 0.0f);
-    for (float height : result.editFieldHeights) {
-        result.height += height;
+    for (size_t i = 0; i < result.editFieldHeights.size(); ++i) {
+        result.height += result.editFieldHeights[i] + (i == 0 ? kFirstFieldMargin : kFieldMargin);
     }
     return result;
 }

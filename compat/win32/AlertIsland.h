@@ -50,7 +50,7 @@ struct AlertIslandMeasure {
     float titleHeight = 0.0f;
     float messageHeight = 0.0f;
     float buttonsHeight = 0.0f;
-    // With each field's top margin.
+    // Without the fields' margins (12 above the first, 4 above the others).
     std::vector<float> editFieldHeights;
 };
 
