@@ -46,7 +46,7 @@ std::string styleSheet(const win32::AlertIslandContent& content) {
     std::string css;
     css += "window.brelo-alert { background-color: " + background + "; border: " + std::to_string(kIslandBorder) +
            "px solid " + accent + "; }\n";
-    css += "label.brelo-alert-title { color: " + foreground + "; font-size: 24px; font-weight: 350; }\n";
+    css += "label.brelo-alert-title { color: " + foreground + "; font-size: 24px; font-weight: 300; }\n";
     css += "label.brelo-alert-message { color: " + foreground + "; font-size: 14px; }\n";
     css += "entry.brelo-alert-field { color: " + foreground + "; background-color: " + background + "; }\n";
     css += "button.brelo-alert-accent { background-image: none; background-color: " + accent + "; color: " + white +
@@ -218,6 +218,8 @@ void GtkAlertIslandPresenter::create(HWND island, HWND holder, const win32::Aler
     w.scroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(w.scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(w.scroller), TRUE);
+    // As the alert's message viewer: no tab stop, the first field or button comes first.
+    gtk_widget_set_can_focus(w.scroller, FALSE);
     w.message = gtk_label_new(win32::toUtf8(content.message).c_str());
     addClass(w.message, "brelo-alert-message");
     gtk_label_set_line_wrap(GTK_LABEL(w.message), TRUE);
