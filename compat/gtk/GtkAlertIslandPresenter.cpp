@@ -218,11 +218,16 @@ void GtkAlertIslandPresenter::create(HWND island, HWND holder, const win32::Aler
     w.scroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(w.scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(w.scroller), TRUE);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(w.scroller), TRUE);
     // As the alert's message viewer: no tab stop, the first field or button comes first.
     gtk_widget_set_can_focus(w.scroller, FALSE);
     w.message = gtk_label_new(win32::toUtf8(content.message).c_str());
     addClass(w.message, "brelo-alert-message");
     gtk_label_set_line_wrap(GTK_LABEL(w.message), TRUE);
+    // Long words break too, as the alert's text block wraps them.
+    gtk_label_set_line_wrap_mode(GTK_LABEL(w.message), PANGO_WRAP_WORD_CHAR);
+    // Unbounded, the message asks for one line, as the alert measures it before it wraps it.
+    gtk_label_set_max_width_chars(GTK_LABEL(w.message), std::max(1, static_cast<int>(content.message.size())));
     gtk_label_set_xalign(GTK_LABEL(w.message), 0.0f);
     gtk_label_set_yalign(GTK_LABEL(w.message), 0.0f);
     gtk_container_add(GTK_CONTAINER(w.scroller), w.message);
@@ -348,32 +353,39 @@ win32::AlertIslandMeasure GtkAlertIslandPresenter::measure(HWND island, float ma
     if (w == nullptr) {
         return result;
     }
-    const int chrome = kIslandPaddingLeft + kIslandPaddingRight + 2 * kIslandBorder;
+    // GTK's preferred sizes include each widget's margins: the root's hold the padding.
     int minimum = 0;
     int natural = 0;
     gtk_widget_get_preferred_width(w->root, &minimum, &natural);
-    int width = natural + chrome;
+    int width = natural + 2 * kIslandBorder;
     if (maxWidth > 0.0f) {
-        width = std::max(std::min(width, static_cast<int>(maxWidth)), minimum + chrome);
+        width = std::max(std::min(width, static_cast<int>(maxWidth)), minimum + 2 * kIslandBorder);
     }
-    const int inner = std::max(1, width - chrome);
-    gtk_widget_get_preferred_height_for_width(w->root, inner, &minimum, &natural);
-    result.width = static_cast<float>(width);
-    result.height = static_cast<float>(natural + kIslandPaddingTop + kIslandPaddingBottom + 2 * kIslandBorder);
+    const int inner = std::max(1, width - 2 * kIslandBorder - kIslandPaddingLeft - kIslandPaddingRight);
+    // Summed from the rows: the scroller does not pass its message's height for a width on.
+    int height = kIslandPaddingTop + kIslandPaddingBottom + 2 * kIslandBorder;
     if (!w->content.title.empty()) {
         gtk_widget_get_preferred_height_for_width(w->title, inner, &minimum, &natural);
-        result.titleHeight = static_cast<float>(natural);
+        height += natural;
+        result.titleHeight = static_cast<float>(natural - gtk_widget_get_margin_bottom(w->title));
     }
-    gtk_widget_get_preferred_height_for_width(w->message, inner, &minimum, &natural);
-    result.messageHeight = w->content.message.empty() ? 0.0f : static_cast<float>(natural);
+    if (!w->content.message.empty()) {
+        gtk_widget_get_preferred_height_for_width(w->message, inner, &minimum, &natural);
+        height += natural;
+        result.messageHeight = static_cast<float>(natural);
+    }
     for (GtkWidget* field : w->fields) {
         gtk_widget_get_preferred_height(field, &minimum, &natural);
-        result.editFieldHeights.push_back(static_cast<float>(natural));
+        height += natural;
+        result.editFieldHeights.push_back(static_cast<float>(natural - gtk_widget_get_margin_top(field)));
     }
     if (!w->buttons.empty()) {
         gtk_widget_get_preferred_height_for_width(w->buttonGrid, inner, &minimum, &natural);
+        height += natural;
         result.buttonsHeight = static_cast<float>(natural - kButtonGridMargin);
     }
+    result.width = static_cast<float>(width);
+    result.height = static_cast<float>(height);
     return result;
 }
 

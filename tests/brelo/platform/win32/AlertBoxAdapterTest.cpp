@@ -48,11 +48,11 @@ std::vector<std::string> buttonTitles(const AlertIslandRecord& record) {
     return titles;
 }
 
-int width(const RECT& rect) {
+int rectWidth(const RECT& rect) {
     return rect.right - rect.left;
 }
 
-int height(const RECT& rect) {
+int rectHeight(const RECT& rect) {
     return rect.bottom - rect.top;
 }
 
@@ -105,8 +105,8 @@ TEST_F(AlertBoxAdapterTest, NewestAlertIsOnTopAndTheOthersAreDimmedAndDisabled) 
     EXPECT_EQ(effects.alpha, 127);
     RECT backgroundRect;
     GetWindowRect(background, &backgroundRect);
-    EXPECT_EQ(width(backgroundRect), 1200);
-    EXPECT_EQ(height(backgroundRect), 900);
+    EXPECT_EQ(rectWidth(backgroundRect), 1200);
+    EXPECT_EQ(rectHeight(backgroundRect), 900);
 
     upper->show();
     AlertIslandRecord lowerIsland = islandTitled("Lower");
@@ -314,13 +314,13 @@ TEST_F(AlertBoxAdapterTest, AlertIsSizedWithinTheViewAndCentred) {
         }
         alert->show();
         const RECT bounds = islandTitled("Size").bounds;
-        EXPECT_EQ(width(bounds), c.expectedWidth);
+        EXPECT_EQ(rectWidth(bounds), c.expectedWidth);
         // At least the fields and 184 more, at most 756 and the view less 16.
         const int minimum = c.fields > 0 ? 32 * c.fields + 12 + 4 * (c.fields - 1) + 184 : 184;
-        EXPECT_GE(height(bounds), minimum);
-        EXPECT_LE(height(bounds), std::max(std::min(756, c.viewHeight - 16), minimum));
-        EXPECT_EQ(bounds.left, static_cast<int>(std::round((c.viewWidth - width(bounds)) * 0.5)));
-        EXPECT_EQ(bounds.top, static_cast<int>(std::round((c.viewHeight - height(bounds)) * 0.5)));
+        EXPECT_GE(rectHeight(bounds), minimum);
+        EXPECT_LE(rectHeight(bounds), std::max(std::min(756, c.viewHeight - 16), minimum));
+        EXPECT_EQ(bounds.left, static_cast<int>(std::round((c.viewWidth - rectWidth(bounds)) * 0.5)));
+        EXPECT_EQ(bounds.top, static_cast<int>(std::round((c.viewHeight - rectHeight(bounds)) * 0.5)));
         alert->close();
     }
 }
@@ -331,11 +331,11 @@ TEST_F(AlertBoxAdapterTest, ResizingTheViewLaysEveryAlertOutAgain) {
     MoveWindow(view->view.getWindow(), 0, 0, 600, 500, TRUE);
     adapter->onViewSizeChanged(Vector(600.0f, 500.0f), Vector(1200.0f, 900.0f));
     const RECT bounds = islandTitled("Resize").bounds;
-    EXPECT_EQ(bounds.left, (600 - width(bounds)) / 2);
+    EXPECT_EQ(bounds.left, (600 - rectWidth(bounds)) / 2);
     RECT backgroundRect;
     GetWindowRect(adapter->getBackgroundWindow(), &backgroundRect);
-    EXPECT_EQ(width(backgroundRect), 600);
-    EXPECT_EQ(height(backgroundRect), 500);
+    EXPECT_EQ(rectWidth(backgroundRect), 600);
+    EXPECT_EQ(rectHeight(backgroundRect), 500);
 }
 
 TEST_F(AlertBoxAdapterTest, TopAlertMovesAboveTheTouchKeyboard) {
@@ -347,7 +347,7 @@ TEST_F(AlertBoxAdapterTest, TopAlertMovesAboveTheTouchKeyboard) {
     adapter->onTouchKeyboardShow(Rectangle(), Rectangle(0.0f, keyboardTop, 1200.0f, 900.0f - keyboardTop));
     const RECT shifted = islandTitled("Keyboard").bounds;
     EXPECT_EQ(shifted.bottom, static_cast<int>(keyboardTop));
-    EXPECT_EQ(height(shifted), height(before));
+    EXPECT_EQ(rectHeight(shifted), rectHeight(before));
     adapter->onTouchKeyboardHide(Rectangle(), Rectangle());
     EXPECT_EQ(islandTitled("Keyboard").bounds.top, before.top);
 }
@@ -364,11 +364,11 @@ TEST_F(AlertBoxAdapterTest, FocusedFieldStaysInSightAboveALowKeyboard) {
     compat::win32::notifyAlertIslandEditFieldFocus(island.island, 1, true);
     island = islandTitled("Fields");
     compat::win32::AlertIslandMeasure measure;
-    ASSERT_TRUE(compat::win32::measureAlertIsland(island.island, static_cast<float>(width(island.bounds)), &measure));
+    ASSERT_TRUE(compat::win32::measureAlertIsland(island.island, static_cast<float>(rectWidth(island.bounds)), &measure));
     const float expectedTop = -(measure.titleHeight + 25.0f + 12.0f + measure.messageHeight + 12.0f +
                                 measure.editFieldHeights[0] + 4.0f);
     EXPECT_EQ(island.bounds.top, static_cast<int>(std::round(expectedTop)));
-    EXPECT_EQ(height(island.bounds), 300);
+    EXPECT_EQ(rectHeight(island.bounds), 300);
 }
 
 TEST_F(AlertBoxAdapterTest, ClosingEveryAlertAnswersEachWithItsCancelIndex) {
