@@ -55,11 +55,11 @@ int32_t indexOfTag(uint64_t tag) {
 }
 
 // Halfway cases away from zero.
-float nearest(float value) {
+float roundHalfAway(float value) {
     return std::round(value);
 }
 
-uint32_t colorValue(const winrt::Windows::UI::Color& color) {
+uint32_t argbOf(const winrt::Windows::UI::Color& color) {
     return (static_cast<uint32_t>(color.A) << 24) | (static_cast<uint32_t>(color.R) << 16) |
            (static_cast<uint32_t>(color.G) << 8) | color.B;
 }
@@ -154,9 +154,9 @@ void AlertBoxAdapter::loadSystemColors() {
     try {
         winrt::Windows::UI::ViewManagement::UISettings settings;
         using winrt::Windows::UI::ViewManagement::UIColorType;
-        foregroundColor = colorValue(settings.GetColorValue(UIColorType::Foreground));
-        backgroundColor = colorValue(settings.GetColorValue(UIColorType::Background));
-        accentColor = colorValue(settings.GetColorValue(UIColorType::Accent));
+        foregroundColor = argbOf(settings.GetColorValue(UIColorType::Foreground));
+        backgroundColor = argbOf(settings.GetColorValue(UIColorType::Background));
+        accentColor = argbOf(settings.GetColorValue(UIColorType::Accent));
     } catch (const winrt::hresult_error& error) {
         throw Exception::fromHresultError(error, kErrorInvalidState, String(U"Failed to get the system color: "));
     }
@@ -607,19 +607,19 @@ void AlertBoxAdapter::layoutAlertBox(AlertBoxEntry& entry, const Vector& viewSiz
     if (!compat::win32::measureAlertIsland(entry.islandWindow, 0.0f, &measure)) {
         return;
     }
-    float w = std::min(viewWidth - kViewMargin, nearest(measure.width));
+    float w = std::min(viewWidth - kViewMargin, roundHalfAway(measure.width));
     w = std::max(std::min(w, kMaximumWidth), kMinimumWidth);
     if (!compat::win32::measureAlertIsland(entry.islandWindow, w, &measure)) {
         return;
     }
-    float h = std::min(viewHeight - kViewMargin, nearest(measure.height));
+    float h = std::min(viewHeight - kViewMargin, roundHalfAway(measure.height));
     h = std::max(std::min(h, kMaximumHeight), entry.editFieldsHeight + kMinimumHeightBesideFields);
-    Rectangle r(nearest((viewWidth - w) * 0.5f), nearest((viewHeight - h) * 0.5f), w, h);
+    Rectangle r(roundHalfAway((viewWidth - w) * 0.5f), roundHalfAway((viewHeight - h) * 0.5f), w, h);
     if (isTop && touchKeyboardVisible) {
         r = avoidTouchKeyboard(entry, r);
     }
-    compat::win32::placeAlertIsland(entry.islandWindow, static_cast<int>(nearest(r.x * scale)),
-                                    static_cast<int>(nearest(r.y * scale)), static_cast<int>(nearest(r.width * scale)),
+    compat::win32::placeAlertIsland(entry.islandWindow, static_cast<int>(roundHalfAway(r.x * scale)),
+                                    static_cast<int>(roundHalfAway(r.y * scale)), static_cast<int>(roundHalfAway(r.width * scale)),
                                     static_cast<int>(r.height * scale));
 }
 

@@ -352,6 +352,23 @@ TEST_F(AlertBoxAdapterTest, TopAlertMovesAboveTheTouchKeyboard) {
     EXPECT_EQ(islandTitled("Keyboard").bounds.top, before.top);
 }
 
+TEST_F(AlertBoxAdapterTest, KeyboardShownBeforeTheFirstAlertIsTakenOverInViewUnits) {
+    view->scale = 2.0f;
+    view->detector->startDetection();
+    // Docked along the bottom of the 1920 x 1080 monitor; the view is 1200 x 900 at its corner.
+    compat::win32::showInputPane(RECT{0, 500, 1920, 1080});
+    auto alert = makeAlert(log, U"Late", U"", {U"OK"});
+    alert->show();
+    EXPECT_TRUE(adapter->getIsTouchKeyboardVisible());
+    EXPECT_EQ(adapter->getTouchKeyboardRect().y, 250.0f);
+    EXPECT_EQ(adapter->getTouchKeyboardRect().height, 200.0f);
+    // In pixels the alert ends where the keyboard starts.
+    EXPECT_EQ(islandTitled("Late").bounds.bottom, 500);
+    // Later notifications reach the adapter too.
+    compat::win32::hideInputPane();
+    EXPECT_FALSE(adapter->getIsTouchKeyboardVisible());
+}
+
 TEST_F(AlertBoxAdapterTest, FocusedFieldStaysInSightAboveALowKeyboard) {
     auto alert = makeAlert(log, U"Fields", U"", {U"OK"});
     for (int i = 0; i < 3; ++i) {
@@ -384,6 +401,41 @@ TEST_F(AlertBoxAdapterTest, ClosingEveryAlertAnswersEachWithItsCancelIndex) {
     std::sort(indexes.begin(), indexes.end());
     EXPECT_EQ(indexes, (std::vector<int>{0, 1}));
     EXPECT_FALSE(IsWindowVisible(adapter->getBackgroundWindow()));
+}
+
+TEST_F(AlertBoxAdapterTest, FailuresToMakeTheLayerOrTheIslandThrowAndLeaveTheTopAlertUsable) {
+    view->viewWindowOverride = compat::win32::invalidWindowForTesting();
+    try {
+        AlertBoxAdapter failing(view.get());
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& exception) {
+        EXPECT_EQ(exception.getCode(), 0x0001001000000000ULL);
+        EXPECT_EQ(exception.getMessage().toUtf8().rfind("Failed to create the translucent background window: ", 0), 0u);
+    }
+    view->viewWindowOverride = nullptr;
+
+    auto first = makeAlert(log, U"Kept", U"", {U"OK"});
+    first->show();
+    view->holderOverride = compat::win32::invalidWindowForTesting();
+    auto second = makeAlert(log, U"Lost", U"", {U"OK"});
+    try {
+        second->show();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& exception) {
+        EXPECT_EQ(exception.getCode(), 0x0001001000000000ULL);
+        EXPECT_EQ(exception.getMessage().toUtf8().rfind("Failed to add XAML UI element: ", 0), 0u);
+    }
+    view->holderOverride = nullptr;
+    EXPECT_EQ(second->getAdapterId(), 0);
+    const AlertIslandRecord kept = islandTitled("Kept");
+    EXPECT_TRUE(kept.enabled);
+    EXPECT_EQ(kept.opacity, 1.0);
+    EXPECT_EQ(adapter->getTopAlertId(), first->getAdapterId());
+    ASSERT_TRUE(compat::win32::clickAlertIslandButton(kept.island, 0));
+    EXPECT_EQ(log.answers.size(), 1u);
+    // An id is never given out twice, not even one whose island failed.
+    second->show();
+    EXPECT_EQ(second->getAdapterId(), 3);
 }
 
 TEST_F(AlertBoxAdapterTest, AnswerMayShowTheNextAlert) {

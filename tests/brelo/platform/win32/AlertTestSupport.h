@@ -34,20 +34,23 @@ public:
         detector = std::make_unique<TouchKeyboardDetector>(&view);
     }
 
-    HWND getViewWindow() const override { return view.getWindow(); }
+    HWND getViewWindow() const override { return viewWindowOverride != nullptr ? viewWindowOverride : view.getWindow(); }
     void* getViewModule() const override { return view.getModule(); }
     Vector getViewWindowSize() const override { return view.getWindowSize(); }
     Vector getViewClientSize() const override { return view.getClientSize(); }
     float getViewScaleFactor() override { return scale; }
     void cancelAllKeys() override { ++keyCancels; }
     TouchKeyboardDetector* getTouchKeyboardDetector() const override { return detector.get(); }
-    HWND getHolderWindow() const override { return frame.getWindow(); }
+    HWND getHolderWindow() const override { return holderOverride != nullptr ? holderOverride : frame.getWindow(); }
 
     AlertTestWindow frame{U"AlertTestFrame"};
     AlertTestWindow view{U"AlertTestView"};
     std::unique_ptr<TouchKeyboardDetector> detector;
     float scale = 1.0f;
     int keyCancels = 0;
+    // Set to stand for windows that are gone.
+    HWND viewWindowOverride = nullptr;
+    HWND holderOverride = nullptr;
 };
 
 struct AlertAnswer {
