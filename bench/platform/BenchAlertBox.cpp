@@ -31,8 +31,8 @@ public:
         frame.registerWindowClass();
         frame.createWindow(brelo::String(U"frame"), static_cast<DWORD>(WS_POPUP), 0, nullptr, 0, 0, 1024, 768);
         view.registerWindowClass();
-        view.createWindow(brelo::String(U"view"), static_cast<DWORD>(WS_CHILD | WS_VISIBLE), 0, frame.getWindow(), 0,
-                          0, 1024, 768);
+        view.createWindow(brelo::String(U"view"), static_cast<DWORD>(WS_CHILD | WS_VISIBLE), 0, frame.getWindow(), 0, 0,
+                          1024, 768);
         ShowWindow(frame.getWindow(), SW_SHOW);
     }
     HWND getViewWindow() const override { return view.getWindow(); }

@@ -301,8 +301,8 @@ void GtkAlertIslandPresenter::place(HWND island, const RECT& bounds) {
     int originY = 0;
     GdkDisplay* display = gdk_display_get_default();
     const unsigned long holderId = getNativeWindowId(w->holder);
-    if (GdkWindow* holder = holderId != 0 ? gdk_x11_window_lookup_for_display(GDK_X11_DISPLAY(display), holderId)
-                                          : nullptr) {
+    if (GdkWindow* holder =
+            holderId != 0 ? gdk_x11_window_lookup_for_display(GDK_X11_DISPLAY(display), holderId) : nullptr) {
         gdk_window_get_origin(holder, &originX, &originY);
     }
     const int width = std::max<int>(1, bounds.right - bounds.left);

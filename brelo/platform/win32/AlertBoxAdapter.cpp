@@ -41,6 +41,14 @@ constexpr uint64_t kImeKeyKana = 0x16;
 constexpr uint64_t kImeKeyConvertFinal = 0x1A;
 constexpr uint64_t kImeKeyAttnFirst = 0xF0;
 constexpr uint64_t kImeKeyAttnLast = 0xF2;
+// Space above the first edit field and between the others.
+constexpr float kFirstFieldMargin = 12.0f;
+constexpr float kFieldMargin = 4.0f;
+// What the alert keeps around its rows when it shifts above the touch keyboard: above the
+// title, around the buttons, and between the title, the message and the fields.
+constexpr float kKeyboardTitleAllowance = 25.0f;
+constexpr float kKeyboardButtonsAllowance = 25.0f + 24.0f;
+constexpr float kKeyboardRowGap = 12.0f;
 
 uint64_t makeAlertTag(int32_t id, size_t index) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(id)) << kAlertTagIdShift) | (index & kAlertTagIndexMask);
@@ -126,10 +134,9 @@ AlertBoxAdapter::AlertBoxAdapter(AlertBoxAdapterView* view)
     : view(view),
       lock(std::make_unique<Lock>(String(U"AlertBoxAdapterMapLock"))),
       islandHandler(std::make_unique<IslandHandler>(this)) {
-    backgroundWindow =
-        CreateWindowExW(WS_EX_LAYERED, u"Static", nullptr, WS_CHILD | SS_NOTIFY | SS_BLACKRECT, 0, 0, 0, 0,
-                        view != nullptr ? view->getViewWindow() : nullptr, nullptr,
-                        view != nullptr ? view->getViewModule() : nullptr, nullptr);
+    backgroundWindow = CreateWindowExW(WS_EX_LAYERED, u"Static", nullptr, WS_CHILD | SS_NOTIFY | SS_BLACKRECT, 0, 0, 0,
+                                       0, view != nullptr ? view->getViewWindow() : nullptr, nullptr,
+                                       view != nullptr ? view->getViewModule() : nullptr, nullptr);
     if (backgroundWindow == nullptr) {
         throw Exception::fromWin32Error(GetLastError(), kErrorFailedInitialize,
                                         String(U"Failed to create the translucent background window: "));
@@ -267,7 +274,7 @@ void AlertBoxAdapter::createLayout(AlertBoxContent* box, int id, AlertBoxEntry& 
     compat::win32::measureAlertIsland(entry.islandWindow, 0.0f, &measure);
     for (size_t i = 0; i < texts.size(); ++i) {
         entry.editFields.push_back(std::make_shared<EditFieldBox>(entry.islandWindow, i));
-        const float margin = i == 0 ? 12.0f : 4.0f;
+        const float margin = i == 0 ? kFirstFieldMargin : kFieldMargin;
         entry.editFieldsHeight += (i < measure.editFieldHeights.size() ? measure.editFieldHeights[i] : 0.0f) + margin;
     }
 }
@@ -296,8 +303,7 @@ void AlertBoxAdapter::closeAlertBox(int id, int buttonIndex) {
         AlertBoxEntry& entry = found->second;
         compat::win32::showAlertIsland(entry.islandWindow, false);
         // Removed later from the message loop: closing usually runs inside an event of this island.
-        if (std::find(windowsToDestroy.begin(), windowsToDestroy.end(), entry.islandWindow) ==
-            windowsToDestroy.end()) {
+        if (std::find(windowsToDestroy.begin(), windowsToDestroy.end(), entry.islandWindow) == windowsToDestroy.end()) {
             windowsToDestroy.push_back(entry.islandWindow);
         }
         for (size_t i = 0; i < entry.editFields.size(); ++i) {
@@ -466,7 +472,8 @@ bool AlertBoxAdapter::handleKeyDown(uint64_t virtualKey, uint64_t lParam) {
     if (!taken && heldKeys.empty()) {
         return false;
     }
-    const auto key = static_cast<int32_t>(Win32Util::getKeyCode(static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(lParam)));
+    const auto key =
+        static_cast<int32_t>(Win32Util::getKeyCode(static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(lParam)));
     if (taken) {
         if (virtualKey == VK_TAB) {
             int topId = 0;
@@ -521,7 +528,8 @@ bool AlertBoxAdapter::handleKeyUp(uint64_t virtualKey, uint64_t lParam) {
     if (!taken && heldKeys.empty()) {
         return false;
     }
-    const auto key = static_cast<int32_t>(Win32Util::getKeyCode(static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(lParam)));
+    const auto key =
+        static_cast<int32_t>(Win32Util::getKeyCode(static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(lParam)));
     if (virtualKey >= kImeModeKeyFirst && virtualKey <= kImeModeKeyLast) {
         heldKeys.insert(key);
         return taken;
@@ -618,9 +626,9 @@ void AlertBoxAdapter::layoutAlertBox(AlertBoxEntry& entry, const Vector& viewSiz
     if (isTop && touchKeyboardVisible) {
         r = avoidTouchKeyboard(entry, r);
     }
-    compat::win32::placeAlertIsland(entry.islandWindow, static_cast<int>(roundHalfAway(r.x * scale)),
-                                    static_cast<int>(roundHalfAway(r.y * scale)), static_cast<int>(roundHalfAway(r.width * scale)),
-                                    static_cast<int>(r.height * scale));
+    compat::win32::placeAlertIsland(
+        entry.islandWindow, static_cast<int>(roundHalfAway(r.x * scale)), static_cast<int>(roundHalfAway(r.y * scale)),
+        static_cast<int>(roundHalfAway(r.width * scale)), static_cast<int>(r.height * scale));
 }
 
 Rectangle AlertBoxAdapter::avoidTouchKeyboard(AlertBoxEntry& entry, const Rectangle& r) {
@@ -640,10 +648,10 @@ Rectangle AlertBoxAdapter::avoidTouchKeyboard(AlertBoxEntry& entry, const Rectan
     if (!compat::win32::measureAlertIsland(entry.islandWindow, r.width, &measure)) {
         return r;
     }
-    const float d = measure.buttonsHeight + 25.0f + 24.0f;
+    const float d = measure.buttonsHeight + kKeyboardButtonsAllowance;
     float y = 0.0f;
-    const float f = measure.titleHeight + 25.0f;
-    float g = f + 12.0f + measure.messageHeight;
+    const float f = measure.titleHeight + kKeyboardTitleAllowance;
+    float g = f + kKeyboardRowGap + measure.messageHeight;
     if (k.y >= m - d || entry.focusedEditField < 0) {
         y = 0.0f;
     } else if (k.y >= m - f - d) {
@@ -651,13 +659,13 @@ Rectangle AlertBoxAdapter::avoidTouchKeyboard(AlertBoxEntry& entry, const Rectan
     } else if (k.y >= m - g - d) {
         y = -g;
     } else {
-        g += 12.0f;
+        g += kKeyboardRowGap;
         for (size_t i = 0; i < entry.editFields.size(); ++i) {
             if (static_cast<int>(i) == entry.focusedEditField) {
                 y = -g;
                 break;
             }
-            g += (i < measure.editFieldHeights.size() ? measure.editFieldHeights[i] : 0.0f) + 4.0f;
+            g += (i < measure.editFieldHeights.size() ? measure.editFieldHeights[i] : 0.0f) + kFieldMargin;
         }
     }
     return Rectangle(r.x, y, r.width, m);

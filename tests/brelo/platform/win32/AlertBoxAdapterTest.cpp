@@ -381,9 +381,10 @@ TEST_F(AlertBoxAdapterTest, FocusedFieldStaysInSightAboveALowKeyboard) {
     compat::win32::notifyAlertIslandEditFieldFocus(island.island, 1, true);
     island = islandTitled("Fields");
     compat::win32::AlertIslandMeasure measure;
-    ASSERT_TRUE(compat::win32::measureAlertIsland(island.island, static_cast<float>(rectWidth(island.bounds)), &measure));
-    const float expectedTop = -(measure.titleHeight + 25.0f + 12.0f + measure.messageHeight + 12.0f +
-                                measure.editFieldHeights[0] + 4.0f);
+    ASSERT_TRUE(
+        compat::win32::measureAlertIsland(island.island, static_cast<float>(rectWidth(island.bounds)), &measure));
+    const float expectedTop =
+        -(measure.titleHeight + 25.0f + 12.0f + measure.messageHeight + 12.0f + measure.editFieldHeights[0] + 4.0f);
     EXPECT_EQ(island.bounds.top, static_cast<int>(std::round(expectedTop)));
     EXPECT_EQ(rectHeight(island.bounds), 300);
 }

@@ -28,13 +28,15 @@ public:
         frame.registerWindowClass();
         frame.createWindow(String(U"frame"), static_cast<DWORD>(WS_POPUP), 0, nullptr, x, y, width, height);
         view.registerWindowClass();
-        view.createWindow(String(U"view"), static_cast<DWORD>(WS_CHILD | WS_VISIBLE), 0, frame.getWindow(), 0, 0,
-                          width, height);
+        view.createWindow(String(U"view"), static_cast<DWORD>(WS_CHILD | WS_VISIBLE), 0, frame.getWindow(), 0, 0, width,
+                          height);
         ShowWindow(frame.getWindow(), SW_SHOW);
         detector = std::make_unique<TouchKeyboardDetector>(&view);
     }
 
-    HWND getViewWindow() const override { return viewWindowOverride != nullptr ? viewWindowOverride : view.getWindow(); }
+    HWND getViewWindow() const override {
+        return viewWindowOverride != nullptr ? viewWindowOverride : view.getWindow();
+    }
     void* getViewModule() const override { return view.getModule(); }
     Vector getViewWindowSize() const override { return view.getWindowSize(); }
     Vector getViewClientSize() const override { return view.getClientSize(); }

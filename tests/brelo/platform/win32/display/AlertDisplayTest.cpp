@@ -140,8 +140,7 @@ protected:
             GTEST_SKIP() << "No X display: the native alert tests need one (run under xvfb-run -a).";
         }
         view = std::make_unique<testing::AlertTestView>(800, 600, 40, 30);
-        ASSERT_TRUE(
-            pumpAlertsUntil([&] { return compat::gtk::isNativeWindowViewable(view->frame.getWindow()); }));
+        ASSERT_TRUE(pumpAlertsUntil([&] { return compat::gtk::isNativeWindowViewable(view->frame.getWindow()); }));
         adapter = std::make_unique<AlertBoxAdapter>(view.get());
         AlertBox::setAlertBoxAdapter(adapter.get());
         char pattern[] = "/tmp/brelo-alert-XXXXXX";
@@ -244,8 +243,8 @@ TEST_F(AlertDisplayTest, TypingAndTheReturnKeyFromTheKeyboardAnswerWithTheDefaul
     ASSERT_NE(record.island, nullptr);
     // Real key strokes from another X client: the first field has the focus, Return there
     // moves on to the second, Return in the last one presses the default button.
-    pid_t xdotool = startProgram({"xdotool", "search", "--sync", "--name", "^Rename$", "windowfocus", "--sync",
-                                  "type", "--delay", "20", "sky"});
+    pid_t xdotool = startProgram(
+        {"xdotool", "search", "--sync", "--name", "^Rename$", "windowfocus", "--sync", "type", "--delay", "20", "sky"});
     ASSERT_GT(xdotool, 0);
     EXPECT_TRUE(pumpAlertsUntil([&] {
         std::u16string text;
