@@ -222,6 +222,28 @@ TEST_F(AlertDisplayTest, AlertIsDrawnOverTheFrameAndAButtonPressAnswersIt) {
     // The frame around the alert is not covered by it.
     EXPECT_LT(shot.count(RECT{area.left - 30, area.top, area.left - 10, area.bottom}, 0xFF0000, 24), 5);
 
+    // The pointer over the destructive button leaves it red.
+    long redX = 0;
+    long redY = 0;
+    int redCount = 0;
+    for (int y = lower.top; y < lower.bottom; ++y) {
+        for (int x = lower.left; x < lower.right; ++x) {
+            if (shot.count(RECT{x, y, x + 1, y + 1}, 0xFF0000, 24) == 1) {
+                redX += x;
+                redY += y;
+                ++redCount;
+            }
+        }
+    }
+    ASSERT_GT(redCount, 0);
+    const int redBefore = redCount;
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", std::to_string(redX / redCount), std::to_string(redY / redCount)}),
+              0);
+    int hoverTicks = 0;
+    pumpAlertsUntil([&] { return ++hoverTicks > 6; });
+    ASSERT_TRUE(shot.take(screenshotPath));
+    EXPECT_GT(shot.count(lower, 0xFF0000, 24), redBefore * 9 / 10) << "the hovered button lost its red";
+
     // Layout order: Delete, Keep, Cancel. A press of "Keep" through the toolkit.
     ASSERT_EQ(record.content.buttons.size(), 3u);
     EXPECT_EQ(compat::win32::toUtf8(record.content.buttons[1].title), "Keep");
