@@ -143,13 +143,13 @@ GtkWidget* makeButtonGrid(Widgets& widgets) {
         gtk_grid_set_column_homogeneous(GTK_GRID(grid), TRUE);
     }
     for (int i = 0; i < count; ++i) {
-        const win32::AlertIslandButton& spec = buttons[static_cast<size_t>(i)];
-        GtkWidget* button = gtk_button_new_with_label(win32::toUtf8(spec.title).c_str());
+        const win32::AlertIslandButton& wanted = buttons[static_cast<size_t>(i)];
+        GtkWidget* button = gtk_button_new_with_label(win32::toUtf8(wanted.title).c_str());
         gtk_widget_set_size_request(button, -1, kControlHeight);
         gtk_widget_set_hexpand(button, TRUE);
-        if (spec.style == win32::AlertIslandButtonStyle::Accent) {
+        if (wanted.style == win32::AlertIslandButtonStyle::Accent) {
             addClass(button, "brelo-alert-accent");
-        } else if (spec.style == win32::AlertIslandButtonStyle::Destructive) {
+        } else if (wanted.style == win32::AlertIslandButtonStyle::Destructive) {
             addClass(button, "brelo-alert-destructive");
         }
         g_signal_connect(button, "clicked", G_CALLBACK(onButtonClicked), &widgets);

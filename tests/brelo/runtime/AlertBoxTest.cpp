@@ -33,7 +33,7 @@ public:
     bool refuse = false;
 };
 
-// The platform dialogs as Part of the platform layer describes them, without drawing.
+// The platform dialogs as the platform layer shows them, without drawing.
 class TestAlertDialogs : public AlertBoxService {
 public:
     struct Dialog {
