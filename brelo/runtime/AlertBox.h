@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "brelo/engine/AlertBoxContent.h"
 #include "brelo/engine/String.h"
 #include "brelo/engine/Weak.h"
 #include "brelo/runtime/AlertBoxEditFieldEventListener.h"
@@ -18,7 +19,7 @@ class EditInputValidator;
 // A modal alert: title, message, buttons and optional edit fields, drawn by the platform's
 // alert dialogs. Shown at most once while open, answered at most once, and the listener
 // hears only of a button chosen in the dialog. Main thread only.
-class AlertBox : public AlertBoxEditFieldEventListener {
+class AlertBox : public AlertBoxContent, public AlertBoxEditFieldEventListener {
 public:
     // The return-key kind of an alert's edit fields.
     static constexpr int kEditFieldReturnKeyType = 1;
@@ -56,18 +57,22 @@ public:
     void close();
     void close(int buttonIndex);
     // From the platform dialog: a button ended it (texts: the edit fields' contents).
-    void handleButtonTapped(int buttonIndex, const std::vector<String>& texts);
+    void handleButtonTapped(int buttonIndex, const std::vector<String>& texts) override;
     // Return in an edit field: the next field takes the focus, the last presses the
     // preferred button.
     bool onAlertBoxEditFieldReturn(AlertBoxEditFieldControl* field) override;
 
     int getTag() const { return tag; }
-    const String& getTitle() const { return title; }
-    const String& getMessage() const { return message; }
-    int getButtonCount() const { return static_cast<int>(buttonTitles.size()); }
+    const String& getTitle() const override { return title; }
+    const String& getMessage() const override { return message; }
+    int getButtonCount() const override { return static_cast<int>(buttonTitles.size()); }
     // The index must be a valid button index.
-    const String& getButtonTitle(int index) const;
-    const std::vector<String>& getEditFieldTexts() const { return editFieldTexts; }
+    const String& getButtonTitle(int index) const override;
+    const std::vector<String>& getEditFieldTexts() const override { return editFieldTexts; }
+    int getCancelButtonIndex() const override { return cancelButtonIndex; }
+    int getPreferredButtonIndex() const override { return preferredButtonIndex; }
+    int getDestructiveButtonIndex() const override { return destructiveButtonIndex; }
+    bool getIsVerticalButtons() const override { return verticalButtons; }
     int getEditFieldCount() const { return static_cast<int>(editFields.size()); }
     AlertBoxEditFieldControl* getEditField(int index) const;
     bool getIsAutoDelete() const { return autoDelete; }

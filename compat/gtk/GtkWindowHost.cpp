@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "compat/gtk/GtkAlertIslandPresenter.h"
 #include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/gtk/GtkFileDialogPresenter.h"
 #include "compat/win32/Keyboard.h"
@@ -493,6 +494,7 @@ bool initialize() {
     // Lives as long as the process, as the host does: the clipboard may be used to the end.
     win32::setClipboardBackend(new GtkClipboardBridge(host->threadId));
     win32::setFileDialogPresenter(new GtkFileDialogPresenter());
+    win32::setAlertIslandPresenter(new GtkAlertIslandPresenter());
     GdkDisplay* display = gdk_display_get_default();
     publishMonitors(display);
     g_signal_connect(display, "monitor-added", G_CALLBACK(onMonitorsChanged), nullptr);

@@ -39,6 +39,10 @@ public:
     void updateTouchKeyboard(bool visible, const RECT& screenRect);
     bool onWindowProcedureReceiveMessage(Win32Window* window, int messageId, void* parameter) override;
 
+    bool getIsShown() const { return shown; }
+    // The last keyboard rectangle in view pixels, not clipped to the view.
+    const Rectangle& getKeyboardRect() const { return keyboardRect; }
+
     // The handler's callbacks, on any thread.
     void onPaneShowing(const RECT& screenLocation);
     void onPaneHiding();

@@ -12,8 +12,8 @@
 #include "brelo/runtime/AlertBoxEditFieldControl.h"
 #include "brelo/runtime/AlertBoxEditFieldFactory.h"
 #include "brelo/runtime/AlertBoxEventListener.h"
-#include "brelo/runtime/AlertBoxService.h"
-#include "brelo/runtime/AlertBoxTextBox.h"
+#include "brelo/engine/AlertBoxService.h"
+#include "brelo/engine/AlertBoxTextBox.h"
 #include "brelo/runtime/EditInputValidator.h"
 #include "brelo/util/StringUtil.h"
 #include "tests/support/ThreadTestSupport.h"
@@ -33,15 +33,15 @@ public:
     bool refuse = false;
 };
 
-// The platform dialogs as Part of the platform layer describes them, without drawing.
+// The platform dialogs as the platform layer shows them, without drawing.
 class TestAlertDialogs : public AlertBoxService {
 public:
     struct Dialog {
-        AlertBox* alert;
+        AlertBoxContent* alert;
         std::vector<std::shared_ptr<TestTextBox>> boxes;
     };
 
-    int showAlertBox(AlertBox* alert) override {
+    int showAlertBox(AlertBoxContent* alert) override {
         ++showCalls;
         if (alert == nullptr) {
             return 0;
@@ -88,7 +88,7 @@ public:
         if (found == open.end()) {
             return false;
         }
-        const int preferred = found->second.alert->preferredButtonIndex;
+        const int preferred = found->second.alert->getPreferredButtonIndex();
         closeAlertBox(id, preferred >= 0 ? preferred : 0);
         return true;
     }
@@ -356,7 +356,7 @@ TEST_F(AlertBoxTest, UserObjectsByIndex) {
 TEST_F(AlertBoxTest, MessageWithTheDefaultButtonDeletesItselfWhenAnswered) {
     AlertBox::showMessage(String(U"Saved."), String(U"Export"), String());
     ASSERT_EQ(dialogs.open.size(), 1u);
-    AlertBox* alert = dialogs.open.begin()->second.alert;
+    auto* alert = static_cast<AlertBox*>(dialogs.open.begin()->second.alert);
     EXPECT_EQ(alert->getButtonCount(), 1);
     EXPECT_EQ(alert->getButtonTitle(0), StringUtil::localize(String(U"OK")));
     EXPECT_EQ(alert->getTitle(), String(U"Export"));
