@@ -36,7 +36,6 @@ constexpr int kMinTrackWidth = 136;
 constexpr int kMinTrackHeight = 39;
 constexpr BYTE kOpaque = 255;
 
-constexpr const char16_t* kStaticClassName = u"Static";
 
 struct ClassRecord {
     std::u16string name;
@@ -460,13 +459,6 @@ HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowN
         if (found == m.classes.end() && className != nullptr) {
             found = std::find_if(m.classes.begin(), m.classes.end(),
                                  [className](const auto& entry) { return entry.first.first == className; });
-        }
-        if (found == m.classes.end() && className != nullptr && std::u16string(className) == kStaticClassName) {
-            // The system's own static control, registered on first use as Windows has it from the start.
-            found = m.classes
-                        .emplace(std::make_pair(std::u16string(kStaticClassName), HINSTANCE{nullptr}),
-                                 ClassRecord{kStaticClassName, nullptr, DefWindowProcW, 0})
-                        .first;
         }
         if (found == m.classes.end()) {
             SetLastError(ERROR_CANNOT_FIND_WND_CLASS);

@@ -163,9 +163,6 @@ constexpr LONG WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD WS_EX_RTLREADING = 0x00002000;
 constexpr DWORD WS_EX_LAYERED = 0x00080000;
-// Styles of the system's "Static" control class.
-constexpr LONG SS_BLACKRECT = 0x00000004;
-constexpr LONG SS_NOTIFY = 0x00000100;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 constexpr int GWL_STYLE = -16;

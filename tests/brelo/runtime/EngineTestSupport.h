@@ -13,7 +13,8 @@
 #include "brelo/image/Color.h"
 #include "brelo/input/PointerInformation.h"
 #include "brelo/runtime/AlertBox.h"
-#include "brelo/runtime/AlertBoxService.h"
+#include "brelo/engine/AlertBoxContent.h"
+#include "brelo/engine/AlertBoxService.h"
 #include "brelo/runtime/BreloEngine.h"
 #include "brelo/runtime/BreloWaitIndicator.h"
 #include "brelo/runtime/Transition.h"
@@ -69,7 +70,8 @@ public:
 // open one as the dialog would.
 class TestAlerts : public AlertBoxService {
 public:
-    int showAlertBox(AlertBox* alert) override {
+    int showAlertBox(AlertBoxContent* content) override {
+        auto* alert = dynamic_cast<AlertBox*>(content);
         shown.push_back(alert);
         titles.push_back(alert->getTitle().toUtf8());
         messages.push_back(alert->getMessage().toUtf8());
