@@ -180,6 +180,7 @@ bool FakeBrowserEngine::startDownload(const std::u16string& uri, const std::u16s
 }
 
 HRESULT FakeBrowserEngine::open(const std::u16string& folder) {
+    ++openCount;
     if (openResult == S_OK) {
         userDataFolder = folder;
     }

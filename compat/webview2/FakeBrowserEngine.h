@@ -45,6 +45,7 @@ public:
     // Every page request that went out, with its headers.
     const std::vector<Request>& getRequests() const { return requests; }
     const std::u16string& getUserDataFolder() const { return userDataFolder; }
+    int getOpenCount() const { return openCount; }
     const std::vector<CookieData>& getCookieJar() const { return cookies; }
     // The newest page's own actions, as a page script or the user would cause them.
     void clickLink(const std::u16string& uri);
@@ -69,6 +70,7 @@ private:
     std::u16string version;
     HRESULT openResult = S_OK;
     std::u16string userDataFolder;
+    int openCount = 0;
     std::map<std::u16string, Page> pages;
     std::map<std::u16string, ScriptAnswer> scripts;
     std::vector<Request> requests;
