@@ -13,6 +13,8 @@ pkg_check_modules(qrcodegencpp REQUIRED IMPORTED_TARGET qrcodegencpp)
 pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
 # The display back end of the window manager stand-in.
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+# The embedded browser behind the browser stand-in, shown with a display.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 if(BRELO_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -12,6 +12,7 @@
 
 #include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/gtk/GtkFileDialogPresenter.h"
+#include "compat/gtk/WebKitBrowserEngine.h"
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Monitor.h"
 #include "compat/win32/Pointer.h"
@@ -473,6 +474,7 @@ bool initialize() {
     // Lives as long as the process, as the host does: the clipboard may be used to the end.
     win32::setClipboardBackend(new GtkClipboardBridge(host->threadId));
     win32::setFileDialogPresenter(new GtkFileDialogPresenter());
+    webview2::setBrowserEngine(new WebKitBrowserEngine());
     GdkDisplay* display = gdk_display_get_default();
     publishMonitors(display);
     g_signal_connect(display, "monitor-added", G_CALLBACK(onMonitorsChanged), nullptr);
