@@ -267,6 +267,7 @@ private:
             navigationId = ++lastNavigationId;
             failed = false;
             committed = false;
+            carriesExtraHeaders = false;
         }
         if (!events->onNavigationStarting(uri, userInitiated, redirected, navigationId)) {
             cancelledId = navigationId;
@@ -274,8 +275,12 @@ private:
         }
         HeaderList headers;
         events->onPageRequest(uri, &headers);
-        if (!headers.empty() && pendingDataUri.empty()) {
+        // The engine would follow a redirect with the headers of the first request; a
+        // navigation that carries extra headers is started again at each hop instead, with
+        // exactly the headers the handlers gave for that hop.
+        if ((!headers.empty() || (redirected && carriesExtraHeaders)) && pendingDataUri.empty()) {
             reissuedUri = uri;
+            carriesExtraHeaders = !headers.empty();
             uint64_t keep = navigationId;
             later([this, uri, headers, keep]() {
                 navigationId = keep;
@@ -415,6 +420,7 @@ private:
     uint64_t cancelledId = 0;
     bool failed = false;
     bool committed = false;
+    bool carriesExtraHeaders = false;
     // Loads refused so that they start again with their headers; their interruption is no failure.
     int ignoredLoads = 0;
     std::u16string reissuedUri;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/net/WebViewCookieManager.h"
 #include "brelo/platform/win32/WebView2Adapter.h"
 #include "brelo/platform/win32/WebView2AdapterListener.h"
 #include "brelo/platform/win32/Win32Window.h"
@@ -126,6 +127,19 @@ protected:
                 "window.chrome.webview.postMessage({greeting: 'hello'});</script></body></html>",
                 "text/html");
         });
+        server.Get("/hop", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard<std::mutex> guard(mutex);
+            tokens.push_back(request.get_header_value("X-Token"));
+            // Another host name for the same loopback server.
+            response.set_redirect("http://localhost:" + std::to_string(port) + "/page");
+        });
+        server.Get("/cookie", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Set-Cookie", "session=s-42; Path=/");
+            response.set_content("<html><body>cookie</body></html>", "text/html");
+        });
+        // One request per connection: the browser keeps idle connections, which would hold
+        // the server's stop for its keep-alive time.
+        server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
@@ -233,6 +247,33 @@ TEST_F(BrowserTest, LoadsALocalPageRunsAScriptAndReceivesItsMessage) {
     webView->remove_NavigationStarting(registrations[0]);
     webView->remove_NavigationCompleted(registrations[1]);
     webView->remove_WebMessageReceived(registrations[2]);
+}
+
+TEST_F(BrowserTest, ExtraHeadersDoNotFollowARedirectToAnotherHost) {
+    String hop(("http://127.0.0.1:" + std::to_string(port) + "/hop").c_str());
+    adapter->loadUrl(hop, {{String(U"X-Token"), String(U"t-2")}});
+    if (!pumpBrowserUntil([&] { return listener.has("finish") || listener.has("fail"); })) {
+        GTEST_SKIP() << "WebKit did not load a page within the bound: it cannot start on this display.";
+    }
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"start", "finish"}));
+    std::lock_guard<std::mutex> guard(mutex);
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_EQ(tokens[0], "t-2");
+    EXPECT_EQ(tokens[1], "") << "the redirected request to another host must not carry the header";
+}
+
+TEST_F(BrowserTest, CookiesOfThePageReachTheFrameworkJar) {
+    WebViewCookieManager jar;
+    adapter->addCookieManager(&jar);
+    adapter->loadUrl(String(("http://127.0.0.1:" + std::to_string(port) + "/cookie").c_str()));
+    if (!pumpBrowserUntil([&] { return listener.has("finish") || listener.has("fail"); })) {
+        GTEST_SKIP() << "WebKit did not load a page within the bound: it cannot start on this display.";
+    }
+    ASSERT_EQ(listener.events, (std::vector<std::string>{"start", "finish"}));
+    String url(("http://127.0.0.1:" + std::to_string(port) + "/").c_str());
+    auto hasSession = [&] { return jar.getCookieHeaderValue(url).toUtf8().rfind("session=s-42", 0) == 0; };
+    EXPECT_TRUE(pumpBrowserUntil(hasSession));
+    adapter->removeCookieManager(&jar);
 }
 
 TEST_F(BrowserTest, AnUnreachableHostReportsTheErrorText) {
