@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/net/Cookie.h"
+#include "brelo/net/WebViewCookieManager.h"
+#include "brelo/net/WebViewCookieStore.h"
 #include "brelo/platform/win32/WebView2Adapter.h"
 #include "brelo/platform/win32/WebView2AdapterListener.h"
 #include "brelo/platform/win32/Win32Window.h"
@@ -56,10 +59,21 @@ public:
         events.push_back("script " + std::to_string(requestId) + " [" + utf8(result) + "] [" + utf8(error) + "]");
     }
     void onTitleChanged(WebView2Adapter*, String title) override { events.push_back("title " + utf8(title)); }
+    bool onDownloadStarting(WebView2Adapter*, const String& url, const String& mimeType, const String& fileName,
+                            int64_t totalBytes) override {
+        events.push_back("download " + utf8(url) + " " + utf8(mimeType) + " " + utf8(fileName) + " " +
+                         std::to_string(totalBytes));
+        return takeDownloads;
+    }
+    void onDevToolsProtocolMethodExecuted(WebView2Adapter*, int requestId, bool succeeded, String result) override {
+        events.push_back("devtools " + std::to_string(requestId) + " " + (succeeded ? "ok " : "failed ") +
+                         (succeeded ? utf8(result) : std::string(result.empty() ? "" : "text")));
+    }
 
     std::vector<std::string> events;
     String refusedUrl;
     HWND browserWindow = nullptr;
+    bool takeDownloads = false;
 };
 
 class WebView2AdapterTest : public ::testing::Test {
@@ -287,6 +301,66 @@ TEST_F(WebView2AdapterTest, ScriptResultsAndErrors) {
     EXPECT_EQ(listener.events[1], "script 2 [a\\\"b] []");
     EXPECT_EQ(listener.events[2].rfind("script 3 [null] [", 0), 0u);
     EXPECT_NE(listener.events[2], "script 3 [null] []");
+}
+
+TEST_F(WebView2AdapterTest, NewWindowsOpenInTheSameBrowserAndDownloadsGoToTheListener) {
+    createBrowser();
+    engine.setPage(u"http://a.test/popup", {});
+    engine.openNewWindow(u"http://a.test/popup");
+    pumpBrowserMessages();
+    const std::vector<std::string> opened = {"should http://a.test/popup 0", "start", "finish"};
+    EXPECT_EQ(listener.events, opened);
+
+    listener.events.clear();
+    EXPECT_FALSE(engine.startDownload(u"http://a.test/f.png", u"image/png", 12, u"/tmp/down/f.png"));
+    listener.takeDownloads = true;
+    EXPECT_TRUE(engine.startDownload(u"http://a.test/g.zip", u"application/zip", -1, u""));
+    const std::vector<std::string> downloads = {"download http://a.test/f.png image/png f.png 12",
+                                                "download http://a.test/g.zip application/zip  -1"};
+    EXPECT_EQ(listener.events, downloads);
+}
+
+TEST_F(WebView2AdapterTest, DevToolsReloadAndUnknownMethods) {
+    EXPECT_THROW(adapter->executeDevToolsProtocolMethod(1, String(U"Page.reload"), String(U"{}")), Exception);
+    createBrowser();
+    adapter->executeDevToolsProtocolMethod(2, String(U"Page.reload"), String(U"{\"ignoreCache\":true}"));
+    adapter->executeDevToolsProtocolMethod(3, String(U"Page.navigate"), String(U"{}"));
+    pumpBrowserMessages();
+    const std::vector<std::string> expected = {"devtools 2 ok {}", "devtools 3 failed text"};
+    EXPECT_EQ(listener.events, expected);
+}
+
+TEST_F(WebView2AdapterTest, CookieManagersMirrorTheBrowsersCookies) {
+    WebViewCookieManager jar;
+    adapter->addCookieManager(&jar);
+    adapter->addCookieManager(&jar);
+    adapter->addCookieManager(nullptr);
+    createBrowser();
+    WebViewCookie session;
+    session.name = u"session";
+    session.value = u"s-1";
+    session.domain = u"a.test";
+    session.path = u"/";
+    jar.addCookie(std::make_unique<Cookie>(session));
+    ASSERT_EQ(engine.getCookieJar().size(), 1u);
+    EXPECT_EQ(engine.getCookieJar()[0].value, u"s-1");
+
+    compat::webview2::CookieData fromPage;
+    fromPage.name = u"theme";
+    fromPage.value = u"dark";
+    fromPage.domain = u"a.test";
+    fromPage.path = u"/";
+    engine.addOrUpdateCookie(fromPage);
+    engine.setPage(u"http://a.test/", {});
+    adapter->loadUrl(String(U"http://a.test/"));
+    pumpBrowserMessages();
+    String header = jar.getCookieHeaderValue(String(U"http://a.test/"));
+    EXPECT_NE(header.find(U"session=s-1"), String::npos) << utf8(header);
+    EXPECT_NE(header.find(U"theme=dark"), String::npos) << utf8(header);
+
+    adapter->removeCookieManager(&jar);
+    jar.removeAllCookies();
+    EXPECT_EQ(engine.getCookieJar().size(), 2u) << "a detached jar no longer reaches the browser";
 }
 
 TEST(WebView2AdapterPageKeyTest, HtmlDataUrls) {
