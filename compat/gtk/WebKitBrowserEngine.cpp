@@ -219,6 +219,14 @@ public:
                           std::max<LONG>(1, bounds.bottom - bounds.top));
         gtk_widget_set_visible(plug, visible);
     }
+    void detach() override {
+        if (plug == nullptr) {
+            return;
+        }
+        gtk_widget_hide(plug);
+        GdkWindow* own = gtk_widget_get_window(plug);
+        XReparentWindow(GDK_WINDOW_XDISPLAY(own), GDK_WINDOW_XID(own), GDK_ROOT_WINDOW(), 0, 0);
+    }
 
 private:
     struct PendingScript {

@@ -73,6 +73,8 @@ public:
     virtual std::u16string getTitle() = 0;
     // The page fills the browser window; called when the window was moved, shown or hidden.
     virtual void updatePlacement(const RECT& bounds, bool visible) = 0;
+    // The browser window goes before the page does: the page lets go of it.
+    virtual void detach() = 0;
 };
 
 class BrowserEngine {

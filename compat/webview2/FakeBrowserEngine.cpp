@@ -60,6 +60,7 @@ public:
     std::u16string getSource() override { return source; }
     std::u16string getTitle() override { return title; }
     void updatePlacement(const RECT&, bool) override {}
+    void detach() override {}
 
     // userInitiated: the user or a page script started it; newEntry: it adds to the history.
     void start(const std::u16string& uri, bool userInitiated, bool newEntry) {

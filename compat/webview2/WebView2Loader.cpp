@@ -518,6 +518,14 @@ public:
     }
 
     void close() {
+        if (dispatching > 0 && page) {
+            // Closed from a handler while the page reports: the page's own code is still on
+            // the stack, so it goes once that code has returned.
+            page->detach();
+            std::shared_ptr<BrowserPage> retired(std::move(page));
+            ComPtr<WebView> keep(this);
+            postLater([retired, keep]() {});
+        }
         page.reset();
         navigationStarting.clear();
         contentLoading.clear();
@@ -635,6 +643,7 @@ public:
 
     bool onNavigationStarting(const std::u16string& uri, bool userInitiated, bool redirected,
                               uint64_t navigationId) override {
+        DispatchScope scope(&dispatching);
         ComPtr<WebView> keep(this);
         auto* args = new NavigationStartingArgs(uri, userInitiated, redirected, navigationId);
         navigationStarting.invoke(this, args);
@@ -643,6 +652,7 @@ public:
         return allowed;
     }
     void onPageRequest(const std::u16string& uri, HeaderList* headers) override {
+        DispatchScope scope(&dispatching);
         if (filters.empty()) {
             return;
         }
@@ -651,20 +661,30 @@ public:
         webResourceRequested.invoke(this, args);
         args->Release();
     }
-    void onSourceChanged(bool newDocument) override { fire(sourceChanged, new SourceChangedArgs(newDocument)); }
-    void onContentLoading(uint64_t navigationId) override { fire(contentLoading, new ContentLoadingArgs(navigationId)); }
+    void onSourceChanged(bool newDocument) override {
+        DispatchScope scope(&dispatching);
+        fire(sourceChanged, new SourceChangedArgs(newDocument));
+    }
+    void onContentLoading(uint64_t navigationId) override {
+        DispatchScope scope(&dispatching);
+        fire(contentLoading, new ContentLoadingArgs(navigationId));
+    }
     void onNavigationCompleted(uint64_t navigationId, bool success, COREWEBVIEW2_WEB_ERROR_STATUS status) override {
+        DispatchScope scope(&dispatching);
         fire(navigationCompleted, new NavigationCompletedArgs(navigationId, success, status));
     }
     void onHistoryChanged() override {
+        DispatchScope scope(&dispatching);
         ComPtr<WebView> keep(this);
         historyChanged.invoke<IUnknown>(this, nullptr);
     }
     void onTitleChanged() override {
+        DispatchScope scope(&dispatching);
         ComPtr<WebView> keep(this);
         documentTitleChanged.invoke<IUnknown>(this, nullptr);
     }
     bool onNewWindowRequested(const std::u16string& uri, bool userInitiated) override {
+        DispatchScope scope(&dispatching);
         ComPtr<WebView> keep(this);
         auto* args = new NewWindowRequestedArgs(uri, userInitiated);
         newWindowRequested.invoke(this, args);
@@ -673,6 +693,7 @@ public:
         return handled;
     }
     void onWebMessage(const std::u16string& source, const std::u16string& json) override {
+        DispatchScope scope(&dispatching);
         if (!settings->IsWebMessageEnabled) {
             return;
         }
@@ -680,6 +701,7 @@ public:
     }
     bool onDownloadStarting(const std::u16string& uri, const std::u16string& mimeType, int64_t totalBytes,
                             const std::u16string& resultFilePath) override {
+        DispatchScope scope(&dispatching);
         ComPtr<WebView> keep(this);
         auto* args = new DownloadStartingArgs(uri, mimeType, totalBytes, resultFilePath);
         downloadStarting.invoke(this, args);
@@ -689,6 +711,12 @@ public:
     }
 
 private:
+    struct DispatchScope {
+        explicit DispatchScope(int* depth) : depth(depth) { ++*depth; }
+        ~DispatchScope() { --*depth; }
+        int* depth;
+    };
+
     HandlerList<ICoreWebView2NavigationStartingEventHandler>& NavigationStartingHandlers() { return navigationStarting; }
     HandlerList<ICoreWebView2ContentLoadingEventHandler>& ContentLoadingHandlers() { return contentLoading; }
     HandlerList<ICoreWebView2SourceChangedEventHandler>& SourceChangedHandlers() { return sourceChanged; }
@@ -726,6 +754,7 @@ private:
     std::unique_ptr<BrowserPage> page;
     std::vector<std::u16string> filters;
     int64_t nextToken = 0;
+    int dispatching = 0;
     HandlerList<ICoreWebView2NavigationStartingEventHandler> navigationStarting;
     HandlerList<ICoreWebView2ContentLoadingEventHandler> contentLoading;
     HandlerList<ICoreWebView2SourceChangedEventHandler> sourceChanged;

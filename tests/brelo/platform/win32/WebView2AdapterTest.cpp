@@ -76,6 +76,16 @@ public:
     bool takeDownloads = false;
 };
 
+// Closes its adapter from inside a notification, as an owner that is done with a page may.
+class ClosingListener : public WebView2AdapterListener {
+public:
+    void onStartLoading(WebView2Adapter* adapter) override {
+        ++starts;
+        adapter->close();
+    }
+    int starts = 0;
+};
+
 class WebView2AdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -361,6 +371,18 @@ TEST_F(WebView2AdapterTest, CookieManagersMirrorTheBrowsersCookies) {
     adapter->removeCookieManager(&jar);
     jar.removeAllCookies();
     EXPECT_EQ(engine.getCookieJar().size(), 2u) << "a detached jar no longer reaches the browser";
+}
+
+TEST_F(WebView2AdapterTest, ClosingFromInsideANotificationIsSafe) {
+    createBrowser();
+    ClosingListener closing;
+    adapter->setListener(&closing);
+    engine.setPage(u"http://a.test/", {u"Title", {}, true, {}, u"\"late\""});
+    adapter->loadUrl(String(U"http://a.test/"));
+    pumpBrowserMessages();
+    EXPECT_EQ(closing.starts, 1);
+    EXPECT_EQ(adapter->getWebView(), nullptr);
+    adapter->setListener(&listener);
 }
 
 TEST(WebView2AdapterPageKeyTest, HtmlDataUrls) {

@@ -137,9 +137,11 @@ protected:
             response.set_header("Set-Cookie", "session=s-42; Path=/");
             response.set_content("<html><body>cookie</body></html>", "text/html");
         });
-        // One request per connection: the browser keeps idle connections, which would hold
-        // the server's stop for its keep-alive time.
+        // One request per connection and a short wait for requests: the browser keeps idle
+        // connections and drops requests of closed pages, which would hold the server's stop.
         server.set_keep_alive_max_count(1);
+        server.set_read_timeout(0, 200000);
+        server.set_keep_alive_timeout(1);
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
@@ -274,6 +276,26 @@ TEST_F(BrowserTest, CookiesOfThePageReachTheFrameworkJar) {
     auto hasSession = [&] { return jar.getCookieHeaderValue(url).toUtf8().rfind("session=s-42", 0) == 0; };
     EXPECT_TRUE(pumpBrowserUntil(hasSession));
     adapter->removeCookieManager(&jar);
+}
+
+TEST_F(BrowserTest, ClosingFromInsideANotificationLeavesTheWindowCleanly) {
+    struct ClosingListener : WebView2AdapterListener {
+        void onStartLoading(WebView2Adapter* closed) override {
+            ++starts;
+            closed->close();
+        }
+        int starts = 0;
+    } closing;
+    adapter->setListener(&closing);
+    adapter->loadUrl(pageUrl());
+    EXPECT_TRUE(pumpBrowserUntil([&] { return closing.starts == 1; }));
+    EXPECT_EQ(adapter->getWebView(), nullptr);
+    // The page goes from the loop after the notification; the loop keeps running cleanly.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+    adapter->setListener(&listener);
 }
 
 TEST_F(BrowserTest, AnUnreachableHostReportsTheErrorText) {
