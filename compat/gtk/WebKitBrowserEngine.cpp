@@ -45,6 +45,10 @@ COREWEBVIEW2_WEB_ERROR_STATUS statusOfError(const GError* error) {
     if (error == nullptr) {
         return COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
     }
+    if (error->domain == WEBKIT_POLICY_ERROR && error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) {
+        // The page became a download.
+        return COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED;
+    }
     if (error->domain == WEBKIT_NETWORK_ERROR || error->domain == WEBKIT_POLICY_ERROR) {
         return error->code == WEBKIT_NETWORK_ERROR_TRANSPORT ? COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT
                                                                : COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED;
@@ -128,7 +132,8 @@ struct WebKitBrowserEngine::State {
 
 class WebKitPage final : public webview2::BrowserPage {
 public:
-    WebKitPage(WebKitWebContext* context, HWND browserWindow, PageEvents* events) : events(events) {
+    WebKitPage(WebKitWebContext* context, HWND browserWindow, PageEvents* events) : events(events), context(context) {
+        g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), this);
         content = webkit_user_content_manager_new();
         WebKitUserScript* bridge = webkit_user_script_new(kWebMessageBridge, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -163,6 +168,7 @@ public:
 
     ~WebKitPage() override {
         *alive = false;
+        g_signal_handlers_disconnect_by_data(context, this);
         g_signal_handlers_disconnect_by_data(view, this);
         g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view), this);
         g_signal_handlers_disconnect_by_data(content, this);
@@ -195,7 +201,10 @@ public:
     void reload() override {
         later([this]() { webkit_web_view_reload(view); });
     }
-    void stop() override { webkit_web_view_stop_loading(view); }
+    // The engine reports the interrupted load at once; the platform does so later.
+    void stop() override {
+        later([this]() { webkit_web_view_stop_loading(view); });
+    }
     void goBack() override {
         later([this]() { webkit_web_view_go_back(view); });
     }
@@ -387,6 +396,33 @@ private:
             uri, webkit_navigation_action_is_user_gesture(action) != FALSE);
         return nullptr;
     }
+    static void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+        auto* page = static_cast<WebKitPage*>(data);
+        if (webkit_download_get_web_view(download) == page->view) {
+            g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), page);
+            // The download may outlive the page: it lets go of the page when the page goes.
+            std::shared_ptr<bool> living = page->alive;
+            g_object_set_data_full(G_OBJECT(download), "brelo-page-alive", new std::shared_ptr<bool>(living),
+                                   [](gpointer held) { delete static_cast<std::shared_ptr<bool>*>(held); });
+        }
+    }
+    static gboolean onDecideDestination(WebKitDownload* download, char* suggestedName, gpointer data) {
+        auto* living = static_cast<std::shared_ptr<bool>*>(g_object_get_data(G_OBJECT(download), "brelo-page-alive"));
+        if (living == nullptr || !**living) {
+            webkit_download_cancel(download);
+            return TRUE;
+        }
+        auto* page = static_cast<WebKitPage*>(data);
+        WebKitURIResponse* response = webkit_download_get_response(download);
+        std::u16string uri = utf16(webkit_uri_request_get_uri(webkit_download_get_request(download)));
+        std::u16string mimeType = response != nullptr ? utf16(webkit_uri_response_get_mime_type(response)) : u"";
+        int64_t length = response != nullptr ? static_cast<int64_t>(webkit_uri_response_get_content_length(response)) : 0;
+        if (page->events->onDownloadStarting(uri, mimeType, length, utf16(suggestedName))) {
+            webkit_download_cancel(download);
+            return TRUE;
+        }
+        return FALSE;
+    }
     static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
         auto* page = static_cast<WebKitPage*>(data);
         JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -420,6 +456,7 @@ private:
     }
 
     PageEvents* events;
+    WebKitWebContext* context;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     WebKitUserContentManager* content = nullptr;
     WebKitWebView* view = nullptr;

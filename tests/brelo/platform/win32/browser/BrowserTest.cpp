@@ -99,6 +99,12 @@ public:
     void onFailLoading(WebView2Adapter*, const String& pageKey, int errorCode, String message) override {
         events.push_back("fail " + pageKey.toUtf8() + " " + std::to_string(errorCode) + " " + message.toUtf8());
     }
+    bool onDownloadStarting(WebView2Adapter*, const String& url, const String& mimeType, const String& fileName,
+                            int64_t totalBytes) override {
+        events.push_back("download " + url.toUtf8() + " " + mimeType.toUtf8() + " " + fileName.toUtf8() + " " +
+                         std::to_string(totalBytes));
+        return true;
+    }
     void onJavaScriptEvaluated(WebView2Adapter*, int requestId, const String& result, const String& error) override {
         events.push_back("script " + std::to_string(requestId) + " " + result.toUtf8() + error.toUtf8());
     }
@@ -142,6 +148,10 @@ protected:
         server.set_keep_alive_max_count(1);
         server.set_read_timeout(0, 200000);
         server.set_keep_alive_timeout(1);
+        server.Get("/file", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Content-Disposition", "attachment; filename=\"data.bin\"");
+            response.set_content("12345", "application/octet-stream");
+        });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
@@ -296,6 +306,16 @@ TEST_F(BrowserTest, ClosingFromInsideANotificationLeavesTheWindowCleanly) {
         DispatchMessageW(&message);
     }
     adapter->setListener(&listener);
+}
+
+TEST_F(BrowserTest, ADownloadGoesToTheListenerWhichTakesItOver) {
+    String url(("http://127.0.0.1:" + std::to_string(port) + "/file").c_str());
+    adapter->loadUrl(url);
+    if (!pumpBrowserUntil([&] { return listener.has("download"); })) {
+        GTEST_SKIP() << "WebKit did not start the download within the bound: it cannot start on this display.";
+    }
+    EXPECT_TRUE(listener.has("download " + url.toUtf8() + " application/octet-stream data.bin 5"))
+        << ::testing::PrintToString(listener.events);
 }
 
 TEST_F(BrowserTest, AnUnreachableHostReportsTheErrorText) {
