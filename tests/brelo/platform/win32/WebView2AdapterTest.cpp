@@ -289,10 +289,12 @@ TEST_F(WebView2AdapterTest, PagesStartedByThePageAndHtmlTextAreTrackedToo) {
     adapter->loadHtmlContent(html, String());
     EXPECT_TRUE(adapter->isLoading());
     pumpBrowserMessages();
-    // Both loads share one page record; the second completion is for a page no longer tracked.
-    ASSERT_GE(listener.events.size(), 3u);
-    EXPECT_EQ(listener.events[1], "start");
-    EXPECT_EQ(listener.events[2], "finish");
+    // The browser reports the text as a data address; its page key is the text's digest, so
+    // each load is tracked under the one record made for the request.
+    std::string shouldStart =
+        "should " + utf8(String(compat::webview2::makeHtmlDataUri(html.toUtf16()))) + " 5";
+    const std::vector<std::string> expected = {shouldStart, "start", "finish", shouldStart, "start", "finish"};
+    EXPECT_EQ(listener.events, expected);
     EXPECT_FALSE(adapter->isLoading());
 }
 
