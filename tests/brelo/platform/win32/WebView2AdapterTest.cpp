@@ -7,6 +7,7 @@
 #include "brelo/net/Cookie.h"
 #include "brelo/net/WebViewCookieManager.h"
 #include "brelo/net/WebViewCookieStore.h"
+#include "brelo/platform/win32/CoreWebView2EnvironmentOptions.h"
 #include "brelo/platform/win32/WebView2Adapter.h"
 #include "brelo/platform/win32/WebView2AdapterListener.h"
 #include "brelo/platform/win32/Win32Window.h"
@@ -385,6 +386,32 @@ TEST_F(WebView2AdapterTest, ClosingFromInsideANotificationIsSafe) {
     EXPECT_EQ(closing.starts, 1);
     EXPECT_EQ(adapter->getWebView(), nullptr);
     adapter->setListener(&listener);
+}
+
+TEST(WebView2EnvironmentTest, OptionsHandOutCopiesAndKeepNulls) {
+    auto* options = new CoreWebView2EnvironmentOptions();
+    LPWSTR value = reinterpret_cast<LPWSTR>(1);
+    EXPECT_EQ(options->get_TargetCompatibleBrowserVersion(&value), S_OK);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(options->get_Language(nullptr), E_POINTER);
+    EXPECT_EQ(options->put_TargetCompatibleBrowserVersion(u"143.0.3650.58"), S_OK);
+    LPWSTR first = nullptr;
+    LPWSTR second = nullptr;
+    options->get_TargetCompatibleBrowserVersion(&first);
+    options->get_TargetCompatibleBrowserVersion(&second);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second) << "every read is a fresh copy for the caller to free";
+    EXPECT_EQ(std::u16string(first), u"143.0.3650.58");
+    CoTaskMemFree(first);
+    CoTaskMemFree(second);
+    EXPECT_EQ(options->put_TargetCompatibleBrowserVersion(nullptr), S_OK);
+    options->get_TargetCompatibleBrowserVersion(&value);
+    EXPECT_EQ(value, nullptr);
+    BOOL allow = TRUE;
+    EXPECT_EQ(options->get_AllowSingleSignOnUsingOSPrimaryAccount(&allow), S_OK);
+    EXPECT_EQ(allow, FALSE);
+    EXPECT_EQ(options->get_AllowSingleSignOnUsingOSPrimaryAccount(nullptr), E_POINTER);
+    options->Release();
 }
 
 TEST(WebView2AdapterPageKeyTest, HtmlDataUrls) {
