@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,8 @@ namespace {
 
 constexpr int kBrowserBoundTicks = 300;  // of 50 ms each
 constexpr UINT kBrowserTickMilliseconds = 50;
+// The server's answer for a page that is still loading when the next load starts.
+constexpr int kSlowPageMilliseconds = 1500;
 
 template <typename Done>
 bool pumpBrowserUntil(const Done& done) {
@@ -148,6 +151,10 @@ protected:
         server.set_keep_alive_max_count(1);
         server.set_read_timeout(0, 200000);
         server.set_keep_alive_timeout(1);
+        server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSlowPageMilliseconds));
+            response.set_content("<html><body>slow</body></html>", "text/html");
+        });
         server.Get("/file", [](const httplib::Request&, httplib::Response& response) {
             response.set_header("Content-Disposition", "attachment; filename=\"data.bin\"");
             response.set_content("12345", "application/octet-stream");
@@ -316,6 +323,20 @@ TEST_F(BrowserTest, ADownloadGoesToTheListenerWhichTakesItOver) {
     }
     EXPECT_TRUE(listener.has("download " + url.toUtf8() + " application/octet-stream data.bin 5"))
         << ::testing::PrintToString(listener.events);
+}
+
+TEST_F(BrowserTest, ALoadReplacingAnUnfinishedOneEndsItAsCancelled) {
+    String slow(("http://127.0.0.1:" + std::to_string(port) + "/slow").c_str());
+    adapter->loadUrl(slow);
+    if (!pumpBrowserUntil([&] { return listener.has("start"); })) {
+        GTEST_SKIP() << "WebKit did not start a load within the bound: it cannot start on this display.";
+    }
+    adapter->loadUrl(pageUrl());
+    ASSERT_TRUE(pumpBrowserUntil([&] { return listener.has("finish"); }));
+    const std::vector<std::string> expected = {"start", "fail " + slow.toUtf8() + " 1 ERROR_OPERATION_CANCELED",
+                                               "start", "finish"};
+    EXPECT_EQ(listener.events, expected);
+    EXPECT_FALSE(adapter->isLoading());
 }
 
 TEST_F(BrowserTest, AnUnreachableHostReportsTheErrorText) {
