@@ -31,7 +31,7 @@ void pumpBrowserMessages() {
     }
 }
 
-std::string utf8(const String& text) {
+std::string adapterText(const String& text) {
     return text.toUtf8();
 }
 
@@ -44,7 +44,7 @@ public:
 class RecordingBrowserListener : public WebView2AdapterListener {
 public:
     bool shouldStartLoading(WebView2Adapter*, const String& url, int navigationType) override {
-        events.push_back("should " + utf8(url) + " " + std::to_string(navigationType));
+        events.push_back("should " + adapterText(url) + " " + std::to_string(navigationType));
         return url != refusedUrl;
     }
     void onWebViewWindowCreated(WebView2Adapter*, HWND window) override {
@@ -54,21 +54,21 @@ public:
     void onStartLoading(WebView2Adapter*) override { events.push_back("start"); }
     void onFinishLoading(WebView2Adapter*) override { events.push_back("finish"); }
     void onFailLoading(WebView2Adapter*, const String& pageKey, int errorCode, String message) override {
-        events.push_back("fail " + utf8(pageKey) + " " + std::to_string(errorCode) + " " + utf8(message));
+        events.push_back("fail " + adapterText(pageKey) + " " + std::to_string(errorCode) + " " + adapterText(message));
     }
     void onJavaScriptEvaluated(WebView2Adapter*, int requestId, const String& result, const String& error) override {
-        events.push_back("script " + std::to_string(requestId) + " [" + utf8(result) + "] [" + utf8(error) + "]");
+        events.push_back("script " + std::to_string(requestId) + " [" + adapterText(result) + "] [" + adapterText(error) + "]");
     }
-    void onTitleChanged(WebView2Adapter*, String title) override { events.push_back("title " + utf8(title)); }
+    void onTitleChanged(WebView2Adapter*, String title) override { events.push_back("title " + adapterText(title)); }
     bool onDownloadStarting(WebView2Adapter*, const String& url, const String& mimeType, const String& fileName,
                             int64_t totalBytes) override {
-        events.push_back("download " + utf8(url) + " " + utf8(mimeType) + " " + utf8(fileName) + " " +
+        events.push_back("download " + adapterText(url) + " " + adapterText(mimeType) + " " + adapterText(fileName) + " " +
                          std::to_string(totalBytes));
         return takeDownloads;
     }
     void onDevToolsProtocolMethodExecuted(WebView2Adapter*, int requestId, bool succeeded, String result) override {
         events.push_back("devtools " + std::to_string(requestId) + " " + (succeeded ? "ok " : "failed ") +
-                         (succeeded ? utf8(result) : std::string(result.empty() ? "" : "text")));
+                         (succeeded ? adapterText(result) : std::string(result.empty() ? "" : "text")));
     }
 
     std::vector<std::string> events;
@@ -78,7 +78,7 @@ public:
 };
 
 // Closes its adapter from inside a notification, as an owner that is done with a page may.
-class ClosingListener : public WebView2AdapterListener {
+class ClosingAdapterListener : public WebView2AdapterListener {
 public:
     void onStartLoading(WebView2Adapter* adapter) override {
         ++starts;
@@ -137,14 +137,14 @@ TEST(WebView2EnvironmentTest, RuntimeOlderThanRequiredOrMissingIsNoRuntime) {
         compat::webview2::setBrowserEngine(&engine);
         EXPECT_NO_THROW(WebView2Adapter::prepareEnvironment());
         pumpBrowserMessages();
-        EXPECT_EQ(WebView2Adapter::isRuntimeAvailable(), testCase.available) << utf8(String(testCase.version));
+        EXPECT_EQ(WebView2Adapter::isRuntimeAvailable(), testCase.available) << adapterText(String(testCase.version));
         EXPECT_EQ(engine.getOpenCount(), testCase.available ? 1 : 0);
         WebView2Adapter::releaseEnvironment();
     }
     compat::webview2::setBrowserEngine(nullptr);
     EXPECT_NO_THROW(WebView2Adapter::prepareEnvironment());
     EXPECT_FALSE(WebView2Adapter::isRuntimeAvailable());
-    EXPECT_EQ(utf8(WebView2Adapter::getRequiredRuntimeVersion()), "143.0.3650.58");
+    EXPECT_EQ(adapterText(WebView2Adapter::getRequiredRuntimeVersion()), "143.0.3650.58");
 }
 
 TEST(WebView2EnvironmentTest, PreparedOnceIntoTheDataFolderAndAnsweredByTheCheckAfterRelease) {
@@ -170,7 +170,7 @@ TEST(WebView2EnvironmentTest, PreparedOnceIntoTheDataFolderAndAnsweredByTheCheck
         ADD_FAILURE() << "a refused environment must throw";
     } catch (const Exception& exception) {
         EXPECT_EQ(exception.getCode(), WebView2Adapter::kErrorFailedInitialize);
-        EXPECT_EQ(utf8(exception.getMessage()).rfind("Failed to prepare the environment for WebView: ", 0), 0u);
+        EXPECT_EQ(adapterText(exception.getMessage()).rfind("Failed to prepare the environment for WebView: ", 0), 0u);
     }
     // The runtime itself passes the check; only the environment was refused.
     EXPECT_TRUE(WebView2Adapter::isRuntimeAvailable());
@@ -199,7 +199,7 @@ TEST_F(WebView2AdapterTest, RequestsBeforeTheBrowserRunOldestFirstOnceItExists) 
         "should http://a.test/two 5", "start", "title Two", "finish", "script 7 [Two] []"};
     EXPECT_EQ(listener.events, expected);
     EXPECT_FALSE(adapter->isLoading());
-    EXPECT_EQ(utf8(adapter->getUrl()), "http://a.test/two");
+    EXPECT_EQ(adapterText(adapter->getUrl()), "http://a.test/two");
     EXPECT_TRUE(adapter->canGoBack());
 }
 
@@ -235,7 +235,7 @@ TEST(WebView2AdapterErrorTest, StatusTable) {
         String message;
         WebView2Adapter::getErrorOfStatus(testCase.status, &errorCode, &message);
         EXPECT_EQ(errorCode, testCase.errorCode) << testCase.status;
-        EXPECT_EQ(utf8(message), testCase.message);
+        EXPECT_EQ(adapterText(message), testCase.message);
     }
 }
 
@@ -293,7 +293,7 @@ TEST_F(WebView2AdapterTest, PagesStartedByThePageAndHtmlTextAreTrackedToo) {
     // The browser reports the text as a data address; its page key is the text's digest, so
     // each load is tracked under the one record made for the request.
     std::string shouldStart =
-        "should " + utf8(String(compat::webview2::makeHtmlDataUri(html.toUtf16()))) + " 5";
+        "should " + adapterText(String(compat::webview2::makeHtmlDataUri(html.toUtf16()))) + " 5";
     const std::vector<std::string> expected = {shouldStart, "start", "finish", shouldStart, "start", "finish"};
     EXPECT_EQ(listener.events, expected);
     EXPECT_FALSE(adapter->isLoading());
@@ -368,8 +368,8 @@ TEST_F(WebView2AdapterTest, CookieManagersMirrorTheBrowsersCookies) {
     adapter->loadUrl(String(U"http://a.test/"));
     pumpBrowserMessages();
     String header = jar.getCookieHeaderValue(String(U"http://a.test/"));
-    EXPECT_NE(header.find(U"session=s-1"), String::npos) << utf8(header);
-    EXPECT_NE(header.find(U"theme=dark"), String::npos) << utf8(header);
+    EXPECT_NE(header.find(U"session=s-1"), String::npos) << adapterText(header);
+    EXPECT_NE(header.find(U"theme=dark"), String::npos) << adapterText(header);
 
     adapter->removeCookieManager(&jar);
     jar.removeAllCookies();
@@ -378,7 +378,7 @@ TEST_F(WebView2AdapterTest, CookieManagersMirrorTheBrowsersCookies) {
 
 TEST_F(WebView2AdapterTest, ClosingFromInsideANotificationIsSafe) {
     createBrowser();
-    ClosingListener closing;
+    ClosingAdapterListener closing;
     adapter->setListener(&closing);
     engine.setPage(u"http://a.test/", {u"Title", {}, true, {}, u"\"late\""});
     adapter->loadUrl(String(U"http://a.test/"));
@@ -417,7 +417,7 @@ TEST(WebView2EnvironmentTest, OptionsHandOutCopiesAndKeepNulls) {
 TEST(WebView2AdapterPageKeyTest, HtmlDataUrls) {
     String html;
     EXPECT_TRUE(WebView2Adapter::decodeHtmlDataUrl(String(U"data:text/html;charset=utf-8;base64,PHA+aGk8L3A+"), &html));
-    EXPECT_EQ(utf8(html), "<p>hi</p>");
+    EXPECT_EQ(adapterText(html), "<p>hi</p>");
     EXPECT_EQ(WebView2Adapter::getPageKey(String(U"data:text/html;charset=utf-8;base64,PHA+aGk8L3A+")),
               WebView2Adapter::getContentDigest(String(U"<p>hi</p>")));
     const char32_t* refused[] = {U"data:text/html;charset=UTF-8;base64,PHA+aGk8L3A+",
@@ -428,10 +428,10 @@ TEST(WebView2AdapterPageKeyTest, HtmlDataUrls) {
                                  U"data:text/html;base64,PHA+aGk8L3A+",
                                  U"http://a.test/"};
     for (const char32_t* url : refused) {
-        EXPECT_FALSE(WebView2Adapter::decodeHtmlDataUrl(String(url), &html)) << utf8(String(url));
+        EXPECT_FALSE(WebView2Adapter::decodeHtmlDataUrl(String(url), &html)) << adapterText(String(url));
         EXPECT_EQ(WebView2Adapter::getPageKey(String(url)), String(url));
     }
-    EXPECT_EQ(utf8(WebView2Adapter::getContentDigest(String(U"abc"))),
+    EXPECT_EQ(adapterText(WebView2Adapter::getContentDigest(String(U"abc"))),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
@@ -446,7 +446,7 @@ TEST_F(WebView2AdapterTest, CloseOnANeverCreatedOrClosedAdapterIsHarmless) {
     adapter->close();
     adapter->loadUrl(String(U"http://a.test/queued"));
     EXPECT_FALSE(adapter->isLoading()) << "without a browser the request only waits";
-    EXPECT_EQ(utf8(adapter->getUrl()), "");
+    EXPECT_EQ(adapterText(adapter->getUrl()), "");
     EXPECT_FALSE(adapter->canGoBack());
 }
 
