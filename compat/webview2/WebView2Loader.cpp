@@ -474,7 +474,6 @@ public:
         engine->getCookies(textOf(uri), [held](HRESULT result, std::vector<CookieData> cookies) {
             // Completions never run inside the call that asked for them.
             postLater([held, result, cookies = std::move(cookies)]() mutable {
-                ComPtr<ICoreWebView2CookieList> list(nullptr);
                 CookieList* made = new CookieList(std::move(cookies));
                 held->Invoke(result, result == S_OK ? made : nullptr);
                 made->Release();
@@ -586,7 +585,7 @@ public:
         });
         return S_OK;
     }
-    HRESULT CallDevToolsProtocolMethod(LPCWSTR method, LPCWSTR parameters,
+    HRESULT CallDevToolsProtocolMethod(LPCWSTR method, LPCWSTR,
                                        ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override {
         if (!page) {
             return kClosed;
@@ -602,7 +601,6 @@ public:
                 held->Invoke(reload ? S_OK : E_NOTIMPL, reload ? u"{}" : u"null");
             }
         });
-        (void)parameters;
         return S_OK;
     }
     HRESULT get_CanGoBack(BOOL* out) override { return page ? putBool(out, page->canGoBack()) : kClosed; }
