@@ -15,6 +15,8 @@ pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 # The view tests read pixels back from the X server.
 find_package(X11 REQUIRED)
+# The embedded browser behind the browser stand-in, shown with a display.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 if(BRELO_TESTS)
   find_package(GTest REQUIRED)
 endif()

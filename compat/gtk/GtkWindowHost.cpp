@@ -13,6 +13,7 @@
 #include "compat/gtk/GtkAlertIslandPresenter.h"
 #include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/gtk/GtkFileDialogPresenter.h"
+#include "compat/gtk/WebKitBrowserEngine.h"
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
@@ -495,6 +496,7 @@ bool initialize() {
     win32::setClipboardBackend(new GtkClipboardBridge(host->threadId));
     win32::setFileDialogPresenter(new GtkFileDialogPresenter());
     win32::setAlertIslandPresenter(new GtkAlertIslandPresenter());
+    webview2::setBrowserEngine(new WebKitBrowserEngine());
     GdkDisplay* display = gdk_display_get_default();
     publishMonitors(display);
     g_signal_connect(display, "monitor-added", G_CALLBACK(onMonitorsChanged), nullptr);

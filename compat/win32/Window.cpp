@@ -1010,6 +1010,37 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
     return record->threadId;
 }
 
+// Children only (the system never searches top-level windows this way), in z-order, top
+// first; null className or windowName match any.
+HWND FindWindowExW(HWND parent, HWND childAfter, const WCHAR* className, const WCHAR* windowName) {
+    std::lock_guard<std::mutex> guard(manager().mutex);
+    auto parentRecord = manager().find(parent);
+    if (!parentRecord) {
+        failInvalidWindow();
+        return nullptr;
+    }
+    const auto& children = parentRecord->children;
+    auto next = children.begin();
+    if (childAfter != nullptr) {
+        next = std::find(children.begin(), children.end(), childAfter);
+        if (next == children.end()) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        ++next;
+    }
+    for (; next != children.end(); ++next) {
+        auto record = manager().find(*next);
+        if (record && (className == nullptr || record->className == className) &&
+            (windowName == nullptr || record->text == windowName)) {
+            SetLastError(ERROR_SUCCESS);
+            return *next;
+        }
+    }
+    SetLastError(ERROR_SUCCESS);
+    return nullptr;
+}
+
 HWND GetParent(HWND hwnd) {
     std::lock_guard<std::mutex> guard(manager().mutex);
     auto record = manager().find(hwnd);

@@ -243,6 +243,7 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
 BOOL SetWindowTextW(HWND hwnd, const WCHAR* text);
 int GetClassNameW(HWND hwnd, WCHAR* className, int maxCount);
+HWND FindWindowExW(HWND parent, HWND childAfter, const WCHAR* className, const WCHAR* windowName);
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter);
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 HWND GetParent(HWND hwnd);
