@@ -2514,10 +2514,17 @@ void BreloEngine::setPlatformView(FrameView* view) {
     }
     if (platformView != nullptr) {
         clipboardManager->setWindow(nullptr);
+        if (AlertBox::getAlertBoxAdapter() == platformView->getAlertBoxService()) {
+            AlertBox::setAlertBoxAdapter(nullptr);
+        }
     }
     platformView = view;
     if (platformView != nullptr) {
         clipboardManager->setWindow(platformView->getWindow());
+        // Every alert of the program goes through the native dialogs of the view drawn into.
+        if (AlertBoxService* dialogs = platformView->getAlertBoxService()) {
+            AlertBox::setAlertBoxAdapter(dialogs);
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "brelo/input/PointerInformation.h"
 #include "brelo/platform/win32/BreloWindow.h"
 #include "brelo/platform/win32/FrameEngine.h"
+#include "brelo/platform/win32/AlertBoxAdapter.h"
 #include "brelo/platform/win32/TimerAdapter.h"
 #include "brelo/platform/win32/TouchKeyboardDetector.h"
 #include "brelo/platform/win32/Win32PointerDevice.h"
@@ -311,9 +312,12 @@ void BreloView::createAdapters() {
     Timer::setTimerAdapter(timers.get());
     timerAdapter = std::move(timers);
     touchKeyboardDetector = std::make_unique<TouchKeyboardDetector>(this);
+    // After the touch keyboard detector, whose listener it becomes.
+    alertBoxAdapter = std::make_unique<AlertBoxAdapter>(this);
 }
 
 void BreloView::deleteAdapters() {
+    alertBoxAdapter.reset();
     std::unique_ptr<TouchKeyboardDetector> detector = std::move(touchKeyboardDetector);
     detector.reset();
     if (Timer::getTimerAdapter() == timerAdapter.get()) {
@@ -321,6 +325,14 @@ void BreloView::deleteAdapters() {
     }
     std::unique_ptr<TimerAdapter> timers = std::move(timerAdapter);
     timers.reset();
+}
+
+AlertBoxService* BreloView::getAlertBoxService() const {
+    return alertBoxAdapter.get();
+}
+
+HWND BreloView::getHolderWindow() const {
+    return frameWindow != nullptr ? frameWindow->getWindow() : nullptr;
 }
 
 void BreloView::acquireDeviceContext() {

@@ -13,6 +13,7 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
 #include "brelo/input/PointerPosition.h"
+#include "brelo/platform/win32/AlertBoxAdapterView.h"
 #include "brelo/platform/win32/FrameView.h"
 #include "brelo/platform/win32/PointerState.h"
 #include "brelo/platform/win32/Win32Window.h"
@@ -33,6 +34,7 @@ class PointerInformation;
 class TimerAdapter;
 class Win32PointerDevice;
 class Win32PointerDeviceListener;
+class AlertBoxAdapter;
 class TouchKeyboardDetector;
 
 // The GL child view that fills the frame window: owner of the EGL display, configuration,
@@ -43,7 +45,7 @@ class TouchKeyboardDetector;
 // the pending-event queue and is delivered, in order, from the next outermost message.
 // Main thread only, except requestRendering, raiseRenderingCount, wakeUp and the wait
 // indicator's operations.
-class BreloView : public Win32Window, public FrameView {
+class BreloView : public Win32Window, public FrameView, public AlertBoxAdapterView {
 public:
     static constexpr uint64_t kErrorInvalidParameter = 0x0001000100000000ULL;
     static constexpr uint64_t kErrorInvalidState = 0x0001000200000000ULL;
@@ -166,7 +168,7 @@ public:
     // Input.
     virtual void enableInput();
     virtual void disableInput();
-    virtual void cancelAllKeys();
+    void cancelAllKeys() override;
     void clearActivePointers() override { activePointers.clear(); }
     virtual void resendActivePointers(double time);
 
@@ -184,7 +186,15 @@ public:
     virtual void getContactIdsOfDeviceHandle(void* handle, std::vector<uint32_t>* out);
 
     TimerAdapter* getTimerAdapter() const { return timerAdapter.get(); }
-    TouchKeyboardDetector* getTouchKeyboardDetector() const { return touchKeyboardDetector.get(); }
+    TouchKeyboardDetector* getTouchKeyboardDetector() const override { return touchKeyboardDetector.get(); }
+    AlertBoxService* getAlertBoxService() const override;
+    AlertBoxAdapter* getAlertBoxAdapter() const { return alertBoxAdapter.get(); }
+    HWND getViewWindow() const override { return getWindow(); }
+    void* getViewModule() const override { return getModule(); }
+    Vector getViewWindowSize() const override { return getWindowSize(); }
+    Vector getViewClientSize() const override { return getClientSize(); }
+    float getViewScaleFactor() override { return getScaleFactor(); }
+    HWND getHolderWindow() const override;
 
     void onMessageDispatched() override {}
     void onWindowShown() override;
@@ -396,6 +406,7 @@ private:
     double renderingInterval = 0.0;
     std::unique_ptr<TimerAdapter> timerAdapter;
     std::unique_ptr<TouchKeyboardDetector> touchKeyboardDetector;
+    std::unique_ptr<AlertBoxAdapter> alertBoxAdapter;
     int32_t renderingTimerId = 0;
     bool inputEnabled = true;
     bool cursorTracking = false;

@@ -9,6 +9,7 @@ struct MSG;
 
 namespace brelo {
 
+class AlertBoxService;
 class FrameEngine;
 
 // What the frame window asks of its GL child view (its window, its set-up and tear-down,
@@ -70,6 +71,8 @@ public:
     virtual void showShareDialog(int requestId, const String& filePath, const String& auxiliaryText,
                                  std::shared_ptr<void> data) {}
     virtual void closeShareDialog() {}
+    // The view's native alert dialogs; null when it has none.
+    virtual AlertBoxService* getAlertBoxService() const { return nullptr; }
 };
 
 }  // namespace brelo

@@ -47,9 +47,11 @@ public:
         sharedData = data;
     }
     void closeShareDialog() override { calls.push_back("close share"); }
+    AlertBoxService* getAlertBoxService() const override { return dialogs; }
 
     HWND window;
     std::shared_ptr<void> sharedData;
+    AlertBoxService* dialogs = nullptr;
     double interval = 0.0;
     std::vector<std::string> calls;
 };
@@ -102,6 +104,21 @@ TEST_F(EnginePlatformTest, FramesWakeUpsAndTheWaitIndicatorReachThePlatformView)
     EXPECT_EQ(GlState::getInstance()->getRenderer()->getRenderValue(), 0.5);
     engine->stopExecution();
     EXPECT_TRUE(hasCall("clearPointers"));
+}
+
+TEST_F(EnginePlatformTest, TheViewsNativeDialogsShowEveryAlert) {
+    TestAlerts viewDialogs;
+    engine->setView(nullptr);
+    view->dialogs = &viewDialogs;
+    engine->setView(view.get());
+    EXPECT_EQ(AlertBox::getAlertBoxAdapter(), &viewDialogs);
+    engine->setView(nullptr);
+    EXPECT_EQ(AlertBox::getAlertBoxAdapter(), nullptr);
+    // A view without dialogs of its own leaves the installed ones alone.
+    AlertBox::setAlertBoxAdapter(&alerts);
+    view->dialogs = nullptr;
+    engine->setView(view.get());
+    EXPECT_EQ(AlertBox::getAlertBoxAdapter(), &alerts);
 }
 
 TEST_F(EnginePlatformTest, TheClipboardFollowsTheViewsWindow) {
