@@ -36,6 +36,10 @@ void Timer::setRenderRequester(RenderRequester* requester) {
     timerRenderRequester.store(requester);
 }
 
+RenderRequester* Timer::getRenderRequester() {
+    return timerRenderRequester.load();
+}
+
 void Timer::setInterval(double seconds) {
     if (!running) {
         interval = seconds;

@@ -30,6 +30,7 @@ public:
     static TimerService* getTimerAdapter();
     // Where each expiry asks for a new frame; null asks nobody.
     static void setRenderRequester(RenderRequester* requester);
+    static RenderRequester* getRenderRequester();
 
     // Nothing while running. Throws Exception when no timer service is registered or the
     // service cannot make the timer; the timer then stays stopped.

@@ -310,6 +310,7 @@ void BreloView::destroy() {
 void BreloView::createAdapters() {
     auto timers = std::make_unique<TimerAdapter>();
     Timer::setTimerAdapter(timers.get());
+    Timer::setRenderRequester(this);
     timerAdapter = std::move(timers);
     touchKeyboardDetector = std::make_unique<TouchKeyboardDetector>(this);
     // After the touch keyboard detector, whose listener it becomes.
@@ -317,6 +318,7 @@ void BreloView::createAdapters() {
 }
 
 void BreloView::deleteAdapters() {
+    Timer::setRenderRequester(nullptr);
     alertBoxAdapter.reset();
     std::unique_ptr<TouchKeyboardDetector> detector = std::move(touchKeyboardDetector);
     detector.reset();
@@ -329,6 +331,12 @@ void BreloView::deleteAdapters() {
 
 AlertBoxService* BreloView::getAlertBoxService() const {
     return alertBoxAdapter.get();
+}
+
+void BreloView::requestRender(int32_t count) {
+    if (GlState::hasInstance()) {
+        GlState::getInstance()->requestRender(count);
+    }
 }
 
 HWND BreloView::getHolderWindow() const {

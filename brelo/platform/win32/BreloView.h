@@ -13,6 +13,7 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
 #include "brelo/input/PointerPosition.h"
+#include "brelo/engine/RenderRequester.h"
 #include "brelo/platform/win32/AlertBoxAdapterView.h"
 #include "brelo/platform/win32/FrameView.h"
 #include "brelo/platform/win32/PointerState.h"
@@ -45,7 +46,7 @@ class TouchKeyboardDetector;
 // the pending-event queue and is delivered, in order, from the next outermost message.
 // Main thread only, except requestRendering, raiseRenderingCount, wakeUp and the wait
 // indicator's operations.
-class BreloView : public Win32Window, public FrameView, public AlertBoxAdapterView {
+class BreloView : public Win32Window, public FrameView, public AlertBoxAdapterView, public RenderRequester {
 public:
     static constexpr uint64_t kErrorInvalidParameter = 0x0001000100000000ULL;
     static constexpr uint64_t kErrorInvalidState = 0x0001000200000000ULL;
@@ -195,6 +196,8 @@ public:
     Vector getViewClientSize() const override { return getClientSize(); }
     float getViewScaleFactor() override { return getScaleFactor(); }
     HWND getHolderWindow() const override;
+    // A timer that changed what is shown asks for frames through the GL state.
+    void requestRender(int32_t count) override;
 
     void onMessageDispatched() override {}
     void onWindowShown() override;

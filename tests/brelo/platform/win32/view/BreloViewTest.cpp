@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/engine/Timer.h"
+#include "brelo/platform/win32/AlertBoxAdapter.h"
+#include "brelo/platform/win32/TimerAdapter.h"
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
@@ -249,6 +252,13 @@ TEST_F(BreloViewTest, TheEngineSeesTheViewInLogicalUnitsAndNoSizeWhileMinimized)
     frame->setRestoredState();
     MoveWindow(view->getWindow(), 0, 0, 330, 270, TRUE);
     EXPECT_EQ(engine->viewSize, Vector(220.0f, 180.0f));
+}
+
+TEST_F(BreloViewTest, TheViewServesTimersAndAlertsWhileItLives) {
+    EXPECT_EQ(Timer::getRenderRequester(), static_cast<RenderRequester*>(view));
+    EXPECT_EQ(Timer::getTimerAdapter(), static_cast<TimerService*>(view->getTimerAdapter()));
+    ASSERT_NE(view->getAlertBoxService(), nullptr);
+    EXPECT_EQ(view->getAlertBoxService(), view->getAlertBoxAdapter());
 }
 
 TEST_F(BreloViewTest, RenderingTimerFollowsTheInterval) {
