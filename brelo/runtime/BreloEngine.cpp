@@ -29,10 +29,12 @@
 #include "brelo/net/NetworkManager.h"
 #include "brelo/permission/PermissionManager.h"
 #include "brelo/platform/win32/FrameView.h"
+#include "brelo/platform/win32/Win32Window.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/BreloApplication.h"
 #include "brelo/runtime/BreloWaitIndicator.h"
 #include "brelo/runtime/ClipboardManager.h"
+#include "brelo/runtime/MediaManager.h"
 #include "brelo/runtime/EngineMessageTipControl.h"
 #include "brelo/runtime/EngineMessageTipFactory.h"
 #include "brelo/runtime/EngineView.h"
@@ -187,6 +189,7 @@ BreloEngine::BreloEngine()
     : animationManager(std::make_unique<AnimationManager>()),
       waitIndicator(std::make_unique<BreloWaitIndicator>(this)),
       clipboardManager(std::make_unique<ClipboardManager>()),
+      mediaManager(std::make_unique<MediaManager>()),
       permissionManager(std::make_unique<PermissionManager>()) {}
 
 BreloEngine::~BreloEngine() {
@@ -208,6 +211,9 @@ BreloEngine::~BreloEngine() {
     removeAllViews();
     viewsToDelete.clear();
     ownedTransition.reset();
+    // The media manager lets go of the permission manager, which must still exist.
+    clipboardManager.reset();
+    mediaManager.reset();
     permissionManager.reset();
     if (messageTip) {
         messageTip->setAnimationManager(nullptr);
@@ -347,6 +353,7 @@ void BreloEngine::initialize(DataInputStream* savedState) {
         }
     }
     log(kInitializeSignature, U"onInitializePlatform() ok.");
+    mediaManager->setPermissionManager(permissionManager.get());
     initialized = true;
     restoreState(savedState);
     log(kInitializeSignature, U"restoreState() ok.");
@@ -367,6 +374,7 @@ void BreloEngine::finalize() {
         return;
     }
     removeAllViews();
+    mediaManager->setPermissionManager(nullptr);
     if (messageTip) {
         messageTip->closeWithoutAnimation();
         messageTip->setAnimationManager(nullptr);
@@ -2513,10 +2521,12 @@ void BreloEngine::setPlatformView(FrameView* view) {
     }
     if (platformView != nullptr) {
         clipboardManager->setWindow(nullptr);
+        mediaManager->setWindow(nullptr);
     }
     platformView = view;
     if (platformView != nullptr) {
         clipboardManager->setWindow(platformView->getWindow());
+        mediaManager->setWindow(Win32Window::fromHandle(platformView->getWindow()));
     }
 }
 
@@ -2580,7 +2590,7 @@ bool BreloEngine::openExternal(const String& target, const String& second, const
 
 // ---- Saved state ----
 
-void BreloEngine::prepareStateSave() {}
+void BreloEngine::prepareStateSave() { mediaManager->cancelAllRequests(); }
 
 void BreloEngine::writeViewInformation(ViewInformation* entry, DataOutputStream* out) {
     if (entry->view) {
@@ -2639,6 +2649,7 @@ void BreloEngine::writeStateRecord(DataOutputStream* out) {
     }
     out->writeBoolean(shareDialogShown);
     permissionManager->saveState(out);
+    mediaManager->saveState(out);
     out->writeInt(static_cast<int32_t>(viewStack.size()));
     for (auto& entry : viewStack) {
         writeViewInformation(entry.get(), out);
@@ -2724,6 +2735,7 @@ void BreloEngine::restoreState(DataInputStream* in) {
         }
         shareDialogShown = in->readBoolean();
         permissionManager->restoreState(in);
+        mediaManager->restoreState(in);
         const int32_t count = in->readInt();
         for (int32_t i = 0; i < count; ++i) {
             auto entry = std::make_unique<ViewInformation>();

@@ -34,6 +34,7 @@ class EngineView;
 class Exception;
 class GlState;
 class ClipboardManager;
+class MediaManager;
 class PermissionManager;
 class Rectangle;
 class Transition;
@@ -318,6 +319,7 @@ public:
     virtual void showBrowserScreen(EngineView* view, const String& text, int64_t value);
     virtual void onScreenClosed(int kind, int result, int64_t extra);
     virtual bool isShareDialogShown() const { return shareDialogShown; }
+    virtual MediaManager* getMediaManager() const { return mediaManager.get(); }
     virtual void updateLayoutIfCurrent(EngineView* view);
     void updateInputState() override;
 
@@ -438,6 +440,7 @@ private:
     std::unique_ptr<ClipboardManager> clipboardManager;
     std::unique_ptr<ScreenInformation> screenInformation;
     bool shareDialogShown = false;
+    std::unique_ptr<MediaManager> mediaManager;
     std::unique_ptr<PermissionManager> permissionManager;
     bool errorShown = false;
     std::unique_ptr<AlertBox> errorAlert;
