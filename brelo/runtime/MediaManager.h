@@ -123,6 +123,7 @@ public:
     // The owner of the Save dialog and target of the posted dialog messages; null clears it.
     void setWindow(Win32Window* newWindow);
     Win32Window* getWindow() const;
+    PermissionManager* getPermissionManager() const { return permissionManager; }
 
     int32_t createRequestId();
     void saveImage(int32_t requestId, std::unique_ptr<PlainImageInner<1>>& image, const String& fileName,
