@@ -123,7 +123,16 @@ MediaManager::~MediaManager() {
         owner->removeMessages(this, removed);
     }
     saveDialogRequests.clear();
-    requests.clear();
+    // Waiting for one save thread lets others report their end: none may reach this
+    // manager or the map while it is torn down.
+    RequestMap ending;
+    ending.swap(requests);
+    for (auto& entry : ending) {
+        if (entry.second->thread) {
+            entry.second->thread->setListener(nullptr);
+        }
+    }
+    ending.clear();
     dispatchedResults.clear();
     lock.reset();
 }
