@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
+#include "brelo/thread/LambdaTaskObject.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/win32/FileDialog.h"
 #include "compat/win32/Message.h"
@@ -453,6 +456,49 @@ TEST_F(MediaManagerTest, ACancelledSaveAnswersOnceAndItsPostedDialogIsNeverShown
     EXPECT_EQ(listener.answers.size(), 1u);
     EXPECT_TRUE(dialogListener.prepared.empty());
     EXPECT_FALSE(fs::exists(root / "home" / "Bilder" / "late.png"));
+}
+
+TEST_F(MediaManagerTest, ASaveCancelledDuringTheWriteIsAnsweredOnlyByItsThread) {
+    // The temporary file is a pipe: the writer waits in its open until the pipe is read,
+    // which a main-thread task does only inside the cancellation's wait.
+    const fs::path temporary(FileSystem::getTemporaryDirectoryPath(0).toUtf8());
+    fs::create_directories(temporary);
+    struct CancelCase {
+        const char* name;
+        int requestId;
+        bool cancelAll;
+        size_t answers;
+    };
+    const CancelCase cases[] = {{"all requests", 70, true, 1}, {"this save", 71, false, 0}};
+    for (const CancelCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        listener.answers.clear();
+        const std::string name = std::string("blocked") + std::to_string(test.requestId) + ".png";
+        const fs::path pipePath = temporary / name;
+        ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+        int reader = -1;
+        LambdaTaskObject opener([&] { reader = open(pipePath.c_str(), O_RDONLY | O_NONBLOCK); });
+        saveImage(test.requestId, name.c_str());
+        ThreadManager::getInstance()->dispatchMainThreadTask(&opener, 1, nullptr, false, false);
+        if (test.cancelAll) {
+            manager->cancelAllRequests();
+        } else {
+            manager->cancelSaveImage(test.requestId);
+        }
+        ThreadManager::getInstance()->executeMainThreadWork();
+        pumpWindow();
+        ASSERT_EQ(listener.answers.size(), test.answers);
+        if (test.answers == 1) {
+            EXPECT_EQ(listener.answers[0].result, kCanceled);
+            EXPECT_EQ(listener.answers[0].message, String());
+        }
+        EXPECT_FALSE(manager->isRequestPending(test.requestId));
+        EXPECT_TRUE(dialogListener.prepared.empty());
+        if (reader >= 0) {
+            close(reader);
+        }
+        fs::remove(pipePath);
+    }
 }
 
 TEST_F(MediaManagerTest, CancellingEverythingAnswersWithTheCancelTextButLeavesPermissionWaitsPending) {
