@@ -45,7 +45,7 @@ class Downloader : public Object,
                    public WeakProvider,
                    public HttpRequestEventListener,
                    public TaskObject,
-                   public WindowProcedureListener {
+                   public HttpWindowProcedureListener {
 public:
     static constexpr uint64_t kInvalidState = 0x0001000200000000ULL;
     static constexpr int kEventStarted = 100;

@@ -11,9 +11,9 @@ class HttpWindow;
 class WebViewCookieManager;
 
 // Receives the work posted into a window's message loop.
-class WindowProcedureListener {
+class HttpWindowProcedureListener {
 public:
-    virtual ~WindowProcedureListener() = default;
+    virtual ~HttpWindowProcedureListener() = default;
     // On the window's thread; false asks the window to deliver the message again later.
     virtual bool onWindowProcedureReceiveMessage(HttpWindow* window, int messageId, void* parameter) = 0;
 };
@@ -27,12 +27,12 @@ public:
 
     // Records (listener, parameter) under a fresh message id and posts the message; the
     // window later hands both to the listener on its own thread.
-    virtual int postWindowProcedure(WindowProcedureListener* listener, void* parameter) = 0;
+    virtual int postWindowProcedure(HttpWindowProcedureListener* listener, void* parameter) = 0;
     // Forgets every posted message of the listener; those with a parameter are added to
     // removed. On return no call of the listener runs or will run: a call already under
     // way on the window's thread is waited for (unless it is the caller's own), since the
     // listener may be destroyed right after.
-    virtual void cancelWindowProcedures(WindowProcedureListener* listener, std::map<int, void*>* removed) = 0;
+    virtual void cancelWindowProcedures(HttpWindowProcedureListener* listener, std::map<int, void*>* removed) = 0;
     virtual uint32_t getWindowThreadId() const = 0;
     // The browser attaches itself to registered mirrors (WebViewCookieManager::setWebView).
     virtual void addCookieManager(WebViewCookieManager* manager) = 0;

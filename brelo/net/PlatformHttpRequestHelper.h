@@ -10,7 +10,7 @@
 namespace brelo {
 
 // Delivers notifications through one window's message loop, on the window's thread.
-class PlatformHttpRequestHelper : public HttpRequestHelper, public WindowProcedureListener {
+class PlatformHttpRequestHelper : public HttpRequestHelper, public HttpWindowProcedureListener {
 public:
     explicit PlatformHttpRequestHelper(Weak<HttpWindow> window);
     ~PlatformHttpRequestHelper() override;

@@ -29,11 +29,13 @@
 #include "brelo/net/NetworkManager.h"
 #include "brelo/permission/PermissionManager.h"
 #include "brelo/platform/win32/FrameView.h"
+#include "brelo/platform/win32/Win32Window.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/BreloApplication.h"
 #include "brelo/runtime/BreloWaitIndicator.h"
 #include "brelo/runtime/BreloWaitIndicatorScope.h"
 #include "brelo/runtime/ClipboardManager.h"
+#include "brelo/runtime/MediaManager.h"
 #include "brelo/runtime/EngineMessageTipControl.h"
 #include "brelo/runtime/EngineMessageTipFactory.h"
 #include "brelo/runtime/EngineView.h"
@@ -188,6 +190,7 @@ BreloEngine::BreloEngine()
     : animationManager(std::make_unique<AnimationManager>()),
       waitIndicator(std::make_unique<BreloWaitIndicator>(this)),
       clipboardManager(std::make_unique<ClipboardManager>()),
+      mediaManager(std::make_unique<MediaManager>()),
       permissionManager(std::make_unique<PermissionManager>()) {}
 
 BreloEngine::~BreloEngine() {
@@ -209,6 +212,9 @@ BreloEngine::~BreloEngine() {
     removeAllViews();
     viewsToDelete.clear();
     ownedTransition.reset();
+    // The media manager lets go of the permission manager, which must still exist.
+    clipboardManager.reset();
+    mediaManager.reset();
     permissionManager.reset();
     if (messageTip) {
         messageTip->setAnimationManager(nullptr);
@@ -348,6 +354,7 @@ void BreloEngine::initialize(DataInputStream* savedState) {
         }
     }
     log(kInitializeSignature, U"onInitializePlatform() ok.");
+    mediaManager->setPermissionManager(permissionManager.get());
     initialized = true;
     restoreState(savedState);
     log(kInitializeSignature, U"restoreState() ok.");
@@ -368,6 +375,7 @@ void BreloEngine::finalize() {
         return;
     }
     removeAllViews();
+    mediaManager->setPermissionManager(nullptr);
     if (messageTip) {
         messageTip->closeWithoutAnimation();
         messageTip->setAnimationManager(nullptr);
@@ -2517,6 +2525,7 @@ void BreloEngine::setPlatformView(FrameView* view) {
         if (AlertBox::getAlertBoxAdapter() == platformView->getAlertBoxService()) {
             AlertBox::setAlertBoxAdapter(nullptr);
         }
+        mediaManager->setWindow(nullptr);
     }
     platformView = view;
     if (platformView != nullptr) {
@@ -2525,6 +2534,7 @@ void BreloEngine::setPlatformView(FrameView* view) {
         if (AlertBoxService* dialogs = platformView->getAlertBoxService()) {
             AlertBox::setAlertBoxAdapter(dialogs);
         }
+        mediaManager->setWindow(Win32Window::fromHandle(platformView->getWindow()));
     }
 }
 
@@ -2588,7 +2598,7 @@ bool BreloEngine::openExternal(const String& target, const String& second, const
 
 // ---- Saved state ----
 
-void BreloEngine::prepareStateSave() {}
+void BreloEngine::prepareStateSave() { mediaManager->cancelAllRequests(); }
 
 void BreloEngine::writeViewInformation(ViewInformation* entry, DataOutputStream* out) {
     if (entry->view) {
@@ -2647,6 +2657,7 @@ void BreloEngine::writeStateRecord(DataOutputStream* out) {
     }
     out->writeBoolean(shareDialogShown);
     permissionManager->saveState(out);
+    mediaManager->saveState(out);
     out->writeInt(static_cast<int32_t>(viewStack.size()));
     for (auto& entry : viewStack) {
         writeViewInformation(entry.get(), out);
@@ -2732,6 +2743,7 @@ void BreloEngine::restoreState(DataInputStream* in) {
         }
         shareDialogShown = in->readBoolean();
         permissionManager->restoreState(in);
+        mediaManager->restoreState(in);
         const int32_t count = in->readInt();
         for (int32_t i = 0; i < count; ++i) {
             auto entry = std::make_unique<ViewInformation>();

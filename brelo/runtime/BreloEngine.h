@@ -35,6 +35,7 @@ class EngineView;
 class Exception;
 class GlState;
 class ClipboardManager;
+class MediaManager;
 class PermissionManager;
 class Rectangle;
 class Transition;
@@ -334,6 +335,7 @@ public:
     void onFileShareDialogCompleted(int requestId, const String& filePath, const String& targetName,
                                     void* result) override;
     void onFileShareDialogFailed(int requestId, const String& filePath, const String& message) override;
+    virtual MediaManager* getMediaManager() const { return mediaManager.get(); }
     virtual void updateLayoutIfCurrent(EngineView* view);
     void updateInputState() override;
 
@@ -455,6 +457,7 @@ private:
     std::unique_ptr<ScreenInformation> screenInformation;
     bool shareDialogShown = false;
     FileShareDialogEventListener* shareListener = nullptr;
+    std::unique_ptr<MediaManager> mediaManager;
     std::unique_ptr<PermissionManager> permissionManager;
     bool errorShown = false;
     std::unique_ptr<AlertBox> errorAlert;

@@ -123,7 +123,7 @@ public:
             std::lock_guard<std::mutex> guard(state.mutex);
             if (!isZero(clientGuid)) {
                 auto found = state.folders.find(clientGuid);
-                request.folder = found != state.folders.end() ? found->second : std::u16string();
+                request.folder = found != state.folders.end() ? found->second : defaultFolder;
             }
             state.lastRequest = request;
             presenter = state.presenter;
@@ -206,6 +206,16 @@ public:
         clientGuid = guid;
         return S_OK;
     }
+    HRESULT SetDefaultFolder(const char16_t* folder) override {
+        if (folder == nullptr) {
+            return E_INVALIDARG;
+        }
+        defaultFolder = folder;
+        if (request.folder.empty()) {
+            request.folder = defaultFolder;
+        }
+        return S_OK;
+    }
     HRESULT GetResult(IShellItem** item) override {
         if (item == nullptr) {
             return E_POINTER;
@@ -222,6 +232,7 @@ private:
     FileDialogRequest request;
     FileDialogAnswer answer;
     GUID clientGuid{};
+    std::u16string defaultFolder;
     std::atomic<uint32_t> references{1};
 };
 

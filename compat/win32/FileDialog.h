@@ -51,6 +51,8 @@ public:
     virtual HRESULT SetFileName(const char16_t* name) = 0;
     virtual HRESULT SetDefaultExtension(const char16_t* extension) = 0;
     virtual HRESULT SetClientGuid(const GUID& guid) = 0;
+    // The folder shown when none is remembered for the client GUID; a path here, not a shell item.
+    virtual HRESULT SetDefaultFolder(const char16_t* folder) = 0;
     virtual HRESULT GetResult(IShellItem** item) = 0;
 };
 
@@ -67,7 +69,8 @@ struct FileDialogRequest {
     UINT typeIndex = 0;
     std::u16string fileName;
     std::u16string defaultExtension;
-    // The folder of the last file chosen by a dialog of the same client GUID; empty for none.
+    // The folder of the last file chosen by a dialog of the same client GUID, else the
+    // default folder the caller set; empty for none.
     std::u16string folder;
 };
 

@@ -69,6 +69,14 @@ void Win32FileDialog::applyFilters(IFileDialog* dialog) {
     }
 }
 
+void Win32FileDialog::applyDefaultFolder(IFileDialog* dialog) {
+    if (dialog == nullptr || defaultFolder.empty()) {
+        return;
+    }
+    throwIfFailed(dialog->SetDefaultFolder(FileUtil::toSystemPath(defaultFolder).toUtf16().c_str()), kPrepareErrorCode,
+                  U"Failed to set the default folder of the file dialog: ");
+}
+
 bool Win32FileDialog::show(HWND owner) {
     resultPath = String();
     resultFilterIndex = 0;
@@ -76,6 +84,7 @@ bool Win32FileDialog::show(HWND owner) {
     applyClientGuid(dialog.get());
     applyOptions(dialog.get());
     applyFilters(dialog.get());
+    applyDefaultFolder(dialog.get());
     HRESULT shown = dialog->Show(owner);
     if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
         return false;

@@ -34,11 +34,14 @@ public:
     virtual void applyClientGuid(IFileDialog* dialog);
     virtual void applyOptions(IFileDialog* dialog);
     virtual void applyFilters(IFileDialog* dialog);
+    virtual void applyDefaultFolder(IFileDialog* dialog);
     // True when a file was chosen; false when cancelled. Other failures throw Exception.
     virtual bool show(HWND owner);
 
     // All zero: none.
     GUID clientGuid{};
+    // Shown when the desktop remembers no folder for the client GUID; empty for its own choice.
+    String defaultFolder;
     std::vector<Filter> filters;
     // Zero-based; outside the filters leaves the dialog's own choice.
     int filterIndex = 0;

@@ -26,7 +26,7 @@ TestWindow::~TestWindow() {
     setDestroyed<HttpWindow>();
 }
 
-int TestWindow::postWindowProcedure(WindowProcedureListener* listener, void* parameter) {
+int TestWindow::postWindowProcedure(HttpWindowProcedureListener* listener, void* parameter) {
     int id;
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -39,7 +39,7 @@ int TestWindow::postWindowProcedure(WindowProcedureListener* listener, void* par
     return id;
 }
 
-void TestWindow::cancelWindowProcedures(WindowProcedureListener* listener, std::map<int, void*>* removed) {
+void TestWindow::cancelWindowProcedures(HttpWindowProcedureListener* listener, std::map<int, void*>* removed) {
     std::lock_guard<std::recursive_mutex> dispatching(dispatchMutex);
     std::lock_guard<std::mutex> guard(mutex);
     for (auto it = records.begin(); it != records.end();) {

@@ -24,8 +24,8 @@ public:
     TestWindow();
     ~TestWindow() override;
 
-    int postWindowProcedure(WindowProcedureListener* listener, void* parameter) override;
-    void cancelWindowProcedures(WindowProcedureListener* listener, std::map<int, void*>* removed) override;
+    int postWindowProcedure(HttpWindowProcedureListener* listener, void* parameter) override;
+    void cancelWindowProcedures(HttpWindowProcedureListener* listener, std::map<int, void*>* removed) override;
     uint32_t getWindowThreadId() const override { return owner; }
     void addCookieManager(WebViewCookieManager* manager) override;
     void removeCookieManager(WebViewCookieManager* manager) override;
@@ -44,7 +44,7 @@ public:
 
 private:
     struct Record {
-        WindowProcedureListener* listener;
+        HttpWindowProcedureListener* listener;
         void* parameter;
     };
 

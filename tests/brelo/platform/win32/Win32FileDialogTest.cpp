@@ -113,6 +113,29 @@ TEST_F(Win32FileDialogTest, ClientGuidBringsBackTheLastFolder) {
     EXPECT_TRUE(compat::win32::getLastFileDialogRequest().folder.empty());
 }
 
+TEST_F(Win32FileDialogTest, TheDefaultFolderServesOnlyWhereNoFolderIsRemembered) {
+    const GUID exportGuid = {0x4321, 0x8765, 0xCBA9, {8, 7, 6, 5, 4, 3, 2, 1}};
+    Win32FileSaveDialog first;
+    first.clientGuid = exportGuid;
+    first.defaultFolder = String(U"/home/ann/Pictures");
+    compat::win32::queueFileDialogResult(u"/data/out/picture.png", -1);
+    ASSERT_TRUE(first.show(nullptr));
+    EXPECT_EQ(compat::win32::getLastFileDialogRequest().folder, u"/home/ann/Pictures");
+
+    Win32FileSaveDialog remembered;
+    remembered.clientGuid = exportGuid;
+    remembered.defaultFolder = String(U"/home/ann/Pictures");
+    compat::win32::queueFileDialogCancel();
+    EXPECT_FALSE(remembered.show(nullptr));
+    EXPECT_EQ(compat::win32::getLastFileDialogRequest().folder, u"/data/out");
+
+    Win32FileSaveDialog withoutGuid;
+    withoutGuid.defaultFolder = String(U"/home/ann/Videos");
+    compat::win32::queueFileDialogCancel();
+    EXPECT_FALSE(withoutGuid.show(nullptr));
+    EXPECT_EQ(compat::win32::getLastFileDialogRequest().folder, u"/home/ann/Videos");
+}
+
 // A desktop that cannot show the dialog.
 class BrokenDesktop : public compat::win32::FileDialogPresenter {
 public:
