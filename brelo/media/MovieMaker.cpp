@@ -12,7 +12,7 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/FinallyScope.h"
 #include "brelo/geometry/Rectangle.h"
-#include "brelo/gl/sprite/Sprite.h"
+#include "brelo/sprite/Sprite.h"
 #include "brelo/io/FileUtil.h"
 #include "brelo/media/MovieMakerCompleteListener.h"
 #include "brelo/thread/Condition.h"

@@ -7,7 +7,7 @@
 #include "brelo/image/Color.h"
 #include "brelo/gl/GradationData.h"
 #include "brelo/gl/TextureEventListener.h"
-#include "brelo/gl/sprite/TileTexture.h"
+#include "brelo/sprite/TileTexture.h"
 
 namespace brelo {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "brelo/gl/sprite/GradationDrawer.h"
+#include "brelo/sprite/GradationDrawer.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/gl/TextureScope.h"

@@ -1,4 +1,4 @@
-#include "brelo/gl/sprite/GradationDrawer.h"
+#include "brelo/sprite/GradationDrawer.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 #include "brelo/gl/TextureParameterMap.h"
 #include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/TextureScope.h"
-#include "brelo/gl/sprite/SpriteDrawing.h"
+#include "brelo/sprite/SpriteDrawing.h"
 
 namespace brelo {
 

@@ -1,4 +1,4 @@
-#include "brelo/gl/sprite/Sprite.h"
+#include "brelo/sprite/Sprite.h"
 
 #include "brelo/geometry/MatrixStack.h"
 #include "brelo/geometry/MatrixStackScope.h"
@@ -10,7 +10,7 @@
 #include "brelo/gl/TextureParameterMap.h"
 #include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/TextureScope.h"
-#include "brelo/gl/sprite/SpriteDrawing.h"
+#include "brelo/sprite/SpriteDrawing.h"
 
 namespace brelo {
 

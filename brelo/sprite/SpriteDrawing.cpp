@@ -1,4 +1,4 @@
-#include "brelo/gl/sprite/SpriteDrawing.h"
+#include "brelo/sprite/SpriteDrawing.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "brelo/gl/sprite/SpriteDrawer.h"
+#include "brelo/sprite/SpriteDrawer.h"
 
 #include <algorithm>
 
@@ -11,8 +11,8 @@
 #include "brelo/gl/TextureParameterMap.h"
 #include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/TextureScope.h"
-#include "brelo/gl/sprite/Sprite.h"
-#include "brelo/gl/sprite/SpriteDrawing.h"
+#include "brelo/sprite/Sprite.h"
+#include "brelo/sprite/SpriteDrawing.h"
 
 namespace brelo {
 

@@ -1,10 +1,10 @@
-#include "brelo/gl/sprite/FrameRateCounter.h"
+#include "brelo/sprite/FrameRateCounter.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "brelo/engine/SystemClock.h"
-#include "brelo/gl/sprite/GlString.h"
+#include "brelo/sprite/GlString.h"
 
 namespace brelo {
 
