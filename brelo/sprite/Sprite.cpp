@@ -1,5 +1,7 @@
 #include "brelo/sprite/Sprite.h"
 
+#include <algorithm>
+
 #include "brelo/geometry/MatrixStack.h"
 #include "brelo/geometry/MatrixStackScope.h"
 #include "brelo/gl/BlendConfiguration.h"
@@ -19,6 +21,11 @@ namespace {
 constexpr Color kOpaqueWhite(255, 255, 255, 255);
 // The colour an effective colour array holds before it is first computed.
 constexpr Color kUnsetEffectiveColor(0, 0, 0, 255);
+// Vertex colours are given top-left, top-right, bottom-left, bottom-right.
+constexpr size_t kTopLeft = 0;
+constexpr size_t kTopRight = 1;
+constexpr size_t kBottomLeft = 2;
+constexpr size_t kBottomRight = 3;
 
 }  // namespace
 
@@ -145,7 +152,9 @@ void Sprite::drawCore() {
                               {texCoords.left, texCoords.top},
                               {texCoords.right, texCoords.top}};
     if (effectiveColors) {
-        gl->drawTexturedVerticesWithColors(GlState::kModeTriangleStrip, positions, effectiveColors->data(), coords, 4);
+        const std::array<Color, 4>& c = *effectiveColors;
+        const Color colors[4] = {c[kBottomLeft], c[kBottomRight], c[kTopLeft], c[kTopRight]};
+        gl->drawTexturedVerticesWithColors(GlState::kModeTriangleStrip, positions, colors, coords, 4);
     } else {
         gl->drawTexturedVerticesWithColor(GlState::kModeTriangleStrip, positions, coords, 4,
                                           multiplyAlpha(kOpaqueWhite, getAlpha()));

@@ -80,10 +80,10 @@ void TileTexture::drawCore() {
     stack->rotate(getRotation());
     stack->translate(getPivotX(), getPivotY());
     if (vertexColors != nullptr) {
-        Color colors[4];
-        for (int i = 0; i < 4; ++i) {
-            colors[i] = multiplyAlpha(vertexColors[i], getAlpha());
-        }
+        // Given top-left, top-right, bottom-left, bottom-right; the strip starts at the bottom.
+        const float alpha = getAlpha();
+        const Color colors[4] = {multiplyAlpha(vertexColors[2], alpha), multiplyAlpha(vertexColors[3], alpha),
+                                 multiplyAlpha(vertexColors[0], alpha), multiplyAlpha(vertexColors[1], alpha)};
         gl->drawTexturedVerticesWithColors(GlState::kModeTriangleStrip, positions, colors, texCoords, 4);
     } else {
         gl->drawTexturedVerticesWithColor(GlState::kModeTriangleStrip, positions, texCoords, 4,

@@ -19,7 +19,8 @@ public:
     // Keeps the geometry: the next size change computes it for the new texture.
     void setTexture(Texture* value) { texture = value; }
     Texture* getTexture() const { return texture; }
-    // Four colours the caller keeps alive, in vertex order; null draws in white.
+    // Four colours the caller keeps alive (top-left, top-right, bottom-left, bottom-right);
+    // null draws in white.
     void setVertexColors(const Color* colors) { vertexColors = colors; }
 
     void setWidth(float width, bool notify) override;
