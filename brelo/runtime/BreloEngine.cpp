@@ -36,6 +36,7 @@
 #include "brelo/runtime/EngineMessageTipFactory.h"
 #include "brelo/runtime/EngineView.h"
 #include "brelo/runtime/Transition.h"
+#include "brelo/sprite/FrameRateCounter.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/stream/DataInputStream.h"
@@ -184,6 +185,7 @@ void BreloEngine::setMessageTipFactory(EngineMessageTipFactory* factory) { messa
 
 BreloEngine::BreloEngine()
     : animationManager(std::make_unique<AnimationManager>()),
+      frameRateCounter(std::make_unique<FrameRateCounter>()),
       waitIndicator(std::make_unique<BreloWaitIndicator>(this)),
       permissionManager(std::make_unique<PermissionManager>()) {}
 
@@ -282,6 +284,13 @@ void BreloEngine::drawComponents() {
 void BreloEngine::loadTheme() { updateThemeValues(nullptr); }
 
 
+void BreloEngine::drawFrameRateCounter() {
+    if (frameRateCounter) {
+        frameRateCounter->countFrame();
+        frameRateCounter->draw();
+    }
+}
+
 void BreloEngine::updateLayout() {
     if (!initialized || (viewSize.x == 0.0f && viewSize.y == 0.0f)) {
         return;
@@ -293,6 +302,11 @@ void BreloEngine::updateLayout() {
         contentSize = Vector(viewSize.x - area.x, viewSize.y - area.y);
     } else {
         area = makeValidRectangle(viewPosition, viewSize);
+    }
+    const Vector contentOrigin =
+        currentView != nullptr ? Vector(viewPosition.x + area.x, viewPosition.y + area.y) : Vector(area.x, area.y);
+    if (frameRateCounter) {
+        frameRateCounter->setPosition(contentOrigin);
     }
     if (!messageTip) {
         return;

@@ -25,6 +25,7 @@ namespace brelo {
 
 class AlertBox;
 class AnimationManager;
+class FrameRateCounter;
 class BreloWaitIndicator;
 class DataInputStream;
 class DataOutputStream;
@@ -118,6 +119,8 @@ public:
     virtual bool drawView(GlState* gl, EngineView* view, bool clearFirst);
     virtual void fillViewBackground(EngineView* view);
     virtual void drawComponents();
+    // Counts the frame and shows the rate.
+    virtual void drawFrameRateCounter();
 
     // Set-up.
     virtual void loadTheme();
@@ -323,6 +326,7 @@ public:
     bool isErrorShown() const { return errorShown; }
     int getFrameNumber() const { return frameNumber; }
     AnimationManager* getAnimationManager() const { return animationManager.get(); }
+    FrameRateCounter* getFrameRateCounter() const { return frameRateCounter.get(); }
     EngineMessageTipControl* getMessageTip() const { return messageTip.get(); }
     Transition* getTransition() const { return transition; }
     int getActiveHeldPointers() const { return activeHeldPointers; }
@@ -432,6 +436,7 @@ private:
 
     std::unique_ptr<EngineMessageTipControl> messageTip;
     std::unique_ptr<AnimationManager> animationManager;
+    std::unique_ptr<FrameRateCounter> frameRateCounter;
     std::unique_ptr<BreloWaitIndicator> waitIndicator;
     std::unique_ptr<ScreenInformation> screenInformation;
     bool shareDialogShown = false;

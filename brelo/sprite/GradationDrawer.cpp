@@ -16,6 +16,7 @@
 #include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/TextureScope.h"
 #include "brelo/sprite/SpriteDrawing.h"
+#include "brelo/sprite/TileTexture.h"
 
 namespace brelo {
 

@@ -7,11 +7,11 @@
 #include "brelo/image/Color.h"
 #include "brelo/gl/GradationData.h"
 #include "brelo/gl/TextureEventListener.h"
-#include "brelo/sprite/TileTexture.h"
 
 namespace brelo {
 
 class Texture;
+class TileTexture;
 
 // Owns one gradient and turns it into a 256 x 1 lookup texture on demand; every change
 // of the gradient drops the texture, and the next use builds a new one. It also draws the

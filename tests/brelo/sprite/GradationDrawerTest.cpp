@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "brelo/sprite/GradationDrawer.h"
+#include "brelo/sprite/TileTexture.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/gl/TextureScope.h"
