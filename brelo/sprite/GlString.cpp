@@ -29,6 +29,9 @@ int32_t themeFontKind() { return ThemeValueTable::getInstance()->getInt(GlString
 template <typename Units, typename Map>
 std::vector<SpriteInfo*> collectGlyphs(int32_t fontKind, const Units& units, Map mapToSpriteId) {
     std::vector<SpriteInfo*> list;
+    if (units.empty()) {
+        return list;
+    }
     SpriteManager* table = SpriteManager::getInstance();
     const int32_t baseId = table->getFontBaseSpriteId(fontKind);
     if (baseId < 0) {
