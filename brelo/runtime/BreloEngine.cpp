@@ -279,17 +279,17 @@ void BreloEngine::drawComponents() {
     }
 }
 
-// ---- Set-up ----
-
-void BreloEngine::loadTheme() { updateThemeValues(nullptr); }
-
-
 void BreloEngine::drawFrameRateCounter() {
     if (frameRateCounter) {
         frameRateCounter->countFrame();
         frameRateCounter->draw();
     }
 }
+
+// ---- Set-up ----
+
+void BreloEngine::loadTheme() { updateThemeValues(nullptr); }
+
 
 void BreloEngine::updateLayout() {
     if (!initialized || (viewSize.x == 0.0f && viewSize.y == 0.0f)) {

@@ -103,7 +103,9 @@ void GlString::setTextWithFont(const String& text, int32_t kind) {
     setGlyphs(glyphsOfText(kind, text), static_cast<int32_t>(text.size()));
 }
 
-void GlString::setTextAscii(const char* text) { setTextAsciiWithFont(text == nullptr ? std::string() : text, fontKind); }
+void GlString::setTextAscii(const char* text) {
+    setTextAsciiWithFont(text == nullptr ? std::string() : text, fontKind);
+}
 
 void GlString::setTextAsciiWithFont(const std::string& text, int32_t kind) {
     fontKind = kind;
@@ -157,8 +159,10 @@ void GlString::rebuildGeometry() {
         const SpriteTexCoords coords = SpriteTexCoords::of(info);
         const float right = x + info.width;
         const Vector quad[4] = {{x, info.height}, {right, info.height}, {x, 0.0f}, {right, 0.0f}};
-        const Vector quadCoords[4] = {
-            {coords.left, coords.bottom}, {coords.right, coords.bottom}, {coords.left, coords.top}, {coords.right, coords.top}};
+        const Vector quadCoords[4] = {{coords.left, coords.bottom},
+                                      {coords.right, coords.bottom},
+                                      {coords.left, coords.top},
+                                      {coords.right, coords.top}};
         if (k > 0) {
             // Two degenerate triangles join this quad to the previous one in the one strip.
             positions.push_back(positions.back());

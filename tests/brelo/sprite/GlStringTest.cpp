@@ -20,7 +20,8 @@ protected:
     // A font whose glyph k is a solid white cell of width 1 + k % 3 and height 4 + k % 2, so
     // that sizes tell which glyphs were taken.
     void registerBlockFont(int32_t kind, int32_t base) {
-        Texture* texture = makeTexture(4 * FontAtlas::kGlyphCount, 8, [](int, int) { return Rgba{255, 255, 255, 255}; });
+        Texture* texture =
+            makeTexture(4 * FontAtlas::kGlyphCount, 8, [](int, int) { return Rgba{255, 255, 255, 255}; });
         for (int k = 0; k < FontAtlas::kGlyphCount; ++k) {
             SpriteManager::getInstance()->registerSprite(base + k, texture, 4.0f * k, 0.0f, glyphWidth(k),
                                                          glyphHeight(k), 0, 0, 0, 1.0f);
@@ -150,7 +151,8 @@ TEST_F(GlStringTest, FontRenderedWithFreeTypeDrawsItsGlyphCells) {
         const int cell = GlString::getGlyphSpriteId(0, character);
         for (int cy = 0; cy < atlas.height; ++cy) {
             for (int cx = 0; cx < atlas.cellWidth[cell] && x + cx < windowSize; ++cx) {
-                const uint8_t* from = atlas.pixels.data() + (static_cast<size_t>(cy) * atlas.width + atlas.cellX[cell] + cx) * 4;
+                const uint8_t* from =
+                    atlas.pixels.data() + (static_cast<size_t>(cy) * atlas.width + atlas.cellX[cell] + cx) * 4;
                 // Bottom row first, as GL reads the window.
                 const int row = windowSize - 1 - (5 + cy);
                 std::copy(from, from + 4, expected.begin() + (static_cast<size_t>(row) * windowSize + x + cx) * 4);

@@ -57,7 +57,8 @@ TEST_F(SpriteDrawerTest, EachSlotKeepsSixVerticesOfTheStrip) {
 
 TEST_F(SpriteDrawerTest, DrawsEverySpriteInOneBatchWithTheFirstSpritesColour) {
     // Top row red, bottom row blue, half transparent.
-    Texture* texture = makeTexture(2, 2, [](int, int y) { return y == 0 ? Rgba{255, 0, 0, 128} : Rgba{0, 0, 255, 128}; });
+    Texture* texture =
+        makeTexture(2, 2, [](int, int y) { return y == 0 ? Rgba{255, 0, 0, 128} : Rgba{0, 0, 255, 128}; });
     SpriteManager::getInstance()->registerSprite(11, texture, 0.0f, 0.0f, 2.0f, 2.0f, 0, 0, 0, 1.0f);
     SpriteDrawer drawer(texture->getId());
     drawer.addSprite(placedSprite(11, 0.0f, 0.0f, 16.0f, 16.0f));
@@ -88,7 +89,8 @@ TEST_F(SpriteDrawerTest, DrawsEverySpriteInOneBatchWithTheFirstSpritesColour) {
 
 TEST_F(SpriteDrawerTest, WithoutAValidSpriteItDrawsUnblendedAndNearest) {
     // Red left, blue right, half transparent; the entry asks for blending and smoothing.
-    Texture* texture = makeTexture(2, 1, [](int x, int) { return x == 0 ? Rgba{255, 0, 0, 128} : Rgba{0, 0, 255, 128}; });
+    Texture* texture =
+        makeTexture(2, 1, [](int x, int) { return x == 0 ? Rgba{255, 0, 0, 128} : Rgba{0, 0, 255, 128}; });
     SpriteManager::getInstance()->registerSprite(12, texture, 0.0f, 0.0f, 2.0f, 1.0f, 2, 1, 1, 1.0f);
     auto sprite = placedSprite(12, 0.0f, 0.0f, 32.0f, 8.0f);
     sprite->setSpriteId(4000);
