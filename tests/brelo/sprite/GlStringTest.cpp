@@ -170,5 +170,31 @@ TEST_F(GlStringTest, FontRenderedWithFreeTypeDrawsItsGlyphCells) {
     EXPECT_TRUE(pixelsNear(readBoundPixels(0, 0, windowSize, windowSize), expected, windowSize, 1));
 }
 
+TEST_F(GlStringTest, ARotatedTextCoversWhatItsFrameHitTests) {
+    registerBlockFont(kFontKind, kFontBase);
+    // '#' is 1 x 5 units: at scale 4 a 4 x 20 bar, turned a quarter about its position.
+    GlString text(String(U"#"), kFontKind);
+    text.setScale(4.0f);
+    text.setPosition(32.0f, 20.0f, false);
+    text.setRotation(90.0f, false);
+    clearWindow();
+    text.drawWithCache();
+    const std::vector<uint8_t> drawn = readBoundPixels(0, 0, 64, 64);
+    int covered = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool ink = drawn[(static_cast<size_t>(63 - y) * 64 + x) * 4 + 3] != 0;
+            covered += ink ? 1 : 0;
+            // Pixel centres strictly inside the turned frame, and only those, carry ink.
+            const Vector centre(x + 0.5f, y + 0.5f);
+            if (ink != text.containsPoint(centre)) {
+                ADD_FAILURE() << "pixel " << x << "," << y << (ink ? " drawn outside" : " missing inside");
+                return;
+            }
+        }
+    }
+    EXPECT_EQ(80, covered);
+}
+
 }  // namespace
 }  // namespace brelo::test
