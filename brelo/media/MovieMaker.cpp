@@ -11,8 +11,10 @@
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/FinallyScope.h"
+#include "brelo/geometry/Rectangle.h"
 #include "brelo/io/FileUtil.h"
 #include "brelo/media/MovieMakerCompleteListener.h"
+#include "brelo/sprite/Sprite.h"
 #include "brelo/thread/Condition.h"
 #include "brelo/thread/LockScope.h"
 #include "brelo/thread/ThreadManager.h"
@@ -706,6 +708,46 @@ void MovieMaker::closeEncoderAfterError(bool finalize) {
     }
     sinkWriter.reset();
     MFShutdown();
+}
+
+void MovieMaker::drawBottomRightMark(int spriteId, const Rectangle& area) {
+    if (spriteId == kNoMarkSpriteId) {
+        return;
+    }
+    Sprite mark(spriteId);
+    const Vector natural = mark.getSpriteSize();
+    // A sprite the table does not hold has no proportions to keep.
+    if (!(natural.x > 0.0f && natural.y > 0.0f)) {
+        return;
+    }
+    const float width = kMarkSizeRatio * std::min(area.width, area.height);
+    const float height = width * natural.y / natural.x;
+    const float margin = width * kMarkMarginRatio * 4.0f;
+    const Rectangle inner(area.x + margin, area.y + margin, area.width - 2.0f * margin, area.height - 2.0f * margin);
+    mark.setSize(width, height, true);
+    const Vector corner = inner.getCornerPoint(3);
+    mark.setPosition(corner.x - width, corner.y - height, true);
+    if (inner.width >= width && inner.height >= height) {
+        mark.drawWithCache();
+    }
+}
+
+void MovieMaker::drawBottomLeftMark(const Rectangle& area) {
+    Sprite mark(kBottomLeftMarkSpriteId);
+    Sprite reference(kMarkReferenceSpriteId);
+    const Vector markSize = mark.getSpriteSize();
+    const Vector referenceSize = reference.getSpriteSize();
+    if (!(markSize.x > 0.0f && markSize.y > 0.0f && referenceSize.x > 0.0f)) {
+        return;
+    }
+    const float side = std::min(area.width, area.height);
+    const float scale = kMarkSizeRatio * side / referenceSize.x;
+    const float height = markSize.y * scale;
+    const float width = markSize.x * (height / markSize.y);
+    const float margin = kMarkMarginRatio * side;
+    mark.setPosition(area.x + margin, area.y + area.height - margin - height, true);
+    mark.setSize(width, height, true);
+    mark.drawWithCache();
 }
 
 }  // namespace brelo

@@ -13,6 +13,7 @@ class IMFSinkWriter;
 namespace brelo {
 
 class Condition;
+class Rectangle;
 class MovieMakerCompleteListener;
 
 // Turns a sequence of RGBA images (top row first) into an H.264 movie in an MPEG-4 file. The
@@ -30,6 +31,13 @@ public:
     static constexpr int kMaxBitRate = 240000000;
     static constexpr int kMacroblockSize = 16;
     static constexpr uint64_t kUnknownColorFormatCode = 0x0001000200000000ULL;
+    // Frame marks: the bottom-right mark callers pass, which also sizes the bottom-left one.
+    static constexpr int kMarkReferenceSpriteId = 1256;
+    static constexpr int kBottomLeftMarkSpriteId = 1258;
+    static constexpr int kNoMarkSpriteId = -1;
+    // Of the frame's smaller side: the mark's width and the margin to the frame's edges.
+    static constexpr float kMarkSizeRatio = 0.25f;
+    static constexpr float kMarkMarginRatio = 0.025f;
 
     // errorCode values.
     static constexpr int kErrorNone = 0;
@@ -72,6 +80,10 @@ public:
     };
 
     MovieMaker();
+    // Marks drawn into the frame bound as render target, area in its drawing coordinates.
+    // The bottom-right mark needs room inside the margins; spriteId -1 draws nothing.
+    static void drawBottomRightMark(int spriteId, const Rectangle& area);
+    static void drawBottomLeftMark(const Rectangle& area);
     // Does not stop the worker: an owner calls cancel(true) first.
     ~MovieMaker() override;
 

@@ -40,6 +40,7 @@
 #include "brelo/runtime/EngineMessageTipFactory.h"
 #include "brelo/runtime/EngineView.h"
 #include "brelo/runtime/Transition.h"
+#include "brelo/sprite/FrameRateCounter.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/stream/DataInputStream.h"
@@ -188,6 +189,7 @@ void BreloEngine::setMessageTipFactory(EngineMessageTipFactory* factory) { messa
 
 BreloEngine::BreloEngine()
     : animationManager(std::make_unique<AnimationManager>()),
+      frameRateCounter(std::make_unique<FrameRateCounter>()),
       waitIndicator(std::make_unique<BreloWaitIndicator>(this)),
       clipboardManager(std::make_unique<ClipboardManager>()),
       mediaManager(std::make_unique<MediaManager>()),
@@ -286,6 +288,13 @@ void BreloEngine::drawComponents() {
     }
 }
 
+void BreloEngine::drawFrameRateCounter() {
+    if (frameRateCounter) {
+        frameRateCounter->countFrame();
+        frameRateCounter->draw();
+    }
+}
+
 // ---- Set-up ----
 
 void BreloEngine::loadTheme() { updateThemeValues(nullptr); }
@@ -302,6 +311,11 @@ void BreloEngine::updateLayout() {
         contentSize = Vector(viewSize.x - area.x, viewSize.y - area.y);
     } else {
         area = makeValidRectangle(viewPosition, viewSize);
+    }
+    const Vector contentOrigin =
+        currentView != nullptr ? Vector(viewPosition.x + area.x, viewPosition.y + area.y) : Vector(area.x, area.y);
+    if (frameRateCounter) {
+        frameRateCounter->setPosition(contentOrigin);
     }
     if (!messageTip) {
         return;

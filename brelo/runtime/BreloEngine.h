@@ -26,6 +26,7 @@ namespace brelo {
 
 class AlertBox;
 class AnimationManager;
+class FrameRateCounter;
 class BreloWaitIndicator;
 class DataInputStream;
 class DataOutputStream;
@@ -122,6 +123,8 @@ public:
     virtual bool drawView(GlState* gl, EngineView* view, bool clearFirst);
     virtual void fillViewBackground(EngineView* view);
     virtual void drawComponents();
+    // Counts the frame and shows the rate.
+    virtual void drawFrameRateCounter();
 
     // Set-up.
     virtual void loadTheme();
@@ -343,6 +346,7 @@ public:
     bool isErrorShown() const { return errorShown; }
     int getFrameNumber() const { return frameNumber; }
     AnimationManager* getAnimationManager() const { return animationManager.get(); }
+    FrameRateCounter* getFrameRateCounter() const { return frameRateCounter.get(); }
     EngineMessageTipControl* getMessageTip() const { return messageTip.get(); }
     Transition* getTransition() const { return transition; }
     int getActiveHeldPointers() const { return activeHeldPointers; }
@@ -452,6 +456,7 @@ private:
 
     std::unique_ptr<EngineMessageTipControl> messageTip;
     std::unique_ptr<AnimationManager> animationManager;
+    std::unique_ptr<FrameRateCounter> frameRateCounter;
     std::unique_ptr<BreloWaitIndicator> waitIndicator;
     std::unique_ptr<ClipboardManager> clipboardManager;
     std::unique_ptr<ScreenInformation> screenInformation;
