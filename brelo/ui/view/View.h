@@ -20,6 +20,7 @@
 #include "brelo/ui/view/CommandListener.h"
 #include "brelo/ui/view/KeyCodeType.h"
 #include "brelo/ui/view/ViewData.h"
+#include "brelo/ui/view/ViewWindow.h"
 
 namespace brelo {
 
@@ -28,8 +29,6 @@ class PointerInformation;
 class Timer;
 class ViewCommandSelector;
 class ViewKeyEventListener;
-class ViewWaitIndicator;
-class ViewWindow;
 
 // What the screen keeps of one tracked pointer slot; it outlives the pointer until the
 // slot is reused or a new gesture begins, so that deferred releases and clicks still
