@@ -95,6 +95,17 @@ TEST_F(ViewEngineTest, TheEngineDrivesTheScreenViewFromPointersToKeys) {
     const std::vector<uint8_t> buttonPixel = readBoundPixels(20, GlTestContext::kPbufferSize - 1 - 20, 1, 1);
     EXPECT_TRUE(pixelsNear(buttonPixel, solidPixels(1, 1, 0, 200, 0, buttonPixel[3]), 1, 1));
 
+    // A window draws over the screen's children.
+    auto sheet = std::make_unique<TestWindow>("sheet", &log, 0, 0, 16, 16);
+    sheet->setBackgroundColor(Color(200, 0, 0, 255));
+    TestWindow* opened = sheet.get();
+    screen->openWindow(std::move(sheet), ViewWindow::kShowNone);
+    ASSERT_TRUE(engine->draw());
+    const std::vector<uint8_t> windowPixel = readBoundPixels(12, GlTestContext::kPbufferSize - 1 - 12, 1, 1);
+    EXPECT_TRUE(pixelsNear(windowPixel, solidPixels(1, 1, 200, 0, 0, windowPixel[3]), 1, 1));
+    std::unique_ptr<ViewWindow> closed = opened->close(false);
+    ASSERT_NE(nullptr, closed);
+
     engine->beginPointers(makePointers({makePointer(1, 20, 20)}), 1.0);
     engine->endPointers(makePointers({makePointer(1, 20, 20, false)}), 1.1);
     engine->draw();
