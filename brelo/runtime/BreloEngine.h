@@ -368,11 +368,13 @@ private:
     };
 
     void settleGestureTransition();
+    // Permission, the back swipe's turn, then the held pointers of the event to the view.
+    template <typename GestureCall, typename ViewCall>
+    void deliverPointers(const PointerInformation& pointers, GestureCall offerToGesture, ViewCall deliver);
     std::unique_ptr<Transition> makeTransition(int type) const;
     Rectangle getViewRectangle() const;
     void configureTransition(Transition* transition, EngineView* from, EngineView* to, bool forward);
     void refreshInputFlag();
-    void handleBadAlloc();
     void closeErrorAlert();
     void deleteView(std::unique_ptr<EngineView> view, bool later);
     std::unique_ptr<EngineView> takeView(EngineView* view);
@@ -384,6 +386,8 @@ private:
     void writeStateRecord(DataOutputStream* out);
     void restoreCurrentEntry(int savedIndex, ExecutionStateType savedState, bool savedDrawStarted, DataInputStream* in);
     void applyDisplayState(bool on);
+    // The top-level window the platform view sits in; null without a view.
+    HWND getFrameWindow() const;
     static void releaseThemeValues();
     // The application's version code: a record of another version is not read.
     static int32_t stateVersion();
