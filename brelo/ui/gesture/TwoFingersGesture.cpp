@@ -192,6 +192,29 @@ void TwoFingersGesture::commitPendingTranslation() {
     pendingTranslation = Vector();
 }
 
+void TwoFingersGesture::convertPoint(bool compensate, Vector* in, Vector* out) const {
+    if (in == nullptr || out == nullptr) {
+        return;
+    }
+    if (compensate) {
+        *in = *in + compensation();
+        *out = turned(*in, -rotation);
+    } else {
+        *out = turned(*in, target != nullptr ? -target->getRotation() : 0.0f);
+    }
+}
+
+void TwoFingersGesture::convertPointerPosition(bool compensate, PointerPosition* in, PointerPosition* out) const {
+    if (in == nullptr || out == nullptr) {
+        return;
+    }
+    PointerPosition converted = *in;
+    convertPoint(compensate, &in->position, &converted.position);
+    convertPoint(compensate, &in->secondPosition, &converted.secondPosition);
+    convertPoint(compensate, &in->previousPosition, &converted.previousPosition);
+    *out = converted;
+}
+
 void TwoFingersGesture::setTarget(Control* value) {
     if (value == target) {
         return;

@@ -64,6 +64,11 @@ public:
     void setView(View* view);
     void syncWithTarget();
     void commitPendingTranslation();
+    // A sample or point of the target's frame into the gesture's accumulated frame: with
+    // compensation moved by (target position - accumulated position) in place and turned by
+    // the accumulated rotation; without, turned by the target's own rotation.
+    void convertPointerPosition(bool compensate, PointerPosition* in, PointerPosition* out) const;
+    void convertPoint(bool compensate, Vector* in, Vector* out) const;
     float getScale() const { return scale; }
     float getMinScale() const { return minScale; }
     float getMaxScale() const { return maxScale; }

@@ -165,6 +165,21 @@ TEST_F(TwoFingersGestureTest, ATargetOutsideTheMovableAreaIsMovedBackToTouchIt) 
     }
 }
 
+TEST_F(TwoFingersGestureTest, PointsConvertIntoTheAccumulatedFrame) {
+    target->setPosition(10.0f, 0.0f, false);
+    target->setRotation(90.0f, false);
+    Vector in(0.0f, 10.0f);
+    Vector out;
+    gesture->convertPoint(false, &in, &out);
+    EXPECT_NEAR(10.0f, out.x, 1e-4f);
+    EXPECT_NEAR(0.0f, out.y, 1e-4f);
+    // The accumulated frame is still at the origin without rotation: only the offset moves.
+    gesture->convertPoint(true, &in, &out);
+    EXPECT_EQ(Vector(10.0f, 10.0f), in);
+    EXPECT_EQ(Vector(10.0f, 10.0f), out);
+    gesture->convertPoint(true, nullptr, &out);
+}
+
 class PinchScreen : public View {
 public:
     bool canSaveWindow(ViewWindow* window) override { return false; }
