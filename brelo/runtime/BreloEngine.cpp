@@ -1319,6 +1319,9 @@ void BreloEngine::updateInputState() {
 }
 
 void BreloEngine::onInputEnabled() {
+    if (platformView != nullptr) {
+        platformView->onInputEnabled();
+    }
     if (currentView != nullptr && !errorShown) {
         try {
             currentView->onInputEnabled();
@@ -1331,6 +1334,9 @@ void BreloEngine::onInputEnabled() {
 
 void BreloEngine::onInputDisabled() {
     cancelCurrentEvents();
+    if (platformView != nullptr) {
+        platformView->onInputDisabled();
+    }
     if (currentView != nullptr && !errorShown) {
         try {
             currentView->onInputDisabled();
@@ -2874,6 +2880,10 @@ void BreloEngine::closeShareDialog() {
 
 bool BreloEngine::updateShareAnchorRectangle(const Rectangle&) {
     return shareDialogShown;
+}
+
+bool BreloEngine::hasTouchDevice() const {
+    return platformView != nullptr && platformView->hasTouchDevice();
 }
 
 bool BreloEngine::canReceiveShareResult() {

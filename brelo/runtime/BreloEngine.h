@@ -333,6 +333,8 @@ public:
     // Whether a share is shown; the platform here has no anchor to move.
     virtual bool updateShareAnchorRectangle(const Rectangle& anchor);
     bool canReceiveShareResult() override;
+    // A touch screen is among the platform view's pointer devices.
+    bool hasTouchDevice() const;
     std::unique_ptr<FrameWaitScope> createWaitScope() override;
     void onFileShareDialogCancelled(int requestId, const String& filePath) override;
     void onFileShareDialogCompleted(int requestId, const String& filePath, const String& targetName,

@@ -339,6 +339,15 @@ void BreloView::requestRender(int32_t count) {
     }
 }
 
+bool BreloView::hasTouchDevice() const {
+    for (const auto& [handle, device] : pointerDevices) {
+        if (device->getType() == Win32PointerDevice::Touch) {
+            return true;
+        }
+    }
+    return false;
+}
+
 HWND BreloView::getHolderWindow() const {
     return frameWindow != nullptr ? frameWindow->getWindow() : nullptr;
 }

@@ -198,6 +198,9 @@ public:
     HWND getHolderWindow() const override;
     // A timer that changed what is shown asks for frames through the GL state.
     void requestRender(int32_t count) override;
+    void onInputEnabled() override { enableInput(); }
+    void onInputDisabled() override { disableInput(); }
+    bool hasTouchDevice() const override;
 
     void onMessageDispatched() override {}
     void onWindowShown() override;

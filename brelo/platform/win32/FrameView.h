@@ -71,6 +71,12 @@ public:
     virtual void showShareDialog(int requestId, const String& filePath, const String& auxiliaryText,
                                  std::shared_ptr<void> data) {}
     virtual void closeShareDialog() {}
+    // The engine lets input reach its screens again, or blocks it: the view drops the
+    // pointers it still tracks, cancelling the pressed ones.
+    virtual void onInputEnabled() {}
+    virtual void onInputDisabled() {}
+    // A touch screen is among the pointer devices the view knows.
+    virtual bool hasTouchDevice() const { return false; }
     // The view's native alert dialogs; null when it has none.
     virtual AlertBoxService* getAlertBoxService() const { return nullptr; }
 };

@@ -48,10 +48,14 @@ public:
     }
     void closeShareDialog() override { calls.push_back("close share"); }
     AlertBoxService* getAlertBoxService() const override { return dialogs; }
+    void onInputEnabled() override { calls.push_back("input enabled"); }
+    void onInputDisabled() override { calls.push_back("input disabled"); }
+    bool hasTouchDevice() const override { return touchScreen; }
 
     HWND window;
     std::shared_ptr<void> sharedData;
     AlertBoxService* dialogs = nullptr;
+    bool touchScreen = false;
     double interval = 0.0;
     std::vector<std::string> calls;
 };
@@ -104,6 +108,19 @@ TEST_F(EnginePlatformTest, FramesWakeUpsAndTheWaitIndicatorReachThePlatformView)
     EXPECT_EQ(GlState::getInstance()->getRenderer()->getRenderValue(), 0.5);
     engine->stopExecution();
     EXPECT_TRUE(hasCall("clearPointers"));
+}
+
+TEST_F(EnginePlatformTest, BlockedInputAndTouchScreensReachThePlatformView) {
+    startEngine();
+    view->calls.clear();
+    engine->setUserInteractionEnabled(false, true);
+    EXPECT_TRUE(hasCall("input disabled"));
+    EXPECT_FALSE(hasCall("input enabled"));
+    engine->setUserInteractionEnabled(true, true);
+    EXPECT_TRUE(hasCall("input enabled"));
+    EXPECT_FALSE(engine->hasTouchDevice());
+    view->touchScreen = true;
+    EXPECT_TRUE(engine->hasTouchDevice());
 }
 
 TEST_F(EnginePlatformTest, TheViewsNativeDialogsShowEveryAlert) {
