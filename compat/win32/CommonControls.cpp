@@ -63,7 +63,7 @@ struct SubclassFrame {
 };
 thread_local std::vector<SubclassFrame> subclassFrames;
 
-std::atomic<bool> subclassFailure{false};
+std::atomic<DWORD> subclassError{ERROR_SUCCESS};
 
 // Calls the procedure below position index (the window's own at 0).
 LRESULT callSubclassChain(HWND hwnd, size_t index, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -122,8 +122,8 @@ BOOL SetWindowSubclass(HWND hwnd, SUBCLASSPROC procedure, UINT_PTR subclassId, D
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (subclassFailure.load()) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    if (const DWORD error = subclassError.load(); error != ERROR_SUCCESS) {
+        SetLastError(error);
         return FALSE;
     }
     bool first = false;
@@ -192,8 +192,8 @@ LRESULT DefSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace compat::win32 {
 
-void setWindowSubclassFailure(bool fail) {
-    subclassFailure = fail;
+void setWindowSubclassError(DWORD error) {
+    subclassError = error;
 }
 
 }  // namespace compat::win32

@@ -26,8 +26,8 @@ LRESULT DefSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace compat::win32 {
 
-// Tests: while set, SetWindowSubclass fails with ERROR_NOT_ENOUGH_MEMORY.
-void setWindowSubclassFailure(bool fail);
+// Tests: while error is not 0, SetWindowSubclass fails with it.
+void setWindowSubclassError(DWORD error);
 
 
 // Test control: while error is not 0, InitCommonControlsEx fails with it.

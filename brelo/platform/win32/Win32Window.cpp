@@ -5,10 +5,12 @@
 
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/Exception.h"
+#include "brelo/platform/win32/Win32ControlDrawer.h"
 #include "brelo/platform/win32/WindowProcedureListener.h"
 #include "brelo/platform/win32/WindowTimerListener.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
+#include "compat/win32/Button.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
@@ -61,6 +63,7 @@ Win32Window::~Win32Window() {
         UnregisterClassW(name.toWString().c_str(), module);
         classAtom = 0;
     }
+    controlDrawers.clear();
 }
 
 void Win32Window::registerWindowClass() {
@@ -192,6 +195,7 @@ LRESULT Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         case WM_SHOWWINDOW: handler = &Win32Window::handleMessageShowWindow; break;
         case WM_TIMER: handler = &Win32Window::handleMessageTimer; break;
         case WM_APP: handler = &Win32Window::handleMessageApp; break;
+        case WM_DRAWITEM: handler = &Win32Window::handleMessageDrawItem; break;
         default: return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
@@ -212,6 +216,36 @@ LRESULT Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         handled = (this->*handler)(hwnd, wParam, lParam, &result);
     }
     return handled ? result : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+std::unique_ptr<Win32ControlDrawer> Win32Window::createControlDrawer(HWND, Win32Window*) {
+    return nullptr;
+}
+
+Win32ControlDrawer* Win32Window::getControlDrawer(HWND control) const {
+    if (control == nullptr) {
+        return nullptr;
+    }
+    auto found = controlDrawers.find(control);
+    return found != controlDrawers.end() ? found->second.get() : nullptr;
+}
+
+bool Win32Window::handleMessageDrawItem(HWND, WPARAM, LPARAM lParam, LRESULT* result) {
+    const auto* drawItem = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (drawItem == nullptr) {
+        return false;
+    }
+    auto found = controlDrawers.find(drawItem->hwndItem);
+    if (found == controlDrawers.end()) {
+        // A failed creation leaves no entry, so the next WM_DRAWITEM asks again.
+        found = controlDrawers.emplace(drawItem->hwndItem, createControlDrawer(drawItem->hwndItem, this)).first;
+    }
+    if (found->second == nullptr) {
+        return false;
+    }
+    found->second->handleDrawItem(drawItem);
+    *result = TRUE;
+    return true;
 }
 
 bool Win32Window::handleMessageNcCreate(HWND, WPARAM, LPARAM, LRESULT*) {

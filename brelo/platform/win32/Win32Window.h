@@ -17,6 +17,7 @@ struct MSG;
 namespace brelo {
 
 class Lock;
+class Win32ControlDrawer;
 class WindowProcedureListener;
 class WindowTimerListener;
 
@@ -57,12 +58,17 @@ public:
     virtual bool handleMessageSetFocus(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageKillFocus(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageApp(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Hands an owner-drawn control's painting to its drawer, asking createControlDrawer
+    // once per control.
+    virtual bool handleMessageDrawItem(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual void onEnableChanged(bool enabled) {}
     virtual void onPositionChanged(const Vector& newPosition, const Vector& oldPosition) {}
     virtual void onWindowSizeChanged(const Vector& newSize, const Vector& oldSize) {}
     virtual void onClientSizeChanged(const Vector& newSize, const Vector& oldSize) {}
     virtual void onScaleFactorChanged(float newScale, float oldScale) {}
     virtual void onTimer(int parameter) {}
+    // None by default; asked once per owner-drawn child control.
+    virtual std::unique_ptr<Win32ControlDrawer> createControlDrawer(HWND control, Win32Window* owner);
     virtual float getScaleFactor() { return scaleFactor; }
     virtual void updateScaleFactor();
     // True when a hosted element took the message.
@@ -77,6 +83,8 @@ public:
     const Vector& getWindowSize() const { return windowSize; }
     const Vector& getClientSize() const { return clientSize; }
     bool isEnabled() const { return enabled; }
+    // Null for a null handle or a control without a drawer.
+    Win32ControlDrawer* getControlDrawer(HWND control) const;
 
     void setEnabled(bool value);
     void startTimer(WindowTimerListener* listener, int parameter, double seconds, bool repeats);
@@ -131,6 +139,7 @@ private:
     std::unique_ptr<Lock> messageMapLock;
     int timerIdCounter = 0;
     std::unordered_map<int, TimerEntry> timers;
+    std::unordered_map<HWND, std::unique_ptr<Win32ControlDrawer>> controlDrawers;
 };
 
 }  // namespace brelo
