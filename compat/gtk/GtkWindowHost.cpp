@@ -1,6 +1,7 @@
 #include "compat/gtk/GtkWindowHost.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <cairo-xlib.h>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -178,6 +179,31 @@ public:
         if (found != windows.end()) {
             gdk_window_set_title(found->second, win32::toUtf8(title).c_str());
         }
+    }
+
+    // The window's painted backing store replaces what the X window shows.
+    void presentNativeWindow(HWND hwnd, const uint32_t* argb, int width, int height, int stride) override {
+        auto found = windows.find(hwnd);
+        if (found == windows.end() || !gdk_window_is_viewable(found->second)) {
+            return;
+        }
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(argb)), CAIRO_FORMAT_ARGB32, width, height, stride);
+        // Straight onto the X window: GDK's own painting is for widgets and frame clocks.
+        GdkWindow* window = found->second;
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
+        Visual* visual = GDK_VISUAL_XVISUAL(gdk_window_get_visual(window));
+        cairo_surface_t* target = cairo_xlib_surface_create(display, GDK_WINDOW_XID(window), visual,
+                                                            gdk_window_get_width(window), gdk_window_get_height(window));
+        cairo_t* cairo = cairo_create(target);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cairo, surface, 0, 0);
+        cairo_paint(cairo);
+        cairo_destroy(cairo);
+        cairo_surface_flush(target);
+        cairo_surface_destroy(target);
+        gdk_display_flush(gdk_window_get_display(window));
+        cairo_surface_destroy(surface);
     }
 
     void waitForWork(int wakeFd, int timeoutMilliseconds) override {
