@@ -1,5 +1,6 @@
 #include "brelo/platform/win32/Win32Window.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -14,8 +15,15 @@
 #include "compat/win32/Thread.h"
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
+#include "compat/winrt/HresultError.h"
+#include "compat/winrt/Xaml.h"
 
 namespace brelo {
+
+struct Win32Window::XamlIsland {
+    winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource source{nullptr};
+    HWND window = nullptr;
+};
 
 namespace {
 
@@ -53,6 +61,9 @@ Win32Window::Win32Window(void* module, String name)
       messageMapLock(std::make_unique<Lock>(String(this->name + U"MessageMapLock"))) {}
 
 Win32Window::~Win32Window() {
+    while (!xamlIslands.empty()) {
+        removeXamlElement(xamlIslands.back()->window);
+    }
     if (window != nullptr) {
         HWND handle = window;
         DestroyWindow(handle);
@@ -117,7 +128,54 @@ void Win32Window::destroyWindow() {
     }
 }
 
-void Win32Window::releaseResources() {}
+void Win32Window::releaseResources() {
+    while (!xamlIslands.empty()) {
+        removeXamlElement(xamlIslands.back()->window);
+    }
+}
+
+HWND Win32Window::addXamlElement(const winrt::Windows::UI::Xaml::UIElement& element,
+                                 winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource* source) {
+    auto island = std::make_unique<XamlIsland>();
+    try {
+        island->source = winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource();
+        island->source.AttachToWindow(window);
+        island->window = island->source.WindowHandle();
+        island->source.Content(element);
+        element.UpdateLayout();
+    } catch (const winrt::hresult_error& error) {
+        if (island->source) {
+            island->source.Close();
+        }
+        throw Exception::fromHresultError(error, kErrorFailedInitialize,
+                                          String(U"Failed to add XAML UI element: ") +
+                                              ErrorUtil::getStringFromHresultError(error));
+    }
+    if (source != nullptr) {
+        *source = island->source;
+    }
+    HWND handle = island->window;
+    xamlIslands.push_back(std::move(island));
+    return handle;
+}
+
+void Win32Window::removeXamlElement(HWND island) {
+    if (island == nullptr) {
+        return;
+    }
+    auto found = std::find_if(xamlIslands.begin(), xamlIslands.end(),
+                              [island](const std::unique_ptr<XamlIsland>& entry) { return entry->window == island; });
+    if (found == xamlIslands.end()) {
+        return;
+    }
+    std::unique_ptr<XamlIsland> entry = std::move(*found);
+    xamlIslands.erase(found);
+    try {
+        entry->source.Close();
+    } catch (const winrt::hresult_error&) {
+        // Closing is best effort: the island goes away with the window in any case.
+    }
+}
 
 LRESULT Win32Window::windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {

@@ -14,6 +14,13 @@
 struct WNDCLASSEXW;
 struct MSG;
 
+namespace winrt::Windows::UI::Xaml {
+class UIElement;
+namespace Hosting {
+class DesktopWindowXamlSource;
+}
+}  // namespace winrt::Windows::UI::Xaml
+
 namespace brelo {
 
 class Lock;
@@ -71,6 +78,11 @@ public:
     virtual std::unique_ptr<Win32ControlDrawer> createControlDrawer(HWND control, Win32Window* owner);
     virtual float getScaleFactor() { return scaleFactor; }
     virtual void updateScaleFactor();
+    // Shows the element in a new XAML island of the window; source, when given, receives
+    // the island's source. Throws Exception when the runtime fails.
+    virtual HWND addXamlElement(const winrt::Windows::UI::Xaml::UIElement& element,
+                                winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource* source);
+    virtual void removeXamlElement(HWND island);
     // True when a hosted element took the message.
     virtual bool preTranslateMessage(const MSG* message) { return false; }
     // Any thread. 0 for a null listener (nothing is posted).
@@ -116,6 +128,7 @@ private:
         WindowProcedureListener* listener;
         void* parameter;
     };
+    struct XamlIsland;
     struct TimerEntry {
         WindowTimerListener* listener;
         int parameter;
@@ -140,6 +153,7 @@ private:
     int timerIdCounter = 0;
     std::unordered_map<int, TimerEntry> timers;
     std::unordered_map<HWND, std::unique_ptr<Win32ControlDrawer>> controlDrawers;
+    std::vector<std::unique_ptr<XamlIsland>> xamlIslands;
 };
 
 }  // namespace brelo
