@@ -13,6 +13,7 @@
 
 #include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/gtk/GtkFileDialogPresenter.h"
+#include "compat/gtk/GtkXamlIslandPresenter.h"
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
@@ -162,6 +163,7 @@ public:
             gdk_window_hide(found->second);
             viewable.erase(hwnd);
         }
+        islands.followWindow(hwnd, found->second, visible);
     }
 
     void moveNativeWindow(HWND hwnd, const RECT& clientRect) override {
@@ -172,6 +174,7 @@ public:
         gdk_window_move_resize(found->second, clientRect.left, clientRect.top,
                                std::max<int>(1, clientRect.right - clientRect.left),
                                std::max<int>(1, clientRect.bottom - clientRect.top));
+        islands.followWindow(hwnd, found->second, IsWindowVisible(hwnd) != FALSE);
     }
 
     void setNativeWindowTitle(HWND hwnd, const std::u16string& title) override {
@@ -237,6 +240,7 @@ public:
     }
 
     DWORD threadId = 0;
+    GtkXamlIslandPresenter islands;
     std::map<HWND, GdkWindow*> windows;
     std::map<GdkWindow*, HWND> handles;
     std::set<HWND> viewable;
@@ -519,6 +523,7 @@ bool initialize() {
     // Lives as long as the process, as the host does: the clipboard may be used to the end.
     win32::setClipboardBackend(new GtkClipboardBridge(host->threadId));
     win32::setFileDialogPresenter(new GtkFileDialogPresenter());
+    winrt::setXamlIslandPresenter(&host->islands);
     GdkDisplay* display = gdk_display_get_default();
     publishMonitors(display);
     g_signal_connect(display, "monitor-added", G_CALLBACK(onMonitorsChanged), nullptr);

@@ -44,6 +44,10 @@ namespace compat::winrt {
 struct XamlNode;
 }
 
+// X11's headers define None as a macro; the runtime's enumerator of that name wins here.
+#pragma push_macro("None")
+#undef None
+
 namespace winrt::Windows::UI::Xaml {
 
 enum class Visibility : int32_t { Visible = 0, Collapsed = 1 };
@@ -259,3 +263,5 @@ constexpr double kCharacterWidthShare = 0.5;
 constexpr double kLineHeightFactor = 1.33;
 
 }  // namespace compat::winrt
+
+#pragma pop_macro("None")
