@@ -148,6 +148,8 @@ public:
         }
         handles.erase(found->second);
         viewable.erase(hwnd);
+        // An island going with its host window takes its popup along.
+        islands.islandClosed(hwnd);
         gdk_window_destroy(found->second);
         windows.erase(found);
     }
@@ -446,6 +448,10 @@ void handleEvent(GdkEvent* event, gpointer) {
                 int y = 0;
                 gdk_window_get_origin(event->any.window, &x, &y);
                 win32::notifyClientAreaChanged(hwnd, RECT{x, y, x + configure.width, y + configure.height});
+            }
+            if (GetParent(hwnd) == nullptr) {
+                // The islands' popups lie on the screen: a moved frame takes them along.
+                host->islands.followAll();
             }
             break;
         }

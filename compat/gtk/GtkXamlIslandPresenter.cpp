@@ -71,6 +71,7 @@ struct GtkXamlIslandPresenter::Island {
     GtkWidget* popup = nullptr;
     std::map<const winrt::XamlNode*, GtkWidget*> widgets;
     bool visible = false;
+    GdkWindow* window = nullptr;
 };
 
 GtkXamlIslandPresenter::GtkXamlIslandPresenter() = default;
@@ -170,6 +171,7 @@ void GtkXamlIslandPresenter::followWindow(HWND hwnd, GdkWindow* window, bool vis
         return;
     }
     Island& island = *found->second;
+    island.window = window;
     if (!visible || window == nullptr) {
         gtk_widget_hide(island.popup);
         island.visible = false;
@@ -184,6 +186,14 @@ void GtkXamlIslandPresenter::followWindow(HWND hwnd, GdkWindow* window, bool vis
     if (!island.visible) {
         gtk_widget_show(island.popup);
         island.visible = true;
+    }
+}
+
+void GtkXamlIslandPresenter::followAll() {
+    for (auto& entry : islands) {
+        if (entry.second->visible) {
+            followWindow(entry.first, entry.second->window, true);
+        }
     }
 }
 

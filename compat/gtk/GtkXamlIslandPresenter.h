@@ -24,6 +24,8 @@ public:
     void islandClosed(HWND island) override;
     // The island's native window was shown, hidden, moved or sized: the popup follows.
     void followWindow(HWND hwnd, _GdkWindow* window, bool visible);
+    // Places every shown popup over its island again (a top-level window moved).
+    void followAll();
 
 private:
     struct Island;
