@@ -2,17 +2,12 @@
 
 #include <cstdint>
 
+#include "compat/winrt/UIColor.h"
+
 // The desktop's colours as the runtime reports them: the light theme's defaults unless a
 // test sets others.
 
 namespace winrt::Windows::UI {
-
-struct Color {
-    uint8_t A;
-    uint8_t R;
-    uint8_t G;
-    uint8_t B;
-};
 
 namespace ViewManagement {
 

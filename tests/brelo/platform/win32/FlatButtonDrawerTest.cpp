@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kDrawnButtonId = 7;
 constexpr int kPlainButtonId = 8;
-// The blue of the 4 x 4 test image in the resource module.
-constexpr uint32_t kImageBlue = 0xFF1E90FFu;
 
 // Straight 0xAARRGGBB of a pixel from the backing store (premultiplied).
 struct Rgb {
