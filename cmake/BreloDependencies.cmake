@@ -27,3 +27,6 @@ if(BRELO_TESTS OR BRELO_BENCH)
   # The local HTTP and HTTPS servers of the network tests and benchmarks.
   pkg_check_modules(cpp_httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
+# The text stand-in: font set, shaping and glyph rendering.
+find_package(Fontconfig REQUIRED)
+find_package(harfbuzz REQUIRED)
