@@ -136,7 +136,8 @@ int styleIndexOf(const String& name) {
 }
 
 float textServiceScreenScale() {
-    GlState* state = GlState::getInstance();
+    // The screen's scale lives with the main thread's state; measuring on a worker must not make one.
+    GlState* state = GlState::getMainInstance();
     return state != nullptr ? state->getScreenScale() : 1.0f;
 }
 
@@ -613,9 +614,19 @@ FontFaceRecord* TextControlBase::resolveGenericFont(const String& name) {
     }
     static constexpr uint16_t kTargetWeights[] = {FontFaceRecord::kNormalWeight, kBoldWeight,
                                                   FontFaceRecord::kNormalWeight, kBoldWeight};
-    FontFaceRecord* candidates[4] = {nullptr, nullptr, nullptr, nullptr};
+    // Faces are walked normal width first, then by PostScript name, so that equal weights
+    // choose the same face on every run and a condensed face never wins over the plain one.
+    std::vector<FontFaceRecord*> walk;
     for (auto& entry : family->faces) {
-        FontFaceRecord* record = entry.second.get();
+        walk.push_back(entry.second.get());
+    }
+    std::sort(walk.begin(), walk.end(), [](const FontFaceRecord* a, const FontFaceRecord* b) {
+        const int aDistance = std::abs(a->stretch - FontFaceRecord::kNormalStretch);
+        const int bDistance = std::abs(b->stretch - FontFaceRecord::kNormalStretch);
+        return aDistance != bDistance ? aDistance < bDistance : a->postScriptName < b->postScriptName;
+    });
+    FontFaceRecord* candidates[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (FontFaceRecord* record : walk) {
         const int styleClass = static_cast<int>(record->styleClass);
         const int target = kTargetWeights[styleClass];
         FontFaceRecord*& current = candidates[styleClass];
