@@ -11,6 +11,7 @@
 #include "brelo/util/CharacterUtil.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/text/CanvasFontSet.h"
+#include "tests/support/GlTestContext.h"
 
 namespace brelo::test {
 
@@ -23,6 +24,8 @@ protected:
         CharacterUtil::initialize();
         compat::text::clearSystemFontSetOverride();
         TextControlBase::initializeTextServices();
+        // Label textures are bounded by the GL limits, read when the state is made.
+        GlTestContext::makeCurrent();
         GlState::getInstance()->setScreenScale(1.0f);
     }
 
