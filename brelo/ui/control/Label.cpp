@@ -133,22 +133,22 @@ void Label::setHeight(float height, bool notify) {
     markTextureDirty();
 }
 
-void Label::setSize(const Vector& value, bool notify) { setSize(value.x, value.y, notify); }
-
-void Label::setSize(float width, float height, bool notify) {
-    const bool widthChanges = width > 0.0f && width != getWidth();
-    const bool heightChanges = height > 0.0f && height != getHeight();
+void Label::setSize(const Vector& value, bool notify) {
+    const bool widthChanges = value.x > 0.0f && value.x != getWidth();
+    const bool heightChanges = value.y > 0.0f && value.y != getHeight();
     if (widthChanges && heightChanges) {
-        TextControlBase::setSize(width, height, notify);
+        TextControlBase::setSize(value, notify);
     } else if (widthChanges) {
-        TextControlBase::setWidth(width, notify);
+        TextControlBase::setWidth(value.x, notify);
     } else if (heightChanges) {
-        TextControlBase::setHeight(height, notify);
+        TextControlBase::setHeight(value.y, notify);
     } else {
         return;
     }
     markTextureDirty();
 }
+
+void Label::setSize(float width, float height, bool notify) { setSize(Vector(width, height), notify); }
 
 void Label::onChangeScreenScale() {
     TextControlBase::onChangeScreenScale();
@@ -314,7 +314,9 @@ void Label::regenerateTexture() {
         texturePixelSize = Vector();
     } else {
         texture = TextureManager::getInstance()->createCustomTexture(Vector(), this, false);
-        texturePixelSize = texture->getSize();
+        // A custom texture keeps the size it was made with; the image itself tells the size.
+        const auto image = texture->getImage();
+        texturePixelSize = image ? image->getSize() : Vector();
     }
     textureDirty = false;
 }
