@@ -9,7 +9,7 @@ namespace brelo {
 
 namespace {
 
-String slice(const String& text, int from, int to) {
+String changeSlice(const String& text, int from, int to) {
     const int size = static_cast<int>(text.size());
     from = std::clamp(from, 0, size);
     to = std::clamp(to, from, size);
@@ -18,7 +18,7 @@ String slice(const String& text, int from, int to) {
 
 // Replaces whatever edit the outputs hold by the whole-text replacement when it does not
 // reproduce the new text; runs however the derivation ends.
-auto selfCheck(const String& oldText, const String& newText, int* outStart, int* outLength, String* outInserted) {
+auto changeSelfCheck(const String& oldText, const String& newText, int* outStart, int* outLength, String* outInserted) {
     return FinallyScope([oldCopy = oldText, newCopy = newText, outStart, outLength, outInserted] {
         if (EditableTextChange::applyEdit(oldCopy, *outStart, *outLength, *outInserted) != newCopy) {
             *outStart = 0;
@@ -50,7 +50,7 @@ void EditableTextChange::checkChangingTextNoIme(const String& oldText, int a, in
     *outStart = 0;
     *outLength = f;
     *outInserted = newText;
-    auto check = selfCheck(oldText, newText, outStart, outLength, outInserted);
+    auto check = changeSelfCheck(oldText, newText, outStart, outLength, outInserted);
     if (oldText == newText || a < 0 || a > f || b < 0 || a + b > f || c < 0 || c > g || d < 0 || c + d > g) {
         return;
     }
@@ -58,16 +58,16 @@ void EditableTextChange::checkChangingTextNoIme(const String& oldText, int a, in
         const int k = std::max(0, std::min(g - a, b + g - f));
         *outStart = a;
         *outLength = b;
-        *outInserted = slice(newText, a, a + k);
+        *outInserted = changeSlice(newText, a, a + k);
     } else if (a < c) {
         *outStart = a;
         *outLength = b;
-        *outInserted = slice(newText, a, c);
+        *outInserted = changeSlice(newText, a, c);
     } else if (c < a) {
         const int k = a + (g - f) - c;
         *outStart = c;
         *outLength = a - c;
-        *outInserted = k > 0 ? slice(newText, c, c + k) : String();
+        *outInserted = k > 0 ? changeSlice(newText, c, c + k) : String();
     } else if (f > g) {
         *outStart = a;
         *outLength = f - g;
@@ -75,7 +75,7 @@ void EditableTextChange::checkChangingTextNoIme(const String& oldText, int a, in
     } else if (g > f) {
         *outStart = c;
         *outLength = 0;
-        *outInserted = slice(newText, c, c + g - f);
+        *outInserted = changeSlice(newText, c, c + g - f);
     }
 }
 
@@ -89,7 +89,7 @@ void EditableTextChange::checkChangingTextIme(const String& oldText, const Strin
     *outStart = 0;
     *outLength = o;
     *outInserted = newText;
-    auto check = selfCheck(oldText, newText, outStart, outLength, outInserted);
+    auto check = changeSelfCheck(oldText, newText, outStart, outLength, outInserted);
     if (oldText == newText || s < 0 || s > n || l < 0 || s + l > n) {
         return;
     }
@@ -105,19 +105,19 @@ void EditableTextChange::checkChangingTextIme(const String& oldText, const Strin
             }
         }
     }
-    const String tail = slice(newText, s + l, n);
+    const String tail = changeSlice(newText, s + l, n);
     if (!tail.empty() && !oldText.endsWith(tail)) {
         return;
     }
     const int tailLength = static_cast<int>(tail.size());
-    const String oldMid = slice(oldText, s, s + std::max(0, o - tailLength - s));
-    const String newMid = slice(newText, s, s + l);
+    const String oldMid = changeSlice(oldText, s, s + std::max(0, o - tailLength - s));
+    const String newMid = changeSlice(newText, s, s + l);
     const int bigA = static_cast<int>(oldMid.size());
     const int bigB = static_cast<int>(newMid.size());
     if (bigA == 0 && bigB == 0) {
         *outStart = s;
         *outLength = 0;
-        *outInserted = slice(newText, s, n);
+        *outInserted = changeSlice(newText, s, n);
         return;
     }
     int e = -1;
@@ -168,7 +168,7 @@ void EditableTextChange::checkChangingTextIme(const String& oldText, const Strin
     }
     *outStart = start;
     *outLength = length;
-    *outInserted = inserted > 0 && start + inserted <= n ? slice(newText, start, start + inserted) : String();
+    *outInserted = inserted > 0 && start + inserted <= n ? changeSlice(newText, start, start + inserted) : String();
 }
 
 std::pair<int, int> EditableTextChange::utf16RangeFromCodePoints(const String& text, int start, int length) {

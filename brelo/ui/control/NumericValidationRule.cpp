@@ -1,5 +1,6 @@
 #include "brelo/ui/control/NumericValidationRule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <regex>
@@ -10,7 +11,7 @@ namespace brelo {
 
 namespace {
 
-int64_t powerOfTen(int exponent) {
+int64_t numericPowerOfTen(int exponent) {
     int64_t value = 1;
     for (int i = 0; i < exponent && i < 18; ++i) {
         value *= 10;
@@ -18,9 +19,9 @@ int64_t powerOfTen(int exponent) {
     return value;
 }
 
-String localizedMessage(const char* key) { return StringUtil::localize(String(key)); }
+String numericMessage(const char* key) { return StringUtil::localize(String(key)); }
 
-String localizedMessage(const char* key, const String& argument) {
+String numericMessage(const char* key, const String& argument) {
     return StringUtil::format(StringUtil::localize(String(key)), argument.c_str());
 }
 
@@ -40,7 +41,7 @@ NumericValidationRule::NumericValidationRule(float minimumValue, float maximumVa
 void NumericValidationRule::setPrecision(int places, int denominator, int numerator) {
     decimalPlaces = places;
     if (denominator == 0) {
-        stepDenominator = static_cast<int32_t>(powerOfTen(places));
+        stepDenominator = static_cast<int32_t>(numericPowerOfTen(places));
         stepNumerator = 1;
     } else {
         stepDenominator = denominator;
@@ -78,7 +79,7 @@ int64_t NumericValidationRule::toUnits(float x) const {
     if (!std::isfinite(x) || stepNumerator == 0) {
         return 0;
     }
-    const int64_t p10 = powerOfTen(decimalPlaces);
+    const int64_t p10 = numericPowerOfTen(decimalPlaces);
     const double v = decimalPlaces == 0 ? static_cast<double>(x) : std::round(static_cast<double>(x) * p10);
     const int64_t q = static_cast<int64_t>(std::trunc(v)) * stepDenominator / stepNumerator;
     const float r = std::round(static_cast<float>(q) / static_cast<float>(stepDenominator));
@@ -125,10 +126,10 @@ bool NumericValidationRule::needsRounding(int64_t digits, int decimals) const {
     }
     const int64_t magnitude = digits < 0 ? -digits : digits;
     if (integerThreshold != kNoIntegerThreshold && decimals >= 1 &&
-        magnitude / powerOfTen(decimals) >= integerThreshold) {
+        magnitude / numericPowerOfTen(decimals) >= integerThreshold) {
         return true;
     }
-    const int64_t step = powerOfTen(p) * stepNumerator / stepDenominator;
+    const int64_t step = numericPowerOfTen(p) * stepNumerator / stepDenominator;
     if (step <= 0) {
         // A step finer than the decimal places: every value with those places is on it.
         return false;
@@ -136,9 +137,9 @@ bool NumericValidationRule::needsRounding(int64_t digits, int decimals) const {
     const int d = static_cast<int>(std::floor(std::log10(static_cast<double>(step))));
     int64_t e = magnitude;
     if (p - decimals < d) {
-        e %= powerOfTen(decimals + d - p + 1);
+        e %= numericPowerOfTen(decimals + d - p + 1);
     }
-    return (e * powerOfTen(p - decimals)) % step != 0;
+    return (e * numericPowerOfTen(p - decimals)) % step != 0;
 }
 
 int64_t NumericValidationRule::roundToStep(int64_t digits, int decimals) const {
@@ -147,20 +148,20 @@ int64_t NumericValidationRule::roundToStep(int64_t digits, int decimals) const {
         int p2 = decimalPlaces;
         int64_t n2 = stepNumerator;
         int64_t d2 = stepDenominator;
-        if (integerThreshold != kNoIntegerThreshold && e / powerOfTen(decimals) >= integerThreshold) {
+        if (integerThreshold != kNoIntegerThreshold && e / numericPowerOfTen(decimals) >= integerThreshold) {
             p2 = 0;
             n2 = 1;
             d2 = 1;
         }
-        int64_t s = powerOfTen(p2) * n2 / d2;
+        int64_t s = numericPowerOfTen(p2) * n2 / d2;
         if (decimals > p2) {
             if (decimals > p2 + 1) {
-                e /= powerOfTen(decimals - p2 - 1);
+                e /= numericPowerOfTen(decimals - p2 - 1);
                 decimals = p2 + 1;
             }
             s *= 10;
         } else if (decimals < p2) {
-            e *= powerOfTen(p2 - decimals);
+            e *= numericPowerOfTen(p2 - decimals);
             decimals = p2;
         }
         if (s > 0) {
@@ -169,7 +170,7 @@ int64_t NumericValidationRule::roundToStep(int64_t digits, int decimals) const {
         }
     }
     const int64_t sign = digits < 0 ? -1 : 1;
-    return sign * stepDenominator * e / stepNumerator / powerOfTen(decimals);
+    return sign * stepDenominator * e / stepNumerator / numericPowerOfTen(decimals);
 }
 
 String NumericValidationRule::formatUnits(int64_t units, bool padDecimals) const {
@@ -178,7 +179,7 @@ String NumericValidationRule::formatUnits(int64_t units, bool padDecimals) const
     }
     const int64_t whole = units / stepDenominator;
     const int64_t rest = units % stepDenominator;
-    const int64_t fraction = powerOfTen(decimalPlaces) * (rest < 0 ? -rest : rest) / stepDenominator;
+    const int64_t fraction = numericPowerOfTen(decimalPlaces) * (rest < 0 ? -rest : rest) / stepDenominator;
     String text = units < 0 ? String("-") : String();
     text += String::fromInt64(whole < 0 ? -whole : whole);
     if (fraction > 0) {
@@ -221,32 +222,36 @@ int NumericValidationRule::validateDigits(int64_t digits, int decimals, String* 
         return result;
     };
     if (rounded > maximum) {
-        return report(kInvalid, localizedMessage("NumericValidation_Error_TooLarge", formatUnits(maximum, true)));
+        return report(kInvalid, numericMessage("NumericValidation_Error_TooLarge", formatUnits(maximum, true)));
     }
     if (!getAllowsReal() && decimals > 0) {
-        return report(kInvalid, localizedMessage("NumericValidation_Error_NotAllowedReal"));
+        return report(kInvalid, numericMessage("NumericValidation_Error_NotAllowedReal"));
     }
     if (!getAllowsNegative() && digits < 0) {
-        return report(kInvalid, localizedMessage("NumericValidation_Error_NotAllowedNegative"));
+        return report(kInvalid, numericMessage("NumericValidation_Error_NotAllowedNegative"));
     }
     if (rounded < minimum) {
-        return report(kInvalid, localizedMessage("NumericValidation_Error_TooSmall", formatUnits(minimum, true)));
+        return report(kInvalid, numericMessage("NumericValidation_Error_TooSmall", formatUnits(minimum, true)));
     }
     if (needsRounding(digits, decimals)) {
-        return report(kValidAfterRounding, localizedMessage("NumericValidation_Warning_Round", formatUnits(rounded, true)));
+        return report(kValidAfterRounding, numericMessage("NumericValidation_Warning_Round", formatUnits(rounded, true)));
     }
     return kValid;
 }
 
 int NumericValidationRule::validateValue(float value, String* message) const {
-    const double scaled = static_cast<double>(value) * static_cast<double>(powerOfTen(decimalPlaces));
-    return validateDigits(static_cast<int64_t>(scaled), decimalPlaces, message);
+    const double scaled = static_cast<double>(value) * static_cast<double>(numericPowerOfTen(decimalPlaces));
+    // Values beyond 64-bit digits (and NaN) would make the conversion undefined: they are
+    // held at the ends of the range, where the range checks refuse them.
+    constexpr double kLimit = 9.0e18;
+    const double bounded = std::isnan(scaled) ? 0.0 : std::clamp(scaled, -kLimit, kLimit);
+    return validateDigits(static_cast<int64_t>(bounded), decimalPlaces, message);
 }
 
 int NumericValidationRule::validateText(const String& text, int64_t* units, String* message) const {
     if (text.empty()) {
         if (message != nullptr) {
-            *message = localizedMessage("NumericValidation_Error_Empty");
+            *message = numericMessage("NumericValidation_Error_Empty");
         }
         return kInvalid;
     }
@@ -254,7 +259,7 @@ int NumericValidationRule::validateText(const String& text, int64_t* units, Stri
     int decimals = 0;
     if (!parseNumber(text, digits, decimals)) {
         if (message != nullptr) {
-            *message = localizedMessage("NumericValidation_Error_Invalid");
+            *message = numericMessage("NumericValidation_Error_Invalid");
         }
         return kInvalid;
     }

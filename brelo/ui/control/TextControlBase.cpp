@@ -61,7 +61,7 @@ struct FontCatalogue {
     std::shared_ptr<canvas::CanvasDevice> sharedDevice;
 };
 
-FontCatalogue& catalogue() {
+FontCatalogue& fontCatalogue() {
     static FontCatalogue state;
     return state;
 }
@@ -73,7 +73,7 @@ std::mutex& lockCreationMutex() {
 
 void ensureTextServiceLocks() {
     std::lock_guard<std::mutex> guard(lockCreationMutex());
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     if (!state.fontCacheLock) {
         state.fontCacheLock = std::make_unique<Lock>(true, String(kFontCacheLockName));
     }
@@ -84,24 +84,24 @@ void ensureTextServiceLocks() {
 
 Lock* fontCacheLock() {
     ensureTextServiceLocks();
-    return catalogue().fontCacheLock.get();
+    return fontCatalogue().fontCacheLock.get();
 }
 
-String toString(const std::u16string& units) { return String(units); }
+String fontText(const std::u16string& units) { return String(units); }
 
-String localizedName(const text::CanvasLocalizedNames& names) {
+String fontLocalizedName(const text::CanvasLocalizedNames& names) {
     for (const char16_t* wanted : {u"en-us", u"en"}) {
         for (const auto& entry : names) {
             if (entry.first == wanted) {
-                return toString(entry.second);
+                return fontText(entry.second);
             }
         }
     }
-    return names.empty() ? String() : toString(names.front().second);
+    return names.empty() ? String() : fontText(names.front().second);
 }
 
 String informationalString(const text::CanvasFontFace& face, text::CanvasFontInformation id) {
-    return localizedName(face.GetInformationalStrings(id));
+    return fontLocalizedName(face.GetInformationalStrings(id));
 }
 
 GenericFontFamily serifRule(uint8_t value) {
@@ -318,7 +318,7 @@ void TextControlBase::classifyFontFace(FontFaceRecord& record) {
 }
 
 void TextControlBase::discardFontFamily(const String& familyName) {
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     auto found = state.families.find(familyName);
     if (found == state.families.end()) {
         return;
@@ -334,16 +334,16 @@ void TextControlBase::discardFontFamily(const String& familyName) {
 }
 
 void TextControlBase::refreshFontCatalogue() {
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     state.systemFontSet = text::CanvasFontSet::GetSystemFontSet();
     std::unordered_map<String, std::vector<std::shared_ptr<text::CanvasFontFace>>> listing;
     std::vector<String> order;
     std::unordered_map<String, bool> seenPairs;
     for (const auto& face : state.systemFontSet->Fonts()) {
-        const String family = localizedName(face->FamilyNames());
+        const String family = fontLocalizedName(face->FamilyNames());
         String key = family;
         key.push_back(U'\t');
-        key += localizedName(face->FaceNames());
+        key += fontLocalizedName(face->FaceNames());
         if (!seenPairs.emplace(key, true).second) {
             continue;
         }
@@ -381,7 +381,7 @@ void TextControlBase::refreshFontCatalogue() {
 }
 
 void TextControlBase::loadFontFamily(const std::shared_ptr<text::CanvasFontSet>& fontSet, const String& familyName) {
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     std::vector<std::shared_ptr<text::CanvasFontFace>> faces;
     std::vector<std::pair<String, std::unique_ptr<FontFaceRecord>>> working;
     std::unordered_map<String, bool> seenNames;
@@ -416,7 +416,7 @@ void TextControlBase::loadFontFamily(const std::shared_ptr<text::CanvasFontSet>&
         }
         bool duplicates = false;
         for (const auto& face : faces) {
-            if (localizedName(face->FamilyNames()) != familyName) {
+            if (fontLocalizedName(face->FamilyNames()) != familyName) {
                 continue;
             }
             const String postScriptName = informationalString(*face, text::CanvasFontInformation::PostscriptName);
@@ -429,12 +429,12 @@ void TextControlBase::loadFontFamily(const std::shared_ptr<text::CanvasFontSet>&
             auto record = std::make_unique<FontFaceRecord>();
             record->postScriptName = postScriptName;
             record->familyName = familyName;
-            record->faceName = localizedName(face->FaceNames());
+            record->faceName = fontLocalizedName(face->FaceNames());
             record->win32FamilyName = informationalString(*face, text::CanvasFontInformation::Win32FamilyNames);
             record->win32SubfamilyName = informationalString(*face, text::CanvasFontInformation::Win32SubfamilyNames);
             record->displayFallbackName = informationalString(*face, text::CanvasFontInformation::PostscriptName);
             for (const auto& entry : face->GetInformationalStrings(text::CanvasFontInformation::FullName)) {
-                record->fullNames.emplace(toString(entry.first), toString(entry.second));
+                record->fullNames.emplace(fontText(entry.first), fontText(entry.second));
             }
             record->stretch = face->Stretch();
             record->style = face->Style();
@@ -498,7 +498,7 @@ FontFaceRecord* TextControlBase::findFont(const String& name) {
 
 FontFaceRecord* TextControlBase::findFontByPostScriptName(const String& name, bool nullIfMissing) {
     LockScope scope(fontCacheLock());
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     String alias = state.fontNameAlias ? state.fontNameAlias(name) : String();
     const bool hadAlias = !alias.empty();
     const String key = hadAlias ? alias : name;
@@ -540,7 +540,7 @@ FontFaceRecord* TextControlBase::findFontByPostScriptName(const String& name, bo
         if (matches->Fonts().empty()) {
             return missing();
         }
-        const String familyName = localizedName(matches->Fonts().front()->FamilyNames());
+        const String familyName = fontLocalizedName(matches->Fonts().front()->FamilyNames());
         loadFontFamily(custom ? fontSet : nullptr, familyName);
     } catch (const winrt::hresult_error& error) {
         String message("Failed to find the font family name: ");
@@ -558,7 +558,7 @@ FontFaceRecord* TextControlBase::findFontByPostScriptName(const String& name, bo
 
 FontFaceRecord* TextControlBase::resolveGenericFont(const String& name) {
     LockScope scope(fontCacheLock());
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     auto indexed = state.faceIndex.find(name);
     if (indexed != state.faceIndex.end()) {
         return indexed->second;
@@ -578,7 +578,7 @@ FontFaceRecord* TextControlBase::resolveGenericFont(const String& name) {
     } else {
         recommended = group.UITextFont;
     }
-    const String candidate = recommended ? toString(recommended->FontFamily) : String();
+    const String candidate = recommended ? fontText(recommended->FontFamily) : String();
     if (state.faceIndex.empty()) {
         refreshFontCatalogue();
     }
@@ -598,7 +598,7 @@ FontFaceRecord* TextControlBase::resolveGenericFont(const String& name) {
         }
     }
     if (family == nullptr) {
-        const String uiFamily = group.UITextFont ? toString(group.UITextFont->FontFamily) : String();
+        const String uiFamily = group.UITextFont ? fontText(group.UITextFont->FontFamily) : String();
         auto ui = state.families.find(uiFamily);
         if (ui == state.families.end()) {
             return nullptr;
@@ -662,7 +662,7 @@ FontFaceRecord* TextControlBase::resolveGenericFont(const String& name) {
 
 void TextControlBase::getAllFontNames(std::vector<String>& out) {
     LockScope scope(fontCacheLock());
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     refreshFontCatalogue();
     for (int style = 0; style < 4; ++style) {
         out.push_back(getGenericFontName(0, style));
@@ -695,7 +695,7 @@ void TextControlBase::getFontNamesOfFamily(const String& familyName, std::vector
         }
         return;
     }
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     if (state.faceIndex.empty()) {
         refreshFontCatalogue();
     }
@@ -762,7 +762,7 @@ String TextControlBase::resolveFontName(const String& name) {
 
 void TextControlBase::removeFontFamily(const String& postScriptName) {
     LockScope scope(fontCacheLock());
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     auto found = state.faceIndex.find(postScriptName);
     if (found != state.faceIndex.end() && found->second != nullptr && !found->second->familyName.empty()) {
         const String familyName = found->second->familyName;
@@ -778,17 +778,17 @@ String TextControlBase::getFontLanguageTag() {
 
 void TextControlBase::setFontSetProvider(FontSetProvider provider) {
     LockScope scope(fontCacheLock());
-    catalogue().fontSetProvider = std::move(provider);
+    fontCatalogue().fontSetProvider = std::move(provider);
 }
 
 void TextControlBase::setTextFormatFactory(TextFormatFactory factory) {
     LockScope scope(fontCacheLock());
-    catalogue().textFormatFactory = std::move(factory);
+    fontCatalogue().textFormatFactory = std::move(factory);
 }
 
 void TextControlBase::setFontNameAlias(FontNameAlias alias) {
     LockScope scope(fontCacheLock());
-    catalogue().fontNameAlias = std::move(alias);
+    fontCatalogue().fontNameAlias = std::move(alias);
 }
 
 // ---- Text measurement ----
@@ -803,7 +803,7 @@ std::shared_ptr<text::CanvasTextFormat> TextControlBase::createTextFormat(const 
     {
         LockScope scope(fontCacheLock());
         const FontFaceRecord* record = resolveFontOrDefault(name);
-        TextFormatFactory factory = catalogue().textFormatFactory;
+        TextFormatFactory factory = fontCatalogue().textFormatFactory;
         if (record != nullptr && factory) {
             format = factory(getSharedCanvasDevice(), name, record->familyName, pixelSize, record->weight,
                              record->style, record->stretch);
@@ -819,8 +819,8 @@ std::shared_ptr<text::CanvasTextFormat> TextControlBase::createTextFormat(const 
                 format->FontStyle = record->style;
                 format->FontWeight = record->weight;
                 // A custom family is not among the installed fonts: draw with its face itself.
-                auto family = catalogue().families.find(record->familyName);
-                if (family != catalogue().families.end() && family->second->isCustom) {
+                auto family = fontCatalogue().families.find(record->familyName);
+                if (family != fontCatalogue().families.end() && family->second->isCustom) {
                     format->FontFace = record->face;
                 }
             }
@@ -858,7 +858,7 @@ Vector TextControlBase::getTextDrawingSize(const String& textValue, const String
 
 std::shared_ptr<canvas::CanvasDevice> TextControlBase::getSharedCanvasDevice() {
     ensureTextServiceLocks();
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     LockScope scope(state.canvasDeviceLock.get());
     if (!state.sharedDevice) {
         try {
@@ -1010,7 +1010,7 @@ canvas::CanvasColor TextControlBase::toPlatformColor(const Color& color) {
 
 void TextControlBase::initializeTextServices() {
     std::lock_guard<std::mutex> guard(lockCreationMutex());
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     state.fontCacheLock = std::make_unique<Lock>(true, String(kFontCacheLockName));
     state.canvasDeviceLock = std::make_unique<Lock>(false, String(kCanvasDeviceLockName));
 }
@@ -1018,13 +1018,13 @@ void TextControlBase::initializeTextServices() {
 void TextControlBase::terminateTextServices() {
     {
         LockScope scope(fontCacheLock());
-        FontCatalogue& state = catalogue();
+        FontCatalogue& state = fontCatalogue();
         state.faceIndex.clear();
         state.families.clear();
         state.systemFontSet.reset();
     }
     std::lock_guard<std::mutex> guard(lockCreationMutex());
-    FontCatalogue& state = catalogue();
+    FontCatalogue& state = fontCatalogue();
     state.fontCacheLock.reset();
     state.sharedDevice.reset();
     state.canvasDeviceLock.reset();
