@@ -13,6 +13,8 @@ pkg_check_modules(qrcodegencpp REQUIRED IMPORTED_TARGET qrcodegencpp)
 pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
 # The display back end of the window manager stand-in.
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+# The GDI stand-in paints with cairo.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # The view tests read pixels back from the X server.
 find_package(X11 REQUIRED)
 # The embedded browser behind the browser stand-in, shown with a display.

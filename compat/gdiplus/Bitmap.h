@@ -26,6 +26,8 @@ public:
     uint32_t GetHeight() const { return height; }
     // 0xAARRGGBB.
     Status GetPixel(int x, int y, uint32_t* argb) const;
+    // Straight 0xAARRGGBB, row by row; empty for a failed decode.
+    const std::vector<uint32_t>& getPixels() const { return pixels; }
 
 private:
     Bitmap() = default;

@@ -1,6 +1,7 @@
 #include "compat/gtk/GtkWindowHost.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <cairo-xlib.h>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -13,6 +14,7 @@
 #include "compat/gtk/GtkAlertIslandPresenter.h"
 #include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/gtk/GtkFileDialogPresenter.h"
+#include "compat/gtk/GtkXamlIslandPresenter.h"
 #include "compat/gtk/WebKitBrowserEngine.h"
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Mouse.h"
@@ -148,6 +150,8 @@ public:
         }
         handles.erase(found->second);
         viewable.erase(hwnd);
+        // An island going with its host window takes its popup along.
+        islands.islandClosed(hwnd);
         gdk_window_destroy(found->second);
         windows.erase(found);
     }
@@ -163,6 +167,7 @@ public:
             gdk_window_hide(found->second);
             viewable.erase(hwnd);
         }
+        islands.followWindow(hwnd, found->second, visible);
     }
 
     void moveNativeWindow(HWND hwnd, const RECT& clientRect) override {
@@ -173,6 +178,7 @@ public:
         gdk_window_move_resize(found->second, clientRect.left, clientRect.top,
                                std::max<int>(1, clientRect.right - clientRect.left),
                                std::max<int>(1, clientRect.bottom - clientRect.top));
+        islands.followWindow(hwnd, found->second, IsWindowVisible(hwnd) != FALSE);
     }
 
     void setNativeWindowTitle(HWND hwnd, const std::u16string& title) override {
@@ -180,6 +186,31 @@ public:
         if (found != windows.end()) {
             gdk_window_set_title(found->second, win32::toUtf8(title).c_str());
         }
+    }
+
+    // The window's painted backing store replaces what the X window shows.
+    void presentNativeWindow(HWND hwnd, const uint32_t* argb, int width, int height, int stride) override {
+        auto found = windows.find(hwnd);
+        if (found == windows.end() || !gdk_window_is_viewable(found->second)) {
+            return;
+        }
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(argb)), CAIRO_FORMAT_ARGB32, width, height, stride);
+        // Straight onto the X window: GDK's own painting is for widgets and frame clocks.
+        GdkWindow* window = found->second;
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
+        Visual* visual = GDK_VISUAL_XVISUAL(gdk_window_get_visual(window));
+        cairo_surface_t* target = cairo_xlib_surface_create(display, GDK_WINDOW_XID(window), visual,
+                                                            gdk_window_get_width(window), gdk_window_get_height(window));
+        cairo_t* cairo = cairo_create(target);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cairo, surface, 0, 0);
+        cairo_paint(cairo);
+        cairo_destroy(cairo);
+        cairo_surface_flush(target);
+        cairo_surface_destroy(target);
+        gdk_display_flush(gdk_window_get_display(window));
+        cairo_surface_destroy(surface);
     }
 
     void waitForWork(int wakeFd, int timeoutMilliseconds) override {
@@ -213,6 +244,7 @@ public:
     }
 
     DWORD threadId = 0;
+    GtkXamlIslandPresenter islands;
     std::map<HWND, GdkWindow*> windows;
     std::map<GdkWindow*, HWND> handles;
     std::set<HWND> viewable;
@@ -419,6 +451,10 @@ void handleEvent(GdkEvent* event, gpointer) {
                 gdk_window_get_origin(event->any.window, &x, &y);
                 win32::notifyClientAreaChanged(hwnd, RECT{x, y, x + configure.width, y + configure.height});
             }
+            if (GetParent(hwnd) == nullptr) {
+                // The islands' popups lie on the screen: a moved frame takes them along.
+                host->islands.followAll();
+            }
             break;
         }
         case GDK_MAP:
@@ -497,6 +533,7 @@ bool initialize() {
     win32::setFileDialogPresenter(new GtkFileDialogPresenter());
     win32::setAlertIslandPresenter(new GtkAlertIslandPresenter());
     webview2::setBrowserEngine(new WebKitBrowserEngine());
+    winrt::setXamlIslandPresenter(&host->islands);
     GdkDisplay* display = gdk_display_get_default();
     publishMonitors(display);
     g_signal_connect(display, "monitor-added", G_CALLBACK(onMonitorsChanged), nullptr);

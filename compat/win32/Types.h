@@ -12,6 +12,7 @@ using LONG = int32_t;
 using UINT = uint32_t;
 using INT_PTR = intptr_t;
 using UINT_PTR = uintptr_t;
+using DWORD_PTR = uintptr_t;
 using LONG_PTR = intptr_t;
 using ULONG_PTR = uintptr_t;
 using WPARAM = uintptr_t;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "compat/win32/Button.h"
+#include "compat/win32/Gdi.h"
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/MessageQueue.h"
 #include "compat/win32/Thread.h"
@@ -51,6 +53,8 @@ struct WindowRecord {
     WNDPROC procedure = nullptr;
     DWORD threadId = 0;
     HWND parent = nullptr;
+    // The control id of a child window (the menu argument of its creation).
+    LONG_PTR id = 0;
     LONG style = 0;
     DWORD exStyle = 0;
     std::u16string text;
@@ -152,6 +156,9 @@ Manager& manager() {
         // The system's own class, which windows of any module may use.
         std::u16string name = u"Static";
         created->classes[std::make_pair(name, nullptr)] = ClassRecord{name, nullptr, DefWindowProcW, 0};
+        std::u16string button = u"Button";
+        created->classes[std::make_pair(button, nullptr)] =
+            ClassRecord{button, nullptr, compat::win32::buttonWindowProcedure, 0};
         return created;
     }();
     return *instance;
@@ -481,6 +488,7 @@ HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowN
         record->procedure = found->second.procedure;
         record->threadId = GetCurrentThreadId();
         record->parent = (style & WS_CHILD) != 0 ? parent : nullptr;
+        record->id = record->parent != nullptr ? reinterpret_cast<LONG_PTR>(menu) : 0;
         record->style = style & ~WS_VISIBLE;
         record->exStyle = exStyle;
         record->text = windowName != nullptr ? windowName : u"";
@@ -592,6 +600,7 @@ BOOL DestroyWindow(HWND hwnd) {
         if (queue) {
             queue->discardWindow(*it);
         }
+        releaseWindowSurface(*it);
         std::lock_guard<std::mutex> guard(m.mutex);
         auto record = m.find(*it);
         if (record->parent != nullptr) {
@@ -900,6 +909,10 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
             return static_cast<LONG_PTR>(static_cast<uint32_t>(record->style | (record->visible ? WS_VISIBLE : 0)));
         case GWL_EXSTYLE:
             return static_cast<LONG_PTR>(record->exStyle);
+        case GWLP_WNDPROC:
+            return reinterpret_cast<LONG_PTR>(record->procedure);
+        case GWLP_ID:
+            return record->id;
         default:
             SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
@@ -923,6 +936,14 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
             previous = static_cast<LONG_PTR>(record->exStyle);
             record->exStyle = static_cast<DWORD>(value);
             record->effects.layered = (record->exStyle & WS_EX_LAYERED) != 0;
+            return previous;
+        case GWLP_WNDPROC:
+            previous = reinterpret_cast<LONG_PTR>(record->procedure);
+            record->procedure = reinterpret_cast<WNDPROC>(value);
+            return previous;
+        case GWLP_ID:
+            previous = record->id;
+            record->id = value;
             return previous;
         default:
             SetLastError(ERROR_INVALID_PARAMETER);

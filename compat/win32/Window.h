@@ -167,6 +167,8 @@ constexpr DWORD WS_EX_LAYERED = 0x00080000;
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
+constexpr int GWLP_WNDPROC = -4;
+constexpr int GWLP_ID = -12;
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;

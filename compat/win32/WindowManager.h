@@ -22,6 +22,8 @@ public:
     virtual void showNativeWindow(HWND hwnd, bool visible) = 0;
     virtual void moveNativeWindow(HWND hwnd, const RECT& clientRect) = 0;
     virtual void setNativeWindowTitle(HWND hwnd, const std::u16string& title) = 0;
+    // What the window painted (EndPaint): 0xAARRGGBB premultiplied rows of stride bytes.
+    virtual void presentNativeWindow(HWND hwnd, const uint32_t* argb, int width, int height, int stride) {}
     // Waits on the host's thread until wakeFd is readable, the host has events or
     // timeoutMilliseconds (-1: none) pass.
     virtual void waitForWork(int wakeFd, int timeoutMilliseconds) = 0;

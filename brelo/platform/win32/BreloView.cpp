@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <numbers>
 
@@ -36,12 +37,24 @@
 #include "compat/win32/Thread.h"
 #include "compat/win32/Time.h"
 #include "compat/win32/Timer.h"
+#include "compat/winrt/HresultError.h"
 
 namespace brelo {
 
 namespace {
 
 constexpr double kViewMillisecondsPerSecond = 1000.0;
+// The wait indicator's panel, in XAML units.
+constexpr double kWaitIndicatorSpacing = 10.0;
+constexpr double kWaitIndicatorInnerTop = 8.0;
+constexpr double kWaitIndicatorRingSize = 48.0;
+constexpr double kWaitIndicatorMessageMaxWidth = 270.0;
+constexpr double kWaitIndicatorMessageMaxHeight = 20.0;
+constexpr double kWaitIndicatorFontSize = 14.0;
+constexpr double kWaitIndicatorBarHeight = 4.0;
+constexpr float kWaitIndicatorMinimumSize = 88.0f;
+constexpr float kWaitIndicatorCornerRadius = 10.0f;
+constexpr uint32_t kWaitIndicatorAlpha = 204;
 constexpr float kViewRightAngle = 90.0f;
 constexpr float kViewHalfTurn = 180.0f;
 constexpr float kViewFullTurn = 360.0f;
@@ -270,6 +283,7 @@ void BreloView::create() {
                                {GID_TWOFINGERTAP, 0, GC_ALLGESTURES},
                                {GID_PRESSANDTAP, 0, GC_ALLGESTURES}};
     SetGestureConfig(getWindow(), 0, static_cast<UINT>(std::size(configs)), configs, sizeof(GESTURECONFIG));
+    createWaitIndicator();
     if (transparentWindow == nullptr) {
         HWND shield = CreateWindowExW(WS_EX_LAYERED, u"Static", nullptr, WS_CHILD | SS_NOTIFY | SS_BLACKRECT, 0, 0, 0,
                                       0, getWindow(), nullptr, getModule(), nullptr);
@@ -341,8 +355,15 @@ void BreloView::releaseDeviceContext() {
 }
 
 void BreloView::releaseResources() {
+    if (waitIndicatorWindow != nullptr) {
+        removeXamlElement(waitIndicatorWindow);
+        waitIndicatorWindow = nullptr;
+        waitIndicatorProgressBar = winrt::Windows::UI::Xaml::Controls::ProgressBar(nullptr);
+        waitIndicatorText = winrt::Windows::UI::Xaml::Controls::TextBlock(nullptr);
+        waitIndicatorRing = winrt::Windows::UI::Xaml::Controls::ProgressRing(nullptr);
+        waitIndicatorPanel = winrt::Windows::UI::Xaml::Controls::StackPanel(nullptr);
+    }
     cancelWaitIndicatorDelayTimer();
-    waitIndicatorContent = WaitIndicatorContent();
     Win32Window::releaseResources();
 }
 
@@ -876,6 +897,7 @@ void BreloView::onClientSizeChanged(const Vector& newSize, const Vector& oldSize
         SetWindowPos(transparentWindow, nullptr, 0, 0, static_cast<int>(getWindowSize().x),
                      static_cast<int>(getWindowSize().y), SWP_NOMOVE | SWP_NOZORDER);
     }
+    layoutWaitIndicatorWindow(false);
 }
 
 void BreloView::onScaleFactorChanged(float newScale, float oldScale) {
@@ -2553,24 +2575,213 @@ void BreloView::runWaitIndicatorTask(const WaitIndicatorTask& task) {
                 int id = newTimerId();
                 if (getWindow() != nullptr) {
                     auto milliseconds = static_cast<UINT>(task.delay * kViewMillisecondsPerSecond);
-                    SetTimer(getWindow(), static_cast<UINT_PTR>(id), milliseconds, nullptr);
+                    if (SetTimer(getWindow(), static_cast<UINT_PTR>(id), milliseconds, nullptr) == 0) {
+                        throw viewWin32Failure(kErrorInvalidState, U"Failed to start the wait indicator delay timer: ");
+                    }
                     waitIndicatorDelayTimerId = id;
                 }
             }
             waitIndicatorRequested = true;
             break;
-        case 1: waitIndicatorContent.messageVisible = task.flag; break;
-        case 2: waitIndicatorContent.message = task.text; break;
-        case 3: waitIndicatorContent.progressBarVisible = task.flag; break;
-        case 4: waitIndicatorContent.progressValue = task.value; break;
+        case 1: setWaitIndicatorElementVisible(waitIndicatorText, task.flag); break;
+        case 2: {
+            if (!waitIndicatorText) {
+                break;
+            }
+            try {
+                std::u16string text = task.text.toWString();
+                if (waitIndicatorText.Text() != text) {
+                    waitIndicatorText.Text(text);
+                    layoutWaitIndicatorWindow(true);
+                }
+            } catch (const winrt::hresult_error&) {
+                // The message is cosmetic: a failed update leaves the old one.
+            }
+            break;
+        }
+        case 3: setWaitIndicatorElementVisible(waitIndicatorProgressBar, task.flag); break;
+        case 4:
+            if (!waitIndicatorProgressBar) {
+                break;
+            }
+            try {
+                waitIndicatorProgressBar.Value(task.value);
+            } catch (const winrt::hresult_error&) {
+                // As for the message: the bar keeps its old value.
+            }
+            break;
         default: break;
     }
 }
 
-// The delay timer keeps ticking until the indicator is hidden; each tick shows it again.
-void BreloView::showWaitIndicator() { waitIndicatorContent.visible = true; }
+void BreloView::setWaitIndicatorElementVisible(const winrt::Windows::UI::Xaml::UIElement& element, bool visible) {
+    using winrt::Windows::UI::Xaml::Visibility;
+    if (!element) {
+        return;
+    }
+    Visibility wanted = visible ? Visibility::Visible : Visibility::Collapsed;
+    try {
+        if (element.Visibility() == wanted) {
+            return;
+        }
+        element.Visibility(wanted);
+    } catch (const winrt::hresult_error&) {
+        // The layouts follow even so, as after a change.
+    }
+    layoutWaitIndicatorContent();
+    layoutWaitIndicatorWindow(true);
+}
 
-void BreloView::hideWaitIndicator() { waitIndicatorContent.visible = false; }
+void BreloView::createWaitIndicator() {
+    using namespace winrt::Windows::UI::Xaml;
+    if (waitIndicatorWindow != nullptr) {
+        return;
+    }
+    try {
+        Controls::StackPanel panel;
+        panel.Orientation(Controls::Orientation::Vertical);
+        panel.Padding(Thickness{kWaitIndicatorSpacing, kWaitIndicatorSpacing, kWaitIndicatorSpacing,
+                                kWaitIndicatorSpacing});
+        panel.Background(Media::SolidColorBrush(winrt::Windows::UI::Colors::Black()));
+        Controls::ProgressRing ring;
+        ring.Width(kWaitIndicatorRingSize);
+        ring.Height(kWaitIndicatorRingSize);
+        ring.Margin(Thickness{kWaitIndicatorSpacing, kWaitIndicatorSpacing, kWaitIndicatorSpacing,
+                              kWaitIndicatorSpacing});
+        Controls::TextBlock text;
+        text.Foreground(Media::SolidColorBrush(winrt::Windows::UI::Colors::White()));
+        text.MaxLines(1);
+        text.TextTrimming(TextTrimming::CharacterEllipsis);
+        text.Visibility(Visibility::Collapsed);
+        text.MaxWidth(kWaitIndicatorMessageMaxWidth);
+        text.MaxHeight(kWaitIndicatorMessageMaxHeight);
+        text.FontSize(kWaitIndicatorFontSize);
+        text.Margin(Thickness{kWaitIndicatorSpacing, kWaitIndicatorInnerTop, kWaitIndicatorSpacing, 0.0});
+        Controls::ProgressBar bar;
+        bar.Visibility(Visibility::Collapsed);
+        bar.Height(kWaitIndicatorBarHeight);
+        bar.Margin(Thickness{kWaitIndicatorSpacing, kWaitIndicatorInnerTop, kWaitIndicatorSpacing, 0.0});
+        bar.Minimum(0.0);
+        bar.Maximum(1.0);
+        panel.Children().Append(ring);
+        panel.Children().Append(text);
+        panel.Children().Append(bar);
+        waitIndicatorPanel = panel;
+        waitIndicatorRing = ring;
+        waitIndicatorText = text;
+        waitIndicatorProgressBar = bar;
+    } catch (const winrt::hresult_error& error) {
+        throw Exception::fromHresultError(error, kErrorFailedInitialize,
+                                          String(U"Failed to create the wait indicator: ") +
+                                              ErrorUtil::getStringFromHresultError(error));
+    }
+    waitIndicatorWindow = addXamlElement(waitIndicatorPanel, nullptr);
+    ShowWindow(waitIndicatorWindow, SW_HIDE);
+    EnableWindow(waitIndicatorWindow, FALSE);
+    Win32Window::setWindowAlpha(waitIndicatorWindow, kWaitIndicatorAlpha);
+}
+
+void BreloView::showWaitIndicator() {
+    if (waitIndicatorWindow == nullptr) {
+        return;
+    }
+    try {
+        waitIndicatorRing.IsActive(true);
+        waitIndicatorPanel.UpdateLayout();
+    } catch (const winrt::hresult_error& error) {
+        throw Exception::fromHresultError(error, kErrorInvalidState,
+                                          String(U"Failed to show the wait indicator: ") +
+                                              ErrorUtil::getStringFromHresultError(error));
+    }
+    layoutWaitIndicatorWindow(true);
+    SetWindowPos(waitIndicatorWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowWindow(waitIndicatorWindow, SW_SHOW);
+    EnableWindow(waitIndicatorWindow, TRUE);
+}
+
+void BreloView::hideWaitIndicator() {
+    if (waitIndicatorWindow == nullptr) {
+        return;
+    }
+    ShowWindow(waitIndicatorWindow, SW_HIDE);
+    EnableWindow(waitIndicatorWindow, FALSE);
+    try {
+        waitIndicatorRing.IsActive(false);
+    } catch (const winrt::hresult_error& error) {
+        throw Exception::fromHresultError(error, kErrorInvalidState,
+                                          String(U"Failed to hide the wait indicator: ") +
+                                              ErrorUtil::getStringFromHresultError(error));
+    }
+}
+
+void BreloView::layoutWaitIndicatorContent() {
+    using namespace winrt::Windows::UI::Xaml;
+    if (waitIndicatorWindow == nullptr) {
+        return;
+    }
+    try {
+        bool bare = waitIndicatorText.Visibility() == Visibility::Collapsed &&
+                    waitIndicatorProgressBar.Visibility() == Visibility::Collapsed;
+        Thickness padding = waitIndicatorPanel.Padding();
+        Thickness margin = waitIndicatorRing.Margin();
+        padding.Bottom = bare ? kWaitIndicatorSpacing : kWaitIndicatorInnerTop;
+        margin.Bottom = bare ? kWaitIndicatorSpacing : 0.0;
+        waitIndicatorPanel.Padding(padding);
+        waitIndicatorRing.Margin(margin);
+        waitIndicatorPanel.UpdateLayout();
+    } catch (const winrt::hresult_error&) {
+        // The panel keeps its last layout.
+    }
+}
+
+void BreloView::layoutWaitIndicatorWindow(bool measure) {
+    RECT bounds{};
+    if (waitIndicatorWindow == nullptr || !GetWindowRect(waitIndicatorWindow, &bounds)) {
+        return;
+    }
+    int width = bounds.right - bounds.left;
+    int height = bounds.bottom - bounds.top;
+    int currentWidth = width;
+    int currentHeight = height;
+    if (measure || (width == 0 && height == 0)) {
+        winrt::Windows::Foundation::Size desired;
+        try {
+            constexpr float kUnlimited = std::numeric_limits<float>::max();
+            waitIndicatorPanel.Measure(winrt::Windows::Foundation::Size{kUnlimited, kUnlimited});
+            desired = waitIndicatorPanel.DesiredSize();
+        } catch (const winrt::hresult_error&) {
+            return;
+        }
+        float scale = getScaleFactor();
+        float minimum = kWaitIndicatorMinimumSize * scale;
+        height = static_cast<int>(std::round(std::max(desired.Height * scale, minimum)));
+        width = static_cast<int>(std::round(std::max(desired.Width * scale, minimum)));
+    }
+    int x = static_cast<int>(std::round((getClientSize().x - static_cast<float>(width)) * 0.5f));
+    int y = static_cast<int>(std::round((getClientSize().y - static_cast<float>(height)) * 0.5f));
+    if (width == currentWidth && height == currentHeight) {
+        SetWindowPos(waitIndicatorWindow, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return;
+    }
+    SetWindowPos(waitIndicatorWindow, nullptr, x, y, width, height, SWP_NOZORDER);
+    Win32Window::setRoundedRegion(waitIndicatorWindow,
+                                  Vector(static_cast<float>(width), static_cast<float>(height)),
+                                  static_cast<int>(std::round(getScaleFactor() * kWaitIndicatorCornerRadius)));
+}
+
+BreloView::WaitIndicatorContent BreloView::getWaitIndicatorContent() const {
+    using winrt::Windows::UI::Xaml::Visibility;
+    WaitIndicatorContent content;
+    if (waitIndicatorWindow == nullptr) {
+        return content;
+    }
+    content.visible = IsWindowVisible(waitIndicatorWindow) != FALSE;
+    content.messageVisible = waitIndicatorText.Visibility() == Visibility::Visible;
+    content.message = String(waitIndicatorText.Text());
+    content.progressBarVisible = waitIndicatorProgressBar.Visibility() == Visibility::Visible;
+    content.progressValue = static_cast<float>(waitIndicatorProgressBar.Value());
+    return content;
+}
 
 void BreloView::cancelWaitIndicatorDelayTimer() {
     if (waitIndicatorDelayTimerId == 0) {

@@ -18,6 +18,7 @@
 #include "brelo/platform/win32/Win32Window.h"
 #include "brelo/util/KeyUtil.h"
 #include "compat/win32/Window.h"
+#include "compat/winrt/Xaml.h"
 
 struct POINTER_INFO;
 struct POINTER_PEN_INFO;
@@ -110,8 +111,7 @@ public:
         std::unique_ptr<PointerState> pointerState;
     };
 
-    // The wait indicator as the platform shows it: stand-in for the native panel, which
-    // this system draws nowhere but keeps for its callers to read.
+    // What the wait indicator's panel shows, read from its window and its elements.
     struct WaitIndicatorContent {
         bool visible = false;
         bool messageVisible = false;
@@ -218,7 +218,14 @@ public:
                          std::shared_ptr<void> data) override;
     void closeShareDialog() override;
     // Main thread.
-    const WaitIndicatorContent& getWaitIndicatorContent() const { return waitIndicatorContent; }
+    WaitIndicatorContent getWaitIndicatorContent() const;
+    HWND getWaitIndicatorWindow() const { return waitIndicatorWindow; }
+    const winrt::Windows::UI::Xaml::Controls::StackPanel& getWaitIndicatorPanel() const { return waitIndicatorPanel; }
+    const winrt::Windows::UI::Xaml::Controls::ProgressRing& getWaitIndicatorRing() const { return waitIndicatorRing; }
+    const winrt::Windows::UI::Xaml::Controls::TextBlock& getWaitIndicatorText() const { return waitIndicatorText; }
+    const winrt::Windows::UI::Xaml::Controls::ProgressBar& getWaitIndicatorProgressBar() const {
+        return waitIndicatorProgressBar;
+    }
 
     // What the tests and the application read.
     bool isShown() const { return shown; }
@@ -368,9 +375,14 @@ private:
     void showCursor();
     void runWaitIndicatorTask(const WaitIndicatorTask& task);
     void queueWaitIndicatorTask(WaitIndicatorTask task);
+    void createWaitIndicator();
     void showWaitIndicator();
     void hideWaitIndicator();
+    void layoutWaitIndicatorContent();
+    void layoutWaitIndicatorWindow(bool measure);
     void cancelWaitIndicatorDelayTimer();
+    // The message's or the progress bar's visibility, and the layouts that follow it.
+    void setWaitIndicatorElementVisible(const winrt::Windows::UI::Xaml::UIElement& element, bool visible);
 
     static String windowClassName;
 
@@ -413,7 +425,11 @@ private:
     std::list<Event> pendingEvents;
     int32_t eventNestingDepth = 0;
     bool waitIndicatorRequested = false;
-    WaitIndicatorContent waitIndicatorContent;
+    HWND waitIndicatorWindow = nullptr;
+    winrt::Windows::UI::Xaml::Controls::StackPanel waitIndicatorPanel{nullptr};
+    winrt::Windows::UI::Xaml::Controls::ProgressRing waitIndicatorRing{nullptr};
+    winrt::Windows::UI::Xaml::Controls::TextBlock waitIndicatorText{nullptr};
+    winrt::Windows::UI::Xaml::Controls::ProgressBar waitIndicatorProgressBar{nullptr};
     std::vector<WaitIndicatorTask> waitIndicatorTasks;
     std::unique_ptr<Lock> waitIndicatorTaskQueueLock;
     int32_t waitIndicatorDelayTimerId = 0;

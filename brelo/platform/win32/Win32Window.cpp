@@ -1,19 +1,29 @@
 #include "brelo/platform/win32/Win32Window.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/Exception.h"
+#include "brelo/platform/win32/Win32ControlDrawer.h"
 #include "brelo/platform/win32/WindowProcedureListener.h"
 #include "brelo/platform/win32/WindowTimerListener.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
+#include "compat/win32/Button.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
+#include "compat/winrt/HresultError.h"
+#include "compat/winrt/Xaml.h"
 
 namespace brelo {
+
+struct Win32Window::XamlIsland {
+    winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource source{nullptr};
+    HWND window = nullptr;
+};
 
 namespace {
 
@@ -51,6 +61,9 @@ Win32Window::Win32Window(void* module, String name)
       messageMapLock(std::make_unique<Lock>(String(this->name + U"MessageMapLock"))) {}
 
 Win32Window::~Win32Window() {
+    while (!xamlIslands.empty()) {
+        removeXamlElement(xamlIslands.back()->window);
+    }
     if (window != nullptr) {
         HWND handle = window;
         DestroyWindow(handle);
@@ -61,6 +74,7 @@ Win32Window::~Win32Window() {
         UnregisterClassW(name.toWString().c_str(), module);
         classAtom = 0;
     }
+    controlDrawers.clear();
 }
 
 void Win32Window::registerWindowClass() {
@@ -114,7 +128,54 @@ void Win32Window::destroyWindow() {
     }
 }
 
-void Win32Window::releaseResources() {}
+void Win32Window::releaseResources() {
+    while (!xamlIslands.empty()) {
+        removeXamlElement(xamlIslands.back()->window);
+    }
+}
+
+HWND Win32Window::addXamlElement(const winrt::Windows::UI::Xaml::UIElement& element,
+                                 winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource* source) {
+    auto island = std::make_unique<XamlIsland>();
+    try {
+        island->source = winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource();
+        island->source.AttachToWindow(window);
+        island->window = island->source.WindowHandle();
+        island->source.Content(element);
+        element.UpdateLayout();
+    } catch (const winrt::hresult_error& error) {
+        if (island->source) {
+            island->source.Close();
+        }
+        throw Exception::fromHresultError(error, kErrorFailedInitialize,
+                                          String(U"Failed to add XAML UI element: ") +
+                                              ErrorUtil::getStringFromHresultError(error));
+    }
+    if (source != nullptr) {
+        *source = island->source;
+    }
+    HWND handle = island->window;
+    xamlIslands.push_back(std::move(island));
+    return handle;
+}
+
+void Win32Window::removeXamlElement(HWND island) {
+    if (island == nullptr) {
+        return;
+    }
+    auto found = std::find_if(xamlIslands.begin(), xamlIslands.end(),
+                              [island](const std::unique_ptr<XamlIsland>& entry) { return entry->window == island; });
+    if (found == xamlIslands.end()) {
+        return;
+    }
+    std::unique_ptr<XamlIsland> entry = std::move(*found);
+    xamlIslands.erase(found);
+    try {
+        entry->source.Close();
+    } catch (const winrt::hresult_error&) {
+        // Closing is best effort: the island goes away with the window in any case.
+    }
+}
 
 LRESULT Win32Window::windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -192,6 +253,7 @@ LRESULT Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         case WM_SHOWWINDOW: handler = &Win32Window::handleMessageShowWindow; break;
         case WM_TIMER: handler = &Win32Window::handleMessageTimer; break;
         case WM_APP: handler = &Win32Window::handleMessageApp; break;
+        case WM_DRAWITEM: handler = &Win32Window::handleMessageDrawItem; break;
         default: return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
@@ -212,6 +274,36 @@ LRESULT Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         handled = (this->*handler)(hwnd, wParam, lParam, &result);
     }
     return handled ? result : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+std::unique_ptr<Win32ControlDrawer> Win32Window::createControlDrawer(HWND, Win32Window*) {
+    return nullptr;
+}
+
+Win32ControlDrawer* Win32Window::getControlDrawer(HWND control) const {
+    if (control == nullptr) {
+        return nullptr;
+    }
+    auto found = controlDrawers.find(control);
+    return found != controlDrawers.end() ? found->second.get() : nullptr;
+}
+
+bool Win32Window::handleMessageDrawItem(HWND, WPARAM, LPARAM lParam, LRESULT* result) {
+    const auto* drawItem = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (drawItem == nullptr) {
+        return false;
+    }
+    auto found = controlDrawers.find(drawItem->hwndItem);
+    if (found == controlDrawers.end()) {
+        // A failed creation leaves no entry, so the next WM_DRAWITEM asks again.
+        found = controlDrawers.emplace(drawItem->hwndItem, createControlDrawer(drawItem->hwndItem, this)).first;
+    }
+    if (found->second == nullptr) {
+        return false;
+    }
+    found->second->handleDrawItem(drawItem);
+    *result = TRUE;
+    return true;
 }
 
 bool Win32Window::handleMessageNcCreate(HWND, WPARAM, LPARAM, LRESULT*) {

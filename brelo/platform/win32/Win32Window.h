@@ -14,9 +14,17 @@
 struct WNDCLASSEXW;
 struct MSG;
 
+namespace winrt::Windows::UI::Xaml {
+class UIElement;
+namespace Hosting {
+class DesktopWindowXamlSource;
+}
+}  // namespace winrt::Windows::UI::Xaml
+
 namespace brelo {
 
 class Lock;
+class Win32ControlDrawer;
 class WindowProcedureListener;
 class WindowTimerListener;
 
@@ -57,14 +65,24 @@ public:
     virtual bool handleMessageSetFocus(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageKillFocus(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageApp(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Hands an owner-drawn control's painting to its drawer, asking createControlDrawer
+    // once per control.
+    virtual bool handleMessageDrawItem(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual void onEnableChanged(bool enabled) {}
     virtual void onPositionChanged(const Vector& newPosition, const Vector& oldPosition) {}
     virtual void onWindowSizeChanged(const Vector& newSize, const Vector& oldSize) {}
     virtual void onClientSizeChanged(const Vector& newSize, const Vector& oldSize) {}
     virtual void onScaleFactorChanged(float newScale, float oldScale) {}
     virtual void onTimer(int parameter) {}
+    // None by default; asked once per owner-drawn child control.
+    virtual std::unique_ptr<Win32ControlDrawer> createControlDrawer(HWND control, Win32Window* owner);
     virtual float getScaleFactor() { return scaleFactor; }
     virtual void updateScaleFactor();
+    // Shows the element in a new XAML island of the window; source, when given, receives
+    // the island's source. Throws Exception when the runtime fails.
+    virtual HWND addXamlElement(const winrt::Windows::UI::Xaml::UIElement& element,
+                                winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource* source);
+    virtual void removeXamlElement(HWND island);
     // True when a hosted element took the message.
     virtual bool preTranslateMessage(const MSG* message) { return false; }
     // Any thread. 0 for a null listener (nothing is posted).
@@ -77,6 +95,8 @@ public:
     const Vector& getWindowSize() const { return windowSize; }
     const Vector& getClientSize() const { return clientSize; }
     bool isEnabled() const { return enabled; }
+    // Null for a null handle or a control without a drawer.
+    Win32ControlDrawer* getControlDrawer(HWND control) const;
 
     void setEnabled(bool value);
     void startTimer(WindowTimerListener* listener, int parameter, double seconds, bool repeats);
@@ -108,6 +128,7 @@ private:
         WindowProcedureListener* listener;
         void* parameter;
     };
+    struct XamlIsland;
     struct TimerEntry {
         WindowTimerListener* listener;
         int parameter;
@@ -131,6 +152,8 @@ private:
     std::unique_ptr<Lock> messageMapLock;
     int timerIdCounter = 0;
     std::unordered_map<int, TimerEntry> timers;
+    std::unordered_map<HWND, std::unique_ptr<Win32ControlDrawer>> controlDrawers;
+    std::vector<std::unique_ptr<XamlIsland>> xamlIslands;
 };
 
 }  // namespace brelo

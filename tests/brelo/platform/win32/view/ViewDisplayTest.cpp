@@ -159,5 +159,63 @@ TEST_F(ViewDisplayTest, RealMouseWheelAndKeysReachTheEngine) {
     EXPECT_TRUE(hasInput("keyPress"));
 }
 
+// Pixels of the view whose three components are all bright, in a rectangle of the view
+// as the X server shows it.
+int brightServerPixels(HWND view, int x, int y, int width, int height) {
+    auto* display = static_cast<Display*>(compat::gtk::getNativeDisplay());
+    XSync(display, False);
+    Window root = DefaultRootWindow(display);
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    if (width <= 0 || height <= 0 ||
+        !XTranslateCoordinates(display, compat::gtk::getNativeWindowId(view), root, x, y, &rootX, &rootY, &child)) {
+        return 0;
+    }
+    XImage* image = XGetImage(display, root, rootX, rootY, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return 0;
+    }
+    constexpr unsigned long kBright = 200;
+    int count = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            unsigned long pixel = XGetPixel(image, column, row);
+            if (((pixel & image->red_mask) >> 16) > kBright && ((pixel & image->green_mask) >> 8) > kBright &&
+                (pixel & image->blue_mask) > kBright) {
+                ++count;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return count;
+}
+
+TEST_F(ViewDisplayTest, TheWaitIndicatorShowsItsMessageOverTheView) {
+    engine->colour = {0.0f, 1.0f, 0.0f, 1.0f};
+    view->requestRendering(1);
+    const std::array<int, 3> green{0, 255, 0};
+    ASSERT_TRUE(pumpUntil([&] { return serverPixel(5, 5) == green; }, true));
+    view->setWaitIndicatorMessage(String(U"Loading the canvas"));
+    view->setWaitIndicatorMessageVisible(true);
+    view->setWaitIndicatorVisible(true, 0.0);
+    RECT bounds{};
+    GetWindowRect(view->getWaitIndicatorWindow(), &bounds);
+    POINT origin{bounds.left, bounds.top};
+    MapWindowPoints(nullptr, view->getWindow(), &origin, 1);
+    // The message's line under the ring: white text on the panel's black.
+    int lineTop = origin.y + 10 + 48 + 8;
+    int width = bounds.right - bounds.left;
+    EXPECT_TRUE(pumpUntil(
+        [&] { return brightServerPixels(view->getWindow(), origin.x + 10, lineTop, width - 20, 20) > 0; }, true));
+    std::array<int, 3> centre{origin.x + width / 2, lineTop - 30, 0};
+    EXPECT_NE(serverPixel(centre[0], centre[1]), green);
+
+    view->setWaitIndicatorVisible(false, 0.0);
+    view->requestRendering(1);
+    EXPECT_TRUE(pumpUntil([&] { return serverPixel(centre[0], centre[1]) == green; }, true));
+}
+
 }  // namespace
 }  // namespace brelo
