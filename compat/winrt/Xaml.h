@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compat/win32/Window.h"
+#include "compat/winrt/UISettings.h"
 
 // The few Windows Runtime XAML objects the platform layer hosts in XAML islands, as a
 // small retained object model: elements with their properties, a vertical stack panel,
@@ -25,13 +26,6 @@ struct Size {
 }  // namespace winrt::Windows::Foundation
 
 namespace winrt::Windows::UI {
-
-struct Color {
-    uint8_t A = 0;
-    uint8_t R = 0;
-    uint8_t G = 0;
-    uint8_t B = 0;
-};
 
 struct Colors {
     static Color Black() { return Color{255, 0, 0, 0}; }
