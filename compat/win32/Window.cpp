@@ -741,6 +741,12 @@ BOOL IsWindowVisible(HWND hwnd) {
     return record && manager().isShownLocked(*record) ? TRUE : FALSE;
 }
 
+BOOL IsWindowEnabled(HWND hwnd) {
+    std::lock_guard<std::mutex> guard(manager().mutex);
+    auto record = manager().find(hwnd);
+    return record && record->enabled ? TRUE : FALSE;
+}
+
 BOOL IsIconic(HWND hwnd) {
     std::lock_guard<std::mutex> guard(manager().mutex);
     auto record = manager().find(hwnd);

@@ -34,6 +34,8 @@ public:
     void onWindowMaximized() override { log->push_back("maximized"); }
     void onWindowMinimized() override { log->push_back("minimized"); }
     void onWindowRestored() override { log->push_back("restored"); }
+    void onCoveredByScreenWindow() override { log->push_back("covered"); }
+    void onUncoveredByScreenWindow() override { log->push_back("uncovered"); }
     // The frame window's tests use no engine services of the view.
     void requestRendering(int) override {}
     void raiseRenderingCount(int) override {}
