@@ -21,6 +21,12 @@ using compat::webview2::FakeBrowserEngine;
 
 constexpr char16_t kGreetingUrl[] = u"https://service.veskpaint.example/greeting/index.jsp?lang=en";
 
+FakeBrowserEngine::Page welcomePage() {
+    FakeBrowserEngine::Page page;
+    page.title = u"Welcome page";
+    return page;
+}
+
 std::string textOf(HWND hwnd) {
     WCHAR text[256] = {};
     GetWindowTextW(hwnd, text, 256);
@@ -120,7 +126,7 @@ TEST_F(GreetingScreenWindowTest, TheGreetingAddressIsTheServiceWithTheLanguage) 
 }
 
 TEST_F(GreetingScreenWindowTest, TheTitleFollowsTheGreetingPageLoad) {
-    browser.setPage(kGreetingUrl, {u"Welcome page"});
+    browser.setPage(kGreetingUrl, welcomePage());
     ObservedGreetingWindow* window = open();
     EXPECT_EQ(textOf(window->getRightButton()), "Done");
     EXPECT_FALSE(IsWindowVisible(window->getLeftButton()));
@@ -144,7 +150,7 @@ TEST_F(GreetingScreenWindowTest, AFailedLoadShowsTheErrorPageWithALinkToTryAgain
     EXPECT_NE(html.find("\nReload\n"), std::string::npos);
 
     // The link loads the greeting again in the same browser.
-    browser.setPage(kGreetingUrl, {u"Welcome page"});
+    browser.setPage(kGreetingUrl, welcomePage());
     browser.clickLink(kGreetingUrl);
     pump();
     EXPECT_EQ(window->getAdapter()->getUrl().toUtf16(), std::u16string(kGreetingUrl));
@@ -183,7 +189,7 @@ TEST_F(GreetingScreenWindowTest, TheErrorPageEscapesWhatTheFailedNavigationGave)
 }
 
 TEST_F(GreetingScreenWindowTest, DoneClosesTheWindowAndGivesTheBrowserUp) {
-    browser.setPage(kGreetingUrl, {u"Welcome page"});
+    browser.setPage(kGreetingUrl, welcomePage());
     ObservedGreetingWindow* window = open();
     pump();
     ASSERT_NE(window->getAdapter(), nullptr);
