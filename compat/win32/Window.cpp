@@ -649,11 +649,6 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             out[count] = u'\0';
             return static_cast<LRESULT>(count);
         }
-        case WM_GETTEXTLENGTH: {
-            std::lock_guard<std::mutex> guard(manager().mutex);
-            auto record = manager().find(hwnd);
-            return record ? static_cast<LRESULT>(record->text.size()) : 0;
-        }
         case WM_SETFONT: {
             std::lock_guard<std::mutex> guard(manager().mutex);
             if (auto record = manager().find(hwnd)) {
@@ -1009,14 +1004,6 @@ int GetWindowTextW(HWND hwnd, WCHAR* text, int maxCount) {
     }
     return static_cast<int>(
         SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
-}
-
-int GetWindowTextLengthW(HWND hwnd) {
-    if (!IsWindow(hwnd)) {
-        failInvalidWindow();
-        return 0;
-    }
-    return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 int GetClassNameW(HWND hwnd, WCHAR* className, int maxCount) {

@@ -96,7 +96,6 @@ constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_ENABLE = 0x000A;
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
-constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
@@ -259,7 +258,6 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
 BOOL SetWindowTextW(HWND hwnd, const WCHAR* text);
 // Copies at most maxCount - 1 characters and a terminating zero; the count copied.
 int GetWindowTextW(HWND hwnd, WCHAR* text, int maxCount);
-int GetWindowTextLengthW(HWND hwnd);
 int GetClassNameW(HWND hwnd, WCHAR* className, int maxCount);
 HWND FindWindowExW(HWND parent, HWND childAfter, const WCHAR* className, const WCHAR* windowName);
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter);
