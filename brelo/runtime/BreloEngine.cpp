@@ -1274,6 +1274,10 @@ void BreloEngine::onScreenClosed(int kind, int result, int64_t extra) {
     refreshInputFlag();
 }
 
+void BreloEngine::onScreenWindowClosed(int kind, int result, void* resultObject) {
+    onScreenClosed(kind, result, static_cast<int64_t>(reinterpret_cast<intptr_t>(resultObject)));
+}
+
 bool BreloEngine::isScreenShown(int kind) const { return screenInformation && screenInformation->kind == kind; }
 
 bool BreloEngine::canReceiveScreenResult() const {

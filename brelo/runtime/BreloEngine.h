@@ -344,7 +344,9 @@ public:
     virtual void updateLayoutIfCurrent(EngineView* view);
     void updateInputState() override;
 
-    bool canReceiveScreenResult() const;
+    bool canReceiveScreenResult() const override;
+    // The view hears the result object as its extra value.
+    void onScreenWindowClosed(int kind, int result, void* resultObject) override;
     bool isErrorShown() const { return errorShown; }
     int getFrameNumber() const { return frameNumber; }
     AnimationManager* getAnimationManager() const { return animationManager.get(); }

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 #include "compat/win32/WindowManager.h"
 
@@ -16,6 +18,7 @@ struct HDC__ {
     cairo_t* cairo = nullptr;
     HGDIOBJ selected = nullptr;
     POINT origin{0, 0};
+    COLORREF background = RGB(255, 255, 255);
 };
 
 namespace {
@@ -24,6 +27,17 @@ struct Brush {
     COLORREF color;
     bool stock;
 };
+
+// Fonts are told apart from brushes by this table, which owns their records.
+std::mutex& fontMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<HGDIOBJ, std::unique_ptr<compat::win32::FontRequest>>& liveFonts() {
+    static std::map<HGDIOBJ, std::unique_ptr<compat::win32::FontRequest>> fonts;
+    return fonts;
+}
 
 constexpr int kSystemColorCount = 31;
 
@@ -150,7 +164,32 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     return new Brush{color, false};
 }
 
+HFONT CreateFontW(int height, int, int, int, int weight, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                  const WCHAR* faceName) {
+    auto font = std::make_unique<compat::win32::FontRequest>();
+    font->height = height;
+    font->weight = weight;
+    font->faceName = faceName != nullptr ? faceName : u"";
+    std::lock_guard<std::mutex> guard(fontMutex());
+    HFONT handle = font.get();
+    liveFonts().emplace(handle, std::move(font));
+    return handle;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+    if (dc == nullptr) {
+        return CLR_INVALID;
+    }
+    return std::exchange(dc->background, color);
+}
+
 BOOL DeleteObject(HGDIOBJ object) {
+    {
+        std::lock_guard<std::mutex> guard(fontMutex());
+        if (liveFonts().erase(object) != 0) {
+            return TRUE;
+        }
+    }
     auto* brush = static_cast<Brush*>(object);
     if (brush == nullptr) {
         return FALSE;
@@ -172,6 +211,21 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 }
 
 namespace compat::win32 {
+
+bool getFontRequest(HFONT font, FontRequest* request) {
+    std::lock_guard<std::mutex> guard(fontMutex());
+    auto found = liveFonts().find(font);
+    if (found == liveFonts().end()) {
+        return false;
+    }
+    *request = *found->second;
+    return true;
+}
+
+int getLiveFontCount() {
+    std::lock_guard<std::mutex> guard(fontMutex());
+    return static_cast<int>(liveFonts().size());
+}
 
 WindowPixels readWindowPixels(HWND hwnd) {
     WindowPixels pixels;

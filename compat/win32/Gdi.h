@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "compat/win32/Window.h"
@@ -31,6 +32,14 @@ constexpr int COLOR_BTNTEXT = 18;
 constexpr int COLOR_BTNHIGHLIGHT = 20;
 constexpr int COLOR_3DLIGHT = 22;
 
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+constexpr DWORD DEFAULT_CHARSET = 1;
+constexpr DWORD OUT_DEFAULT_PRECIS = 0;
+constexpr DWORD CLIP_DEFAULT_PRECIS = 0;
+constexpr DWORD DEFAULT_QUALITY = 0;
+constexpr DWORD DEFAULT_PITCH = 0;
+
 constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
     return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) | (static_cast<COLORREF>(blue) << 16);
 }
@@ -49,8 +58,15 @@ DWORD GetSysColor(int index);
 // Stock brushes: never deleted, the same handle every time; null for an unknown index.
 HBRUSH GetSysColorBrush(int index);
 HBRUSH CreateSolidBrush(COLORREF color);
+// A logical font: a record of what was asked for (no glyphs are drawn with it here).
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, const WCHAR* faceName);
 // Stock objects are left alone.
 BOOL DeleteObject(HGDIOBJ object);
+// The previous background colour; CLR_INVALID without a context.
+COLORREF SetBkColor(HDC dc, COLORREF color);
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 // The previously selected object (null when there was none); null for no context.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
@@ -76,6 +92,15 @@ void deleteMemoryContext(HDC dc);
 void paintMemoryContext(HDC target, HDC source, double alpha);
 // The cairo context a device context draws with (for the GDI+ stand-in), null for none.
 _cairo* getDeviceContextCairo(HDC dc);
+// What a font made by CreateFontW was asked for; false for anything else (also a deleted font).
+struct FontRequest {
+    int height = 0;
+    int weight = 0;
+    std::u16string faceName;
+};
+bool getFontRequest(HFONT font, FontRequest* request);
+// Fonts made and not yet deleted, for tests that look for leaks.
+int getLiveFontCount();
 // The window is gone: its backing store is freed.
 void releaseWindowSurface(HWND hwnd);
 

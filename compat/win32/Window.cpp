@@ -58,6 +58,7 @@ struct WindowRecord {
     LONG style = 0;
     DWORD exStyle = 0;
     std::u16string text;
+    void* font = nullptr;
     // Window rectangle: screen pixels for a top-level window, the parent's client
     // coordinates for a child.
     RECT rect{};
@@ -636,6 +637,30 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return TRUE;
         }
+        case WM_GETTEXT: {
+            std::lock_guard<std::mutex> guard(manager().mutex);
+            auto record = manager().find(hwnd);
+            auto* out = reinterpret_cast<WCHAR*>(lParam);
+            if (!record || out == nullptr || wParam == 0) {
+                return 0;
+            }
+            size_t count = std::min(record->text.size(), static_cast<size_t>(wParam) - 1);
+            std::copy_n(record->text.data(), count, out);
+            out[count] = u'\0';
+            return static_cast<LRESULT>(count);
+        }
+        case WM_SETFONT: {
+            std::lock_guard<std::mutex> guard(manager().mutex);
+            if (auto record = manager().find(hwnd)) {
+                record->font = reinterpret_cast<void*>(wParam);
+            }
+            return 0;
+        }
+        case WM_GETFONT: {
+            std::lock_guard<std::mutex> guard(manager().mutex);
+            auto record = manager().find(hwnd);
+            return record ? reinterpret_cast<LRESULT>(record->font) : 0;
+        }
         case WM_SYSCOMMAND:
             switch (wParam & 0xFFF0) {
                 case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
@@ -709,6 +734,12 @@ BOOL IsWindowVisible(HWND hwnd) {
     std::lock_guard<std::mutex> guard(manager().mutex);
     auto record = manager().find(hwnd);
     return record && manager().isShownLocked(*record) ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    std::lock_guard<std::mutex> guard(manager().mutex);
+    auto record = manager().find(hwnd);
+    return record && record->enabled ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd) {
@@ -961,6 +992,18 @@ BOOL SetWindowTextW(HWND hwnd, const WCHAR* text) {
         host->setNativeWindowTitle(hwnd, text != nullptr ? text : u"");
     }
     return TRUE;
+}
+
+int GetWindowTextW(HWND hwnd, WCHAR* text, int maxCount) {
+    if (!IsWindow(hwnd)) {
+        failInvalidWindow();
+        return 0;
+    }
+    if (text == nullptr || maxCount <= 0) {
+        return 0;
+    }
+    return static_cast<int>(
+        SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
 }
 
 int GetClassNameW(HWND hwnd, WCHAR* className, int maxCount) {

@@ -18,6 +18,7 @@ using HINSTANCE = void*;
 using HICON = void*;
 using HCURSOR = void*;
 using HBRUSH = void*;
+using HFONT = void*;
 using HMENU = void*;
 using HRGN = void*;
 using HMONITOR = void*;
@@ -94,11 +95,15 @@ constexpr UINT WM_SETFOCUS = 0x0007;
 constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_ENABLE = 0x000A;
 constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
 constexpr UINT WM_GETMINMAXINFO = 0x0024;
 constexpr UINT WM_DRAWITEM = 0x002B;
+// A control's font (an HFONT): kept by the default procedure for WM_GETFONT.
+constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
@@ -145,7 +150,13 @@ constexpr WPARAM MK_XBUTTON2 = 0x0040;
 
 constexpr UINT CS_OWNDC = 0x0020;
 // Styles of the system's "Static" class, which every process has registered.
+constexpr LONG SS_CENTER = 0x00000001;
 constexpr LONG SS_BLACKRECT = 0x00000004;
+constexpr LONG SS_NOPREFIX = 0x00000080;
+constexpr LONG SS_CENTERIMAGE = 0x00000200;
+// Sent to a static control's parent before the control paints: wParam the control's
+// context, lParam the control; a brush as the result paints its background.
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 constexpr LONG SS_NOTIFY = 0x00000100;
 
 constexpr LONG WS_OVERLAPPED = 0x00000000;
@@ -233,6 +244,7 @@ BOOL DestroyWindow(HWND hwnd);
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
+BOOL IsWindowEnabled(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
@@ -244,6 +256,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
 BOOL SetWindowTextW(HWND hwnd, const WCHAR* text);
+// Copies at most maxCount - 1 characters and a terminating zero; the count copied.
+int GetWindowTextW(HWND hwnd, WCHAR* text, int maxCount);
 int GetClassNameW(HWND hwnd, WCHAR* className, int maxCount);
 HWND FindWindowExW(HWND parent, HWND childAfter, const WCHAR* className, const WCHAR* windowName);
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter);

@@ -221,8 +221,8 @@ public:
     bool onFrameKeyUp(WPARAM wParam, LPARAM lParam) override;
     bool onFrameSysKeyUp(WPARAM wParam, LPARAM lParam) override;
     void onFrameNonClientDoubleClick(LRESULT hitTest) override;
-    virtual void onCoveredByScreenWindow();
-    virtual void onUncoveredByScreenWindow();
+    void onCoveredByScreenWindow() override;
+    void onUncoveredByScreenWindow() override;
 
     // Wait indicator, any thread.
     void setWaitIndicatorVisible(bool visible, double delaySeconds) override;

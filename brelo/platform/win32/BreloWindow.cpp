@@ -1,5 +1,6 @@
 #include "brelo/platform/win32/BreloWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,8 @@
 #include "brelo/platform/win32/FrameEngine.h"
 #include "brelo/platform/win32/FrameView.h"
 #include "brelo/platform/win32/FrameWaitScope.h"
+#include "brelo/platform/win32/ScreenWindow.h"
+#include "brelo/platform/win32/ScreenWindowListener.h"
 #include "brelo/platform/win32/Win32ShareDialog.h"
 #include "brelo/util/LocalizedStringTable.h"
 #include "compat/win32/Message.h"
@@ -150,6 +153,9 @@ BreloWindow::~BreloWindow() {
         shareDialog->setListener(nullptr);
         shareDialog.reset();
     }
+    closedScreenWindows.clear();
+    currentScreenWindow = nullptr;
+    screenWindows.clear();
     engine.reset();
     view.reset();
 }
@@ -286,6 +292,7 @@ int BreloWindow::run() {
         if (view) {
             view->onMessageDispatched();
         }
+        purgeClosedScreenWindows(true);
         purgeShareResults(true);
     }
     KillTimer(nullptr, timer);
@@ -294,6 +301,7 @@ int BreloWindow::run() {
 }
 
 void BreloWindow::terminate() {
+    purgeClosedScreenWindows(false);
     purgeShareResults(false);
     destroyEngine();
     if (view) {
@@ -372,6 +380,7 @@ LRESULT BreloWindow::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
             case WM_SYSKEYUP: handler = &BreloWindow::handleMessageSysKeyUp; break;
             case WM_SYSCOMMAND: handler = &BreloWindow::handleMessageSysCommand; break;
             case kMessageFatalError: handler = &BreloWindow::handleMessageFatalError; break;
+            case kMessageScreenWindowResult: handler = &BreloWindow::handleMessageScreenWindowResult; break;
             case kMessageShareResult: handler = &BreloWindow::handleMessageShareResult; break;
             default: break;
         }
@@ -520,8 +529,12 @@ bool BreloWindow::handleMessageGetMinMaxInfo(HWND, WPARAM, LPARAM lParam, LRESUL
     return true;
 }
 
-bool BreloWindow::handleMessageClose(HWND, WPARAM, LPARAM, LRESULT*) {
+bool BreloWindow::handleMessageClose(HWND, WPARAM, LPARAM, LRESULT* result) {
     // true refuses the close (handled, result 0); false lets the default destroy it.
+    *result = 0;
+    if (hasScreenWindow() && !closeAllScreenWindows()) {
+        return true;
+    }
     return !onWindowClosing();
 }
 
@@ -587,9 +600,15 @@ void BreloWindow::onClientSizeChanged(const Vector& newSize, const Vector&) {
             throw win32Failure(kErrorInvalidState, U"Failed to change the size of the child window: ");
         }
     }
+    for (auto it = screenWindows.rbegin(); it != screenWindows.rend(); ++it) {
+        (*it)->setSize(newSize);
+    }
 }
 
 void BreloWindow::onScaleFactorChanged(float, float) {
+    for (auto it = screenWindows.rbegin(); it != screenWindows.rend(); ++it) {
+        (*it)->updateScaleFactor();
+    }
     if (view) {
         view->updateScaleFactor();
     }
@@ -599,7 +618,8 @@ bool BreloWindow::preTranslateMessage(const MSG* message) {
     if (message == nullptr) {
         return false;
     }
-    return Win32Window::preTranslateMessage(message) || (view != nullptr && view->preTranslateMessage(message));
+    return (currentScreenWindow != nullptr && currentScreenWindow->preTranslateMessage(message)) ||
+           Win32Window::preTranslateMessage(message) || (view != nullptr && view->preTranslateMessage(message));
 }
 
 void BreloWindow::setMaximizedState() {
@@ -759,7 +779,8 @@ HWND BreloWindow::getLastActivePopup() const {
 
 bool BreloWindow::canStartUserInteraction() const {
     HWND hwnd = getWindow();
-    return hwnd != nullptr && IsWindowVisible(hwnd) && GetLastActivePopup(hwnd) == hwnd && !hasShareDialog();
+    return hwnd != nullptr && IsWindowVisible(hwnd) && GetLastActivePopup(hwnd) == hwnd && !hasScreenWindow() &&
+           !hasShareDialog();
 }
 
 HRESULT BreloWindow::QueryInterface(const IID& iid, void** object) {
@@ -945,8 +966,7 @@ bool BreloWindow::handleMessageShareResult(HWND, WPARAM, LPARAM lParam, LRESULT*
     }
     try {
         if (!engine->canReceiveShareResult()) {
-            record->timerId = newTimerId();
-            startTimer(nullptr, record->timerId, kResultRetrySeconds, false);
+            startRetry(&record->timerId);
             return true;
         }
         record->delivered = true;
@@ -968,6 +988,16 @@ bool BreloWindow::handleMessageShareResult(HWND, WPARAM, LPARAM lParam, LRESULT*
 }
 
 void BreloWindow::onTimer(int parameter) {
+    for (const auto& record : closedScreenWindows) {
+        if (!record->delivered && record->timerId == parameter) {
+            record->timerId = 0;
+            if (isInteractive()) {
+                PostMessageW(getWindow(), kMessageScreenWindowResult, 0,
+                             reinterpret_cast<LPARAM>(record->window.get()));
+            }
+            return;
+        }
+    }
     for (const auto& record : shareResults) {
         if (!record->delivered && record->timerId == parameter) {
             record->timerId = 0;
@@ -982,6 +1012,11 @@ void BreloWindow::onTimer(int parameter) {
 void BreloWindow::postPendingResults() {
     if (!isInteractive()) {
         return;
+    }
+    for (const auto& record : closedScreenWindows) {
+        if (record->window->isResultNotificationEnabled() && !record->delivered && record->timerId == 0) {
+            PostMessageW(getWindow(), kMessageScreenWindowResult, 0, reinterpret_cast<LPARAM>(record->window.get()));
+        }
     }
     for (const auto& record : shareResults) {
         if (!record->delivered && record->timerId == 0) {
@@ -1001,6 +1036,198 @@ void BreloWindow::purgeShareResults(bool onlyDelivered) {
         }
         it = shareResults.erase(it);
     }
+}
+
+// ---- Screen windows over the frame ----
+
+std::vector<ScreenWindow*> BreloWindow::getScreenWindows() const {
+    std::vector<ScreenWindow*> windows;
+    windows.reserve(screenWindows.size());
+    for (const auto& window : screenWindows) {
+        windows.push_back(window.get());
+    }
+    return windows;
+}
+
+bool BreloWindow::canCloseCurrentScreenWindow() {
+    return currentScreenWindow != nullptr && currentScreenWindow->canClose();
+}
+
+bool BreloWindow::closeCurrentScreenWindow() {
+    return hasScreenWindow() && closeScreenWindow(currentScreenWindow);
+}
+
+bool BreloWindow::closeScreenWindow(ScreenWindow* window) {
+    auto found = std::find_if(screenWindows.begin(), screenWindows.end(),
+                              [window](const auto& entry) { return entry.get() == window; });
+    if (found == screenWindows.end() || !window->canClose()) {
+        return false;
+    }
+    window->close();
+    return true;
+}
+
+bool BreloWindow::canCloseAllScreenWindows() {
+    if (screenWindows.empty()) {
+        return false;
+    }
+    for (auto it = screenWindows.rbegin(); it != screenWindows.rend(); ++it) {
+        if (!(*it)->canClose()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BreloWindow::closeAllScreenWindows() {
+    if (screenWindows.empty()) {
+        return false;
+    }
+    while (!screenWindows.empty()) {
+        ScreenWindow* top = screenWindows.back().get();
+        if (!top->canClose()) {
+            return false;
+        }
+        top->close();
+        // A window that agreed but stayed (it was never shown) would repeat forever.
+        if (!screenWindows.empty() && screenWindows.back().get() == top) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BreloWindow::openScreenWindow(int type, const Object* parameter, bool notifyOnClose) {
+    if (hasScreenWindow()) {
+        return false;
+    }
+    std::unique_ptr<ScreenWindow> window = createScreenWindow(type, parameter);
+    if (!window) {
+        return false;
+    }
+    showScreenWindow(std::move(window), notifyOnClose);
+    return true;
+}
+
+void BreloWindow::showScreenWindow(std::unique_ptr<ScreenWindow> window, bool notifyOnClose) {
+    if (!window) {
+        return;
+    }
+    const bool covered = currentScreenWindow != nullptr;
+    if (currentScreenWindow != nullptr && currentScreenWindow->getWindow() != nullptr) {
+        ShowWindow(currentScreenWindow->getWindow(), SW_HIDE);
+    }
+    ScreenWindow* shown = window.get();
+    screenWindows.push_back(std::move(window));
+    currentScreenWindow = shown;
+    shown->setResultNotificationEnabled(notifyOnClose);
+    shown->show();
+    if (!covered && view) {
+        view->onCoveredByScreenWindow();
+    }
+    if (shown->getWindow() != nullptr) {
+        SetWindowPos(shown->getWindow(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetFocus(shown->getWindow());
+    }
+}
+
+void BreloWindow::onScreenWindowClosed(ScreenWindow* window) {
+    auto found = std::find_if(screenWindows.begin(), screenWindows.end(),
+                              [window](const auto& entry) { return entry.get() == window; });
+    // A screen window shown outside the stack belongs to the code that showed it: keeping a
+    // record of it here would outlive or delete what is not this window's.
+    if (found == screenWindows.end()) {
+        return;
+    }
+    void* result = nullptr;
+    takeScreenWindowResult(window, &result);
+    const bool notify = window->isResultNotificationEnabled();
+    auto record = std::make_unique<ClosedScreenWindow>();
+    record->window = std::move(*found);
+    record->result = result;
+    screenWindows.erase(found);
+    closedScreenWindows.push_back(std::move(record));
+    if (window == currentScreenWindow) {
+        currentScreenWindow = nullptr;
+        if (!screenWindows.empty()) {
+            currentScreenWindow = screenWindows.back().get();
+            if (HWND top = currentScreenWindow->getWindow()) {
+                SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+                SetFocus(top);
+            }
+        }
+    }
+    if (notify && isInteractive()) {
+        PostMessageW(getWindow(), kMessageScreenWindowResult, 0, reinterpret_cast<LPARAM>(window));
+    }
+    if (screenWindows.empty() && view) {
+        view->onUncoveredByScreenWindow();
+    }
+}
+
+BreloWindow::ClosedScreenWindow* BreloWindow::findClosedScreenWindow(const ScreenWindow* window) {
+    for (const auto& record : closedScreenWindows) {
+        if (record->window.get() == window) {
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
+void BreloWindow::startRetry(int* timerId) {
+    *timerId = newTimerId();
+    startTimer(nullptr, *timerId, kResultRetrySeconds, false);
+}
+
+bool BreloWindow::handleMessageScreenWindowResult(HWND, WPARAM, LPARAM lParam, LRESULT* result) {
+    *result = 0;
+    ClosedScreenWindow* record = findClosedScreenWindow(reinterpret_cast<const ScreenWindow*>(lParam));
+    if (record == nullptr) {
+        return true;
+    }
+    if (!engine) {
+        record->delivered = true;
+        return true;
+    }
+    if (!isInteractive()) {
+        return true;
+    }
+    try {
+        ScreenWindow* window = record->window.get();
+        if (ScreenWindowListener* listener = window->getListener()) {
+            if (listener->onScreenWindowClose(window)) {
+                record->delivered = true;
+            } else {
+                startRetry(&record->timerId);
+            }
+        } else if (engine->canReceiveScreenResult()) {
+            record->delivered = true;
+            engine->onScreenWindowClosed(window->getScreenType(), window->getRequestCode(), record->result);
+        } else {
+            startRetry(&record->timerId);
+        }
+    } catch (const Exception& exception) {
+        handleException(exception);
+    } catch (const std::bad_alloc& error) {
+        handleBadAlloc(error);
+    }
+    return true;
+}
+
+void BreloWindow::purgeClosedScreenWindows(bool onlyDelivered) {
+    auto it = closedScreenWindows.begin();
+    for (; it != closedScreenWindows.end(); ++it) {
+        ClosedScreenWindow& record = **it;
+        // A result still waiting holds back every later record, so results reach the engine in order.
+        if (onlyDelivered && record.window->isResultNotificationEnabled() && !record.delivered) {
+            break;
+        }
+        if (record.result != nullptr) {
+            releaseScreenWindowResult(record.window->getScreenType(), record.result);
+            record.result = nullptr;
+        }
+    }
+    closedScreenWindows.erase(closedScreenWindows.begin(), it);
 }
 
 }  // namespace brelo

@@ -17,6 +17,8 @@ class File;
 class FrameEngine;
 class FrameView;
 class FrameWaitScope;
+class Object;
+class ScreenWindow;
 class Win32ShareDialog;
 
 // The top-level frame window: owner of the GL view and the engine, home of the process's
@@ -25,12 +27,15 @@ class Win32ShareDialog;
 // application derives its window from it and fills the hooks. As a drop target it counts
 // references: releasing the last one deletes the window object. It also runs the share of a
 // file for the engine and hands the outcome over through its own queue, only while it is
-// interactive and the engine is ready.
+// interactive and the engine is ready. Screen windows laid over its client area are kept
+// on a stack; when one closes, its result reaches the engine (or the listener that opened
+// it) the same way.
 class BreloWindow : public Win32Window, public IDropTarget, public Win32ShareDialogListener {
 public:
     static constexpr uint64_t kErrorInvalidState = 0x0001000200000000ULL;
     static constexpr uint64_t kErrorDiscovery = 0x4001001000000000ULL;
     static constexpr UINT kMessageFatalError = 0x8000 + 10;
+    static constexpr UINT kMessageScreenWindowResult = 0x8000 + 11;
     static constexpr UINT kMessageShareResult = 0x8000 + 12;
     // A delivery the engine was not ready for is tried again after this long.
     static constexpr double kResultRetrySeconds = 0.1;
@@ -85,6 +90,30 @@ public:
     virtual std::vector<File> filterDropFiles(const std::vector<File>& files) = 0;
     virtual void handleException(const Exception& exception);
     virtual void handleBadAlloc(const std::bad_alloc& error);
+
+    // Each true when a current screen window exists and agreed to close.
+    virtual bool canCloseCurrentScreenWindow();
+    virtual bool closeCurrentScreenWindow();
+    // Only for a window on the stack.
+    virtual bool closeScreenWindow(ScreenWindow* window);
+    // False for an empty stack.
+    virtual bool canCloseAllScreenWindows();
+    virtual bool closeAllScreenWindows();
+    // A new, not yet shown screen window of the type, or null for a type the application
+    // does not know. The parameter is the engine's (its browser screen parameter).
+    virtual std::unique_ptr<ScreenWindow> createScreenWindow(int type, const Object* parameter) = 0;
+    // What a closed screen window carries to the engine besides its request code; none here.
+    virtual void takeScreenWindowResult(ScreenWindow* window, void** result) {}
+    virtual void releaseScreenWindowResult(int type, void* result) {}
+    // onlyDelivered stops at the first result still waiting for the engine.
+    virtual void purgeClosedScreenWindows(bool onlyDelivered);
+    virtual bool hasScreenWindow() const { return currentScreenWindow != nullptr; }
+    // Pushed on the stack, over the one shown before, which is hidden.
+    virtual void showScreenWindow(std::unique_ptr<ScreenWindow> window, bool notifyOnClose);
+    // False while a screen window is shown or when the type gives none.
+    virtual bool openScreenWindow(int type, const Object* parameter, bool notifyOnClose);
+    // From the screen window's WM_CLOSE handling.
+    virtual void onScreenWindowClosed(ScreenWindow* window);
 
     // A plain share dialog owned by this window; the application makes its own kinds.
     virtual std::unique_ptr<Win32ShareDialog> createShareDialog(int requestId, const String& filePath,
@@ -141,6 +170,7 @@ public:
     virtual bool handleMessageGetMinMaxInfo(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageCopyData(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageFatalError(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool handleMessageScreenWindowResult(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual bool handleMessageShareResult(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
     // (minimum, maximum) in scale-independent units; NaN sets no limit, infinity opens a
@@ -162,12 +192,24 @@ public:
     bool isTabletMode() const { return tabletMode; }
     // A fatal error box has been shown: the loop is ending.
     bool isErrorShown() const { return errorShown; }
+    ScreenWindow* getCurrentScreenWindow() const { return currentScreenWindow; }
+    // The stack, bottom first.
+    std::vector<ScreenWindow*> getScreenWindows() const;
+    // Closed screen windows whose records are still kept.
+    int getClosedScreenWindowCount() const { return static_cast<int>(closedScreenWindows.size()); }
 
 protected:
     std::unique_ptr<FrameView> view;
     std::unique_ptr<FrameEngine> engine;
 
 private:
+    // A closed screen window whose result may still be waiting for the engine.
+    struct ClosedScreenWindow {
+        std::unique_ptr<ScreenWindow> window;
+        void* result = nullptr;
+        bool delivered = false;
+        int timerId = 0;
+    };
     // A finished share waiting for the engine.
     struct ShareResult {
         std::unique_ptr<Win32ShareDialog> dialog;
@@ -179,6 +221,8 @@ private:
         int timerId = 0;
     };
 
+    ClosedScreenWindow* findClosedScreenWindow(const ScreenWindow* window);
+    void startRetry(int* timerId);
     void finishShare(Win32ShareDialog* dialog, bool failed, bool cancelled, const String& message, void* result);
     ShareResult* findShareResult(const Win32ShareDialog* dialog);
     bool setLimit(Vector* stored, const Vector& limit);
@@ -200,6 +244,9 @@ private:
     bool tabletMode = false;
     std::atomic<int32_t> dropTargetReferences{1};
     bool dropAccepted = false;
+    std::vector<std::unique_ptr<ScreenWindow>> screenWindows;
+    ScreenWindow* currentScreenWindow = nullptr;
+    std::vector<std::unique_ptr<ClosedScreenWindow>> closedScreenWindows;
     std::unique_ptr<Win32ShareDialog> shareDialog;
     std::vector<std::unique_ptr<ShareResult>> shareResults;
     std::unique_ptr<FrameWaitScope> waitIndicatorScope;

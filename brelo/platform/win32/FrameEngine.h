@@ -84,6 +84,11 @@ public:
     virtual void onFileShareDialogCompleted(int requestId, const String& filePath, const String& targetName,
                                             void* result) {}
     virtual void onFileShareDialogFailed(int requestId, const String& filePath, const String& message) {}
+
+    // Until this holds, the frame keeps a closed screen window's result and asks again later.
+    virtual bool canReceiveScreenResult() const { return false; }
+    // result is what the frame window's screen-result hook made; it stays the frame's.
+    virtual void onScreenWindowClosed(int type, int requestCode, void* result) {}
 };
 
 }  // namespace brelo

@@ -47,6 +47,9 @@ public:
     virtual void onWindowRestored() {}
     virtual void onApplicationActivated() {}
     virtual void onApplicationDeactivated() {}
+    // The first screen window laid over the frame, and the last one gone.
+    virtual void onCoveredByScreenWindow() {}
+    virtual void onUncoveredByScreenWindow() {}
 
     // Any thread. Frames still wanted: the count is raised to at least count, never added to.
     virtual void requestRendering(int count) = 0;

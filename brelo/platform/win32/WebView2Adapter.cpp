@@ -23,7 +23,7 @@ namespace brelo {
 namespace {
 
 constexpr char16_t kBrowserClassPrefix[] = u"Chrome_WidgetWin";
-constexpr int kClassNameCapacity = 256;
+constexpr int kBrowserClassNameCapacity = 256;
 constexpr char32_t kHtmlDataUrlPrefix[] = U"data:text/html;";
 constexpr char32_t kCharsetPrefix[] = U"charset=";
 constexpr char32_t kBase64Prefix[] = U"base64,";
@@ -454,8 +454,8 @@ void WebView2Adapter::findBrowserWindow() {
             }
             break;
         }
-        WCHAR className[kClassNameCapacity];
-        if (GetClassNameW(child, className, kClassNameCapacity) == 0) {
+        WCHAR className[kBrowserClassNameCapacity];
+        if (GetClassNameW(child, className, kBrowserClassNameCapacity) == 0) {
             throw browserCallError(U"Failed to get the class name of the child window: ",
                                    HRESULT_FROM_WIN32(GetLastError()));
         }

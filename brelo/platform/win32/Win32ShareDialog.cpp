@@ -22,7 +22,7 @@ namespace {
 
 namespace transfer = winrt::Windows::ApplicationModel::DataTransfer;
 
-constexpr int kClassNameCapacity = 256;
+constexpr int kShareClassNameCapacity = 256;
 constexpr const char16_t* kShareUiClassNames[] = {u"Windows.UI.Core.CoreWindow", u"ApplicationFrameWindow"};
 // What a provider gets when the desktop has no accent colour to give: white, transparent.
 constexpr uint32_t kNoAccentArgb = 0x00FFFFFF;
@@ -31,8 +31,8 @@ bool isShareUi(HWND window) {
     if (window == nullptr) {
         return false;
     }
-    char16_t name[kClassNameCapacity] = {};
-    int length = GetClassNameW(window, name, kClassNameCapacity);
+    char16_t name[kShareClassNameCapacity] = {};
+    int length = GetClassNameW(window, name, kShareClassNameCapacity);
     const std::u16string className(name, length > 0 ? static_cast<size_t>(length) : 0);
     for (const char16_t* shareUi : kShareUiClassNames) {
         if (className == shareUi) {

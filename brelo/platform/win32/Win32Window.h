@@ -122,6 +122,13 @@ public:
 protected:
     // For windows that take their scale from elsewhere than their monitor.
     void setScaleFactor(float value) { scaleFactor = value; }
+    // During WM_CREATE, before CreateWindowExW has returned, for work that needs the handle
+    // at once; nothing when the object has a window already.
+    void adoptWindowHandle(HWND hwnd) {
+        if (window == nullptr) {
+            window = hwnd;
+        }
+    }
 
 private:
     struct PostedMessage {

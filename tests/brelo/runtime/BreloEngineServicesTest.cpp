@@ -203,6 +203,19 @@ TEST_F(EngineTest, AnOuterScreenOfAViewBlocksInputUntilItsResultComesBack) {
     EXPECT_TRUE(engine->isInputEnabled());
     EXPECT_EQ(engine->journal.back(), "first:screenResult 100 1");
 
+    // A screen window's result comes through the frame's face with its result object.
+    engine->showBrowserScreen(view, String("https://example.com/"), 5);
+    FrameEngine* face = engine.get();
+    int resultObject = 0;
+    face->onScreenWindowClosed(201, 4, &resultObject);  // not the kind shown: ignored
+    EXPECT_TRUE(engine->isBrowserScreenShown());
+    EXPECT_TRUE(face->canReceiveScreenResult());
+    face->onScreenWindowClosed(BreloEngine::kBrowserScreenKind, 4, &resultObject);
+    EXPECT_FALSE(engine->hasScreen());
+    EXPECT_FALSE(face->canReceiveScreenResult());
+    EXPECT_EQ(engine->journal.back(), "first:screenResult 100 4");
+    EXPECT_EQ(view->lastScreenValue, static_cast<int64_t>(reinterpret_cast<intptr_t>(&resultObject)));
+
     // A screen that cannot be opened answers at once with -1.
     engine->screenOpens = false;
     engine->showScreen(view, 7, nullptr);

@@ -119,6 +119,7 @@ public:
 
     void onScreenResult(int kind, int result, int64_t value) override {
         note("screenResult " + std::to_string(kind) + " " + std::to_string(result));
+        lastScreenValue = value;
     }
     void onException(const Exception& exception) override { note("exception"); }
     bool canClose() override { return closable; }
@@ -136,6 +137,7 @@ public:
     bool consumeKeys = false;
     bool failSave = false;
     bool closable = true;
+    int64_t lastScreenValue = 0;
     bool viewFlag = false;
     float insetLeft = 0.0f;
     int draws = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "brelo/platform/win32/BreloWindow.h"
 #include "brelo/platform/win32/FrameEngine.h"
 #include "brelo/platform/win32/FrameView.h"
+#include "brelo/platform/win32/ScreenWindow.h"
 
 namespace brelo::testing {
 
@@ -31,6 +34,8 @@ public:
     void onWindowMaximized() override { log->push_back("maximized"); }
     void onWindowMinimized() override { log->push_back("minimized"); }
     void onWindowRestored() override { log->push_back("restored"); }
+    void onCoveredByScreenWindow() override { log->push_back("covered"); }
+    void onUncoveredByScreenWindow() override { log->push_back("uncovered"); }
     // The frame window's tests use no engine services of the view.
     void requestRendering(int) override {}
     void raiseRenderingCount(int) override {}
@@ -116,6 +121,10 @@ public:
     }
     void createEngine() override { engine = std::make_unique<RecordingEngine>(&log); }
     String getWindowTitle() override { return String(U"Test frame"); }
+    // Screen windows come from the factory a test installs; none without one.
+    std::unique_ptr<ScreenWindow> createScreenWindow(int type, const Object*) override {
+        return screenWindowFactory ? screenWindowFactory(type) : nullptr;
+    }
     String getErrorMessage(const Exception& exception) override {
         return String(U"error: ") + exception.getMessage();
     }
@@ -148,6 +157,7 @@ public:
     std::vector<std::string> log;
     RecordingView* recordingView = nullptr;
     bool failInitialize = false;
+    std::function<std::unique_ptr<ScreenWindow>(int type)> screenWindowFactory;
     bool acceptDrops = true;
     bool* destroyed = nullptr;
     void (*afterInitialize)(TestFrame*) = nullptr;

@@ -10,6 +10,7 @@
 #include "brelo/io/File.h"
 #include "brelo/platform/win32/BreloWindow.h"
 #include "brelo/platform/win32/NamedMutexScope.h"
+#include "brelo/platform/win32/ScreenWindow.h"
 #include "compat/win32/Window.h"
 
 namespace {
@@ -69,6 +70,7 @@ public:
     void createView() override {}
     void createEngine() override {}
     brelo::String getWindowTitle() override { return brelo::String(U"Instance helper"); }
+    std::unique_ptr<brelo::ScreenWindow> createScreenWindow(int, const brelo::Object*) override { return nullptr; }
     brelo::String getErrorMessage(const brelo::Exception& exception) override { return exception.getMessage(); }
     bool canAcceptDrop(IDataObject*, DWORD, POINTL) override { return false; }
     std::vector<brelo::File> filterDropFiles(const std::vector<brelo::File>&) override { return {}; }

@@ -15,6 +15,7 @@
 #include "brelo/platform/win32/BreloView.h"
 #include "brelo/platform/win32/BreloWindow.h"
 #include "brelo/platform/win32/FrameEngine.h"
+#include "brelo/platform/win32/ScreenWindow.h"
 #include "compat/win32/Message.h"
 #include "compat/win32/Window.h"
 
@@ -159,6 +160,7 @@ public:
         engine = std::move(created);
     }
     String getWindowTitle() override { return String(U"View test"); }
+    std::unique_ptr<ScreenWindow> createScreenWindow(int, const Object*) override { return nullptr; }
     String getErrorMessage(const Exception& exception) override { return exception.getMessage(); }
     bool canAcceptDrop(IDataObject*, DWORD, POINTL) override { return false; }
     std::vector<File> filterDropFiles(const std::vector<File>&) override { return {}; }

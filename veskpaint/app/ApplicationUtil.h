@@ -1,0 +1,21 @@
+#pragma once
+
+#include "brelo/engine/String.h"
+
+namespace veskpaint {
+
+// Settings of the application that several parts of it read.
+class ApplicationUtil {
+public:
+    // The data file that holds the service's base address, beside the executable.
+    static constexpr char32_t kServiceUrlFile[] = U"data/app/service_url.txt";
+    static constexpr char32_t kLanguageKey[] = U"Language";
+    static constexpr char32_t kDefaultLanguage[] = U"en";
+
+    // The base address of the maker's web service, ending with "/"; read once.
+    static brelo::String getServiceUrl();
+    // The language code of the user-interface texts; "en" when the localisation gives none.
+    static brelo::String getLanguage();
+};
+
+}  // namespace veskpaint
