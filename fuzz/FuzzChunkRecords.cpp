@@ -199,6 +199,11 @@ void decodeUndoCacheRecord(const UndoCacheChunk& record, const ChunkOutputStream
 // The input is a drawing file's record stream: each record is created by its id, read,
 // dumped and written again; unknown records are skipped as the file reader skips them.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // As a paste of the private clipboard format would read the same bytes.
+    try {
+        ClipboardLayerDataChunk::fromClipboardData(data, size);
+    } catch (const brelo::Exception&) {
+    }
     const FuzzRecordFactory factory;
     ChunkInputStream in(new brelo::ByteArrayInputStream(data, static_cast<int32_t>(size)),
                         static_cast<int64_t>(size));

@@ -1,5 +1,8 @@
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
 
+#include <limits>
+
+#include "brelo/stream/ByteArrayInputStream.h"
 #include "veskpaint/chunk/ChunkDump.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
@@ -21,7 +24,34 @@ brelo::String formatVectorPair(const brelo::Vector& vector) {
 
 }  // namespace
 
+namespace {
+
+// The record's id and length, the least a clipboard payload can be.
+constexpr size_t kClipboardRecordHeaderBytes = 8;
+
+}  // namespace
+
 ClipboardLayerDataChunk::ClipboardLayerDataChunk() : Chunk(kChunkId) {}
+
+std::unique_ptr<ClipboardLayerDataChunk> ClipboardLayerDataChunk::fromClipboardData(const uint8_t* bytes,
+                                                                                    size_t count) {
+    // Anything on the clipboard may come from any application: only the bounds-checked reader
+    // touches it, limited to the bytes given.
+    if (bytes == nullptr || count < kClipboardRecordHeaderBytes ||
+        count > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+        return nullptr;
+    }
+    ChunkInputStream in(new brelo::ByteArrayInputStream(bytes, static_cast<int32_t>(count)),
+                        static_cast<int64_t>(count));
+    const int32_t id = in.startChunk();
+    if (id != kChunkId) {
+        return nullptr;
+    }
+    auto record = std::make_unique<ClipboardLayerDataChunk>();
+    record->deserialize(in, ChunkReadStopPositionType::StopAtEnd);
+    in.endChunk();
+    return record;
+}
 
 ClipboardLayerDataChunk::ClipboardLayerDataChunk(const ClipboardLayerDataChunk& other) : Chunk(other) {
     copyFields(other);

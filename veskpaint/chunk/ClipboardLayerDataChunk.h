@@ -35,6 +35,12 @@ public:
     brelo::String toString() const override;
     brelo::String toShortString() const override;
 
+    // The layer another application (or this one) left under the private clipboard format:
+    // null unless the bytes start with this record; a damaged record throws the chunk
+    // reader's Exception. Bytes after the record (the clipboard's memory may be longer) are
+    // ignored.
+    static std::unique_ptr<ClipboardLayerDataChunk> fromClipboardData(const uint8_t* bytes, size_t count);
+
     static brelo::String getDataTypeName(int32_t type);
     static brelo::String getLayerTypeName(int32_t type);
 

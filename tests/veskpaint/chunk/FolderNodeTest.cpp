@@ -2,6 +2,7 @@
 
 #include "ChunkTestSupport.h"
 #include "veskpaint/chunk/ChunkFactory.h"
+#include "brelo/engine/Exception.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
 #include "veskpaint/chunk/FolderNodeSubChunk.h"
 #include "veskpaint/chunk/ShapeFactoryRegistry.h"
@@ -109,6 +110,44 @@ TEST_F(ShapeListTest, ClipboardRecordRoundTrip) {
     EXPECT_EQ(old->LayerType, 4);
     EXPECT_EQ(old->FileId, 0);
     EXPECT_NE(old->toString().find(U"  DataType:Unknown\n  LayerSize:Unknown\n"), brelo::String::npos);
+}
+
+}  // namespace
+}  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+// Whatever another application leaves under the private format is read only as far as it
+// is a whole layer record; the clipboard's memory may run past the record.
+TEST(ClipboardPasteTest, OnlyAWholeLayerRecordIsTaken) {
+    ClipboardLayerDataChunk record;
+    record.ApplicationId = U"app";
+    record.FileId = 77;
+    std::vector<uint8_t> bytes = test::serialized(record);
+    const size_t recordSize = bytes.size();
+    bytes.resize(recordSize + 64, 0);  // the memory object is longer than what was written
+    std::unique_ptr<ClipboardLayerDataChunk> pasted =
+        ClipboardLayerDataChunk::fromClipboardData(bytes.data(), bytes.size());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->FileId, 77);
+    EXPECT_EQ(pasted->ApplicationId, brelo::String(U"app"));
+
+    // Another record first, too few bytes, or no bytes: not a layer.
+    std::vector<uint8_t> foreign = bytes;
+    foreign[3] ^= 0x01;
+    EXPECT_EQ(ClipboardLayerDataChunk::fromClipboardData(foreign.data(), foreign.size()), nullptr);
+    EXPECT_EQ(ClipboardLayerDataChunk::fromClipboardData(bytes.data(), 7), nullptr);
+    EXPECT_EQ(ClipboardLayerDataChunk::fromClipboardData(nullptr, 0), nullptr);
+
+    // A record cut anywhere, or one whose length claims more than there is, is refused with
+    // the reader's exception, never read past the bytes given.
+    for (size_t cut : {size_t{8}, size_t{12}, recordSize / 2, recordSize - 1}) {
+        EXPECT_THROW(ClipboardLayerDataChunk::fromClipboardData(bytes.data(), cut), brelo::Exception) << cut;
+    }
+    std::vector<uint8_t> lying(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(recordSize));
+    lying[4] = 0x7F;
+    EXPECT_THROW(ClipboardLayerDataChunk::fromClipboardData(lying.data(), lying.size()), brelo::Exception);
 }
 
 }  // namespace
