@@ -1,0 +1,559 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brelo/component/AnimationManager.h"
+#include "brelo/component/ComponentView.h"
+#include "brelo/ui/control/ScrollableControl.h"
+#include "brelo/ui/control/ScrollableControlListener.h"
+#include "brelo/ui/control/Scrollbar.h"
+#include "tests/brelo/ui/control/BasicControlTestSupport.h"
+
+namespace brelo::test {
+namespace {
+
+class ScrollRecorder : public ScrollableControlListener {
+public:
+    void onScrollStarted(ScrollableControl*) override { events.push_back("started"); }
+    void onScrollInteractionStarted(ScrollableControl*) override { events.push_back("interaction"); }
+    void onScrollInteractionEnded(ScrollableControl*, bool cancelled) override {
+        events.push_back(cancelled ? "interaction cancelled" : "interaction ended");
+    }
+    void onScrollEnded(ScrollableControl*, bool animated) override {
+        events.push_back(animated ? "ended animated" : "ended");
+        ++endedCount;
+    }
+    void onScrollOffsetChanged(ScrollableControl*, const Vector& oldOffset, const Vector& newOffset) override {
+        ++offsetChanges;
+        lastOld = oldOffset;
+        lastNew = newOffset;
+    }
+    void onScrollPageChanged(ScrollableControl*, int oldX, int oldY, int newX, int newY) override {
+        pages.push_back({newX, newY});
+    }
+
+    std::vector<std::string> events;
+    int endedCount = 0;
+    int offsetChanges = 0;
+    Vector lastOld;
+    Vector lastNew;
+    std::vector<std::pair<int, int>> pages;
+};
+
+// Exposes the per-frame motion steps, so that frames run on the hand clock without drawing.
+class SteppedScrollable : public ScrollableControl {
+public:
+    using ScrollableControl::ScrollableControl;
+
+    void frame(HandClock& clock, double t) {
+        clock.set(t);
+        if (isFlinging()) {
+            advanceFling(t);
+        }
+        if (isReturning()) {
+            advanceReturn(t);
+        }
+    }
+};
+
+// A screen with a real animation manager stepped by the test.
+class AnimatedTestView : public ComponentView {
+public:
+    Component* getComponent() override { return nullptr; }
+    void onComponentRemoved(Component*) override {}
+    AnimationManager* getAnimationManager() const override { return &manager; }
+    int32_t getLayoutDirection() const override { return 0; }
+    CacheSuppressor* getEngine() const override { return nullptr; }
+
+    mutable AnimationManager manager;
+};
+
+class ScrollableControlTest : public ::testing::Test {
+protected:
+    // A 200 x 200 control, no borders or padding.
+    std::unique_ptr<SteppedScrollable> makeControl(float contentWidth, float contentHeight) {
+        auto control = std::make_unique<SteppedScrollable>(0.0f, 0.0f, 200.0f, 200.0f);
+        control->setScrollContentSize(contentWidth, contentHeight);
+        control->setScrollableControlListener(&recorder);
+        return control;
+    }
+
+    // A finger pressed at from a second after the clock's time, moved by step every interval
+    // count times, released interval later at the last place. Returns the release time.
+    double drag(SteppedScrollable& control, Vector from, Vector step, int count, double interval,
+                int32_t device = PointerPosition::kDeviceTouch, int32_t penEnd = PointerPosition::kPenEndNone) {
+        const double start = clock.get() + 1.0;
+        clock.set(start);
+        PointerPosition position = basicControlPointer(from, from, device);
+        position.penEnd = penEnd;
+        control.handleTouchPressed(position, start, 1);
+        double t = start;
+        for (int i = 0; i < count; ++i) {
+            t += interval;
+            clock.set(t);
+            position.previousPosition = position.position;
+            position.position = position.position + step;
+            position.secondPosition = position.position;
+            control.handleTouchMoved(position, t);
+        }
+        t += interval;
+        clock.set(t);
+        position.previousPosition = position.position;
+        control.handleTouchReleased(position, t, 1);
+        return t;
+    }
+
+    // Frames every hundredth of a second until the control rests or the time runs out.
+    double runFrames(SteppedScrollable& control, double from, double seconds, float* largestX = nullptr) {
+        double t = from;
+        const int frames = static_cast<int>(std::lround(seconds * 100.0));
+        for (int i = 1; i <= frames && control.isMoving(); ++i) {
+            t = from + i * 0.01;
+            control.frame(clock, t);
+            if (largestX != nullptr) {
+                *largestX = std::max(*largestX, control.getScrollOffsetX());
+            }
+        }
+        return t;
+    }
+
+    HandClock clock;
+    ScrollRecorder recorder;
+};
+
+TEST_F(ScrollableControlTest, OffsetsAreCorrectedIntoRangeOrWrappedWhenLooping) {
+    auto control = makeControl(1200.0f, 200.0f);
+    struct Case {
+        const char* name;
+        bool looping;
+        float x;
+        float expected;
+    };
+    const Case cases[] = {
+        {"below the start", false, -50.0f, 0.0f},
+        {"past the end", false, 1500.0f, 1000.0f},
+        {"inside", false, 333.0f, 333.0f},
+        {"looping: -150 continues from the far end", true, -150.0f, 1050.0f},
+        {"looping: 950 continues from the near end", true, 1150.0f, 150.0f - 200.0f},
+        {"looping: less than half a viewport before the start stays", true, -99.0f, -99.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control->setIsLooping(c.looping);
+        EXPECT_FLOAT_EQ(control->correctScrollOffset({c.x, 40.0f}).x, c.expected);
+        // The content fits vertically: that axis is pinned without looping and kept with it.
+        EXPECT_FLOAT_EQ(control->correctScrollOffset({c.x, 40.0f}).y, c.looping ? 40.0f : 0.0f);
+    }
+    control->setIsLooping(true);
+    EXPECT_FLOAT_EQ(control->getWrappedScrollOffset({-10.0f, 0.0f}).x, 1190.0f);
+    EXPECT_FLOAT_EQ(control->getWrappedScrollOffset({1010.0f, 0.0f}).x, -190.0f);
+}
+
+TEST_F(ScrollableControlTest, LoopingWithContentOfThousandAndViewportOfTwoHundred) {
+    auto control = makeControl(1000.0f, 200.0f);
+    control->setIsLooping(true);
+    EXPECT_FLOAT_EQ(control->correctScrollOffset({-150.0f, 0.0f}).x, 850.0f);
+    EXPECT_FLOAT_EQ(control->correctScrollOffset({950.0f, 0.0f}).x, -50.0f);
+}
+
+TEST_F(ScrollableControlTest, PagesCountAndPlaceFlushWithTheContentEnd) {
+    SteppedScrollable control(0.0f, 0.0f, 300.0f, 300.0f);
+    control.setScrollContentSize(1000.0f, 300.0f);
+    control.setIsPaging(true);
+    EXPECT_EQ(control.getPageCountX(300.0f), 4);
+    EXPECT_FLOAT_EQ(control.getPageOffset(3, 0).x, 700.0f);
+    EXPECT_FLOAT_EQ(control.getPageOffset(1, 0).x, 300.0f);
+    EXPECT_EQ(control.getPageIndexX(650.0f, 300.0f), 2);
+    EXPECT_EQ(control.getPageIndexX(700.0f, 300.0f), 3);
+    EXPECT_EQ(control.getPageIndexX(-5.0f, 300.0f), 0);
+    EXPECT_EQ(control.getScrollContentSizeForPages(3, 2).x, 900.0f);
+    EXPECT_EQ(control.getScrollContentSizeForPages(0, 2).x, 0.0f);
+    // Borders count, padding does not: a page is the size inside the borders.
+    control.setBorderWidth(10.0f);
+    control.setPadding(5.0f);
+    EXPECT_FLOAT_EQ(control.getPageWidth(), 280.0f);
+    control.setScrollOffset(300.0f, 0.0f, false, true);
+    EXPECT_EQ(control.getPageIndexX(), 1);
+}
+
+TEST_F(ScrollableControlTest, ContentFittingTheViewportNeverScrolls) {
+    auto control = makeControl(150.0f, 200.0f);
+    control->setScrollOffset(30.0f, 30.0f, false, true);
+    EXPECT_FLOAT_EQ(control->getScrollOffset().x, 0.0f);
+    EXPECT_FLOAT_EQ(control->getScrollOffset().y, 0.0f);
+    EXPECT_EQ(control->getScrollableDirections(), 0);
+    EXPECT_FALSE(control->isScrollable());
+    EXPECT_EQ(recorder.offsetChanges, 0);
+    control->layoutIfNeeded();
+    EXPECT_FALSE(control->getVerticalScrollbar()->isVisible());
+    EXPECT_FALSE(control->getHorizontalScrollbar()->isVisible());
+}
+
+TEST_F(ScrollableControlTest, ShrinkingTheContentPullsTheOffsetBackAndReportsIt) {
+    auto control = makeControl(200.0f, 1000.0f);
+    EXPECT_EQ(control->getScrollableDirections(), Component::kScrollVertical);
+    control->setScrollOffset(0.0f, 800.0f, false, true);
+    EXPECT_EQ(recorder.offsetChanges, 1);
+    control->setScrollContentHeight(600.0f);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), 400.0f);
+    EXPECT_EQ(recorder.offsetChanges, 2);
+    EXPECT_FLOAT_EQ(recorder.lastOld.y, 800.0f);
+    EXPECT_FLOAT_EQ(recorder.lastNew.y, 400.0f);
+    // The same offset again sends nothing and starts nothing.
+    control->setScrollOffset(0.0f, 400.0f, true, true);
+    EXPECT_EQ(recorder.offsetChanges, 2);
+    EXPECT_FALSE(control->isMoving());
+}
+
+TEST_F(ScrollableControlTest, AReleaseBeyondTheEndBouncesBackAlongADeceleratingPath) {
+    auto control = makeControl(200.0f, 1000.0f);
+    // A slow pull down by 60: the content follows one to one past the start.
+    const double release = drag(*control, {100.0f, 50.0f}, {0.0f, 20.0f}, 3, 0.5);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), -60.0f);
+    ASSERT_TRUE(control->isReturning());
+    EXPECT_FALSE(control->isFlinging());
+    // 0.75 s at 160 units/s decelerating: half the time covers three quarters of the way.
+    control->frame(clock, release + 0.375);
+    EXPECT_NEAR(control->getScrollOffsetY(), -15.0f, 1e-3);
+    control->frame(clock, release + 0.75);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), 0.0f);
+    EXPECT_FALSE(control->isMoving());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"started", "interaction", "interaction ended",
+                                                         "ended animated"}));
+}
+
+TEST_F(ScrollableControlTest, FlingsDecelerateOverOneSecondWithinTheirSpeedLimit) {
+    struct Case {
+        const char* name;
+        float step;
+        float expectedTravel;
+    };
+    // Ten moves of step every 0.01 s and a release 0.01 s later: step x 100 units per second.
+    const Case cases[] = {
+        {"1000 units per second go 500 further", 10.0f, 500.0f},
+        {"5000 units per second are held to 2000", 50.0f, 1000.0f},
+        {"a crawl of 100 units per second does not fling", 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = makeControl(10000.0f, 200.0f);
+        control->setScrollOffset(1000.0f, 0.0f, false, true);
+        const double release = drag(*control, {150.0f, 100.0f}, {-c.step, 0.0f}, 10, 0.01);
+        const float atRelease = control->getScrollOffsetX();
+        EXPECT_FLOAT_EQ(atRelease, 1000.0f + 10.0f * c.step);
+        EXPECT_EQ(control->isFlinging(), c.expectedTravel > 0.0f);
+        runFrames(*control, release, 1.5);
+        EXPECT_FALSE(control->isMoving());
+        // Frames every 0.01 s miss at most the last hundredth of the deceleration.
+        EXPECT_NEAR(control->getScrollOffsetX() - atRelease, c.expectedTravel, c.expectedTravel * 0.001 + 1e-3);
+    }
+}
+
+TEST_F(ScrollableControlTest, AFlingIntoTheEndOvershootsBrieflyOrStopsThereWithoutBounce) {
+    for (bool bounce : {true, false}) {
+        SCOPED_TRACE(bounce ? "bounce" : "no bounce");
+        recorder = ScrollRecorder();
+        auto control = makeControl(10000.0f, 200.0f);
+        control->setIsBouncing(bounce);
+        control->setScrollOffset(9500.0f, 0.0f, false, true);
+        const double release = drag(*control, {150.0f, 100.0f}, {-10.0f, 0.0f}, 10, 0.01);
+        ASSERT_TRUE(control->isFlinging());
+        float largest = 0.0f;
+        double t = release;
+        while (control->isMoving() && t < release + 3.0) {
+            t += 0.01;
+            control->frame(clock, t);
+            largest = std::max(largest, control->getScrollOffsetX());
+            if (!bounce && control->getScrollOffsetX() == 9800.0f) {
+                // The end is reached and the scroll ends in the same step.
+                EXPECT_FALSE(control->isMoving());
+            }
+        }
+        EXPECT_FLOAT_EQ(control->getScrollOffsetX(), 9800.0f);
+        EXPECT_EQ(recorder.endedCount, 1);
+        if (bounce) {
+            // Released at 9600, the end is reached 0.225 s later at about 775 units per second;
+            // braked to rest within 0.1 s that is at most 39 past, plus the step that crossed.
+            EXPECT_GT(largest, 9800.0f);
+            EXPECT_LT(largest, 9850.0f);
+            // 0.1 s of braking and 0.75 s of return after reaching the end.
+            EXPECT_NEAR(t - release, 0.225 + 0.1 + 0.75, 0.03);
+        } else {
+            EXPECT_FLOAT_EQ(largest, 9800.0f);
+            EXPECT_LT(t - release, 0.4);
+        }
+    }
+}
+
+TEST_F(ScrollableControlTest, APressDuringAFlingStopsItInPlace) {
+    auto control = makeControl(10000.0f, 200.0f);
+    control->setScrollOffset(1000.0f, 0.0f, false, true);
+    const double release = drag(*control, {150.0f, 100.0f}, {-10.0f, 0.0f}, 10, 0.01);
+    control->frame(clock, release + 0.2);
+    const float stopped = control->getScrollOffsetX();
+    EXPECT_GT(stopped, 1100.0f);
+    clock.set(release + 0.25);
+    control->handleTouchPressed(basicControlPointer({100.0f, 100.0f}, {100.0f, 100.0f}), release + 0.25, 1);
+    EXPECT_FALSE(control->isFlinging());
+    control->frame(clock, release + 0.5);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetX(), stopped);
+    EXPECT_TRUE(control->isMoving());
+}
+
+TEST_F(ScrollableControlTest, PagesTurnOnAQuickFlickOrAPastHalfDrag) {
+    struct Case {
+        const char* name;
+        float step;
+        int count;
+        double interval;
+        int page;
+    };
+    const Case cases[] = {
+        {"a flick of 20 in 0.1 s", -10.0f, 2, 0.03, 1},
+        {"a flick of 16 in 0.1 s", -8.0f, 2, 0.03, 0},
+        {"a slow drag of 140", -20.0f, 7, 0.1, 0},
+        {"a slow drag of 160", -20.0f, 8, 0.1, 1},
+        {"a flick back at the first page", 10.0f, 2, 0.03, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder = ScrollRecorder();
+        SteppedScrollable control(0.0f, 0.0f, 300.0f, 300.0f);
+        control.setScrollContentSize(1200.0f, 300.0f);
+        control.setIsPaging(true);
+        control.setScrollableControlListener(&recorder);
+        const double release = drag(control, {150.0f, 150.0f}, {c.step, 0.0f}, c.count, c.interval);
+        runFrames(control, release, 2.0);
+        EXPECT_FALSE(control.isMoving());
+        EXPECT_EQ(control.getPageIndexX(), c.page);
+        EXPECT_FLOAT_EQ(control.getScrollOffsetX(), 300.0f * static_cast<float>(c.page));
+    }
+}
+
+TEST_F(ScrollableControlTest, APenJitterOfLessThanAUnitDoesNotScroll) {
+    auto control = makeControl(200.0f, 1000.0f);
+    control->setScrollOffset(0.0f, 100.0f, false, true);
+    drag(*control, {100.0f, 100.0f}, {0.0f, 0.5f}, 1, 0.01, PointerPosition::kDevicePen,
+         PointerPosition::kPenEndTip);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), 100.0f);
+    drag(*control, {100.0f, 100.0f}, {0.0f, 5.0f}, 1, 0.5, PointerPosition::kDevicePen,
+         PointerPosition::kPenEndTip);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), 95.0f);
+}
+
+TEST_F(ScrollableControlTest, WheelStepsByLinesOrPagesAndPassesOnAtTheEnd) {
+    struct Case {
+        const char* name;
+        float lines;
+        float deltaY;
+        float start;
+        float expected;
+        bool passedOn;
+    };
+    const Case cases[] = {
+        {"three lines of 21", 3.0f, -1.0f, 0.0f, 63.0f, false},
+        {"one page per notch", -1.0f, -1.0f, 0.0f, 200.0f, false},
+        {"a fraction of a notch still turns a page", -1.0f, -0.25f, 0.0f, 200.0f, false},
+        {"back up", 3.0f, 1.0f, 100.0f, 37.0f, false},
+        {"already at the end", 3.0f, -1.0f, 800.0f, 800.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = makeControl(200.0f, 1000.0f);
+        control->setScrollOffset(0.0f, c.start, false, true);
+        control->setWheelSettings(c.lines, 3.0f);
+        const PointerPosition mouse =
+            basicControlPointer({100.0f, 100.0f}, {100.0f, 100.0f}, PointerPosition::kDeviceMouse);
+        EXPECT_EQ(control->handlePointerScrolled(0, mouse, {0.0f, c.deltaY}, 70.0), c.passedOn);
+        EXPECT_FLOAT_EQ(control->getScrollOffsetY(), c.expected);
+        EXPECT_FALSE(control->isMoving());
+    }
+}
+
+TEST_F(ScrollableControlTest, WheelHalfNotchesTurnAPageOnEverySecondEvent) {
+    SteppedScrollable control(0.0f, 0.0f, 200.0f, 200.0f);
+    control.setScrollContentSize(200.0f, 800.0f);
+    control.setIsPaging(true);
+    control.setScrollableControlListener(&recorder);
+    const PointerPosition mouse =
+        basicControlPointer({100.0f, 100.0f}, {100.0f, 100.0f}, PointerPosition::kDeviceMouse);
+    double t = 80.0;
+    for (int event = 1; event <= 4; ++event) {
+        SCOPED_TRACE(event);
+        clock.set(t);
+        const bool passedOn = control.handlePointerScrolled(0, mouse, {0.0f, -0.5f}, t);
+        EXPECT_EQ(passedOn, event % 2 == 1);
+        t = runFrames(control, t, 1.0) + 0.01;
+        EXPECT_EQ(control.getPageIndexY(), event / 2);
+        EXPECT_FLOAT_EQ(control.getScrollOffsetY(), 200.0f * static_cast<float>(event / 2));
+    }
+    EXPECT_EQ(recorder.pages, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}}));
+}
+
+TEST_F(ScrollableControlTest, ACancelledDragEndsAtOnceInRangeWithoutFling) {
+    auto control = makeControl(200.0f, 1000.0f);
+    clock.set(90.0);
+    PointerPosition position = basicControlPointer({100.0f, 100.0f}, {100.0f, 100.0f});
+    control->handleTouchPressed(position, 90.0, 1);
+    position.previousPosition = position.position;
+    position.position = {100.0f, 160.0f};
+    control->handleTouchMoved(position, 90.01);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), -60.0f);
+    control->handleTouchCancelled(position, 90.02, 1);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), 0.0f);
+    EXPECT_FALSE(control->isMoving());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"started", "interaction", "interaction cancelled", "ended"}));
+}
+
+TEST_F(ScrollableControlTest, DraggingTheKnobMovesTheMatchingContentDistance) {
+    auto control = makeControl(200.0f, 1000.0f);
+    control->layoutIfNeeded();
+    Scrollbar* bar = control->getVerticalScrollbar();
+    bar->layoutIfNeeded();
+    // Track 196, knob max(196 x 200 / 1000, 30) = 39.2: content 800 over 156.8 of track.
+    ASSERT_FLOAT_EQ(bar->getHeight(), 196.0f);
+    const Weak<Scrollbar> weak = bar->getWeak<Scrollbar>();
+    clock.set(100.0);
+    control->onScrollbarTouchStart(weak, basicControlPointer({190.0f, 20.0f}, {190.0f, 20.0f}), 100.0);
+    control->onScrollbarTouchMove(weak, basicControlPointer({190.0f, 59.2f}, {190.0f, 20.0f}), 100.1);
+    EXPECT_NEAR(control->getScrollOffsetY(), 800.0f * 39.2f / 156.8f, 0.01);
+    // The knob cannot leave its track: a pull far below ends at the content's end.
+    control->onScrollbarTouchMove(weak, basicControlPointer({190.0f, 900.0f}, {190.0f, 59.2f}), 100.2);
+    EXPECT_NEAR(control->getScrollOffsetY(), 800.0f, 0.01);
+    control->onScrollbarTouchEnd(weak, basicControlPointer({190.0f, 900.0f}, {190.0f, 900.0f}), 100.3);
+    EXPECT_FALSE(control->isMoving());
+    EXPECT_EQ(recorder.events.back(), "ended animated");
+}
+
+TEST_F(ScrollableControlTest, HitsReachChildrenThroughTheOffsetAndTheBarWhileItShows) {
+    auto control = makeControl(200.0f, 1000.0f);
+    auto child = std::make_unique<Control>(1, 0.0f, 300.0f, 50.0f, 50.0f);
+    Control* target = child.get();
+    control->addChild(std::move(child));
+    control->setScrollOffset(0.0f, 250.0f, false, true);
+    control->layoutIfNeeded();
+    const auto at = [](float x, float y) { return basicControlPointer({x, y}, {x, y}); };
+    EXPECT_EQ(control->findComponentAt(at(10.0f, 60.0f), false), target);
+    EXPECT_EQ(control->findComponentAt(at(10.0f, 10.0f), false), control.get());
+    EXPECT_EQ(control->findComponentAt(at(250.0f, 10.0f), false), nullptr);
+    // Scrolled so the child lies above the viewport: nothing of it is hit.
+    control->setScrollOffset(0.0f, 400.0f, false, true);
+    EXPECT_EQ(control->findComponentAt(at(10.0f, 1.0f), false), control.get());
+    // A scroll shows the bar for a second; its knob then takes the touch.
+    drag(*control, {100.0f, 100.0f}, {0.0f, -1.0f}, 1, 0.5);
+    Scrollbar* bar = control->getVerticalScrollbar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->layoutIfNeeded();
+    const float knobMiddle = bar->getY() + bar->getKnobPosition() + bar->getKnobLength() * 0.5f;
+    EXPECT_EQ(control->findComponentAt(at(bar->getX() + 11.0f, knobMiddle), false), bar);
+    // Beside the knob the bar is only the candidate: a child there that keeps its drags wins.
+    EXPECT_EQ(control->findComponentAt(at(bar->getX() + 2.0f, knobMiddle), false), bar);
+    auto keeper = std::make_unique<Control>(2, 150.0f, 0.0f, 50.0f, 1000.0f);
+    keeper->setDragHandOffMode(Component::kDragHandOffKeep);
+    Control* keeping = keeper.get();
+    control->addChild(std::move(keeper));
+    EXPECT_EQ(control->findComponentAt(at(bar->getX() + 2.0f, knobMiddle), false), keeping);
+    EXPECT_EQ(control->findComponentAt(at(bar->getX() + 11.0f, knobMiddle), false), bar);
+}
+
+TEST_F(ScrollableControlTest, AnimatedOffsetsAndScrollbarFadesRunOnTheScreensAnimations) {
+    AnimatedTestView view;
+    auto control = makeControl(200.0f, 1000.0f);
+    control->setView(&view);
+    clock.set(120.0);
+    control->setScrollOffset(0.0f, 100.0f, true, true);
+    EXPECT_TRUE(control->isScrollAnimationRunning());
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), 0.0f);
+    view.manager.executeAnimations(120.05);
+    EXPECT_NEAR(control->getScrollOffsetY(), 50.0f, 1e-3);
+    // The final state is applied on two steps before the end is announced.
+    view.manager.executeAnimations(120.11);
+    view.manager.executeAnimations(120.12);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), 100.0f);
+    EXPECT_FALSE(control->isMoving());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"started", "ended animated"}));
+    Scrollbar* bar = control->getVerticalScrollbar();
+    EXPECT_TRUE(bar->isVisible());
+    // Still within the second after the scroll: shown; past it the fade starts, and the bar
+    // is hidden when the fade stops.
+    EXPECT_TRUE(control->shouldKeepScrollbarsVisible());
+    clock.set(121.15);
+    EXPECT_FALSE(control->shouldKeepScrollbarsVisible());
+    control->hideScrollbars();
+    view.manager.executeAnimations(121.25);
+    EXPECT_NEAR(bar->getAlpha(), 0.3f, 1e-3);
+    EXPECT_TRUE(bar->isVisible());
+    view.manager.executeAnimations(121.36);
+    view.manager.executeAnimations(121.37);
+    EXPECT_FALSE(bar->isVisible());
+    control->setView(nullptr);
+}
+
+TEST_F(ScrollableControlTest, TurningScrollbarsOffHidesAVisibleBarAtOnce) {
+    auto control = makeControl(200.0f, 1000.0f);
+    drag(*control, {100.0f, 100.0f}, {0.0f, -10.0f}, 1, 0.5);
+    ASSERT_TRUE(control->getVerticalScrollbar()->isVisible());
+    control->setIsShowingScrollbars(false);
+    EXPECT_FALSE(control->getVerticalScrollbar()->isVisible());
+}
+
+TEST_F(ScrollableControlTest, RoundedClippingMovesTheBarsInByTwo) {
+    for (bool rounded : {false, true}) {
+        SCOPED_TRACE(rounded);
+        Control parent(0.0f, 0.0f, 400.0f, 400.0f);
+        parent.setIsClippingRounded(rounded);
+        auto owned = std::make_unique<SteppedScrollable>(0.0f, 0.0f, 200.0f, 200.0f);
+        SteppedScrollable* control = owned.get();
+        parent.addChild(std::move(owned));
+        control->setScrollContentSize(1000.0f, 1000.0f);
+        control->layoutScrollbars();
+        const float m = rounded ? 2.0f : 0.0f;
+        EXPECT_FLOAT_EQ(control->getVerticalScrollbar()->getX(), 200.0f - 12.0f - 2.0f);
+        EXPECT_FLOAT_EQ(control->getVerticalScrollbar()->getY(), m + 2.0f);
+        EXPECT_FLOAT_EQ(control->getVerticalScrollbar()->getHeight(), 200.0f - 2.0f * m - 4.0f);
+        EXPECT_FLOAT_EQ(control->getHorizontalScrollbar()->getX(), m + 2.0f);
+    }
+}
+
+using ScrollableControlDrawTest = BasicControlDrawTest;
+
+TEST_F(ScrollableControlDrawTest, ChildrenAreDrawnShiftedByTheOffsetAndClippedToTheViewport) {
+    HandClock clock;
+    ScrollableControl control(0.0f, 0.0f, 40.0f, 40.0f);
+    control.setIsScrollEnabled(false);
+    control.setScrollContentSize(40.0f, 200.0f);
+    auto child = std::make_unique<Control>(1, 0.0f, 50.0f, 40.0f, 20.0f);
+    child->setBackgroundColor(Color(0, 255, 0, 255));
+    control.addChild(std::move(child));
+    control.setScrollOffset(0.0f, 40.0f, false, true);
+    control.drawWithCache();
+    // Content rows 50..70 appear at 10..30.
+    EXPECT_TRUE(pixelsNear(pixelAt(20, 5), solidPixels(1, 1, 0, 0, 0, 0), 1, 0));
+    EXPECT_TRUE(pixelsNear(pixelAt(20, 15), solidPixels(1, 1, 0, 255, 0, 0), 1, 1));
+    EXPECT_TRUE(pixelsNear(pixelAt(20, 35), solidPixels(1, 1, 0, 0, 0, 0), 1, 0));
+    GlState::getInstance()->clear(GlState::kClearColor);
+    control.setScrollOffset(0.0f, 160.0f, false, true);
+    control.drawWithCache();
+    EXPECT_TRUE(pixelsNear(pixelAt(20, 15), solidPixels(1, 1, 0, 0, 0, 0), 1, 0));
+}
+
+TEST_F(ScrollableControlDrawTest, EdgeShadeDarkensTheSideBeyondWhichContentContinues) {
+    HandClock clock;
+    ScrollableControl control(0.0f, 0.0f, 40.0f, 40.0f);
+    control.setBackgroundColor(Color(255, 255, 255, 255));
+    control.setScrollContentSize(40.0f, 200.0f);
+    control.setIsShowingScrollbars(false);
+    control.drawWithCache();
+    // At the top nothing is hidden above; 160 units continue below, shaded to depth 12.
+    EXPECT_TRUE(pixelsNear(pixelAt(20, 0), solidPixels(1, 1, 255, 255, 255, 0), 1, 1));
+    const std::vector<uint8_t> bottom = pixelAt(20, 39);
+    EXPECT_LT(bottom[0], 200);
+    EXPECT_GT(bottom[0], 160);
+    EXPECT_TRUE(pixelsNear(pixelAt(20, 20), solidPixels(1, 1, 255, 255, 255, 0), 1, 1));
+}
+
+}  // namespace
+}  // namespace brelo::test
