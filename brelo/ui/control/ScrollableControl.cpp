@@ -1,7 +1,6 @@
 #include "brelo/ui/control/ScrollableControl.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -1854,11 +1853,10 @@ void ScrollableControl::applyScrollbarDrag() {
         restartDragThrottleTimer(frame);
         return;
     }
-    const auto started = std::chrono::steady_clock::now();
+    const double started = scrollNow();
     scrollByScrollbarDelta(delta);
     if (moving) {
-        lastScrollbarApplyDuration =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        lastScrollbarApplyDuration = scrollNow() - started;
     }
 }
 
