@@ -518,8 +518,9 @@ void Slider::onTimerElapsed(Timer* timer) {
     if (timer != deferralTimer.get() || !isDeferring) {
         return;
     }
+    // The timer stops itself after this call and is let go of then, not from inside its expiry.
     const int from = deferredFromValue;
-    stopDeferring();
+    isDeferring = false;
     deliverValueChange(from, getValue(), false);
 }
 

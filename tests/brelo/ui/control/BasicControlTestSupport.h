@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "brelo/engine/SystemClock.h"
+#include "brelo/engine/Timer.h"
+#include "brelo/engine/TimerService.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/shader/DrawingShaderRegistration.h"
 #include "brelo/input/PointerPosition.h"
@@ -44,6 +46,33 @@ private:
         return value;
     }
     static double read() { return now(); }
+};
+
+// Timers that expire only when the test fires them.
+class ManualTimerService : public TimerService {
+public:
+    ManualTimerService() { Timer::setTimerAdapter(this); }
+    ManualTimerService(const ManualTimerService&) = delete;
+    ManualTimerService& operator=(const ManualTimerService&) = delete;
+    ~ManualTimerService() override { Timer::setTimerAdapter(nullptr); }
+
+    int startTimer(Timer* timer) override {
+        running.push_back({++lastId, timer});
+        return lastId;
+    }
+    void stopTimer(int timerId) override {
+        std::erase_if(running, [timerId](const Entry& entry) { return entry.id == timerId; });
+    }
+    // The most recently started timer still running; null when none runs.
+    Timer* latest() const { return running.empty() ? nullptr : running.back().timer; }
+
+private:
+    struct Entry {
+        int id;
+        Timer* timer;
+    };
+    std::vector<Entry> running;
+    int lastId = 0;
 };
 
 // A pointer sample at a location that came from another.
