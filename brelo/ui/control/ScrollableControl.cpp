@@ -16,6 +16,7 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Renderer.h"
 #include "brelo/ui/control/AlphaFadeAnimation.h"
+#include "brelo/ui/control/ButtonBase.h"
 #include "brelo/ui/control/ScrollOffsetAnimation.h"
 #include "brelo/ui/control/ScrollableControlListener.h"
 #include "brelo/ui/control/Scrollbar.h"
@@ -351,21 +352,103 @@ void ScrollableControl::setIsPaging(bool value) {
         return;
     }
     setFlag(kFlagPaging, value);
+    if (value) {
+        const int32_t ids[4] = {kPageButtonUp, kPageButtonRight, kPageButtonDown, kPageButtonLeft};
+        for (size_t i = 0; i < pageButtons.size(); ++i) {
+            auto button = std::make_unique<ButtonBase>(ids[i], 0.0f, 0.0f, kPageButtonSize, kPageButtonSize);
+            button->setEventListener(this);
+            pageButtons[i] = button.get();
+            addChild(std::move(button));
+        }
+    } else {
+        for (ButtonBase*& button : pageButtons) {
+            if (button != nullptr) {
+                std::unique_ptr<Component> removed = removeChild(static_cast<Component*>(button));
+                button = nullptr;
+            }
+        }
+    }
     updatePageIndex();
     setNeedsLayout(true);
+}
+
+ButtonBase* ScrollableControl::getPageButton(int32_t id) const {
+    for (ButtonBase* button : pageButtons) {
+        if (button != nullptr && button->getTag() == id) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool ScrollableControl::isPageButton(const Component* component) const {
+    for (const ButtonBase* button : pageButtons) {
+        if (button != nullptr && button == component) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScrollableControl::updatePageButtons() {
+    if (!isPaging()) {
+        return;
+    }
+    const int cx = getPageCountX(getWidth());
+    const int cy = getPageCountY(getHeight());
+    const bool looping = isLooping();
+    const bool shown = isShowingPageButtons();
+    const bool visible[4] = {
+        shown && cy >= 2 && (pageIndexY >= 1 || looping),
+        shown && cx > 1 && (pageIndexX < cx - 1 || looping),
+        shown && cy > 1 && (pageIndexY < cy - 1 || looping),
+        shown && cx >= 2 && (pageIndexX >= 1 || looping),
+    };
+    for (size_t i = 0; i < pageButtons.size(); ++i) {
+        if (pageButtons[i] != nullptr && pageButtons[i]->isVisible() != visible[i]) {
+            pageButtons[i]->setVisible(visible[i], true);
+        }
+    }
+}
+
+void ScrollableControl::onButtonTap(ButtonBase* button, const PointerPosition& position) {
+    if (!isPaging() || button == nullptr) {
+        return;
+    }
+    if (isScrollAnimationRunning()) {
+        removeScrollAnimation();
+    }
+    switch (button->getTag()) {
+        case kPageButtonUp:
+            previousPageY();
+            break;
+        case kPageButtonRight:
+            nextPageX();
+            break;
+        case kPageButtonDown:
+            nextPageY();
+            break;
+        case kPageButtonLeft:
+            previousPageX();
+            break;
+        default:
+            return;
+    }
+    setScrollOffset(getPageOffset(getSize(), pageIndexX, pageIndexY), true, true);
 }
 
 void ScrollableControl::updatePageIndex() {
     if (!isPaging()) {
         pageIndexX = 0;
         pageIndexY = 0;
-        return;
+    } else {
+        const int oldX = pageIndexX;
+        const int oldY = pageIndexY;
+        pageIndexX = getPageIndexX(scrollOffset.x, getWidth());
+        pageIndexY = getPageIndexY(scrollOffset.y, getHeight());
+        notifyScrollPageChanged(oldX, oldY, pageIndexX, pageIndexY);
     }
-    const int oldX = pageIndexX;
-    const int oldY = pageIndexY;
-    pageIndexX = getPageIndexX(scrollOffset.x, getWidth());
-    pageIndexY = getPageIndexY(scrollOffset.y, getHeight());
-    notifyScrollPageChanged(oldX, oldY, pageIndexX, pageIndexY);
+    updatePageButtons();
 }
 
 void ScrollableControl::nextPageX() {
@@ -430,6 +513,7 @@ void ScrollableControl::setIsShowingPageButtons(bool value) {
         return;
     }
     setFlag(kFlagShowingPageButtons, value);
+    updatePageButtons();
     requestScrollRender();
 }
 
@@ -808,8 +892,33 @@ void ScrollableControl::layoutSubComponents() {
     Control::layoutSubComponents();
     clampScrollOffset(true);
     layoutScrollbars();
-    if (isPaging() && !isFlinging() && !isReturning()) {
-        updatePageIndex();
+    if (arePageButtonsActive()) {
+        if (!isFlinging() && !isReturning()) {
+            updatePageIndex();
+        }
+        updatePageButtons();
+        const Vector area = getContentSize();
+        for (ButtonBase* button : pageButtons) {
+            if (button == nullptr) {
+                continue;
+            }
+            const float w = button->getWidth();
+            const float h = button->getHeight();
+            switch (button->getTag()) {
+                case kPageButtonUp:
+                    button->setPosition((area.x - w) / 2.0f, 0.0f, true);
+                    break;
+                case kPageButtonRight:
+                    button->setPosition(area.x - w, (area.y - h) / 2.0f, true);
+                    break;
+                case kPageButtonDown:
+                    button->setPosition((area.x - w) / 2.0f, area.y - h, true);
+                    break;
+                default:
+                    button->setPosition(0.0f, (area.y - h) / 2.0f, true);
+                    break;
+            }
+        }
     }
 }
 
@@ -888,6 +997,16 @@ void ScrollableControl::drawCore() {
         if (Scrollbar* bar = horizontalScrollbar.get(); bar != nullptr && bar->isVisible()) {
             bar->drawWithCache();
         }
+        if (arePageButtonsActive()) {
+            // Placed on the content area, not on the content plane: they do not scroll.
+            MatrixStackScope buttonScope;
+            stack->translate(getContentLeft(), getContentTop());
+            for (ButtonBase* button : pageButtons) {
+                if (button != nullptr && button->isVisible()) {
+                    button->drawWithCache();
+                }
+            }
+        }
     }
     drawAfterChildren();
     if (isFlinging() || isReturning() || lastScrollTime != 0.0 || lastHoverTime != 0.0) {
@@ -913,7 +1032,8 @@ void ScrollableControl::drawChildren() {
             }
             for (int index = 0; index < getChildCount(); ++index) {
                 Component* child = getChild(index).get();
-                if (child == nullptr || child == vertical || child == horizontal || !child->isVisible()) {
+                if (child == nullptr || child == vertical || child == horizontal || !child->isVisible() ||
+                    isPageButton(child)) {
                     continue;
                 }
                 if (!rectanglesMeet(rotatedChildBounds(child), tileVisible)) {
@@ -995,6 +1115,18 @@ Component* ScrollableControl::findComponentAt(const PointerPosition& position, b
     }
     PointerPosition local = position;
     local.position = toContentPoint(position.position - getPosition());
+    if (arePageButtonsActive()) {
+        PointerPosition onArea = local;
+        onArea.position = local.position - getContentOrigin();
+        for (ButtonBase* button : pageButtons) {
+            if (button == nullptr) {
+                continue;
+            }
+            if (Component* hit = button->findComponentAt(onArea, multiTouch)) {
+                return hit;
+            }
+        }
+    }
     Component* barCandidate = nullptr;
     if (shouldKeepScrollbarsVisible() && isScrollEnabled()) {
         Scrollbar* bars[2] = {horizontalScrollbar.get(), verticalScrollbar.get()};
@@ -1033,7 +1165,7 @@ Component* ScrollableControl::findComponentAt(const PointerPosition& position, b
                 tilePoint.position = content.position - shift;
                 for (int index = getChildCount(); index-- > 0;) {
                     Component* child = getChild(index).get();
-                    if (child == nullptr || child == vertical || child == horizontal) {
+                    if (child == nullptr || child == vertical || child == horizontal || isPageButton(child)) {
                         continue;
                     }
                     if (!rectanglesMeet(rotatedChildBounds(child), tileVisible)) {

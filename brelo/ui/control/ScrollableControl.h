@@ -9,11 +9,13 @@
 #include "brelo/engine/Weak.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
+#include "brelo/ui/control/ButtonBaseEventListener.h"
 #include "brelo/ui/control/Control.h"
 #include "brelo/ui/control/ScrollbarListener.h"
 
 namespace brelo {
 
+class ButtonBase;
 class Scrollbar;
 class ScrollableControlListener;
 class Timer;
@@ -24,6 +26,7 @@ class Timer;
 // paging, looping and two fading scrollbars move the offset. Main thread only.
 class ScrollableControl : public Control,
                           public AnimationListener,
+                          public ButtonBaseEventListener,
                           public ScrollbarListener,
                           public TimerEventListener {
 public:
@@ -42,6 +45,12 @@ public:
     static constexpr int32_t kAnimationVerticalScrollbarFade = 4098;
     static constexpr int32_t kAnimationScroll = 4099;
     static constexpr int32_t kAnimationScrollToTop = 4100;
+    // Page buttons, in the order up, right, down, left.
+    static constexpr int32_t kPageButtonUp = 4112;
+    static constexpr int32_t kPageButtonRight = 4113;
+    static constexpr int32_t kPageButtonDown = 4114;
+    static constexpr int32_t kPageButtonLeft = 4115;
+    static constexpr float kPageButtonSize = 8.0f;
 
     static constexpr float kScrollbarThickness = 12.0f;
     static constexpr float kScrollbarAlpha = 0.6f;
@@ -167,6 +176,7 @@ public:
     void layoutSubComponents() override;
 
     // Secondary interfaces.
+    void onButtonTap(ButtonBase* button, const PointerPosition& position) override;
     void onAnimationEnding(Animation* animation) override;
     void onAnimationEnded(Animation* animation) override;
     void onScrollbarTouchStart(Weak<Scrollbar> bar, const PointerPosition& position, double time) override;
@@ -199,6 +209,9 @@ public:
     Vector getWrappedScrollOffset(const Vector& offset) const;
     void clampScrollOffset(bool notify);
     void updatePageIndex();
+    void updatePageButtons();
+    // The page button with the given id while paging; null otherwise.
+    ButtonBase* getPageButton(int32_t id) const;
     void layoutScrollbars();
     void hideScrollbars();
     Scrollbar* getVerticalScrollbar() const { return verticalScrollbar.get(); }
@@ -248,6 +261,8 @@ private:
     void previousPageY();
     void resetDrag();
     void drawEdgeShade();
+    bool arePageButtonsActive() const { return isPaging() && isShowingPageButtons(); }
+    bool isPageButton(const Component* component) const;
 
     ScrollableControlListener* listener = nullptr;
     int pageIndexX = 0;
@@ -283,6 +298,8 @@ private:
     Vector scrollOffset;
     Weak<Scrollbar> verticalScrollbar;
     Weak<Scrollbar> horizontalScrollbar;
+    // Children of this control while paging, owned by the child list.
+    std::array<ButtonBase*, 4> pageButtons{};
     float edgeShadeSize = kDefaultEdgeShadeSize;
     bool edgeShadeForced = false;
     float wheelCharsPerNotch = 0.0f;

@@ -7,6 +7,7 @@
 
 #include "brelo/component/AnimationManager.h"
 #include "brelo/component/ComponentView.h"
+#include "brelo/ui/control/ButtonBase.h"
 #include "brelo/ui/control/ScrollableControl.h"
 #include "brelo/ui/control/ScrollableControlListener.h"
 #include "brelo/ui/control/Scrollbar.h"
@@ -516,6 +517,48 @@ TEST_F(ScrollableControlTest, RoundedClippingMovesTheBarsInByTwo) {
         EXPECT_FLOAT_EQ(control->getVerticalScrollbar()->getHeight(), 200.0f - 2.0f * m - 4.0f);
         EXPECT_FLOAT_EQ(control->getHorizontalScrollbar()->getX(), m + 2.0f);
     }
+}
+
+TEST_F(ScrollableControlTest, PageButtonsShowWhereAPageLiesAndTurnItWhenTapped) {
+    SteppedScrollable control(0.0f, 0.0f, 300.0f, 300.0f);
+    control.setScrollContentSize(1200.0f, 300.0f);
+    control.setScrollableControlListener(&recorder);
+    EXPECT_EQ(control.getPageButton(ScrollableControl::kPageButtonRight), nullptr);
+    control.setIsPaging(true);
+    control.layoutIfNeeded();
+    ButtonBase* left = control.getPageButton(ScrollableControl::kPageButtonLeft);
+    ButtonBase* right = control.getPageButton(ScrollableControl::kPageButtonRight);
+    ButtonBase* up = control.getPageButton(ScrollableControl::kPageButtonUp);
+    ASSERT_NE(right, nullptr);
+    EXPECT_FALSE(left->isVisible());
+    EXPECT_TRUE(right->isVisible());
+    EXPECT_FALSE(up->isVisible());
+    EXPECT_FLOAT_EQ(right->getX(), 292.0f);
+    EXPECT_FLOAT_EQ(right->getY(), 146.0f);
+    const PointerPosition onRight = basicControlPointer({296.0f, 150.0f}, {296.0f, 150.0f});
+    EXPECT_EQ(control.findComponentAt(onRight, false), right);
+    // Without a screen the page turns at once.
+    right->onTap(onRight, 1.0);
+    EXPECT_EQ(control.getPageIndexX(), 1);
+    EXPECT_FLOAT_EQ(control.getScrollOffsetX(), 300.0f);
+    EXPECT_TRUE(left->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        right->onTap(onRight, 2.0 + i);
+    }
+    EXPECT_EQ(control.getPageIndexX(), 3);
+    EXPECT_FLOAT_EQ(control.getScrollOffsetX(), 900.0f);
+    EXPECT_FALSE(right->isVisible());
+    control.setIsLooping(true);
+    control.updatePageButtons();
+    EXPECT_TRUE(right->isVisible());
+    right->onTap(onRight, 6.0);
+    EXPECT_EQ(control.getPageIndexX(), 0);
+    control.setIsShowingPageButtons(false);
+    EXPECT_FALSE(left->isVisible());
+    EXPECT_FALSE(right->isVisible());
+    control.setIsPaging(false);
+    EXPECT_EQ(control.getPageButton(ScrollableControl::kPageButtonRight), nullptr);
+    EXPECT_EQ(control.getChildCount(), 2);
 }
 
 using ScrollableControlDrawTest = BasicControlDrawTest;
