@@ -28,8 +28,8 @@ uint8_t imageBoxAlpha(uint8_t alpha, float factor) {
     return static_cast<uint8_t>(std::trunc(static_cast<float>(alpha) * factor));
 }
 
-const Vector kUnitQuad[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
-const Vector kFlippedTexCoords[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
+const Vector kImageBoxUnitQuad[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+const Vector kImageBoxFlippedTexCoords[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
 
 }  // namespace
 
@@ -82,8 +82,8 @@ void ImageBox::drawImage() {
         image, TextureParameterMap(magnificationFilter, minificationFilter, kWrapClampToEdge, kWrapClampToEdge));
     Color color = imageColor;
     color.a = imageBoxAlpha(imageColor.a, getAlpha());
-    gl->drawTexturedVerticesWithColor(GlState::kModeTriangleStrip, kUnitQuad,
-                                      isTextureFlipped ? kFlippedTexCoords : kUnitQuad, 4, color);
+    gl->drawTexturedVerticesWithColor(GlState::kModeTriangleStrip, kImageBoxUnitQuad,
+                                      isTextureFlipped ? kImageBoxFlippedTexCoords : kImageBoxUnitQuad, 4, color);
 }
 
 void ImageBox::drawPressedOverlay() {
@@ -96,7 +96,7 @@ void ImageBox::drawPressedOverlay() {
     BlendScope blend(BlendConfiguration::createForType(kStraightBlendType));
     Color color = pressedOverlayColor;
     color.a = imageBoxAlpha(pressedOverlayColor.a, getAlpha());
-    gl->drawVerticesWithColor(GlState::kModeTriangleStrip, kUnitQuad, 4, color);
+    gl->drawVerticesWithColor(GlState::kModeTriangleStrip, kImageBoxUnitQuad, 4, color);
 }
 
 void ImageBox::drawSlash() {

@@ -40,23 +40,23 @@ void requestScrollRender() {
     }
 }
 
-float axisOf(const Vector& v, int axis) {
+float scrollAxisOf(const Vector& v, int axis) {
     return axis == 0 ? v.x : v.y;
 }
 
-float& axisOf(Vector& v, int axis) {
+float& scrollAxisOf(Vector& v, int axis) {
     return axis == 0 ? v.x : v.y;
 }
 
 // The distance a linear deceleration from u to 0 over the duration covers between two times.
-double deceleratedDistance(double u, double start, double duration, double from, double to) {
+double scrollDeceleratedDistance(double u, double start, double duration, double from, double to) {
     const double speedFrom = u * (1.0 - (from - start) / duration);
     const double speedTo = u * (1.0 - (to - start) / duration);
     return (speedFrom + speedTo) * 0.5 * (to - from);
 }
 
 // The axis-aligned box of a child turned by its rotation about its position.
-Rectangle rotatedChildBounds(const Component* child) {
+Rectangle scrollChildBounds(const Component* child) {
     const Vector origin = child->getPosition();
     const Vector size = child->getSize();
     const float rotation = child->getRotation();
@@ -84,7 +84,7 @@ Rectangle rotatedChildBounds(const Component* child) {
     return Rectangle(origin.x + minX, origin.y + minY, maxX - minX, maxY - minY);
 }
 
-bool rectanglesMeet(const Rectangle& a, const Rectangle& b) {
+bool scrollRectanglesMeet(const Rectangle& a, const Rectangle& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 
@@ -194,7 +194,7 @@ Rectangle ScrollableControl::getClippingRectangle(bool insideBorders) const {
 }
 
 bool ScrollableControl::isAxisScrollable(int axis) const {
-    return axisOf(scrollContentSize, axis) > axisOf(getContentSize(), axis);
+    return scrollAxisOf(scrollContentSize, axis) > scrollAxisOf(getContentSize(), axis);
 }
 
 bool ScrollableControl::isOverscrolled() const {
@@ -203,8 +203,8 @@ bool ScrollableControl::isOverscrolled() const {
         if (!isAxisScrollable(axis)) {
             continue;
         }
-        const float offset = axisOf(scrollOffset, axis);
-        if (offset < 0.0f || offset > axisOf(scrollContentSize, axis) - axisOf(viewport, axis)) {
+        const float offset = scrollAxisOf(scrollOffset, axis);
+        if (offset < 0.0f || offset > scrollAxisOf(scrollContentSize, axis) - scrollAxisOf(viewport, axis)) {
             return true;
         }
     }
@@ -293,9 +293,9 @@ Vector ScrollableControl::correctScrollOffset(const Vector& offset) const {
     const Vector viewport = getContentSize();
     Vector result = offset;
     for (int axis = 0; axis < 2; ++axis) {
-        const float c = axisOf(scrollContentSize, axis);
-        const float v = axisOf(viewport, axis);
-        float& o = axisOf(result, axis);
+        const float c = scrollAxisOf(scrollContentSize, axis);
+        const float v = scrollAxisOf(viewport, axis);
+        float& o = scrollAxisOf(result, axis);
         if (!isLooping()) {
             o = std::max(std::min(o, c - v), 0.0f);
             continue;
@@ -317,13 +317,13 @@ Vector ScrollableControl::getWrappedScrollOffset(const Vector& offset) const {
     const Vector viewport = getContentSize();
     Vector result = offset;
     for (int axis = 0; axis < 2; ++axis) {
-        const float c = axisOf(scrollContentSize, axis);
-        const float v = axisOf(viewport, axis);
+        const float c = scrollAxisOf(scrollContentSize, axis);
+        const float v = scrollAxisOf(viewport, axis);
         if (c <= v) {
             continue;
         }
         const float p = c - v;
-        float& o = axisOf(result, axis);
+        float& o = scrollAxisOf(result, axis);
         if (o < 0.0f) {
             o = std::fmod(o, p) + c;
         } else if (o > p) {
@@ -636,9 +636,9 @@ Vector ScrollableControl::getScrollOffsetToShow(const Vector& size, const Rectan
     const Vector viewport(size.x - getHorizontalInset(), size.y - getVerticalInset());
     Vector offset;
     for (int axis = 0; axis < 2; ++axis) {
-        const float c = axisOf(scrollContentSize, axis);
-        const float v = axisOf(viewport, axis);
-        axisOf(offset, axis) = std::max(std::min(axisOf(scrollOffset, axis), c - v), 0.0f);
+        const float c = scrollAxisOf(scrollContentSize, axis);
+        const float v = scrollAxisOf(viewport, axis);
+        scrollAxisOf(offset, axis) = std::max(std::min(scrollAxisOf(scrollOffset, axis), c - v), 0.0f);
     }
     if (rect.x < offset.x) {
         offset.x = rect.x;
@@ -924,15 +924,15 @@ void ScrollableControl::layoutSubComponents() {
 
 ScrollableControl::TileRange ScrollableControl::getTileRange(int axis) const {
     TileRange range;
-    const float c = axisOf(scrollContentSize, axis);
-    const float v = axisOf(getContentSize(), axis);
+    const float c = scrollAxisOf(scrollContentSize, axis);
+    const float v = scrollAxisOf(getContentSize(), axis);
     if (!isLooping() || c <= v) {
         return range;
     }
     const float period = c - v;
     const float lead = getPadding(axis == 0 ? kSideLeft : kSideTop);
     const float trail = getPadding(axis == 0 ? kSideRight : kSideBottom);
-    const float offset = axisOf(scrollOffset, axis);
+    const float offset = scrollAxisOf(scrollOffset, axis);
     if (offset - lead < 0.0f) {
         range.first = static_cast<int>(std::floor((offset - lead) / period));
     }
@@ -1036,7 +1036,7 @@ void ScrollableControl::drawChildren() {
                     isPageButton(child)) {
                     continue;
                 }
-                if (!rectanglesMeet(rotatedChildBounds(child), tileVisible)) {
+                if (!scrollRectanglesMeet(scrollChildBounds(child), tileVisible)) {
                     continue;
                 }
                 child->drawWithCache();
@@ -1168,7 +1168,7 @@ Component* ScrollableControl::findComponentAt(const PointerPosition& position, b
                     if (child == nullptr || child == vertical || child == horizontal || isPageButton(child)) {
                         continue;
                     }
-                    if (!rectanglesMeet(rotatedChildBounds(child), tileVisible)) {
+                    if (!scrollRectanglesMeet(scrollChildBounds(child), tileVisible)) {
                         continue;
                     }
                     Component* hit = child->findComponentAt(tilePoint, multiTouch);
@@ -1469,9 +1469,9 @@ bool ScrollableControl::startFling(const PointerPosition& position, double time)
         if (!isAxisScrollable(axis)) {
             return true;
         }
-        const float offset = axisOf(scrollOffset, axis);
+        const float offset = scrollAxisOf(scrollOffset, axis);
         return !isLooping() &&
-               (offset <= 0.0f || offset >= axisOf(scrollContentSize, axis) - axisOf(viewport, axis));
+               (offset <= 0.0f || offset >= scrollAxisOf(scrollContentSize, axis) - scrollAxisOf(viewport, axis));
     };
     if (stopsAtEnd(0)) {
         runDistanceX = 0.0f;
@@ -1633,12 +1633,12 @@ bool ScrollableControl::startBounceBack() {
         if (!isAxisScrollable(axis)) {
             continue;
         }
-        const float offset = axisOf(scrollOffset, axis);
-        const float end = axisOf(scrollContentSize, axis) - axisOf(viewport, axis);
+        const float offset = scrollAxisOf(scrollOffset, axis);
+        const float end = scrollAxisOf(scrollContentSize, axis) - scrollAxisOf(viewport, axis);
         if (offset < 0.0f) {
-            axisOf(distance, axis) = -offset;
+            scrollAxisOf(distance, axis) = -offset;
         } else if (offset > end) {
-            axisOf(distance, axis) = end - offset;
+            scrollAxisOf(distance, axis) = end - offset;
         }
     }
     return startReturn(distance, kBounceSeconds);
@@ -1685,8 +1685,8 @@ void ScrollableControl::advanceFling(double t) {
     const double l = lastFlingStepTime;
     for (int axis = 0; axis < 2; ++axis) {
         if (isAxisScrollable(axis)) {
-            axisOf(scrollOffset, axis) += static_cast<float>(
-                deceleratedDistance(axisOf(flingVelocity, axis), s, duration, l, t));
+            scrollAxisOf(scrollOffset, axis) += static_cast<float>(
+                scrollDeceleratedDistance(scrollAxisOf(flingVelocity, axis), s, duration, l, t));
         }
     }
     bool clamped = false;
@@ -1745,9 +1745,9 @@ void ScrollableControl::advanceReturn(double t) {
     }
     const double l = lastReturnStepTime;
     for (int axis = 0; axis < 2; ++axis) {
-        const float v = axisOf(returnVelocity, axis);
+        const float v = scrollAxisOf(returnVelocity, axis);
         if (v != 0.0f) {
-            axisOf(scrollOffset, axis) += static_cast<float>(deceleratedDistance(v, s, duration, l, t));
+            scrollAxisOf(scrollOffset, axis) += static_cast<float>(scrollDeceleratedDistance(v, s, duration, l, t));
         }
     }
     updateScrollbarPositions();
