@@ -21,6 +21,8 @@ namespace {
 constexpr float kSliderDefaultWidthInKnobs = 5.0f;
 constexpr float kKnobHitScale = 1.5f;
 constexpr float kKnobReachIntoCap = 2.0f;
+// A vertical knob centre reaches 3 into each cap, a horizontal one 2.
+constexpr float kVerticalKnobReach = 3.0f;
 
 double sliderLastFrameDuration() {
     if (!GlState::hasInstance()) {
@@ -131,7 +133,31 @@ void Slider::placeKnobForPosition() {
 }
 
 void Slider::placeKnob(int offset) {
-    placeKnobHorizontally(offset);
+    if (isVertical) {
+        placeKnobVertically(offset);
+    } else {
+        placeKnobHorizontally(offset);
+    }
+}
+
+void Slider::placeKnobVertically(int offset) {
+    // knobStart is the bottom (minimum) end, knobEnd the top.
+    knobCenter = std::clamp(knobStart - static_cast<float>(offset), std::min(knobEnd, knobStart), knobStart);
+}
+
+void Slider::setIsVertical(bool value) {
+    if (value == isVertical) {
+        return;
+    }
+    isVertical = value;
+    if (value) {
+        setMinWidth(kTrackThickness);
+        setMinHeight(0.0f);
+    } else {
+        setMinWidth(0.0f);
+        setMinHeight(kTrackThickness);
+    }
+    setNeedsLayout(true);
 }
 
 void Slider::placeKnobHorizontally(int offset) {
@@ -534,7 +560,39 @@ void Slider::onTimerStop(Timer* timer) {
 
 void Slider::layoutSubComponents() {
     Control::layoutSubComponents();
-    layoutHorizontally();
+    if (isVertical) {
+        layoutVertically();
+    } else {
+        layoutHorizontally();
+    }
+}
+
+void Slider::layoutVertically() {
+    const float w = getContentWidth();
+    const float h = getContentHeight();
+    float length = h;
+    const float trackX = std::trunc(std::max((w - kTrackThickness) * 0.5f, 0.0f));
+    ButtonBase* increment = getIncrementButton();
+    ButtonBase* decrement = getDecrementButton();
+    const bool buttons = showButtons && length > kReservedWithButtons;
+    if (increment != nullptr && decrement != nullptr) {
+        increment->setVisible(buttons, true);
+        decrement->setVisible(buttons, true);
+        if (buttons) {
+            increment->setPosition(trackX, 0.0f, true);
+            decrement->setPosition(trackX, h - kButtonSize, true);
+        }
+    }
+    length -= buttons ? kReservedWithButtons : kReservedWithoutButtons;
+    float top = kTrackInset;
+    if (buttons) {
+        top += kButtonSize;
+    }
+    trackOrigin = Vector(trackX, top);
+    knobEnd = top + kVerticalKnobReach;
+    knobStart = top + kCapLength + length + kVerticalKnobReach;
+    knobTravel = knobStart - knobEnd;
+    placeKnobForPosition();
 }
 
 void Slider::layoutHorizontally() {
@@ -570,34 +628,52 @@ void Slider::layoutHorizontally() {
 }
 
 bool Slider::isOnKnob(const Vector& point) const {
-    const float x = knobCenter - kKnobWidth * 0.5f;
-    const float y = trackOrigin.y;
+    const float x = isVertical ? trackOrigin.x : knobCenter - kKnobWidth * 0.5f;
+    const float y = isVertical ? knobCenter - kKnobWidth * 0.5f : trackOrigin.y;
     const float px = point.x - (x - kKnobWidth / 4.0f);
     const float py = point.y - (y - kTrackThickness / 4.0f);
     return px > 0.0f && px < kKnobHitScale * kKnobWidth && py > 0.0f && py < kKnobHitScale * kTrackThickness;
 }
 
-bool Slider::isOnTrack(const Vector& point) const {
-    // Hidden buttons leave the whole track, caps included, to the knob.
-    float left = trackOrigin.x;
-    float right = knobEnd + kKnobReachIntoCap;
+bool Slider::isAcrossTrack(const Vector& point) const {
+    const float across = isVertical ? point.x - trackOrigin.x : point.y - trackOrigin.y;
+    return across > 0.0f && across < kTrackThickness;
+}
+
+bool Slider::areButtonsShown() const {
     const ButtonBase* increment = getIncrementButton();
     const ButtonBase* decrement = getDecrementButton();
-    if (increment != nullptr && decrement != nullptr && increment->isVisible() && decrement->isVisible()) {
-        left = decrement->getX() + decrement->getWidth();
-        right = increment->getX();
+    return increment != nullptr && decrement != nullptr && increment->isVisible() && decrement->isVisible();
+}
+
+bool Slider::isOnTrack(const Vector& point) const {
+    if (!isAcrossTrack(point)) {
+        return false;
     }
-    return point.x > left && point.x < right && point.y > trackOrigin.y && point.y < trackOrigin.y + kTrackThickness;
+    const float along = isVertical ? point.y : point.x;
+    // Hidden buttons leave the whole track, caps included, to the knob.
+    float low = isVertical ? trackOrigin.y : trackOrigin.x;
+    float high = isVertical ? knobStart + kVerticalKnobReach : knobEnd + kKnobReachIntoCap;
+    if (areButtonsShown()) {
+        const ButtonBase* increment = getIncrementButton();
+        const ButtonBase* decrement = getDecrementButton();
+        low = isVertical ? increment->getY() + increment->getHeight() : decrement->getX() + decrement->getWidth();
+        high = isVertical ? decrement->getY() : increment->getX();
+    }
+    return along > low && along < high;
 }
 
 bool Slider::isInButtonZone(const Vector& point) const {
-    const ButtonBase* increment = getIncrementButton();
-    const ButtonBase* decrement = getDecrementButton();
-    if (increment == nullptr || decrement == nullptr || !increment->isVisible() || !decrement->isVisible()) {
+    if (!areButtonsShown() || !isAcrossTrack(point)) {
         return false;
     }
-    if (!(point.y > trackOrigin.y && point.y < trackOrigin.y + kTrackThickness)) {
-        return false;
+    const ButtonBase* increment = getIncrementButton();
+    const ButtonBase* decrement = getDecrementButton();
+    if (isVertical) {
+        const float incrementBottom = increment->getY() + increment->getHeight();
+        const float gap = decrement->getY() - (knobStart + kCapLength);
+        return (point.y > incrementBottom && point.y < incrementBottom + gap) ||
+               (point.y > decrement->getY() - gap && point.y < decrement->getY());
     }
     const float decrementRight = decrement->getX() + decrement->getWidth();
     const float gap = (knobStart - kCapLength) - decrementRight;
@@ -616,8 +692,10 @@ ButtonBase* Slider::nearerButton(const Vector& local) const {
     if (increment == nullptr || decrement == nullptr) {
         return nullptr;
     }
-    const float toDecrement = std::fabs(local.x - decrement->getX());
-    const float toIncrement = std::fabs(local.x - increment->getX());
+    const float toDecrement =
+        isVertical ? std::fabs(local.y - decrement->getY()) : std::fabs(local.x - decrement->getX());
+    const float toIncrement =
+        isVertical ? std::fabs(local.y - increment->getY()) : std::fabs(local.x - increment->getX());
     if (toDecrement < toIncrement) {
         return decrement;
     }
@@ -662,11 +740,17 @@ void Slider::handleTouchPressed(const PointerPosition& position, double time, ui
     if ((onKnob || isOnTrack(local)) && !isInButtonZone(local)) {
         startPosition = this->position;
         isDragging = true;
-        grabOffset = local - Vector(knobCenter, trackOrigin.y + kTrackThickness * 0.5f);
+        const Vector centre = isVertical ? Vector(trackOrigin.x + kTrackThickness * 0.5f, knobCenter)
+                                         : Vector(knobCenter, trackOrigin.y + kTrackThickness * 0.5f);
+        grabOffset = local - centre;
         beginChange(true);
         if (!onKnob) {
             // A press on the bare track brings the knob's centre under the finger.
-            grabOffset.x = 0.0f;
+            if (isVertical) {
+                grabOffset.y = 0.0f;
+            } else {
+                grabOffset.x = 0.0f;
+            }
             dragTo(local);
         }
     } else if (isInButtonZone(local)) {
@@ -680,7 +764,8 @@ void Slider::handleTouchPressed(const PointerPosition& position, double time, ui
 }
 
 void Slider::dragTo(const Vector& local) {
-    const float e = std::clamp(local.x - grabOffset.x - knobStart, 0.0f, std::max(knobTravel, 0.0f));
+    const float along = isVertical ? knobStart - (local.y - grabOffset.y) : local.x - grabOffset.x - knobStart;
+    const float e = std::clamp(along, 0.0f, std::max(knobTravel, 0.0f));
     const int g = getValue();
     const double share = knobTravel > 0.0f ? static_cast<double>(e) / knobTravel : 0.0;
     position = std::max(0.0, (maxValue - minValue) * share) + minValue;

@@ -47,7 +47,12 @@ public:
 
     virtual void placeKnob(int offset);
     virtual void placeKnobHorizontally(int offset);
+    virtual void placeKnobVertically(int offset);
     virtual void layoutHorizontally();
+    virtual void layoutVertically();
+    // A vertical slider has its minimum at the bottom.
+    virtual void setIsVertical(bool value);
+    bool getIsVertical() const { return isVertical; }
 
     int getValue() const { return positionToValue(position); }
     int positionToValue(double x) const;
@@ -93,6 +98,7 @@ public:
     float getKnobStart() const { return knobStart; }
     float getKnobEnd() const { return knobEnd; }
     float getKnobTravel() const { return knobTravel; }
+    // The knob centre along the track: x when horizontal, y when vertical.
     float getKnobCenter() const { return knobCenter; }
     const Vector& getTrackOrigin() const { return trackOrigin; }
     bool getIsDragging() const { return isDragging; }
@@ -134,6 +140,8 @@ private:
     void finishStep(int result);
     ButtonBase* nearerButton(const Vector& local) const;
     void unpressButtons();
+    bool isAcrossTrack(const Vector& point) const;
+    bool areButtonsShown() const;
     Vector toLocal(const PointerPosition& position) const;
 
     double position = 0.0;
@@ -167,6 +175,7 @@ private:
     double lastDeliveryDuration = 0.0;
     std::unique_ptr<Timer> deferralTimer;
     bool showButtons = false;
+    bool isVertical = false;
     Vector trackOrigin;
     float knobStart = 0.0f;
     float knobEnd = 0.0f;

@@ -302,6 +302,36 @@ TEST_F(SliderTest, TheStepButtonsActOnlyWithinTheRange) {
     EXPECT_EQ(slider->getValue(), 98);
 }
 
+TEST_F(SliderTest, AVerticalSliderRunsFromTheBottomUp) {
+    Slider slider(2, 0.0f, 0.0f, 28.0f, 200.0f);
+    slider.setIsVertical(true);
+    slider.setRange(0, 1000);
+    slider.setSliderListener(recorder.getWeak<SliderListener>());
+    slider.layoutIfNeeded();
+    // 200 - 32 of track between caps: the knob centre runs from 187 up to 13.
+    EXPECT_FLOAT_EQ(slider.getKnobStart(), 187.0f);
+    EXPECT_FLOAT_EQ(slider.getKnobEnd(), 13.0f);
+    EXPECT_FLOAT_EQ(slider.getKnobTravel(), 174.0f);
+    EXPECT_FLOAT_EQ(slider.getKnobCenter(), 187.0f);
+    EXPECT_TRUE(slider.containsPoint({14.0f, 100.0f}));
+    EXPECT_FALSE(slider.containsPoint({30.0f, 100.0f}));
+    const PointerPosition onKnob = basicControlPointer({14.0f, 187.0f}, {14.0f, 187.0f});
+    slider.handleTouchPressed(onKnob, 1.0, 1);
+    slider.handleTouchMoved(basicControlPointer({14.0f, 100.0f}, {14.0f, 187.0f}), 1.1);
+    EXPECT_EQ(slider.getValue(), 500);
+    EXPECT_FLOAT_EQ(slider.getKnobCenter(), 100.0f);
+    slider.handleTouchReleased(basicControlPointer({14.0f, 100.0f}, {14.0f, 100.0f}), 1.2, 1);
+    slider.setValue(1000, false);
+    EXPECT_FLOAT_EQ(slider.getKnobCenter(), 13.0f);
+    slider.setIsShowButtons(true);
+    slider.layoutIfNeeded();
+    EXPECT_FLOAT_EQ(slider.getIncrementButton()->getY(), 0.0f);
+    EXPECT_FLOAT_EQ(slider.getDecrementButton()->getY(), 172.0f);
+    // The strip between the decrement button and the bottom cap acts as that button.
+    EXPECT_TRUE(slider.isInButtonZone({14.0f, 170.0f}));
+    EXPECT_FALSE(slider.isInButtonZone({14.0f, 100.0f}));
+}
+
 class RecordingButtonListener : public ButtonBaseEventListener {
 public:
     void onButtonPress(ButtonBase* button, const PointerPosition&, uint64_t) override {
