@@ -84,6 +84,20 @@ Rectangle scrollChildBounds(const Component* child) {
     return Rectangle(origin.x + minX, origin.y + minY, maxX - minX, maxY - minY);
 }
 
+int nextPageIndex(int index, int count, bool looping) {
+    if (index >= count - 1) {
+        return looping ? 0 : count - 1;
+    }
+    return index + 1;
+}
+
+int previousPageIndex(int index, int count, bool looping) {
+    if (index == 0 && looping) {
+        return count - 1;
+    }
+    return std::max(0, index - 1);
+}
+
 bool scrollRectanglesMeet(const Rectangle& a, const Rectangle& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
@@ -453,40 +467,22 @@ void ScrollableControl::updatePageIndex() {
 
 void ScrollableControl::nextPageX() {
     wheelPageAccumulator = Vector();
-    const int count = getPageCountX(getWidth());
-    if (pageIndexX >= count - 1) {
-        pageIndexX = isLooping() ? 0 : count - 1;
-    } else {
-        ++pageIndexX;
-    }
+    pageIndexX = nextPageIndex(pageIndexX, getPageCountX(getWidth()), isLooping());
 }
 
 void ScrollableControl::nextPageY() {
     wheelPageAccumulator = Vector();
-    const int count = getPageCountY(getHeight());
-    if (pageIndexY >= count - 1) {
-        pageIndexY = isLooping() ? 0 : count - 1;
-    } else {
-        ++pageIndexY;
-    }
+    pageIndexY = nextPageIndex(pageIndexY, getPageCountY(getHeight()), isLooping());
 }
 
 void ScrollableControl::previousPageX() {
     wheelPageAccumulator = Vector();
-    if (pageIndexX == 0 && isLooping()) {
-        pageIndexX = getPageCountX(getWidth()) - 1;
-    } else {
-        pageIndexX = std::max(0, pageIndexX - 1);
-    }
+    pageIndexX = previousPageIndex(pageIndexX, getPageCountX(getWidth()), isLooping());
 }
 
 void ScrollableControl::previousPageY() {
     wheelPageAccumulator = Vector();
-    if (pageIndexY == 0 && isLooping()) {
-        pageIndexY = getPageCountY(getHeight()) - 1;
-    } else {
-        pageIndexY = std::max(0, pageIndexY - 1);
-    }
+    pageIndexY = previousPageIndex(pageIndexY, getPageCountY(getHeight()), isLooping());
 }
 
 // Switches.
@@ -653,28 +649,20 @@ Vector ScrollableControl::getScrollOffsetToShow(const Vector& size, const Rectan
     if (!isPaging()) {
         return offset;
     }
-    ScrollableControl& self = const_cast<ScrollableControl&>(*this);
-    const int savedX = pageIndexX;
-    const int savedY = pageIndexY;
-    const Vector savedAccumulator = wheelPageAccumulator;
-    self.pageIndexX = getPageIndexX(offset.x, size.x);
-    self.pageIndexY = getPageIndexY(offset.y, size.y);
-    const Vector page = getPageOffset(size, pageIndexX, pageIndexY);
+    int x = getPageIndexX(offset.x, size.x);
+    int y = getPageIndexY(offset.y, size.y);
+    const Vector page = getPageOffset(size, x, y);
     if (rect.x < page.x) {
-        self.previousPageX();
+        x = previousPageIndex(x, getPageCountX(size.x), isLooping());
     } else if (rect.x + rect.width > viewport.x + page.x) {
-        self.nextPageX();
+        x = nextPageIndex(x, getPageCountX(size.x), isLooping());
     }
     if (rect.y < page.y) {
-        self.previousPageY();
+        y = previousPageIndex(y, getPageCountY(size.y), isLooping());
     } else if (rect.y + rect.height > viewport.y + page.y) {
-        self.nextPageY();
+        y = nextPageIndex(y, getPageCountY(size.y), isLooping());
     }
-    const Vector result = getPageOffset(size, pageIndexX, pageIndexY);
-    self.pageIndexX = savedX;
-    self.pageIndexY = savedY;
-    self.wheelPageAccumulator = savedAccumulator;
-    return result;
+    return getPageOffset(size, x, y);
 }
 
 void ScrollableControl::scrollToShow(const Rectangle& rect, bool animated) {

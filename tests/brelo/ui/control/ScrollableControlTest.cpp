@@ -209,6 +209,32 @@ TEST_F(ScrollableControlTest, ShrinkingTheContentPullsTheOffsetBackAndReportsIt)
     EXPECT_FALSE(control->isMoving());
 }
 
+TEST_F(ScrollableControlTest, ScrollingARectangleIntoViewMovesTheLeastOrByWholePages) {
+    struct Case {
+        const char* name;
+        bool paging;
+        float start;
+        Rectangle rect;
+        float expected;
+    };
+    const Case cases[] = {
+        {"below the viewport", false, 0.0f, Rectangle(0.0f, 500.0f, 50.0f, 50.0f), 350.0f},
+        {"above it", false, 350.0f, Rectangle(0.0f, 100.0f, 50.0f, 50.0f), 100.0f},
+        {"already shown", false, 120.0f, Rectangle(0.0f, 150.0f, 50.0f, 50.0f), 120.0f},
+        {"past the end", false, 0.0f, Rectangle(0.0f, 990.0f, 50.0f, 50.0f), 800.0f},
+        {"paging: the next page", true, 0.0f, Rectangle(0.0f, 250.0f, 50.0f, 50.0f), 200.0f},
+        {"paging: back to the page that holds it", true, 400.0f, Rectangle(0.0f, 150.0f, 50.0f, 50.0f), 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = makeControl(200.0f, 1000.0f);
+        control->setIsPaging(c.paging);
+        control->setScrollOffset(0.0f, c.start, false, true);
+        control->scrollToShow(c.rect, false);
+        EXPECT_FLOAT_EQ(control->getScrollOffsetY(), c.expected);
+    }
+}
+
 TEST_F(ScrollableControlTest, AReleaseBeyondTheEndBouncesBackAlongADeceleratingPath) {
     auto control = makeControl(200.0f, 1000.0f);
     // A slow pull down by 60: the content follows one to one past the start.
