@@ -71,6 +71,13 @@ void Control::initializeControl() {
 }
 
 Control::~Control() {
+    // The control leaves its parent and screen while it is still a control, so that the
+    // screen repairs its references to it (focus, pointer targets) through live code.
+    if (Component* parent = getParent()) {
+        parent->removeChild(this).release();
+    } else if (getView() != nullptr && getView()->getComponent() != this && isWindow()) {
+        setView(nullptr);
+    }
     // Children leave the tree before any of them is deleted, so none calls back into a
     // half-destroyed list; a child that another one's departure destroyed is skipped.
     std::vector<Weak<Component>> alive = getChildrenWeak();

@@ -35,6 +35,7 @@ enum KeyCodeType : int {
     kKey0 = 48,
     kKey9 = 57,
     kKeyA = 65,
+    kKeyR = 82,
     kKeyZ = 90,
     kKeyBackquote = 96,
     kKeyWin = 97,
