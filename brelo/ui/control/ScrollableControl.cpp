@@ -1210,9 +1210,8 @@ void ScrollableControl::onAnimationEnded(Animation* animation) {
     }
 }
 
-bool ScrollableControl::onGestureTouch(int32_t kind) {
-    constexpr int32_t kScrollToTopKind = 3;
-    if (kind != kScrollToTopKind) {
+bool ScrollableControl::onGestureTouch(int kind) {
+    if (kind != kScrollToTop) {
         return false;
     }
     if (!isScrollEnabled() || !(scrollContentSize.y > getContentHeight()) || !(scrollOffset.y > 0.0f)) {

@@ -11,6 +11,7 @@
 #include "brelo/geometry/Vector.h"
 #include "brelo/ui/control/ButtonBaseEventListener.h"
 #include "brelo/ui/control/Control.h"
+#include "brelo/ui/control/GestureTouchEventListener.h"
 #include "brelo/ui/control/ScrollbarListener.h"
 
 namespace brelo {
@@ -27,6 +28,7 @@ class Timer;
 class ScrollableControl : public Control,
                           public AnimationListener,
                           public ButtonBaseEventListener,
+                          public GestureTouchEventListener,
                           public ScrollbarListener,
                           public TimerEventListener {
 public:
@@ -185,8 +187,8 @@ public:
     void onTimerStart(Timer* timer) override {}
     void onTimerStop(Timer* timer) override;
     void onTimerElapsed(Timer* timer) override;
-    // The scroll-to-top request (kind 3); true when it applied.
-    bool onGestureTouch(int32_t kind);
+    // Only the scroll-to-top request is taken.
+    bool onGestureTouch(int kind) override;
 
     void setScrollableControlListener(ScrollableControlListener* value) { listener = value; }
     ScrollableControlListener* getScrollableControlListener() const { return listener; }

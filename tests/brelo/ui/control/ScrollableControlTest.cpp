@@ -519,6 +519,34 @@ TEST_F(ScrollableControlTest, AnimatedOffsetsAndScrollbarFadesRunOnTheScreensAni
     control->setView(nullptr);
 }
 
+TEST_F(ScrollableControlTest, ScrollToTopAnimatesUnlessATouchHoldsTheList) {
+    AnimatedTestView view;
+    auto control = makeControl(200.0f, 1000.0f);
+    EXPECT_FALSE(control->onGestureTouch(GestureTouchEventListener::kScrollToTop));
+    control->setScrollOffset(0.0f, 500.0f, false, true);
+    EXPECT_FALSE(control->onGestureTouch(GestureTouchEventListener::kTwoFingerTap));
+    // Without a screen nothing can animate: the request is taken and nothing moves.
+    EXPECT_TRUE(control->onGestureTouch(GestureTouchEventListener::kScrollToTop));
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), 500.0f);
+    control->setView(&view);
+    clock.set(140.0);
+    control->handleTouchPressed(basicControlPointer({10.0f, 10.0f}, {10.0f, 10.0f}), 140.0, 1);
+    EXPECT_TRUE(control->onGestureTouch(GestureTouchEventListener::kScrollToTop));
+    EXPECT_FALSE(control->isScrollAnimationRunning());
+    control->handleTouchReleased(basicControlPointer({10.0f, 10.0f}, {10.0f, 10.0f}), 140.0, 1);
+    recorder.events.clear();
+    clock.set(141.0);
+    EXPECT_TRUE(control->onGestureTouch(GestureTouchEventListener::kScrollToTop));
+    EXPECT_TRUE(control->isScrollAnimationRunning());
+    view.manager.executeAnimations(141.2);
+    EXPECT_NEAR(control->getScrollOffsetY(), 250.0f, 1e-2);
+    view.manager.executeAnimations(141.41);
+    view.manager.executeAnimations(141.42);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), 0.0f);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"started", "ended animated"}));
+    control->setView(nullptr);
+}
+
 TEST_F(ScrollableControlTest, TurningScrollbarsOffHidesAVisibleBarAtOnce) {
     auto control = makeControl(200.0f, 1000.0f);
     drag(*control, {100.0f, 100.0f}, {0.0f, -10.0f}, 1, 0.5);
