@@ -1394,8 +1394,10 @@ void ScrollableControl::handleTouchReleased(const PointerPosition& position, dou
         } else if (!startFling(position, time)) {
             startBounceBack();
         }
-        resetDrag();
     }
+    // Also when scrolling was switched off during the drag: a drag left open would keep the
+    // control moving for ever.
+    resetDrag();
     if (moving && !isMoving()) {
         notifyScrollEnded(true);
     }

@@ -435,6 +435,18 @@ TEST_F(ScrollableControlTest, ACancelledDragEndsAtOnceInRangeWithoutFling) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"started", "interaction", "interaction cancelled", "ended"}));
 }
 
+TEST_F(ScrollableControlTest, ADragWhoseScrollingIsSwitchedOffStillEndsOnRelease) {
+    auto control = makeControl(200.0f, 1000.0f);
+    clock.set(95.0);
+    PointerPosition position = basicControlPointer({100.0f, 100.0f}, {100.0f, 100.0f});
+    control->handleTouchPressed(position, 95.0, 1);
+    EXPECT_TRUE(control->isMoving());
+    control->setIsScrollEnabled(false);
+    control->handleTouchReleased(position, 95.1, 1);
+    EXPECT_FALSE(control->isMoving());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"started", "interaction", "ended animated"}));
+}
+
 TEST_F(ScrollableControlTest, DraggingTheKnobMovesTheMatchingContentDistance) {
     auto control = makeControl(200.0f, 1000.0f);
     control->layoutIfNeeded();
