@@ -649,6 +649,26 @@ TEST_F(ScrollableControlDrawTest, ChildrenAreDrawnShiftedByTheOffsetAndClippedTo
     EXPECT_TRUE(pixelsNear(pixelAt(20, 15), solidPixels(1, 1, 0, 0, 0, 0), 1, 0));
 }
 
+TEST_F(ScrollableControlDrawTest, AScrollShowsTheVerticalKnobAtTheRightEdge) {
+    HandClock clock;
+    SteppedScrollable control(0.0f, 0.0f, 40.0f, 100.0f);
+    control.setScrollContentSize(40.0f, 400.0f);
+    control.setScrollbarColor(Color(255, 255, 255, 255));
+    clock.set(5.0);
+    PointerPosition position = basicControlPointer({20.0f, 50.0f}, {20.0f, 50.0f});
+    control.handleTouchPressed(position, 5.0, 1);
+    position.previousPosition = position.position;
+    position.position = {20.0f, 20.0f};
+    control.handleTouchMoved(position, 5.5);
+    ASSERT_FLOAT_EQ(control.getScrollOffsetY(), 30.0f);
+    control.drawWithCache();
+    // Bar at x 26, 12 wide, from y 2 over 96; knob 30 long at 66 x 30 / 300 = 6.6, 6 wide at
+    // the right edge, white at alpha 0.6.
+    EXPECT_TRUE(pixelsNear(pixelAt(35, 20), solidPixels(1, 1, 153, 153, 153, 0), 1, 2));
+    EXPECT_TRUE(pixelsNear(pixelAt(29, 20), solidPixels(1, 1, 0, 0, 0, 0), 1, 0));
+    EXPECT_TRUE(pixelsNear(pixelAt(35, 60), solidPixels(1, 1, 0, 0, 0, 0), 1, 0));
+}
+
 TEST_F(ScrollableControlDrawTest, EdgeShadeDarkensTheSideBeyondWhichContentContinues) {
     HandClock clock;
     ScrollableControl control(0.0f, 0.0f, 40.0f, 40.0f);
