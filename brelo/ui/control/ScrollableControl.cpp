@@ -17,6 +17,7 @@
 #include "brelo/gl/Renderer.h"
 #include "brelo/ui/control/AlphaFadeAnimation.h"
 #include "brelo/ui/control/ButtonBase.h"
+#include "brelo/ui/control/ControlThemeColors.h"
 #include "brelo/ui/control/ScrollOffsetAnimation.h"
 #include "brelo/ui/control/ScrollableControlListener.h"
 #include "brelo/ui/control/Scrollbar.h"
@@ -863,6 +864,12 @@ void ScrollableControl::layoutScrollbars() {
                                 getHeight() - getBorderWidth(kSideBottom) - horizontal->getHeight() - kScrollbarEdgeGap,
                                 true);
     }
+}
+
+void ScrollableControl::applyScrollbarThemeColor() {
+    const uint32_t rgba = ControlThemeColors::getRgba(kThemeScrollbarColor);
+    setScrollbarColor(Color(static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16),
+                            static_cast<uint8_t>(rgba >> 8), static_cast<uint8_t>(rgba)));
 }
 
 void ScrollableControl::setScrollbarColor(const Color& color) {

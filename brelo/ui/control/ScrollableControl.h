@@ -85,6 +85,7 @@ public:
     static constexpr float kDefaultLineHeight = 21.0f;
     static constexpr int kDefaultWheelSetting = 3;
     static constexpr int32_t kMouseWheelShiftButton = 0x20;
+    static constexpr int kThemeScrollbarColor = 200031;
 
     ScrollableControl();
     explicit ScrollableControl(int32_t id);
@@ -192,6 +193,8 @@ public:
 
     void setScrollableControlListener(ScrollableControlListener* value) { listener = value; }
     ScrollableControlListener* getScrollableControlListener() const { return listener; }
+    // The theme's scrollbar colour on both bars; owners call it after construction.
+    void applyScrollbarThemeColor();
     void setScrollbarColor(const Color& color);
     bool isMoving() const;
     bool isScrollAnimationRunning() const;

@@ -567,6 +567,14 @@ TEST_F(ScrollableControlTest, TurningScrollbarsOffHidesAVisibleBarAtOnce) {
     EXPECT_FALSE(control->getVerticalScrollbar()->isVisible());
 }
 
+TEST_F(ScrollableControlTest, TheThemeTintsBothBars) {
+    auto control = makeControl(200.0f, 1000.0f);
+    EXPECT_EQ(control->getVerticalScrollbar()->getKnobColor(), Color(0, 0, 0, 255));
+    control->applyScrollbarThemeColor();
+    EXPECT_EQ(control->getVerticalScrollbar()->getKnobColor(), Color(0xB2, 0xB2, 0xB2, 0xFF));
+    EXPECT_EQ(control->getHorizontalScrollbar()->getKnobColor(), Color(0xB2, 0xB2, 0xB2, 0xFF));
+}
+
 TEST_F(ScrollableControlTest, RoundedClippingMovesTheBarsInByTwo) {
     for (bool rounded : {false, true}) {
         SCOPED_TRACE(rounded);
