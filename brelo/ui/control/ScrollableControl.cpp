@@ -141,6 +141,12 @@ void ScrollableControl::initializeScrollableControl() {
 
 ScrollableControl::~ScrollableControl() {
     removeScrollAnimation();
+    // A bar's fade may outlive this control in the screen's manager; it must not call back.
+    for (Scrollbar* bar : {horizontalScrollbar.get(), verticalScrollbar.get()}) {
+        if (bar != nullptr && bar->getAnimation() != nullptr) {
+            bar->getAnimation()->setListener(nullptr);
+        }
+    }
     deleteDragThrottleTimer();
 }
 

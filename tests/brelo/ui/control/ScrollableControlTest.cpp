@@ -559,6 +559,21 @@ TEST_F(ScrollableControlTest, ScrollToTopAnimatesUnlessATouchHoldsTheList) {
     control->setView(nullptr);
 }
 
+TEST_F(ScrollableControlTest, AFadeThatOutlivesItsControlEndsQuietly) {
+    AnimatedTestView view;
+    auto control = makeControl(200.0f, 1000.0f);
+    control->setView(&view);
+    drag(*control, {100.0f, 100.0f}, {0.0f, -10.0f}, 1, 0.5);
+    ASSERT_TRUE(control->getVerticalScrollbar()->isVisible());
+    control->hideScrollbars();
+    ASSERT_EQ(view.manager.getCount(), 1u);
+    control.reset();
+    view.manager.executeAnimations(clock.get() + 0.1);
+    view.manager.executeAnimations(clock.get() + 0.3);
+    view.manager.executeAnimations(clock.get() + 0.4);
+    EXPECT_EQ(view.manager.getCount(), 0u);
+}
+
 TEST_F(ScrollableControlTest, TurningScrollbarsOffHidesAVisibleBarAtOnce) {
     auto control = makeControl(200.0f, 1000.0f);
     drag(*control, {100.0f, 100.0f}, {0.0f, -10.0f}, 1, 0.5);
