@@ -467,6 +467,48 @@ TEST_F(ScrollableControlTest, DraggingTheKnobMovesTheMatchingContentDistance) {
     EXPECT_EQ(recorder.events.back(), "ended animated");
 }
 
+TEST_F(ScrollableControlTest, ASlowKnobDragAppliesOnlyTheLatestPlaceAfterTheDelay) {
+    ManualTimerService timers;
+    // Every offset change costs 80 ms of the hand clock.
+    class SlowRecorder : public ScrollRecorder {
+    public:
+        explicit SlowRecorder(HandClock& clock) : clock(clock) {}
+        void onScrollOffsetChanged(ScrollableControl* control, const Vector& oldOffset,
+                                   const Vector& newOffset) override {
+            ScrollRecorder::onScrollOffsetChanged(control, oldOffset, newOffset);
+            clock.advance(0.08);
+        }
+        HandClock& clock;
+    } slow(clock);
+    auto control = makeControl(200.0f, 1000.0f);
+    control->setScrollableControlListener(&slow);
+    control->layoutIfNeeded();
+    Scrollbar* bar = control->getVerticalScrollbar();
+    bar->layoutIfNeeded();
+    const Weak<Scrollbar> weak = bar->getWeak<Scrollbar>();
+    const auto at = [](float y) { return basicControlPointer({190.0f, y}, {190.0f, y}); };
+    clock.set(200.0);
+    control->onScrollbarTouchStart(weak, at(20.0f), 200.0);
+    control->onScrollbarTouchMove(weak, at(30.0f), 200.1);
+    EXPECT_EQ(slow.offsetChanges, 1);
+    const float first = control->getScrollOffsetY();
+    // That step took 80 ms: the next ones wait for a timer of that length. The screen reports
+    // the bar's touches shifted by the offset, as the bar lies among the scrolled children.
+    control->onScrollbarTouchMove(weak, at(40.0f + first), 200.2);
+    control->onScrollbarTouchMove(weak, at(50.0f + first), 200.3);
+    EXPECT_EQ(slow.offsetChanges, 1);
+    EXPECT_FLOAT_EQ(control->getScrollOffsetY(), first);
+    Timer* timer = timers.latest();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_NEAR(timer->getInterval(), 0.08, 1e-9);
+    timer->fire();
+    EXPECT_EQ(slow.offsetChanges, 2);
+    EXPECT_NEAR(control->getScrollOffsetY(), 800.0f * 30.0f / 156.8f, 0.01);
+    control->onScrollbarTouchEnd(weak, at(50.0f + first), 200.5);
+    EXPECT_FALSE(control->isMoving());
+    control->setScrollableControlListener(nullptr);
+}
+
 TEST_F(ScrollableControlTest, HitsReachChildrenThroughTheOffsetAndTheBarWhileItShows) {
     auto control = makeControl(200.0f, 1000.0f);
     auto child = std::make_unique<Control>(1, 0.0f, 300.0f, 50.0f, 50.0f);
