@@ -22,8 +22,27 @@ endif()
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 pkg_check_modules(egl REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(glesv2 REQUIRED IMPORTED_TARGET glesv2)
+# The movie encoder's stand-in and its RGBA to I420 conversion.
+pkg_check_modules(libavformat REQUIRED IMPORTED_TARGET libavformat)
+pkg_check_modules(libavcodec REQUIRED IMPORTED_TARGET libavcodec)
+pkg_check_modules(libavutil REQUIRED IMPORTED_TARGET libavutil)
+find_path(LIBYUV_INCLUDE_DIR libyuv.h REQUIRED)
+find_library(LIBYUV_LIBRARY yuv REQUIRED)
+add_library(libyuv::libyuv UNKNOWN IMPORTED)
+set_target_properties(libyuv::libyuv PROPERTIES IMPORTED_LOCATION "${LIBYUV_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${LIBYUV_INCLUDE_DIR}")
 find_package(Freetype REQUIRED)
 if(BRELO_TESTS OR BRELO_BENCH)
   # The local HTTP and HTTPS servers of the network tests and benchmarks.
   pkg_check_modules(cpp_httplib REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+# ONNX Runtime is not a Debian package: scripts/setup unpacks its published build into a cache
+# outside the checkout (include/ and lib/libonnxruntime.so.1). The library is loaded at run
+# time; without it the tensor interpreter is not built.
+set(VESKPAINT_ONNXRUNTIME_DIR "$ENV{HOME}/.cache/veskpaint-onnxruntime" CACHE PATH "Unpacked ONNX Runtime")
+find_path(ONNXRUNTIME_INCLUDE_DIR onnxruntime_c_api.h PATHS "${VESKPAINT_ONNXRUNTIME_DIR}/include" NO_DEFAULT_PATH)
+if(ONNXRUNTIME_INCLUDE_DIR AND EXISTS "${VESKPAINT_ONNXRUNTIME_DIR}/lib/libonnxruntime.so.1")
+  set(VESKPAINT_ONNXRUNTIME_LIBRARY "${VESKPAINT_ONNXRUNTIME_DIR}/lib/libonnxruntime.so.1")
+else()
+  message(STATUS "ONNX Runtime not found in ${VESKPAINT_ONNXRUNTIME_DIR}: the tensor interpreter is left out")
 endif()

@@ -3,18 +3,23 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/gl/BenchEglContext.h"
+#include "brelo/geometry/Vector4.h"
+#include "brelo/gl/BlendConfiguration.h"
 #include "brelo/gl/BlendScope.h"
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/FramebufferScope.h"
 #include "brelo/gl/GlState.h"
+#include "brelo/gl/ShaderManager.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/gl/shader/BoxTexture.h"
+#include "brelo/gl/shader/BrushBaseShader.h"
 #include "brelo/gl/shader/ComposeBlendType.h"
 #include "brelo/gl/shader/ComposeKey.h"
 #include "brelo/gl/shader/ComposeShader.h"
@@ -217,6 +222,79 @@ void BM_ComposeLayersHandWrittenGles(benchmark::State& run) {
     shaderBenchContext().resetState();
 }
 BENCHMARK(BM_ComposeLayersHandWrittenGles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kDabCount = 10000;
+constexpr float kDabSize = 30.0f;
+constexpr int kDabsPerSegment = 50;
+constexpr int kTipSide = 32;
+
+// Brush dabs of 30 px along a looping stroke, drawn as the brush tools do: one triangle
+// strip a stroke segment, its quads joined by degenerate triangles, premultiplied colour
+// over what is there.
+void BM_BrushDabs(benchmark::State& run) {
+    ShaderBenchContext& bench = shaderBenchContext();
+    brelo::TextureManager* manager = bench.state->getTextureManager();
+    std::vector<uint8_t> tipPixels(static_cast<size_t>(kTipSide * kTipSide * 4), 255);
+    for (int y = 0; y < kTipSide; ++y) {
+        for (int x = 0; x < kTipSide; ++x) {
+            const float r = std::hypot(x + 0.5f - kTipSide / 2.0f, y + 0.5f - kTipSide / 2.0f) / (kTipSide / 2.0f);
+            tipPixels[static_cast<size_t>((y * kTipSide + x) * 4 + 3)] =
+                static_cast<uint8_t>(r >= 1.0f ? 0.0f : (1.0f - r) * 255.0f);
+        }
+    }
+    std::unique_ptr<brelo::Texture> tip =
+        manager->createPixelTexture(tipPixels.data(), brelo::Vector(kTipSide, kTipSide));
+    std::unique_ptr<brelo::Framebuffer> target =
+        manager->createUnswappableFramebuffer(brelo::Vector(kLayerSize, kLayerSize), brelo::Color(0, 0, 0, 0), 0);
+    constexpr int kVerticesPerDab = 6;
+    std::vector<brelo::Vector> positions;
+    std::vector<brelo::Vector> texCoords;
+    std::vector<brelo::Color> colors;
+    std::vector<brelo::Vector4> units;
+    const brelo::Vector corners[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    for (int i = 0; i < kDabCount; ++i) {
+        const float t = static_cast<float>(i) * 0.01f;
+        const float x = 1024.0f + 900.0f * std::sin(t) - kDabSize / 2.0f;
+        const float y = 1024.0f + 900.0f * std::sin(t * 1.7f) - kDabSize / 2.0f;
+        // Each quad is entered and left through a repeated vertex.
+        const int order[kVerticesPerDab] = {0, 0, 1, 2, 3, 3};
+        for (int k : order) {
+            positions.emplace_back(x + corners[k].x * kDabSize, y + corners[k].y * kDabSize);
+            texCoords.push_back(corners[k]);
+            colors.emplace_back(200, 40, 90, 160);
+            units.emplace_back(1.0f / kDabSize, 1.0f / kDabSize, 0.0f, 1.0f);
+        }
+    }
+    const uint64_t key = static_cast<uint64_t>(run.range(0)) |
+                         (static_cast<uint64_t>(brelo::TipModeColor) << brelo::BrushBaseShader::kTipModeShift) |
+                         brelo::BrushBaseShader::kPremultipliedOutput;
+    auto* shader = static_cast<brelo::BrushBaseShader*>(
+        bench.state->getShaderManager()->getShader(brelo::ShaderId::fromValue(key)));
+    auto drawStroke = [&]() {
+        brelo::FramebufferScope scope(target.get());
+        brelo::BlendScope over(brelo::BlendConfiguration::kEquationAdd, brelo::BlendConfiguration::kFactorOne,
+                               brelo::BlendConfiguration::kFactorOneMinusSrcAlpha);
+        for (int first = 0; first < kDabCount; first += kDabsPerSegment) {
+            const size_t at = static_cast<size_t>(first * kVerticesPerDab);
+            shader->drawArrays(brelo::GlState::kModeTriangleStrip, positions.data() + at, tip.get(),
+                               texCoords.data() + at, kDabsPerSegment * kVerticesPerDab, units.data() + at,
+                               colors.data() + at, 0.0f, nullptr, nullptr, nullptr, 0.0f, nullptr, 1.0f, 0.0f, 0.0f,
+                               0.0f, nullptr, nullptr, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
+        }
+        glFinish();
+    };
+    drawStroke();
+    for (auto _ : run) {
+        drawStroke();
+    }
+    run.SetItemsProcessed(run.iterations() * kDabCount);
+}
+BENCHMARK(BM_BrushDabs)
+    ->Arg(brelo::BrushBaseShader::kBrushKind)
+    ->Arg(brelo::BrushBaseShader::kMs4FlatKind)
+    ->Arg(brelo::BrushBaseShader::kMs16FlatKind)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -45,6 +45,10 @@ Animation::~Animation() {
     }
 }
 
+Component* Animation::getComponent() const {
+    return target.get();
+}
+
 void Animation::end(bool cancelled) {
     if (!isRunning()) {
         return;

@@ -41,7 +41,8 @@ public:
     // Applies the state for elapsed seconds; true when the kind has reached its end.
     virtual bool update(double elapsed) = 0;
     virtual ~Animation();
-    virtual Component* getComponent() const { return target.get(); }
+    // The target while it lives, else null.
+    virtual Component* getComponent() const;
     virtual void setComponent(Weak<Component> value) { target = std::move(value); }
     virtual void start(double now);
     virtual void stop() { end(false); }

@@ -102,6 +102,11 @@ bool AnimationManager::executeAnimations(double now) {
             ++i;
             continue;
         }
+        if (i >= animations.size() || animations[i].get() != animation) {
+            // A listener emptied the list during the step: the slot is no longer this animation's.
+            removed = true;
+            continue;
+        }
         std::unique_ptr<Animation> finished = std::move(animations[i]);
         animations.erase(animations.begin() + static_cast<std::ptrdiff_t>(i));
         removed = true;

@@ -847,10 +847,12 @@ void Component::drawWithCache() {
         MatrixStackScope matrixScope;
         MatrixStack* stack = gl->getMatrixStack();
         const Vector drawingPosition = getDrawingPosition();
+        // The exact inverse of the placement drawCore applies (position, rotation, pivot,
+        // each on the right), so the content lands in the cache unturned at its origin.
         stack->scale(screenScale, screenScale);
-        stack->translate(-drawingPosition.x, -drawingPosition.y);
-        stack->rotate(-rotation);
         stack->translate(-pivot.x, -pivot.y);
+        stack->rotate(-rotation);
+        stack->translate(-drawingPosition.x, -drawingPosition.y);
         UiBlendScope uiBlend(UiBlendScope::kModeOffscreen);
         BlendConfiguration configuration;
         getBlendConfiguration(configuration);

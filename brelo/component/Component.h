@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -255,6 +256,8 @@ public:
     virtual bool isHoldTarget() const { return false; }
     virtual bool isScrollableContainer() const { return false; }
     virtual Vector getContainerScrollOffset() const { return {}; }
+    // Scrollable containers move their content; others ignore it.
+    virtual void setScrollOffset(const Vector& offset, bool animated, bool stopScrollAnimations) {}
     virtual Vector getContentOffset() const { return {}; }
     virtual bool needsLayout() const { return false; }
     virtual void setNeedsLayout(bool value) {}

@@ -7,6 +7,7 @@
 
 namespace brelo {
 
+struct BoxTexture;
 class Texture;
 
 // One texture a draw samples, with the place where the draw keeps that texture's
@@ -17,13 +18,20 @@ public:
     // uniformIndex: the first of the two shader uniforms that receive the stored box
     // (position, then size); -1 for none. coordinatesPlace may be null.
     BoxTextureInfo(Texture* texture, const Vector** coordinatesPlace, int32_t uniformIndex);
+    // A layer's record: its raw texture, or the position and image textures of the
+    // block-compressed form with the record's full size and raw rectangle.
+    BoxTextureInfo(BoxTexture* boxTexture, const Vector** coordinatesPlace, int32_t uniformIndex);
     BoxTextureInfo(BoxTextureInfo&& other) noexcept;
     BoxTextureInfo(const BoxTextureInfo&) = delete;
     BoxTextureInfo& operator=(const BoxTextureInfo&) = delete;
     BoxTextureInfo& operator=(BoxTextureInfo&&) = delete;
     virtual ~BoxTextureInfo();
 
-    Texture* getTexture() const { return texture; }
+    // The plain texture held, or the record's raw texture; null for block-compressed content.
+    Texture* getTexture() const;
+    BoxTexture* getBoxTexture() const { return boxTexture; }
+    // Whether the info stands for any texture, compressed content included.
+    bool holdsTexture() const;
     const Vector** getCoordinatesPlace() const { return coordinatesPlace; }
     bool hasCoordinates() const { return coordinatesPlace != nullptr && *coordinatesPlace != nullptr; }
     int32_t getUniformIndex() const { return uniformIndex; }
@@ -36,7 +44,10 @@ public:
     void setIsCoordinateRemapNeeded(bool value);
 
 private:
+    bool isCompressed() const;
+
     Texture* texture = nullptr;
+    BoxTexture* boxTexture = nullptr;
     const Vector** coordinatesPlace = nullptr;
     const Vector* savedCoordinates = nullptr;
     bool savedRemapNeeded = false;
@@ -48,6 +59,8 @@ class BoxTextureInfoNoUniform : public BoxTextureInfo {
 public:
     BoxTextureInfoNoUniform(Texture* texture, const Vector** coordinatesPlace)
         : BoxTextureInfo(texture, coordinatesPlace, -1) {}
+    BoxTextureInfoNoUniform(BoxTexture* boxTexture, const Vector** coordinatesPlace)
+        : BoxTextureInfo(boxTexture, coordinatesPlace, -1) {}
 };
 
 class BoxTextureInfoUniform : public BoxTextureInfo {
@@ -60,6 +73,8 @@ class BoxTextureInfoUniformAll : public BoxTextureInfoUniform {
 public:
     BoxTextureInfoUniformAll(Texture* texture, const Vector** coordinatesPlace, int32_t uniformIndex)
         : BoxTextureInfoUniform(texture, coordinatesPlace, uniformIndex) {}
+    BoxTextureInfoUniformAll(BoxTexture* boxTexture, const Vector** coordinatesPlace, int32_t uniformIndex)
+        : BoxTextureInfoUniform(boxTexture, coordinatesPlace, uniformIndex) {}
 };
 
 // Uniforms only.
@@ -67,6 +82,8 @@ class BoxTextureInfoUniformNoCoord : public BoxTextureInfoUniform {
 public:
     BoxTextureInfoUniformNoCoord(Texture* texture, int32_t uniformIndex)
         : BoxTextureInfoUniform(texture, nullptr, uniformIndex) {}
+    BoxTextureInfoUniformNoCoord(BoxTexture* boxTexture, int32_t uniformIndex)
+        : BoxTextureInfoUniform(boxTexture, nullptr, uniformIndex) {}
 };
 
 }  // namespace brelo

@@ -117,7 +117,7 @@ bool BoxTextureScope::computeBoxMode() {
     bool anyTexture = false;
     Rectangle united;
     for (const BoxTextureInfo& info : infos) {
-        if (info.getTexture() == nullptr) {
+        if (!info.holdsTexture()) {
             continue;
         }
         if (!info.hasCoordinates() || !info.isImageSizeDifferent() || !isStripRectangle(*info.getCoordinatesPlace())) {
@@ -149,21 +149,21 @@ void BoxTextureScope::prepare(UniformVariableMap* uniforms) {
         return;
     }
     for (BoxTextureInfo& info : infos) {
-        Texture* texture = info.getTexture();
+        const bool holdsTexture = info.holdsTexture();
         if (info.getUniformIndex() < 0) {
-            if (!targetBoxed && (texture == nullptr || !info.isCoordinateRemapNeeded())) {
+            if (!targetBoxed && (!holdsTexture || !info.isCoordinateRemapNeeded())) {
                 continue;
             }
-            if (texture != nullptr && info.hasCoordinates() && (info.isImageSizeDifferent() || targetBoxed)) {
+            if (holdsTexture && info.hasCoordinates() && (info.isImageSizeDifferent() || targetBoxed)) {
                 remapCoordinates(info);
             }
         } else {
             setBoxUniforms(info, uniforms);
-            if (texture != nullptr && info.hasCoordinates()) {
+            if (holdsTexture && info.hasCoordinates()) {
                 if (targetBoxed || info.isImageSizeDifferent()) {
                     remapCoordinates(info);
                 }
-            } else if (texture == nullptr && info.hasCoordinates() && positions != nullptr) {
+            } else if (!holdsTexture && info.hasCoordinates() && positions != nullptr) {
                 const PositionFrame frame = getPositionFrame();
                 std::vector<Vector> mapped(static_cast<size_t>(vertexCount));
                 for (int32_t i = 0; i < vertexCount; ++i) {
@@ -172,7 +172,7 @@ void BoxTextureScope::prepare(UniformVariableMap* uniforms) {
                 *info.getCoordinatesPlace() = storeCoordinates(std::move(mapped));
             }
         }
-        if (texture != nullptr) {
+        if (holdsTexture) {
             info.setIsCoordinateRemapNeeded(false);
         }
     }
@@ -218,7 +218,7 @@ void BoxTextureScope::applyBoxMode(UniformVariableMap* uniforms) {
         if (info.getUniformIndex() >= 0) {
             setBoxUniforms(info, uniforms);
         }
-        if (info.getTexture() == nullptr || !info.isCoordinateRemapNeeded()) {
+        if (!info.holdsTexture() || !info.isCoordinateRemapNeeded()) {
             continue;
         }
         info.setIsCoordinateRemapNeeded(false);
@@ -236,7 +236,7 @@ void BoxTextureScope::applyBoxMode(UniformVariableMap* uniforms) {
 }
 
 void BoxTextureScope::setBoxUniforms(BoxTextureInfo& info, UniformVariableMap* uniforms) {
-    if (info.getTexture() == nullptr || uniforms == nullptr || info.getUniformIndex() < 0 || shader == nullptr) {
+    if (!info.holdsTexture() || uniforms == nullptr || info.getUniformIndex() < 0 || shader == nullptr) {
         return;
     }
     const Vector size = info.getTextureSize();

@@ -10,6 +10,8 @@
 #include <new>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/gl/BlendConfiguration.h"
+#include "brelo/gl/BlendScope.h"
 #include "brelo/gl/FramebufferListener.h"
 #include "brelo/gl/FramebufferScope.h"
 #include "brelo/gl/GlState.h"
@@ -332,6 +334,60 @@ bool Framebuffer::isValidPixelRectangle(const Rectangle& r, int64_t length) {
         return false;
     }
     return length >= static_cast<int64_t>(r.width) * static_cast<int64_t>(r.height) * kFramebufferBytesPerPixel;
+}
+
+bool Framebuffer::readPixelsViaFramebuffer(Framebuffer* small, const Rectangle& r, uint8_t* data, int64_t length) {
+    // Drawing a framebuffer into itself reads what it writes.
+    if (small == nullptr || small == this || !isValidPixelRectangle(r, length)) {
+        return false;
+    }
+    const Vector smallSize = small->getSize();
+    if (r.width > smallSize.x || r.height > smallSize.y) {
+        return false;
+    }
+    const Vector positions[4] = {{0.0f, 0.0f}, {r.width, 0.0f}, {0.0f, r.height}, {r.width, r.height}};
+    const Vector corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
+    small->drawTextureCorners(this, positions, corners, true, true, GlState::kParameterNearest);
+    small->plainRead(Rectangle(0.0f, 0.0f, r.width, r.height), data);
+    return true;
+}
+
+void Framebuffer::drawTextureArea(Texture* source, const Vector positions[4], const Vector texCoords[4],
+                                  bool copyColor, bool copyAlpha, int32_t filter) {
+    if (!copyColor && !copyAlpha) {
+        return;
+    }
+    const int32_t colorSource = copyColor ? BlendConfiguration::kFactorOne : BlendConfiguration::kFactorZero;
+    const int32_t colorDestination = copyColor ? BlendConfiguration::kFactorZero : BlendConfiguration::kFactorOne;
+    const int32_t alphaSource = copyAlpha ? BlendConfiguration::kFactorOne : BlendConfiguration::kFactorZero;
+    const int32_t alphaDestination = copyAlpha ? BlendConfiguration::kFactorZero : BlendConfiguration::kFactorOne;
+    {
+        BlendScope blendScope(BlendConfiguration(BlendConfiguration::kEquationAdd, BlendConfiguration::kEquationAdd,
+                                                 colorSource, colorDestination, alphaSource, alphaDestination));
+        drawQuadInto(this, source, positions, texCoords, filter);
+    }
+    if (copyAlpha) {
+        // The drawing scope dropped the flag already; listeners hear the copy of alpha too.
+        setIsAllClear(false);
+    }
+}
+
+void Framebuffer::drawTextureCorners(Texture* source, const Vector positions[4], const Vector sourceCorners[4],
+                                     bool copyColor, bool copyAlpha, int32_t filter) {
+    const Vector size = source->getTextureSize();
+    Vector texCoords[4];
+    for (int corner = 0; corner < 4; ++corner) {
+        texCoords[corner] = Vector(sourceCorners[corner].x / size.x, 1.0f - sourceCorners[corner].y / size.y);
+    }
+    drawTextureArea(source, positions, texCoords, copyColor, copyAlpha, filter);
+}
+
+void Framebuffer::drawFlippedVertically(Texture* source, bool copyColor, bool copyAlpha, int32_t filter) {
+    const Vector size = source->getSize();
+    const Vector positions[4] = {{0.0f, size.y}, {size.x, size.y}, {0.0f, 0.0f}, {size.x, 0.0f}};
+    const Vector corners[4] = {{0.0f, 0.0f}, {size.x, 0.0f}, {0.0f, size.y}, {size.x, size.y}};
+    drawTextureCorners(source, positions, corners, copyColor, copyAlpha, filter);
 }
 
 void Framebuffer::fillWithClearColor(uint8_t* data, int64_t pixelCount) const {

@@ -93,12 +93,22 @@ public:
     bool readPixels(uint8_t* data, int64_t length, bool useBoundingBox, Rectangle* outBounds, bool ignoreAllClear);
     bool readPixels(const Rectangle& rectangle, uint8_t* data, int64_t length, bool useBoundingBox,
                     Rectangle* outBounds, bool ignoreAllClear, bool allowSwapFile);
+    // Copies the rectangle into the corner (0, 0) of small and reads it from there.
+    bool readPixelsViaFramebuffer(Framebuffer* small, const Rectangle& rectangle, uint8_t* data, int64_t length);
     void writePixels(const uint8_t* data);
     void writePixels(const Rectangle& rectangle, const uint8_t* data);
     bool writeRectangleToStream(const Rectangle& rectangle, OutputStream* out, int64_t byteBudget,
                                 bool useBoundingBox, Rectangle* outBounds, bool ignoreAllClear);
     void copyRectangleWithFill(const Rectangle& sourceArea, const uint8_t* sourcePixels, const Rectangle& targetArea,
                                uint8_t* targetPixels) const;
+
+    // Texture copies into this framebuffer: the channels selected are taken over from the
+    // source without blending; with neither selected nothing is drawn.
+    void drawTextureArea(Texture* source, const Vector positions[4], const Vector texCoords[4], bool copyColor,
+                         bool copyAlpha, int32_t filter);
+    void drawTextureCorners(Texture* source, const Vector positions[4], const Vector sourceCorners[4],
+                            bool copyColor, bool copyAlpha, int32_t filter);
+    void drawFlippedVertically(Texture* source, bool copyColor, bool copyAlpha, int32_t filter);
 
     // Content analysis against the clear colour in the masked bytes.
     Rectangle calculateBoundingBox();

@@ -81,6 +81,10 @@ Shader* ShaderManager::getShader(const ShaderId& id) {
     return result;
 }
 
+void ShaderManager::throwWrongShaderClass(const ShaderId& id) {
+    throw Exception(kNoShaderClassCode, String(U"No drawing class for the shader id 0x") + id.toString());
+}
+
 Shader* ShaderManager::getShaderOfType(int32_t type) { return getShader(ShaderId(type)); }
 
 Shader* ShaderManager::setCurrentShader(Shader* shader) {

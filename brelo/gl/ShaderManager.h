@@ -33,6 +33,18 @@ public:
     // to downcast and draw with a null shader.
     Shader* getShader(const ShaderId& id);
     Shader* getShaderOfType(int32_t type);
+    // The shader of id as the class a caller draws through; a kind whose registered class
+    // is another one is refused like a kind without a class.
+    template <class T>
+    T* getShaderAs(const ShaderId& id) {
+        T* shader = dynamic_cast<T*>(getShader(id));
+        if (shader == nullptr) {
+            throwWrongShaderClass(id);
+        }
+        return shader;
+    }
+    // The refusal of a shader whose class is not the one a caller draws through.
+    [[noreturn]] static void throwWrongShaderClass(const ShaderId& id);
     // The factory, by the kind in bits 0-9.
     static std::unique_ptr<Shader> createShader(const ShaderId& id);
     static Texture* getPatternTexture(int32_t patternSize, int32_t patternKind);

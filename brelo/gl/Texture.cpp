@@ -3,7 +3,19 @@
 #include <cstdio>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/geometry/Matrix.h"
+#include "brelo/geometry/MatrixStack.h"
+#include "brelo/geometry/MatrixStackScope.h"
+#include "brelo/gl/BlendConfiguration.h"
+#include "brelo/gl/BlendScope.h"
+#include "brelo/gl/BoxTextureScope.h"
+#include "brelo/gl/Framebuffer.h"
+#include "brelo/gl/FramebufferScope.h"
 #include "brelo/gl/GlState.h"
+#include "brelo/gl/ShaderManager.h"
+#include "brelo/gl/TextureGrayScaleShader.h"
+#include "brelo/gl/TextureOverlayShader.h"
+#include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/ImageDecoder.h"
 #include "brelo/image/ImageFormat.h"
 #include "brelo/image/ImageIO.h"
@@ -20,7 +32,17 @@ namespace brelo {
 namespace {
 
 constexpr int32_t kTextureBytesPerPixel = 4;
+constexpr int32_t kMagFilterIndex = 0;
 constexpr int32_t kMinFilterIndex = 1;
+constexpr int32_t kTextureQuadCount = 4;
+// Shader kinds of the drawing shaders the texture draws through.
+constexpr int32_t kOverlayWithDestinationTextureKind = 25;
+constexpr int32_t kGrayScaleKind = 60;
+constexpr int32_t kGrayScaleWithAlphaKind = 61;
+constexpr int32_t kInvertedGrayScaleKind = 62;
+constexpr int32_t kInvertedGrayScaleWithAlphaKind = 63;
+const Vector kWholeTextureCoordinates[kTextureQuadCount] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
+const Color kOpaqueWhite(255, 255, 255, 255);
 // Resources stored under a name with this mark hold PNG data that may be premultiplied.
 constexpr char32_t kDataResourceMark[] = U".dat";
 
@@ -31,6 +53,14 @@ String formatShortFloat(float value) {
 }
 
 Rectangle wholeArea(const Vector& size) { return Rectangle(0.0f, 0.0f, size.x, size.y); }
+
+void wholeTargetPositions(Framebuffer* target, Vector positions[kTextureQuadCount]) {
+    const Vector size = target->getSize();
+    positions[0] = Vector(0.0f, 0.0f);
+    positions[1] = Vector(size.x, 0.0f);
+    positions[2] = Vector(0.0f, size.y);
+    positions[3] = Vector(size.x, size.y);
+}
 
 }  // namespace
 
@@ -521,8 +551,29 @@ void Texture::generateMipmap(bool nicest) {
     if (!hasFlag(MipmapAllocated) && manager != nullptr) {
         manager->addTextureMemory(this, getCountedBytes(), hasFlag(Unmanaged), true);
     }
-    GlState::getInstance()->generateMipmap(nicest);
+    if (image && hasFlag(SoftwareMipmap)) {
+        generateSoftwareMipmap();
+    } else {
+        GlState::getInstance()->generateMipmap(nicest);
+    }
     setFlag(MipmapValid | MipmapAllocated, true);
+}
+
+void Texture::generateSoftwareMipmap() {
+    GlState* state = GlState::getInstance();
+    std::unique_ptr<PlainImageInner<true>> owned;
+    const PlainImageInnerBase* current = image.get();
+    for (int32_t level = 1; current->width > 1 || current->height > 1; ++level) {
+        auto next = std::make_unique<PlainImageInner<true>>();
+        current->shrinkToHalf(next.get());
+        if (next->format != PixelDataFormat::RGBA8bit || next->pixels == nullptr) {
+            throw Exception(kFormatErrorCode, String(U"The pixel data format does not match the expected format."));
+        }
+        state->texImage2D(level, GlState::kFormatRgba, next->width, next->height, GlState::kFormatRgba,
+                          GlState::kTypeUnsignedByte, next->pixels);
+        owned = std::move(next);
+        current = owned.get();
+    }
 }
 
 void Texture::setUseMipmap(bool on) {
@@ -610,6 +661,156 @@ void Texture::applyParameters(bool force) {
             appliedParameters[i] = requestedParameters[i];
         }
     }
+}
+
+void Texture::drawToFramebuffer(Framebuffer* target, const Vector positions[4], const Vector texCoords[4],
+                                bool copyColor, bool copyAlpha, int32_t filter) {
+    target->drawTextureArea(this, positions, texCoords, copyColor, copyAlpha, filter);
+}
+
+void Texture::drawCornersToFramebuffer(Framebuffer* target, const Vector positions[4], const Vector sourceCorners[4],
+                                       bool copyColor, bool copyAlpha, int32_t filter) {
+    target->drawTextureCorners(this, positions, sourceCorners, copyColor, copyAlpha, filter);
+}
+
+void Texture::drawToFramebufferRectangle(Framebuffer* target, float x, float y, float width, float height,
+                                         const Vector texCoords[4], bool copyColor, bool copyAlpha, int32_t filter) {
+    const Vector positions[kTextureQuadCount] = {{x, y}, {x + width, y}, {x, y + height}, {x + width, y + height}};
+    target->drawTextureArea(this, positions, texCoords, copyColor, copyAlpha, filter);
+}
+
+void Texture::copyToFramebuffer(Framebuffer* target, bool copyColor, bool copyAlpha, int32_t filter) {
+    Vector positions[kTextureQuadCount];
+    wholeTargetPositions(target, positions);
+    target->drawTextureArea(this, positions, kWholeTextureCoordinates, copyColor, copyAlpha, filter);
+    if (copyAlpha) {
+        target->setIsAllClear(isAllClear());
+    }
+}
+
+void Texture::copyAlphaToFramebuffer(Framebuffer* target) {
+    // The alpha copy hands the all-clear flag over.
+    copyToFramebuffer(target, false, true, GlState::kParameterNearest);
+}
+
+void Texture::drawTexture(const Vector positions[4], const Vector texCoords[4], const Color& color,
+                          const BlendConfiguration& blend, bool skipIfEmpty, bool ignoreRgb) {
+    if (skipIfEmpty && isAllClear()) {
+        return;
+    }
+    BlendScope blendScope(blend);
+    const Vector* drawPositions = positions;
+    const Vector* drawCoordinates = texCoords;
+    std::vector<BoxTextureInfo> infos;
+    infos.emplace_back(BoxTextureInfoNoUniform(this, &drawCoordinates));
+    BoxTextureScope boxScope(&drawPositions, kTextureQuadCount, std::move(infos), nullptr, false, nullptr);
+    if (skipIfEmpty && boxScope.isNothingToDraw()) {
+        return;
+    }
+    TextureScope textureScope(this, 0, Sample);
+    GlState* state = GlState::getInstance();
+    if (ignoreRgb) {
+        state->drawTexturedVerticesWithColorIgnoreRgb(GlState::kModeTriangleStrip, drawPositions, drawCoordinates,
+                                                      kTextureQuadCount, color);
+    } else {
+        state->drawTexturedVerticesWithColor(GlState::kModeTriangleStrip, drawPositions, drawCoordinates,
+                                             kTextureQuadCount, color);
+    }
+}
+
+void Texture::drawTextureRectangle(const Rectangle& area, const Vector texCoords[4], const Color& color,
+                                   const BlendConfiguration& blend, bool skipIfEmpty, bool ignoreRgb) {
+    Vector positions[kTextureQuadCount];
+    for (int32_t corner = 0; corner < kTextureQuadCount; ++corner) {
+        positions[corner] = area.getCornerPoint(corner);
+    }
+    drawTexture(positions, texCoords, color, blend, skipIfEmpty, ignoreRgb);
+}
+
+void Texture::drawTextureAt(float x, float y, float angle, const Rectangle& area, const Vector texCoords[4],
+                            const Color& color, const BlendConfiguration& blend, bool skipIfEmpty, bool ignoreRgb) {
+    MatrixStackScope matrixScope;
+    MatrixStack* stack = GlState::getInstance()->getMatrixStack();
+    stack->translate(x, y);
+    stack->rotate(angle);
+    drawTextureRectangle(area, texCoords, color, blend, skipIfEmpty, ignoreRgb);
+}
+
+void Texture::drawTextureWithMatrix(const Matrix& matrix, const Rectangle& area, const Vector texCoords[4],
+                                    const Color& color, const BlendConfiguration& blend, bool skipIfEmpty,
+                                    bool ignoreRgb) {
+    MatrixStackScope matrixScope;
+    GlState::getInstance()->getMatrixStack()->multiply(matrix);
+    drawTextureRectangle(area, texCoords, color, blend, skipIfEmpty, ignoreRgb);
+}
+
+void Texture::composeOverlay(Texture* destination, Framebuffer* target) {
+    auto* shader = GlState::getInstance()->getShaderManager()->getShaderAs<TextureOverlayShader>(
+        ShaderId(kOverlayWithDestinationTextureKind));
+    const TextureParameterMap exact = TextureParameterMap::createNearestClamp();
+    TextureParameterScope sourceParameters(this, exact);
+    TextureParameterScope destinationParameters(destination, exact);
+    target->clearWithRgba(1.0f, 1.0f, 1.0f, 0.0f);
+    {
+        FramebufferScope scope(target, FramebufferUseMode::Draw);
+        Vector positions[kTextureQuadCount];
+        wholeTargetPositions(target, positions);
+        shader->drawOverlay(GlState::kModeTriangleStrip, positions, destination, kWholeTextureCoordinates, this,
+                           kWholeTextureCoordinates, kTextureQuadCount, kOpaqueWhite);
+    }
+    target->setIsAllClear(false);
+}
+
+void Texture::alphaToMask(Framebuffer* target, bool invert) {
+    target->clearWithRgba(1.0f, 1.0f, 1.0f, 1.0f);
+    {
+        const BlendConfiguration blend(
+            BlendConfiguration::kEquationAdd, BlendConfiguration::kEquationAdd, BlendConfiguration::kFactorZero,
+            invert ? BlendConfiguration::kFactorOneMinusSrcAlpha : BlendConfiguration::kFactorSrcAlpha,
+            BlendConfiguration::kFactorZero, BlendConfiguration::kFactorOne);
+        BlendScope blendScope(blend);
+        Vector positions[kTextureQuadCount];
+        wholeTargetPositions(target, positions);
+        drawQuadInto(target, this, positions, kWholeTextureCoordinates, GlState::kParameterNearest);
+    }
+    target->setIsAllClear(false);
+}
+
+void Texture::drawQuadInto(Framebuffer* target, Texture* source, const Vector positions[4],
+                           const Vector texCoords[4], int32_t filter) {
+    FramebufferScope scope(target, FramebufferUseMode::Draw);
+    const Vector* drawPositions = positions;
+    const Vector* drawCoordinates = texCoords;
+    std::vector<BoxTextureInfo> infos;
+    infos.emplace_back(BoxTextureInfoNoUniform(source, &drawCoordinates));
+    BoxTextureScope boxScope(&drawPositions, kTextureQuadCount, std::move(infos), nullptr, false, nullptr);
+    if (boxScope.isNothingToDraw()) {
+        return;
+    }
+    TextureScope textureScope(source, 0, Sample);
+    TextureParameterScope parameters(source, kMagFilterIndex, filter, kMinFilterIndex, filter);
+    GlState::getInstance()->drawTexturedVerticesWithColor(GlState::kModeTriangleStrip, drawPositions, drawCoordinates,
+                                                          kTextureQuadCount, kOpaqueWhite);
+}
+
+void Texture::grayScaleWithAlpha(Framebuffer* target, bool invert) {
+    drawGrayScale(target, invert ? kInvertedGrayScaleWithAlphaKind : kGrayScaleWithAlphaKind);
+}
+
+void Texture::grayScale(Framebuffer* target, bool invert) {
+    drawGrayScale(target, invert ? kInvertedGrayScaleKind : kGrayScaleKind);
+}
+
+void Texture::drawGrayScale(Framebuffer* target, int32_t kind) {
+    auto* shader = GlState::getInstance()->getShaderManager()->getShaderAs<TextureGrayScaleShader>(ShaderId(kind));
+    {
+        FramebufferScope scope(target, FramebufferUseMode::Draw);
+        TextureParameterScope parameters(this, TextureParameterMap::createNearestClamp());
+        Vector positions[kTextureQuadCount];
+        wholeTargetPositions(target, positions);
+        shader->drawArrays(GlState::kModeTriangleStrip, this, positions, kWholeTextureCoordinates, kTextureQuadCount);
+    }
+    target->setIsAllClear(false);
 }
 
 }  // namespace brelo

@@ -12,6 +12,10 @@
 
 namespace brelo {
 
+class BlendConfiguration;
+struct Color;
+class Framebuffer;
+class Matrix;
 class TextureEventListener;
 class TextureManager;
 class TextureParameterMap;
@@ -143,6 +147,33 @@ public:
     void setUseMipmap(bool on);
     void setKeepLoaded(bool value) { setFlag(KeepLoaded, value); }
 
+    // Drawing this texture into a framebuffer: every form ends in one textured strip of four
+    // vertices in a drawing scope on the target. Positions are in the target's drawing
+    // coordinates; source corners are pixels of this texture.
+    void drawToFramebuffer(Framebuffer* target, const Vector positions[4], const Vector texCoords[4], bool copyColor,
+                           bool copyAlpha, int32_t filter);
+    void drawCornersToFramebuffer(Framebuffer* target, const Vector positions[4], const Vector sourceCorners[4],
+                                  bool copyColor, bool copyAlpha, int32_t filter);
+    void drawToFramebufferRectangle(Framebuffer* target, float x, float y, float width, float height,
+                                    const Vector texCoords[4], bool copyColor, bool copyAlpha, int32_t filter);
+    void copyToFramebuffer(Framebuffer* target, bool copyColor, bool copyAlpha, int32_t filter);
+    void copyAlphaToFramebuffer(Framebuffer* target);
+    // Drawing into the framebuffer that is bound now, tinted and blended.
+    void drawTexture(const Vector positions[4], const Vector texCoords[4], const Color& color,
+                     const BlendConfiguration& blend, bool skipIfEmpty, bool ignoreRgb);
+    void drawTextureRectangle(const Rectangle& area, const Vector texCoords[4], const Color& color,
+                              const BlendConfiguration& blend, bool skipIfEmpty, bool ignoreRgb);
+    void drawTextureAt(float x, float y, float angle, const Rectangle& area, const Vector texCoords[4],
+                       const Color& color, const BlendConfiguration& blend, bool skipIfEmpty, bool ignoreRgb);
+    void drawTextureWithMatrix(const Matrix& matrix, const Rectangle& area, const Vector texCoords[4],
+                               const Color& color, const BlendConfiguration& blend, bool skipIfEmpty, bool ignoreRgb);
+    // target = this over destination.
+    void composeOverlay(Texture* destination, Framebuffer* target);
+    // target colour = this texture's alpha (or its complement) as a grey level, opaque.
+    void alphaToMask(Framebuffer* target, bool invert);
+    void grayScaleWithAlpha(Framebuffer* target, bool invert);
+    void grayScale(Framebuffer* target, bool invert);
+
     void setParameter(int32_t index, int32_t value);
     void setParameter(int32_t index, int32_t value, int32_t index2, int32_t value2);
     void setParameter(int32_t index, int32_t value, int32_t index2, int32_t value2, int32_t index3, int32_t value3);
@@ -160,6 +191,11 @@ protected:
     Texture(TextureManager* manager, int32_t id, const String& name, const Rectangle& imageRectangle,
             const Rectangle& contentRectangle, const Vector& textureSize, bool framebufferOption);
 
+    // One opaque-white textured strip of four vertices from source into target, in a drawing
+    // scope on the target, sampled with filter; the caller's blend applies.
+    static void drawQuadInto(Framebuffer* target, Texture* source, const Vector positions[4],
+                             const Vector texCoords[4], int32_t filter);
+
     void createGlTexture();
     void deleteGlTexture();
     void resetParameters();
@@ -173,6 +209,8 @@ protected:
 private:
     void makeImageRectangleKnown();
     void updateMipmapForBind(int32_t bindMode);
+    void generateSoftwareMipmap();
+    void drawGrayScale(Framebuffer* target, int32_t kind);
 
     TextureManager* manager = nullptr;
     int32_t kind = Custom;

@@ -1,6 +1,7 @@
 #include "brelo/gl/TextureParameterScope.h"
 
 #include "brelo/engine/Exception.h"
+#include "brelo/gl/BoxTexture.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureParameterMap.h"
@@ -61,11 +62,7 @@ TextureParameterScope::TextureParameterScope(Texture* textureValue, const Textur
     if (texture == nullptr) {
         return;
     }
-    for (int32_t i = 0; i < Texture::kParameterCount; ++i) {
-        if (map.values[i] != TextureParameterMap::kUnset) {
-            save(i);
-        }
-    }
+    saveFor(texture, map, saved);
     try {
         texture->setParametersAndApply(map);
     } catch (...) {
@@ -74,20 +71,67 @@ TextureParameterScope::TextureParameterScope(Texture* textureValue, const Textur
     }
 }
 
-TextureParameterScope::~TextureParameterScope() {
-    if (texture == nullptr) {
+TextureParameterScope::TextureParameterScope(const BoxTexture* boxTexture, const TextureParameterMap& map) {
+    if (boxTexture == nullptr) {
+        return;
+    }
+    if (boxTexture->rawTexture != nullptr) {
+        texture = boxTexture->rawTexture;
+        saveFor(texture, map, saved);
+        try {
+            texture->setParametersAndApply(map);
+        } catch (...) {
+            texture = nullptr;
+            throw;
+        }
+        return;
+    }
+    const TextureParameterMap exact = TextureParameterMap::createNearestClamp();
+    texture = boxTexture->positionTexture;
+    secondTexture = boxTexture->imageTexture;
+    try {
+        if (texture != nullptr) {
+            saveFor(texture, exact, saved);
+            texture->setParametersAndApply(exact);
+        }
+        if (secondTexture != nullptr) {
+            saveFor(secondTexture, map, secondSaved);
+            secondTexture->setParametersAndApply(map);
+        }
+    } catch (...) {
+        texture = nullptr;
+        secondTexture = nullptr;
+        throw;
+    }
+}
+
+void TextureParameterScope::saveFor(Texture* target, const TextureParameterMap& map, int32_t* savedValues) {
+    for (int32_t i = 0; i < Texture::kParameterCount; ++i) {
+        if (map.values[i] != TextureParameterMap::kUnset) {
+            savedValues[i] = target->getRequestedParameter(i);
+        }
+    }
+}
+
+void TextureParameterScope::restore(Texture* target, const int32_t* savedValues) {
+    if (target == nullptr) {
         return;
     }
     for (int32_t i = 0; i < Texture::kParameterCount; ++i) {
-        if (saved[i] != TextureParameterMap::kUnset) {
+        if (savedValues[i] != TextureParameterMap::kUnset) {
             try {
-                texture->setParametersAndApply(i, saved[i]);
+                target->setParametersAndApply(i, savedValues[i]);
             } catch (const Exception&) {
                 // Restoring only fails when the texture went to the other thread kind;
                 // its requested values are already back, so the next bind applies them.
             }
         }
     }
+}
+
+TextureParameterScope::~TextureParameterScope() {
+    restore(texture, saved);
+    restore(secondTexture, secondSaved);
 }
 
 }  // namespace brelo

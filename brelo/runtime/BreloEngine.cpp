@@ -30,11 +30,13 @@
 #include "brelo/permission/PermissionManager.h"
 #include "brelo/platform/win32/FrameView.h"
 #include "brelo/runtime/AlertBox.h"
+#include "brelo/runtime/BreloApplication.h"
 #include "brelo/runtime/BreloWaitIndicator.h"
 #include "brelo/runtime/EngineMessageTipControl.h"
 #include "brelo/runtime/EngineMessageTipFactory.h"
 #include "brelo/runtime/EngineView.h"
 #include "brelo/runtime/Transition.h"
+#include "brelo/sprite/FrameRateCounter.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/stream/DataInputStream.h"
@@ -183,6 +185,7 @@ void BreloEngine::setMessageTipFactory(EngineMessageTipFactory* factory) { messa
 
 BreloEngine::BreloEngine()
     : animationManager(std::make_unique<AnimationManager>()),
+      frameRateCounter(std::make_unique<FrameRateCounter>()),
       waitIndicator(std::make_unique<BreloWaitIndicator>(this)),
       permissionManager(std::make_unique<PermissionManager>()) {}
 
@@ -276,6 +279,13 @@ void BreloEngine::drawComponents() {
     }
 }
 
+void BreloEngine::drawFrameRateCounter() {
+    if (frameRateCounter) {
+        frameRateCounter->countFrame();
+        frameRateCounter->draw();
+    }
+}
+
 // ---- Set-up ----
 
 void BreloEngine::loadTheme() { updateThemeValues(nullptr); }
@@ -292,6 +302,11 @@ void BreloEngine::updateLayout() {
         contentSize = Vector(viewSize.x - area.x, viewSize.y - area.y);
     } else {
         area = makeValidRectangle(viewPosition, viewSize);
+    }
+    const Vector contentOrigin =
+        currentView != nullptr ? Vector(viewPosition.x + area.x, viewPosition.y + area.y) : Vector(area.x, area.y);
+    if (frameRateCounter) {
+        frameRateCounter->setPosition(contentOrigin);
     }
     if (!messageTip) {
         return;
@@ -383,9 +398,17 @@ void BreloEngine::finalize() {
     initialized = false;
 }
 
+HWND BreloEngine::getFrameWindow() const {
+    HWND window = platformView != nullptr ? platformView->getWindow() : nullptr;
+    while (window != nullptr && GetParent(window) != nullptr) {
+        window = GetParent(window);
+    }
+    return window;
+}
+
 void BreloEngine::terminate() {
-    if (platformView != nullptr && platformView->getWindow() != nullptr) {
-        PostMessageW(platformView->getWindow(), WM_CLOSE, 0, 0);
+    if (HWND frame = getFrameWindow()) {
+        PostMessageW(frame, WM_CLOSE, 0, 0);
         return;
     }
     std::exit(0);
@@ -1075,8 +1098,7 @@ void BreloEngine::restoreView(ViewInformation* entry, bool freeData) {
     }
     EngineView* view = created.get();
     entry->view = std::move(created);
-    if (screenInformation && screenInformation->view == nullptr &&
-        screenInformation->identifier == entry->identifier) {
+    if (screenInformation && screenInformation->identifier == entry->identifier) {
         screenInformation->view = view;
     }
     prepareView(view);
@@ -1435,62 +1457,66 @@ void BreloEngine::sendHeldPointersUpdate(double time) {
 }
 
 // The six delivery operations differ only in the gesture handler and the view operation.
-#define BRELO_DELIVER_POINTERS(GESTURE_CALL, VIEW_CALL)                                          \
-    if (!isInputEnabled()) {                                                                     \
-        return;                                                                                  \
-    }                                                                                            \
-    if (GESTURE_CALL) {                                                                          \
-        return;                                                                                  \
-    }                                                                                            \
-    pointerEventBusy = true;                                                                     \
-    auto busy = makeFinallyScope([this] {                                                        \
-        pointerEventBusy = false;                                                                \
-        flushDeferredEvents(false);                                                              \
-    });                                                                                          \
-    try {                                                                                        \
-        if (currentView != nullptr && !errorShown) {                                             \
-            PointerInformation deliverable;                                                      \
-            collectDeliverablePointers(pointers, &deliverable);                                  \
-            if (deliverable.getCount() > 0) {                                                    \
-                VIEW_CALL;                                                                       \
-            }                                                                                    \
-        }                                                                                        \
-    } catch (const Exception& e) {                                                               \
-        handleException(e);                                                                      \
-    } catch (const std::bad_alloc& e) {                                                          \
-        handleException(wrapBadAlloc(e));                                                        \
+template <typename GestureCall, typename ViewCall>
+void BreloEngine::deliverPointers(const PointerInformation& pointers, GestureCall offerToGesture, ViewCall deliver) {
+    if (!isInputEnabled() || offerToGesture()) {
+        return;
     }
+    pointerEventBusy = true;
+    auto busy = makeFinallyScope([this] {
+        pointerEventBusy = false;
+        flushDeferredEvents(false);
+    });
+    try {
+        if (currentView != nullptr && !errorShown) {
+            PointerInformation deliverable;
+            collectDeliverablePointers(pointers, &deliverable);
+            if (deliverable.getCount() > 0) {
+                deliver(deliverable);
+            }
+        }
+    } catch (const Exception& e) {
+        handleException(e);
+    } catch (const std::bad_alloc& e) {
+        handleException(wrapBadAlloc(e));
+    }
+}
 
 void BreloEngine::beginPointersMain(const PointerInformation& pointers, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureBegan(pointers, time),
-                           currentView->beginPointers(deliverable, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureBegan(pointers, time); },
+        [&](const PointerInformation& deliverable) { currentView->beginPointers(deliverable, time); });
 }
 
 void BreloEngine::movePointersMain(const PointerInformation& pointers, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureMoved(pointers, time), currentView->movePointers(deliverable, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureMoved(pointers, time); },
+        [&](const PointerInformation& deliverable) { currentView->movePointers(deliverable, time); });
 }
 
 void BreloEngine::updatePointersMain(const PointerInformation& pointers, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureUpdated(pointers, time),
-                           currentView->updatePointers(deliverable, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureUpdated(pointers, time); },
+        [&](const PointerInformation& deliverable) { currentView->updatePointers(deliverable, time); });
 }
 
 void BreloEngine::scrollPointersMain(const PointerInformation& pointers, const Vector& amount, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureScrolled(pointers, amount, time),
-                           currentView->scrollPointers(deliverable, amount, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureScrolled(pointers, amount, time); },
+        [&](const PointerInformation& deliverable) { currentView->scrollPointers(deliverable, amount, time); });
 }
 
 void BreloEngine::endPointersMain(const PointerInformation& pointers, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureEnded(pointers, time, false),
-                           currentView->endPointers(deliverable, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureEnded(pointers, time, false); },
+        [&](const PointerInformation& deliverable) { currentView->endPointers(deliverable, time); });
 }
 
 void BreloEngine::cancelPointersMain(const PointerInformation& pointers, double time) {
-    BRELO_DELIVER_POINTERS(handlePopViewGestureEnded(pointers, time, true),
-                           currentView->cancelPointers(deliverable, time))
+    deliverPointers(
+        pointers, [&] { return handlePopViewGestureEnded(pointers, time, true); },
+        [&](const PointerInformation& deliverable) { currentView->cancelPointers(deliverable, time); });
 }
-
-#undef BRELO_DELIVER_POINTERS
 
 void BreloEngine::notifyKeyDown(KeyCodeType key, double time) {
     refreshInputFlag();
@@ -2431,7 +2457,7 @@ void BreloEngine::setKeepDisplayOn(bool on) {
 }
 
 void BreloEngine::setWindowResizable(bool on) {
-    HWND window = platformView != nullptr ? platformView->getWindow() : nullptr;
+    HWND window = getFrameWindow();
     auto applyStyle = [window](bool add) {
         if (window == nullptr) {
             return;
@@ -2473,10 +2499,8 @@ void BreloEngine::setViewFlag(bool on) {
 }
 
 bool BreloEngine::isRightToLeft() const {
-    if (platformView == nullptr || platformView->getWindow() == nullptr) {
-        return false;
-    }
-    return (GetWindowLongPtrW(platformView->getWindow(), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
+    HWND frame = getFrameWindow();
+    return frame != nullptr && (GetWindowLongPtrW(frame, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
 }
 
 bool BreloEngine::canClose() {
@@ -2593,7 +2617,10 @@ void BreloEngine::readViewInformation(DataInputStream* in, ViewInformation* entr
     }
 }
 
-int32_t BreloEngine::stateVersion() { return 0; }
+int32_t BreloEngine::stateVersion() {
+    BreloApplication* application = BreloApplication::getInstance();
+    return application != nullptr ? application->getVersionCode() : 0;
+}
 
 void BreloEngine::writeStateRecord(DataOutputStream* out) {
     out->writeInt(stateVersion());
@@ -2665,7 +2692,7 @@ void BreloEngine::restoreState(DataInputStream* in) {
         if (!in->readBoolean()) {
             return;
         }
-        savedState = static_cast<ExecutionStateType>(in->readInt());
+        savedState = static_cast<ExecutionStateType>(std::clamp<int32_t>(in->readInt(), kStateStopped, kStateResumed));
         savedDrawStarted = in->readBoolean();
         executionState = savedState;
         drawStarted = savedDrawStarted;

@@ -25,6 +25,7 @@ namespace brelo {
 
 class AlertBox;
 class AnimationManager;
+class FrameRateCounter;
 class BreloWaitIndicator;
 class DataInputStream;
 class DataOutputStream;
@@ -118,6 +119,8 @@ public:
     virtual bool drawView(GlState* gl, EngineView* view, bool clearFirst);
     virtual void fillViewBackground(EngineView* view);
     virtual void drawComponents();
+    // Counts the frame and shows the rate.
+    virtual void drawFrameRateCounter();
 
     // Set-up.
     virtual void loadTheme();
@@ -323,6 +326,7 @@ public:
     bool isErrorShown() const { return errorShown; }
     int getFrameNumber() const { return frameNumber; }
     AnimationManager* getAnimationManager() const { return animationManager.get(); }
+    FrameRateCounter* getFrameRateCounter() const { return frameRateCounter.get(); }
     EngineMessageTipControl* getMessageTip() const { return messageTip.get(); }
     Transition* getTransition() const { return transition; }
     int getActiveHeldPointers() const { return activeHeldPointers; }
@@ -368,11 +372,13 @@ private:
     };
 
     void settleGestureTransition();
+    // Permission, the back swipe's turn, then the held pointers of the event to the view.
+    template <typename GestureCall, typename ViewCall>
+    void deliverPointers(const PointerInformation& pointers, GestureCall offerToGesture, ViewCall deliver);
     std::unique_ptr<Transition> makeTransition(int type) const;
     Rectangle getViewRectangle() const;
     void configureTransition(Transition* transition, EngineView* from, EngineView* to, bool forward);
     void refreshInputFlag();
-    void handleBadAlloc();
     void closeErrorAlert();
     void deleteView(std::unique_ptr<EngineView> view, bool later);
     std::unique_ptr<EngineView> takeView(EngineView* view);
@@ -384,6 +390,8 @@ private:
     void writeStateRecord(DataOutputStream* out);
     void restoreCurrentEntry(int savedIndex, ExecutionStateType savedState, bool savedDrawStarted, DataInputStream* in);
     void applyDisplayState(bool on);
+    // The top-level window the platform view sits in; null without a view.
+    HWND getFrameWindow() const;
     static void releaseThemeValues();
     // The application's version code: a record of another version is not read.
     static int32_t stateVersion();
@@ -428,6 +436,7 @@ private:
 
     std::unique_ptr<EngineMessageTipControl> messageTip;
     std::unique_ptr<AnimationManager> animationManager;
+    std::unique_ptr<FrameRateCounter> frameRateCounter;
     std::unique_ptr<BreloWaitIndicator> waitIndicator;
     std::unique_ptr<ScreenInformation> screenInformation;
     bool shareDialogShown = false;

@@ -1,6 +1,7 @@
 #include "brelo/runtime/BreloWaitIndicator.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "brelo/runtime/WaitIndicatorHost.h"
 #include "brelo/stream/DataInputStream.h"
@@ -23,10 +24,12 @@ bool BreloWaitIndicator::visibleLocked() const {
 }
 
 float BreloWaitIndicator::fractionLocked() const {
-    if (progressMaximum - progressMinimum <= 0) {
+    // In 64 bits: a range across the whole int span must not overflow.
+    const int64_t range = static_cast<int64_t>(progressMaximum) - progressMinimum;
+    if (range <= 0) {
         return 0.0f;
     }
-    return static_cast<float>(progressValue - progressMinimum) / static_cast<float>(progressMaximum - progressMinimum);
+    return static_cast<float>(static_cast<int64_t>(progressValue) - progressMinimum) / static_cast<float>(range);
 }
 
 void BreloWaitIndicator::sendFractionLocked() {

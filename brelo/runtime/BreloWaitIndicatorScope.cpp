@@ -1,5 +1,8 @@
 #include "brelo/runtime/BreloWaitIndicatorScope.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "brelo/runtime/BreloWaitIndicator.h"
@@ -117,7 +120,9 @@ void BreloWaitIndicatorScope::stepProgress(bool animated) {
     if (!target) {
         return;
     }
-    progressValue += progressStep;
+    // Saturating: a long run of steps (or a restored value) must not wrap around.
+    const int64_t next = static_cast<int64_t>(progressValue) + progressStep;
+    progressValue = static_cast<int>(std::clamp<int64_t>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     target->setProgressBarValue(progressValue, animated);
 }
 

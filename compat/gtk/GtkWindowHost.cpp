@@ -10,8 +10,9 @@
 #include <map>
 #include <set>
 
+#include "compat/gtk/GtkClipboardBridge.h"
+#include "compat/gtk/GtkFileDialogPresenter.h"
 #include "compat/win32/Keyboard.h"
-#include "compat/win32/Monitor.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Utf.h"
@@ -468,6 +469,9 @@ bool initialize() {
     host->threadId = GetCurrentThreadId();
     gdk_event_handler_set(handleEvent, nullptr, nullptr);
     win32::setNativeWindowHost(host);
+    // Lives as long as the process, as the host does: the clipboard may be used to the end.
+    win32::setClipboardBackend(new GtkClipboardBridge(host->threadId));
+    win32::setFileDialogPresenter(new GtkFileDialogPresenter());
     GdkDisplay* display = gdk_display_get_default();
     publishMonitors(display);
     g_signal_connect(display, "monitor-added", G_CALLBACK(onMonitorsChanged), nullptr);

@@ -48,8 +48,16 @@ public:
         if (!hasFiles || format->cfFormat != CF_HDROP || (format->tymed & TYMED_HGLOBAL) == 0) {
             return DV_E_FORMATETC;
         }
+        // The block holds the list's address: the locked block is the HDROP.
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(FileList*));
+        if (block == nullptr) {
+            return E_OUTOFMEMORY;
+        }
+        auto* list = new FileList{paths};
+        std::memcpy(GlobalLock(block), &list, sizeof(list));
+        GlobalUnlock(block);
         medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = new FileList{paths};
+        medium->hGlobal = block;
         medium->pUnkForRelease = nullptr;
         return S_OK;
     }
@@ -94,10 +102,11 @@ HRESULT RevokeDragDrop(HWND hwnd) {
 }
 
 UINT DragQueryFileW(HDROP drop, UINT index, char16_t* file, UINT size) {
-    const auto* list = static_cast<const FileList*>(drop);
-    if (list == nullptr) {
+    if (drop == nullptr) {
         return 0;
     }
+    const FileList* list = nullptr;
+    std::memcpy(&list, drop, sizeof(list));
     if (index == kFileCountQuery) {
         return static_cast<UINT>(list->paths.size());
     }
@@ -114,17 +123,16 @@ UINT DragQueryFileW(HDROP drop, UINT index, char16_t* file, UINT size) {
     return static_cast<UINT>(count);
 }
 
-void* GlobalLock(void* memory) {
-    return memory;
-}
-
-BOOL GlobalUnlock(void* memory) {
-    return FALSE;
-}
-
 void ReleaseStgMedium(STGMEDIUM* medium) {
-    if (medium != nullptr && medium->tymed == TYMED_HGLOBAL) {
-        delete static_cast<FileList*>(medium->hGlobal);
+    if (medium != nullptr && medium->tymed == TYMED_HGLOBAL && medium->hGlobal != nullptr) {
+        void* address = GlobalLock(medium->hGlobal);
+        if (address != nullptr) {
+            FileList* list = nullptr;
+            std::memcpy(&list, address, sizeof(list));
+            GlobalUnlock(medium->hGlobal);
+            delete list;
+        }
+        GlobalFree(medium->hGlobal);
         medium->hGlobal = nullptr;
     }
 }

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "compat/win32/Com.h"
 #include "compat/win32/Error.h"
+#include "compat/win32/GlobalMemory.h"
 #include "compat/win32/Window.h"
 
 // OLE drag and drop of files onto a window: drop targets registered per window, the
@@ -11,23 +13,8 @@
 // by itself: tests (and later the display back end) play the drag through the target
 // registered for a window (compat::win32::getDropTarget).
 
-struct GUID {
-    uint32_t Data1;
-    uint16_t Data2;
-    uint16_t Data3;
-    uint8_t Data4[8];
-};
-using IID = GUID;
-inline bool operator==(const GUID& a, const GUID& b) {
-    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
-           std::equal(a.Data4, a.Data4 + 8, b.Data4);
-}
-
-constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID IID_IDropTarget = {0x00000122, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
-constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
 constexpr HRESULT DV_E_FORMATETC = static_cast<HRESULT>(0x80040064);
 constexpr HRESULT DRAGDROP_E_ALREADYREGISTERED = static_cast<HRESULT>(0x80040101);
 constexpr HRESULT DRAGDROP_E_NOTREGISTERED = static_cast<HRESULT>(0x80040100);
@@ -61,16 +48,6 @@ struct STGMEDIUM {
     void* pUnkForRelease;
 };
 
-class IUnknown {
-public:
-    virtual HRESULT QueryInterface(const IID& iid, void** object) = 0;
-    virtual uint32_t AddRef() = 0;
-    virtual uint32_t Release() = 0;
-
-protected:
-    virtual ~IUnknown() = default;
-};
-
 class IDataObject : public IUnknown {
 public:
     // CF_HDROP with TYMED_HGLOBAL: the medium's global memory is an HDROP.
@@ -91,8 +68,6 @@ HRESULT RevokeDragDrop(HWND hwnd);
 // index 0xFFFFFFFF: the number of files; otherwise the length of file index (without
 // terminator) and, with a buffer, the name copied into it (cut to size - 1 units).
 UINT DragQueryFileW(HDROP drop, UINT index, char16_t* file, UINT size);
-void* GlobalLock(void* memory);
-BOOL GlobalUnlock(void* memory);
 void ReleaseStgMedium(STGMEDIUM* medium);
 
 namespace compat::win32 {

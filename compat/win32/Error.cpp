@@ -57,6 +57,7 @@ constexpr MessageEntry kMessages[] = {
     {126, "The specified module could not be found."},
     {127, "The specified procedure could not be found."},
     {145, "The directory is not empty."},
+    {158, "The segment is already unlocked."},
     {161, "The specified path is invalid."},
     {183, "Cannot create a file when that file already exists."},
     {234, "More data is available."},
@@ -67,7 +68,9 @@ constexpr MessageEntry kMessages[] = {
     {1114, "A dynamic link library (DLL) initialization routine failed."},
     {1167, "The device is not connected."},
     {1168, "Element not found."},
+    {1223, "The operation was canceled by the user."},
     {1400, "Invalid window handle."},
+    {1418, "Thread does not have a clipboard open."},
     {1407, "Cannot find window class."},
     {1410, "Class already exists."},
     {1411, "Class does not exist."},
@@ -84,6 +87,8 @@ constexpr MessageEntry kMessages[] = {
     {0x80004005, "Unspecified error"},
     {0x8000FFFF, "Catastrophic failure"},
     {0x800704C7, "The operation was canceled by the user."},
+    {0x80040154, "Class not registered"},
+    {0x80040110, "Class does not support aggregation (or class object is remote)"},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "compat/win32/Error.h"
+#include "compat/win32/Security.h"
 #include "compat/win32/Utf.h"
 #include "compat/win32/WindowDirectory.h"
 
@@ -114,6 +115,9 @@ BOOL CloseHandle(HANDLE handle) {
     std::lock_guard<std::mutex> guard(handleMutex);
     auto* mutex = static_cast<NamedMutex*>(handle);
     if (handles().erase(mutex) == 0) {
+        if (compat::win32::closeTokenHandle(handle)) {
+            return TRUE;
+        }
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

@@ -93,14 +93,6 @@ void* ShellExecuteW(HWND hwnd, const char16_t* operation, const char16_t* file, 
     return reinterpret_cast<void*>(kSuccess);
 }
 
-void* CoTaskMemAlloc(size_t size) {
-    return std::malloc(size);
-}
-
-void CoTaskMemFree(void* memory) {
-    std::free(memory);
-}
-
 namespace compat::win32 {
 
 void setShellExecuteRecording(bool on) {

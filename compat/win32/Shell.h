@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "compat/win32/Com.h"
 #include "compat/win32/Types.h"
 
 // Path text helpers, opening documents with their default program, COM task memory.
@@ -19,8 +20,6 @@ BOOL PathAppendW(char16_t* path, const char16_t* more);
 void* ShellExecuteW(HWND hwnd, const char16_t* operation, const char16_t* file, const char16_t* parameters,
                            const char16_t* directory, int showCommand);
 
-void* CoTaskMemAlloc(size_t size);
-void CoTaskMemFree(void* memory);
 
 namespace compat::win32 {
 

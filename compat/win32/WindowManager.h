@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "compat/win32/Monitor.h"
 #include "compat/win32/Window.h"
 
 // The in-process window manager behind Window.h: its seam for a display back end, and
@@ -58,7 +59,8 @@ struct RecordedMessageBox {
 };
 std::vector<RecordedMessageBox> takeMessageBoxes();
 
-// The scale of every monitor in percent (100 at start); see Monitor.h for the monitors.
+// The scale of every monitor in percent (100 at start); a back end with a screen replaces
+// the monitors themselves with setMonitors (Monitor.h).
 void setMonitorScale(int percent);
 // Tests: the next SetUserObjectInformationW fails.
 void setUserObjectInformationFailure(bool fail);

@@ -30,4 +30,12 @@ std::shared_ptr<RandomAccessStreamReference> RandomAccessStreamReference::Create
     return std::shared_ptr<RandomAccessStreamReference>(new RandomAccessStreamReference(uri));
 }
 
+std::shared_ptr<RandomAccessStreamReference> RandomAccessStreamReference::CreateFromStream(
+    const InMemoryRandomAccessStream& stream) {
+    auto reference = std::shared_ptr<RandomAccessStreamReference>(new RandomAccessStreamReference(Foundation::Uri(u"")));
+    const std::vector<uint8_t>& all = stream.getBytes();
+    reference->bytes.assign(all.begin() + static_cast<std::ptrdiff_t>(stream.Position()), all.end());
+    return reference;
+}
+
 }  // namespace winrt::Windows::Storage::Streams

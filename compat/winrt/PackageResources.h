@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "compat/winrt/HresultError.h"
 
@@ -65,14 +66,34 @@ public:
 
 namespace winrt::Windows::Storage::Streams {
 
+// A stream in memory: writes append (and complete at once), reads start at the position.
+class InMemoryRandomAccessStream {
+public:
+    void WriteAsync(const std::vector<uint8_t>& buffer) {
+        bytes.insert(bytes.end(), buffer.begin(), buffer.end());
+        position = bytes.size();
+    }
+    void Seek(uint64_t newPosition) { position = newPosition < bytes.size() ? newPosition : bytes.size(); }
+    uint64_t Position() const { return position; }
+    const std::vector<uint8_t>& getBytes() const { return bytes; }
+
+private:
+    std::vector<uint8_t> bytes;
+    uint64_t position = 0;
+};
+
 class RandomAccessStreamReference {
 public:
     static std::shared_ptr<RandomAccessStreamReference> CreateFromUri(const Foundation::Uri& uri);
+    // The stream's bytes from its position on, taken now.
+    static std::shared_ptr<RandomAccessStreamReference> CreateFromStream(const InMemoryRandomAccessStream& stream);
     const Foundation::Uri& getUri() const { return uri; }
+    const std::vector<uint8_t>& getBytes() const { return bytes; }
 
 private:
     explicit RandomAccessStreamReference(Foundation::Uri uri) : uri(std::move(uri)) {}
     Foundation::Uri uri;
+    std::vector<uint8_t> bytes;
 };
 
 }  // namespace winrt::Windows::Storage::Streams

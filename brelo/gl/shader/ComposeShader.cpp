@@ -46,7 +46,7 @@ std::string compressedDeclarations(const char* prefix) {
 
 }  // namespace
 
-ComposeShader::ComposeShader(const ShaderId& id) : Shader(id) {}
+ComposeShader::ComposeShader(const ShaderId& id) : LayerComposeShader(id) {}
 
 std::string ComposeShader::getShaderName() const {
     return "ComposeShader(" + std::to_string(key()) + ")";
@@ -64,7 +64,7 @@ bool ComposeShader::isDestinationTextureUsed() const {
 
 bool ComposeShader::isSupportedKey(const ShaderId& id) {
     const uint64_t value = id.getValue();
-    return ComposeKey::getTipMode(value) != ComposeKey::kTipModeWaterColor && !has(value, ComposeKey::kPattern);
+    return !has(value, ComposeKey::kPattern);
 }
 
 ShaderId ComposeShader::setBoxTextureBits(const ShaderId& id, const BoxTexture& current, const BoxTexture* selection) {
@@ -124,6 +124,9 @@ std::string ComposeShader::buildFragmentShader() const {
     }
     if (hasDrawing()) {
         s += "uniform vec4 u_colorDrawing;\nvarying vec2 v_texCoordDrawing;\nuniform sampler2D u_textureDrawing;\n";
+    }
+    if (tipMode == ComposeKey::kTipModeWaterColor) {
+        s += "varying vec2 v_texCoordTemp;\nuniform sampler2D u_textureTemp;\n";
     }
     if (tipMode == ComposeKey::kTipModeTwoColors) {
         s += "uniform vec4 u_subColor;\n";
@@ -213,13 +216,18 @@ std::string ComposeShader::buildFragmentShader() const {
             mode |= ComposeKey::kIsAlphaLocked;
         }
         s += "  dst = texSrc1Color;\n";
-        if (has(k, ComposeKey::kUseDrawingSelection) && (d == kBlendAlphaMax || d == kBlendEraser)) {
-            s += "  src.a *= a0;\n";
+        if (tipMode == ComposeKey::kTipModeWaterColor) {
+            writeTemporaryComposition(s, d, mode);
+        } else {
+            if (has(k, ComposeKey::kUseDrawingSelection) && (d == kBlendAlphaMax || d == kBlendEraser)) {
+                s += "  src.a *= a0;\n";
+            }
+            s += ComposeSnippets::getBlendSnippet(d, has(k, ComposeKey::kIsDrawingAlphaLocked), true);
+            s += "  sa = src.a;\n  da = dst.a;\n";
+            s += ComposeSnippets::getAlphaCompositionSnippet(getShaderId(), ShaderId::fromValue(mode));
+            s += "  src.a = sat;\n";
         }
-        s += ComposeSnippets::getBlendSnippet(d, has(k, ComposeKey::kIsDrawingAlphaLocked), true);
-        s += "  sa = src.a;\n  da = dst.a;\n";
-        s += ComposeSnippets::getAlphaCompositionSnippet(getShaderId(), ShaderId::fromValue(mode));
-        s += "  src.a = sat;\n  src = clamp(src, 0.0, 1.0);\n  src = floor(src * 255.0 + 0.5) / 255.0;\n";
+        s += "  src = clamp(src, 0.0, 1.0);\n  src = floor(src * 255.0 + 0.5) / 255.0;\n";
         if (has(k, ComposeKey::kFixedColorOver)) {
             s += "  src.rgb = u_colorDrawing.rgb;\n  src.a = clamp(src.a, 0.0, 1.0) * u_colorDrawing.a;\n";
         } else {
@@ -254,17 +262,65 @@ void ComposeShader::writeFragmentComposition(std::string& out) const {
     if (premultiplied) {
         out += "  dst.rgb /= dst.a == 0.0 ? 1.0 : dst.a;\n";
     }
-    if (!hasDrawing() && has(k, ComposeKey::kUseSelection) && (t == kBlendAlphaMax || t == kBlendEraser)) {
-        out += "  src.a *= a0;\n";
+    if (!hasDrawing() && ComposeKey::getTipMode(k) == ComposeKey::kTipModeWaterColor) {
+        writeTemporaryComposition(out, t, k);
+    } else {
+        if (!hasDrawing() && has(k, ComposeKey::kUseSelection) && (t == kBlendAlphaMax || t == kBlendEraser)) {
+            out += "  src.a *= a0;\n";
+        }
+        out += ComposeSnippets::getBlendSnippet(t, has(k, ComposeKey::kIsAlphaLocked), true);
+        out += "  sa = src.a;\n  da = dst.a;\n";
+        out += ComposeSnippets::getAlphaCompositionSnippet(getShaderId(), getShaderId());
+        out += "  src.a = sat;\n";
     }
-    out += ComposeSnippets::getBlendSnippet(t, has(k, ComposeKey::kIsAlphaLocked), true);
-    out += "  sa = src.a;\n  da = dst.a;\n";
-    out += ComposeSnippets::getAlphaCompositionSnippet(getShaderId(), getShaderId());
-    out += "  src.a = sat;\n";
     if (premultiplied) {
         out += "  src.rgb *= src.a;\n";
     }
     out += "  gl_FragColor = src;\n";
+}
+
+void ComposeShader::writeTemporaryComposition(std::string& out, int32_t t, uint64_t modeKey) const {
+    const uint64_t k = key();
+    const bool modeSelection = has(modeKey, ComposeKey::kUseSelection);
+    const bool modeLocked = has(modeKey, ComposeKey::kIsAlphaLocked);
+    // The temporary texture's red joins the source texel's red, green and blue, which
+    // move up one channel: the last one is the stroke's weight.
+    out += "  vec4 texTempColor = texture2D(u_textureTemp, v_texCoordTemp);\n  sa = src.a;\n";
+    const std::string eraserMean = t == kBlendEraser ? "  sa = (sa + src.a) / 2.0;\n" : "";
+    if (has(k, ComposeKey::kPlacedBlack)) {
+        out += "  sa = texTempColor.a;\n" + eraserMean +
+               "  src = sa == 0.0 ? vec4(0.0) : vec4(texTempColor.r / sa, src.r, src.g, src.b);\n";
+    } else if (has(k, ComposeKey::kPlacedWhite)) {
+        out += "  sa = texTempColor.a;\n"
+               "  src = sa == 0.0 ? vec4(0.0) : vec4((texTempColor.r + sa - 1.0) / sa, src.r, src.g, src.b);\n"
+               "  src.rgb = src.a == 0.0 ? vec3(0.0) : clamp((src.rgb - (1.0 - src.a)) / src.a, 0.0, 1.0) * src.a;\n";
+    } else {
+        out += "  sa = texTempColor.a;\n" + eraserMean + "  src = vec4(texTempColor.r, src.r, src.g, src.b);\n";
+    }
+    out += "  sa = sa * u_color.a;\n  da = dst.a;\n  dst.a = 1.0;\n  sat = 1.0 - (1.0 - da) * (1.0 - sa);\n"
+           "  if (sat == 0.0) {\n  src = vec4(1.0, 1.0, 1.0, 0.0);\n  } else {\n";
+    if (t == kBlendAlphaMax) {
+        out += "  dst.a = da;\n  src.rgb = src.a == 0.0 ? vec3(1.0) : src.rgb / src.a;\n  src.a = src.a * sa;\n";
+        if (modeSelection) {
+            out += "  src.a = src.a * a0;\n";
+        }
+        out += modeLocked ? "  if (da != 0.0) { dst = mix(dst, src, min(1.0, src.a / da)); }\n"
+                          : "  da = max(src.a, da);\n  if (src.a != 0.0) { dst = mix(dst, src, src.a / da); }\n";
+        out += "  ret = vec4(1.0, 1.0, 1.0, 0.0);\n  src = ret;\n  dst.a = 1.0;\n  sa = 0.0;\n  sat = 1.0;\n";
+    } else if (t == kBlendEraser) {
+        if (modeSelection) {
+            out += "  sa = sa * a0;\n";
+        }
+        out += "  da = max(0.0, da - sa);\n  ret = vec4(1.0, 1.0, 1.0, 0.0);\n  src = ret;\n  sa = 0.0;\n"
+               "  sat = 1.0;\n";
+    } else {
+        out += ComposeSnippets::getBlendSnippet(t, false, true) + "  ret.a = src.a;\n";
+    }
+    out += ComposeSnippets::getAlphaCompositionSnippet(getShaderId(), ShaderId::fromValue(modeKey));
+    if (t != kBlendAlphaMax && t != kBlendEraser) {
+        out += "  if (src.a != 0.0) { src.rgb /= src.a; }\n";
+    }
+    out += modeLocked ? "  src.a = da;\n  }\n" : "  src.a = src.a * sat;\n  }\n";
 }
 
 bool ComposeShader::loadShader() {
@@ -277,6 +333,9 @@ bool ComposeShader::loadShader() {
     }
     if (hasDrawing()) {
         attributes.push_back("a_texCoordDrawing");
+    }
+    if (ComposeKey::getTipMode(key()) == ComposeKey::kTipModeWaterColor) {
+        attributes.push_back("a_texCoordTemp");
     }
     if (!buildProgram(buildVertexShader(), buildFragmentShader(), attributes, {})) {
         return false;
@@ -291,8 +350,8 @@ bool ComposeShader::loadShader() {
 void ComposeShader::prepareVariables(const Vector* positions, Texture* destination, const Vector* destinationTexCoords,
                                      const BoxTexture& current, const Vector* currentTexCoords,
                                      const BoxTexture* selection, const Vector* selectionTexCoords, Texture* drawing,
-                                     const Vector* drawingTexCoords, const Color& drawingColor, Texture*,
-                                     const Vector*, const Color& color, const Color& subColor,
+                                     const Vector* drawingTexCoords, const Color& drawingColor, Texture* temporary,
+                                     const Vector* temporaryTexCoords, const Color& color, const Color& subColor,
                                      float destinationAlpha, int32_t firstTextureUnit, BlendConfiguration& blend,
                                      std::vector<TextureBindInfo>& textures, std::vector<VertexAttribute>& attributes,
                                      UniformVariableMap& uniforms) {
@@ -317,7 +376,11 @@ void ComposeShader::prepareVariables(const Vector* positions, Texture* destinati
         addVertexAttribute(location++, selectionTexCoords, attributes);
     }
     if (hasDrawing()) {
-        addVertexAttribute(location, drawingTexCoords, attributes);
+        addVertexAttribute(location++, drawingTexCoords, attributes);
+    }
+    const bool waterColor = ComposeKey::getTipMode(k) == ComposeKey::kTipModeWaterColor;
+    if (waterColor) {
+        addVertexAttribute(location, temporaryTexCoords, attributes);
     }
     if (has(k, ComposeKey::kCurrentCompressed)) {
         textures.push_back({current.positionTexture, 0, Texture::Sample});
@@ -355,7 +418,11 @@ void ComposeShader::prepareVariables(const Vector* positions, Texture* destinati
     }
     if (hasDrawing()) {
         textures.push_back({drawing, unit, Texture::Sample});
-        setUniformTexture(kTextureDrawing, unit, uniforms);
+        setUniformTexture(kTextureDrawing, unit++, uniforms);
+    }
+    if (waterColor) {
+        textures.push_back({temporary, unit, Texture::Sample});
+        setUniformTexture(kTextureTemp, unit, uniforms);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "brelo/gl/BlendConfiguration.h"
-#include "brelo/gl/Shader.h"
+#include "brelo/gl/LayerComposeShader.h"
 #include "brelo/gl/TextureScope.h"
 #include "brelo/image/Color.h"
 
@@ -17,7 +17,7 @@ class Texture;
 // Composes one layer onto a destination with one of the blend modes, optionally merging
 // the stroke in progress into it first and limiting it by a selection. Every key is its
 // own program, generated from the key's bits.
-class ComposeShader : public Shader {
+class ComposeShader : public LayerComposeShader {
 public:
     // Uniform indices of the location table.
     enum Uniform : int32_t {
@@ -65,18 +65,17 @@ public:
                                   float destinationAlpha, int32_t firstTextureUnit, BlendConfiguration& blend,
                                   std::vector<TextureBindInfo>& textures, std::vector<VertexAttribute>& attributes,
                                   UniformVariableMap& uniforms);
-    virtual void drawArrays(int32_t mode, const Vector* positions, const BoxTexture& current,
-                            const Vector* currentTexCoords, int32_t count, const Color& color, const Color& subColor,
-                            Texture* destination, const Vector* destinationTexCoords, Texture* drawing,
-                            const Vector* drawingTexCoords, const Color& drawingColor, const BoxTexture* selection,
-                            const Vector* selectionTexCoords, Texture* temporary, const Vector* temporaryTexCoords,
-                            float destinationAlpha);
+    void drawArrays(int32_t mode, const Vector* positions, const BoxTexture& current, const Vector* currentTexCoords,
+                    int32_t count, const Color& color, const Color& subColor, Texture* destination,
+                    const Vector* destinationTexCoords, Texture* drawing, const Vector* drawingTexCoords,
+                    const Color& drawingColor, const BoxTexture* selection, const Vector* selectionTexCoords,
+                    Texture* temporary, const Vector* temporaryTexCoords, float destinationAlpha) override;
     virtual void setPatternPosition(const float position[2]);
 
     // Sets the compressed bits of key from the box textures a draw will use.
     static ShaderId setBoxTextureBits(const ShaderId& key, const BoxTexture& current, const BoxTexture* selection);
-    // Whether this class can build the key: pattern keys and water-colour sources are
-    // drawn by programs that join the system separately.
+    // Whether this class can build the key: pattern keys are drawn by a program that joins
+    // the system separately.
     static bool isSupportedKey(const ShaderId& key);
 
 protected:
@@ -84,6 +83,8 @@ protected:
     std::string buildFragmentShader() const;
     bool hasDrawing() const;
     bool isSelectionUsed() const;
+    // Composes a water-colour source: blend type t, with modeKey's selection and alpha lock.
+    void writeTemporaryComposition(std::string& out, int32_t t, uint64_t modeKey) const;
     uint64_t key() const { return getShaderId().getValue(); }
     // Samplers on two units from firstUnit and the block layout, from uniform firstIndex on.
     void setCompressedUniforms(const BoxTexture& box, int32_t firstIndex, int32_t firstUnit,

@@ -11,6 +11,9 @@
 #include "brelo/gl/shader/BlockCompressionImageShader.h"
 #include "brelo/gl/shader/BlockCompressionPositionShader.h"
 #include "brelo/gl/shader/BlockDecompressionShader.h"
+#include "brelo/gl/shader/BlurShader.h"
+#include "brelo/gl/shader/Brush3dShader.h"
+#include "brelo/gl/shader/BrushShader.h"
 #include "brelo/gl/shader/CanvasPaperShader.h"
 #include "brelo/gl/shader/ClearWhiteShader.h"
 #include "brelo/gl/shader/ComposeKey.h"
@@ -21,7 +24,11 @@
 #include "brelo/gl/shader/EmphasisShader.h"
 #include "brelo/gl/shader/ExtendedAlphaShader.h"
 #include "brelo/gl/shader/ExtractDrawingShader.h"
+#include "brelo/gl/shader/Ms16BrushShader.h"
+#include "brelo/gl/shader/Ms4BrushShader.h"
 #include "brelo/gl/shader/GrayScaleShader.h"
+#include "brelo/gl/shader/MaskLineShader.h"
+#include "brelo/gl/shader/MaskShader.h"
 #include "brelo/gl/shader/NormalizeTransparentRgbShader.h"
 #include "brelo/gl/shader/OnionSkinShader.h"
 #include "brelo/gl/shader/OverlayNormalAlphaShader.h"
@@ -30,6 +37,7 @@
 #include "brelo/gl/shader/PlaceWhiteShader.h"
 #include "brelo/gl/shader/QuarterAnnularShader.h"
 #include "brelo/gl/shader/ScaleShiftAddingShader.h"
+#include "brelo/gl/shader/SmudgeShader.h"
 #include "brelo/gl/shader/TestDivideShader.h"
 #include "brelo/gl/shader/UnplaceWhiteShader.h"
 #include "brelo/gl/shader/UnpremultiplyAlphaSelfShader.h"
@@ -38,6 +46,7 @@
 #include "brelo/gl/shader/VertexPCRShader.h"
 #include "brelo/gl/shader/VertexPCShader.h"
 #include "brelo/gl/shader/VertexPCTRShader.h"
+#include "brelo/gl/shader/VertexPCTSelectionShader.h"
 #include "brelo/gl/shader/VertexPCTShader.h"
 #include "brelo/gl/shader/VertexPCTTShader.h"
 #include "brelo/gl/shader/VertexPRShader.h"
@@ -46,6 +55,7 @@
 #include "brelo/gl/shader/VertexPTRIgnoreRgbShader.h"
 #include "brelo/gl/shader/VertexPTRShader.h"
 #include "brelo/gl/shader/VertexPTShader.h"
+#include "brelo/gl/shader/VertexPTTSparklingShader.h"
 #include "brelo/gl/shader/WindingComposeShader.h"
 #include "brelo/gl/shader/WindingDrawShader.h"
 
@@ -91,6 +101,11 @@ std::unique_ptr<Shader> makeOverlayNormal(const ShaderId& id) {
         return std::make_unique<OverlayNormalSelectionShader>(id);
     }
     return std::make_unique<OverlayNormalShader>(id);
+}
+
+template <bool Plain>
+std::unique_ptr<Shader> makeBlur(const ShaderId& id) {
+    return std::make_unique<BlurShader>(id, Plain);
 }
 
 template <typename T>
@@ -155,6 +170,22 @@ void DrawingShaderRegistration::registerShaderClasses() {
     ShaderClassRegistry::registerShaderClass(AntiAliasedCircleShader::kKind, &makeWithoutId<AntiAliasedCircleShader>);
     ShaderClassRegistry::registerShaderClass(QuarterAnnularShader::kKind, &makeWithId<QuarterAnnularShader>);
     ShaderClassRegistry::registerShaderClass(CanvasPaperShader::kKind, &makeWithoutId<CanvasPaperShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kBrushKind, &makeWithId<BrushShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kBrush3dKind, &makeWithId<Brush3dShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs16FlatKind, &makeWithId<Ms16BrushShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs16PerspectiveKind, &makeWithId<Ms16BrushShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs4FlatKind, &makeWithId<Ms4BrushShader>);
+    ShaderClassRegistry::registerShaderClass(BrushBaseShader::kMs4PerspectiveKind, &makeWithId<Ms4BrushShader>);
+    ShaderClassRegistry::registerShaderClass(SmudgeShader::kKind, &makeWithId<SmudgeShader>);
+    ShaderClassRegistry::registerShaderClass(BlurShader::kMaskedKind, &makeBlur<false>);
+    ShaderClassRegistry::registerShaderClass(BlurShader::kPlainKind, &makeBlur<true>);
+    ShaderClassRegistry::registerShaderClass(MaskShader::kKind, &makeWithId<MaskShader>);
+    ShaderClassRegistry::registerShaderClass(MaskLineShader::kKind, &makeWithoutId<MaskLineShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPCTSelectionShader::kKind, &makeWithId<VertexPCTSelectionShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPTTSparklingShader::kOneSparkleKind,
+                                             &makeWithId<VertexPTTSparklingShader>);
+    ShaderClassRegistry::registerShaderClass(VertexPTTSparklingShader::kTwoSparklesKind,
+                                             &makeWithId<VertexPTTSparklingShader>);
 }
 
 }  // namespace brelo

@@ -8,7 +8,7 @@
 
 namespace brelo {
 
-GrayScaleShader::GrayScaleShader(const ShaderId& id) : Shader(id) {}
+GrayScaleShader::GrayScaleShader(const ShaderId& id) : TextureGrayScaleShader(id) {}
 
 bool GrayScaleShader::loadShader() {
     std::string body;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "brelo/gl/Shader.h"
+#include "brelo/gl/TextureGrayScaleShader.h"
 
 namespace brelo {
 
@@ -11,7 +11,7 @@ class Texture;
 
 // White with the grey value as alpha: g (60), g x alpha (61), 1 - g (62), (1 - g) x alpha
 // (63); bit 50 of the key unpremultiplies the source first.
-class GrayScaleShader : public Shader {
+class GrayScaleShader : public TextureGrayScaleShader {
 public:
     static constexpr int32_t kFirstKind = 60;
     static constexpr int32_t kLastKind = 63;
@@ -23,7 +23,8 @@ public:
     std::string getShaderName() const override { return "GrayScaleShader"; }
     void drawArrays(const BlendConfiguration& blend, int32_t mode, Texture* texture, const Vector* positions,
                     const Vector* texCoords, int32_t count, int32_t bindMode);
-    void drawArrays(int32_t mode, Texture* texture, const Vector* positions, const Vector* texCoords, int32_t count);
+    void drawArrays(int32_t mode, Texture* texture, const Vector* positions, const Vector* texCoords,
+                    int32_t count) override;
 };
 
 }  // namespace brelo

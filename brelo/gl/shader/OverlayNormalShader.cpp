@@ -15,7 +15,7 @@
 namespace brelo {
 
 OverlayNormalShader::OverlayNormalShader(const ShaderId& id)
-    : Shader(id), isAlphaLocked((id.getValue() & ComposeKey::kIsAlphaLocked) != 0) {}
+    : TextureOverlayShader(id), isAlphaLocked((id.getValue() & ComposeKey::kIsAlphaLocked) != 0) {}
 
 void OverlayNormalShader::chooseFramebufferFetch() {
     isFramebufferFetch = getShaderId().getKind() == kFetchKind &&

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "brelo/gl/Shader.h"
+#include "brelo/gl/TextureOverlayShader.h"
 #include "brelo/image/Color.h"
 
 namespace brelo {
@@ -13,7 +13,7 @@ class Texture;
 // Puts a tinted source over a destination with the union alpha. A kind-24 program reads
 // the destination by framebuffer fetch when the renderer offers it at build time; kind 25
 // always reads a destination texture.
-class OverlayNormalShader : public Shader {
+class OverlayNormalShader : public TextureOverlayShader {
 public:
     static constexpr int32_t kFetchKind = 24;
     static constexpr int32_t kTextureKind = 25;
@@ -26,6 +26,10 @@ public:
     bool getIsFramebufferFetch() const { return isFramebufferFetch; }
     void drawArrays(int32_t mode, const Vector* positions, Texture* destination, const Vector* destinationTexCoords,
                     Texture* source, const Vector* sourceTexCoords, int32_t count, const Color& color);
+    void drawOverlay(int32_t mode, const Vector* positions, Texture* destination, const Vector* destinationTexCoords,
+                     Texture* source, const Vector* sourceTexCoords, int32_t count, const Color& color) override {
+        drawArrays(mode, positions, destination, destinationTexCoords, source, sourceTexCoords, count, color);
+    }
     void drawArraysFramebufferFetch(int32_t mode, const Vector* positions, Texture* source,
                                     const Vector* sourceTexCoords, int32_t count, const Color& color);
 

@@ -14,7 +14,7 @@
 namespace brelo {
 
 QuarterAnnularShader::QuarterAnnularShader(const ShaderId& id)
-    : Shader(id), premultiplyColor(((id.getValue() >> kPremultiplyShift) & kVariantMask) == 1 ? 1 : 0) {}
+    : QuarterRingShader(id), premultiplyColor(((id.getValue() >> kPremultiplyShift) & kVariantMask) == 1 ? 1 : 0) {}
 
 bool QuarterAnnularShader::loadShader() {
     const std::string fragment =

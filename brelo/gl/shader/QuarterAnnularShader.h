@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "brelo/gl/Shader.h"
+#include "brelo/gl/QuarterRingShader.h"
 #include "brelo/image/Color.h"
 
 namespace brelo {
 
 // A ring of a line width around a centre in window pixels, antialiased on both edges and
 // clipped to the quad drawn. Bit 28 of the key marks a straight colour to premultiply.
-class QuarterAnnularShader : public Shader {
+class QuarterAnnularShader : public QuarterRingShader {
 public:
     static constexpr int32_t kKind = 68;
     static constexpr int32_t kPremultiplyShift = 28;
@@ -19,7 +19,7 @@ public:
 
     bool loadShader() override;
     std::string getShaderName() const override { return "QuarterAnnularShader"; }
-    void drawRing(const Vector* quad, const Vector& center, float radius, float width, const Color& color);
+    void drawRing(const Vector* quad, const Vector& center, float radius, float width, const Color& color) override;
 
 private:
     int32_t premultiplyColor = 0;

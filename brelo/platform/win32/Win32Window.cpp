@@ -9,6 +9,7 @@
 #include "brelo/platform/win32/WindowTimerListener.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
+#include "compat/win32/Thread.h"
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
 
@@ -139,6 +140,41 @@ LRESULT Win32Window::windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPA
 Win32Window* Win32Window::fromHandle(HWND hwnd) {
     auto found = windowMap().find(hwnd);
     return found != windowMap().end() ? found->second : nullptr;
+}
+
+void Win32Window::getProcessWindows(std::vector<Win32Window*>* windows) {
+    struct Search {
+        DWORD processId;
+        std::vector<HWND> found;
+        bool failed = false;
+        DWORD error = ERROR_SUCCESS;
+    };
+    Search search{GetCurrentProcessId(), {}};
+    auto collect = [](HWND hwnd, LPARAM parameter) -> BOOL {
+        auto* state = reinterpret_cast<Search*>(parameter);
+        DWORD processId = 0;
+        if (GetWindowThreadProcessId(hwnd, &processId) == 0) {
+            state->failed = true;
+            state->error = GetLastError();
+            return FALSE;
+        }
+        if (processId == state->processId) {
+            state->found.push_back(hwnd);
+        }
+        return TRUE;
+    };
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&search));
+    if (search.failed) {
+        throw Exception::fromWin32Error(search.error, kErrorPlatform,
+                                        String(U"Failed to get the process id of this app: ") +
+                                            ErrorUtil::getStringFromWin32Error(search.error));
+    }
+    windows->clear();
+    for (HWND hwnd : search.found) {
+        if (Win32Window* window = fromHandle(hwnd)) {
+            windows->push_back(window);
+        }
+    }
 }
 
 LRESULT Win32Window::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "brelo/engine/Object.h"
 #include "brelo/engine/String.h"
@@ -28,6 +29,7 @@ class Win32Window : public Object, public WeakProvider {
 public:
     static constexpr uint64_t kErrorInvalidState = 0x0001000200000000ULL;
     static constexpr uint64_t kErrorFailedInitialize = 0x0001001000000000ULL;
+    static constexpr uint64_t kErrorPlatform = 0x4001001000000000ULL;
     static constexpr uint32_t kOpaqueAlphaLimit = 256;
 
     Win32Window(void* module, String name);
@@ -92,6 +94,9 @@ public:
     static void setRoundedRegion(HWND hwnd, const Vector& size, int radius);
     // The object of a window of this process, or null.
     static Win32Window* fromHandle(HWND hwnd);
+    // The framework windows of this process among the top-level windows, in the system's
+    // order. Throws Exception when a window's process cannot be read.
+    static void getProcessWindows(std::vector<Win32Window*>* windows);
     static LRESULT windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:

@@ -15,6 +15,7 @@
 #include "compat/win32/SystemInformation.h"
 #include "compat/winrt/AnalyticsInfo.h"
 #include "compat/winrt/GlobalizationPreferences.h"
+#include "compat/winrt/HresultError.h"
 
 namespace brelo {
 namespace {
@@ -163,6 +164,9 @@ TEST_F(DeviceInformationTest, PlatformFailuresOfTheRuntimeQueries) {
     e = deviceFailure([] { DeviceInformation::getLocaleName(); });
     EXPECT_EQ(e.getCode(), DeviceInformation::kErrorPlatform);
     EXPECT_EQ(e.getMessage().toStdString().rfind("Failed to get the locale information: ", 0), 0u);
+    // The home region lets the platform's own error through.
+    compat::winrt::setGlobalizationFailure(E_FAIL);
+    EXPECT_THROW(DeviceInformation::getHomeRegion(), winrt::hresult_error);
 }
 
 TEST_F(DeviceInformationTest, TheRealSystemVersionComesFromTheKernelRelease) {

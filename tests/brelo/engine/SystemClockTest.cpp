@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "brelo/engine/CacheSuppressor.h"
 #include "brelo/engine/Exception.h"
@@ -45,7 +48,37 @@ public:
     int count = 0;
 };
 
+std::atomic<int> jitterReadings{0};
+
+// A platform clock that runs forward and keeps jumping back by up to 3 s.
+double readJitteringClock() {
+    const int n = jitterReadings.fetch_add(1, std::memory_order_relaxed);
+    return 5000.0 + n * 0.001 - (n % 4) * 1.0;
+}
+
 }  // namespace
+
+TEST_F(SystemClockTest, ReadingsNeverRunBackwardsOnAnyThread) {
+    SystemClock::setPlatformClock(&readJitteringClock);
+    constexpr int kThreads = 4;
+    constexpr int kReadings = 2000;
+    std::vector<int> backwards(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &backwards] {
+            double last = 0.0;
+            for (int i = 0; i < kReadings; ++i) {
+                const double now = SystemClock::getCurrentTime();
+                backwards[t] += now < last ? 1 : 0;
+                last = now;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(std::vector<int>(kThreads, 0), backwards);
+}
 
 TEST_F(SystemClockTest, ReadingsRepeatWithinATickAndNeverRunBackwards) {
     const double first = SystemClock::getCurrentTime();

@@ -4,12 +4,15 @@
 #include <memory>
 #include <vector>
 
+#include "brelo/gl/BoxTexture.h"
 #include "brelo/gl/BoxTextureScope.h"
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/FramebufferScope.h"
 #include "brelo/image/SwapFilePathInfo.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
+#include "brelo/gl/TextureParameterMap.h"
+#include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/TextureScope.h"
 #include "tests/brelo/gl/GlTestFixture.h"
 #include "tests/brelo/gl/TestShaders.h"
@@ -162,6 +165,74 @@ TEST_F(BoxTextureScopeTest, QuadsAwayFromTheContentOrOffTheGridAreHandledApart) 
         EXPECT_EQ(corner, positions);
     }
     EXPECT_TRUE(source->isCoordinateRemapNeeded());
+}
+
+TEST_F(BoxTextureScopeTest, CompressedRecordsAnswerForTheirRawRectangleAndBothTextures) {
+    std::unique_ptr<Framebuffer> positionTexture = makePlain(4);
+    std::unique_ptr<Framebuffer> imageTexture = makePlain(4);
+    positionTexture->setIsCoordinateRemapNeeded(true);
+    imageTexture->setIsCoordinateRemapNeeded(true);
+    BoxTexture record;
+    record.size = Vector(100.0f, 100.0f);
+    // Negative extents: the rectangle (10, 20, 50, 40) given from its far corner.
+    record.rawRectangle.set(60.0f, 60.0f, -50.0f, -40.0f);
+    record.positionTexture = positionTexture.get();
+    record.imageTexture = imageTexture.get();
+    const Vector full[1] = {{0.5f, 0.5f}};
+    const Vector* coordinates = full;
+    const Vector positions[1] = {{0.0f, 0.0f}};
+    {
+        std::vector<BoxTextureInfo> infos;
+        infos.emplace_back(BoxTextureInfoNoUniform(&record, &coordinates));
+        const BoxTextureInfo& info = infos.back();
+        EXPECT_TRUE(info.holdsTexture());
+        EXPECT_EQ(nullptr, info.getTexture());
+        EXPECT_EQ(Vector(100.0f, 100.0f), info.getTextureSize());
+        EXPECT_EQ(Rectangle(10.0f, 20.0f, 50.0f, 40.0f), info.getImageRectangle());
+        EXPECT_TRUE(info.isImageSizeDifferent());
+        BoxTextureScope scope(positions, 1, std::move(infos), nullptr, nullptr);
+        EXPECT_FLOAT_EQ(0.8f, coordinates[0].x);
+        EXPECT_FLOAT_EQ(0.25f, coordinates[0].y);
+        EXPECT_FALSE(positionTexture->isCoordinateRemapNeeded());
+        EXPECT_FALSE(imageTexture->isCoordinateRemapNeeded());
+    }
+    EXPECT_EQ(full, coordinates);
+    EXPECT_TRUE(positionTexture->isCoordinateRemapNeeded());
+    EXPECT_TRUE(imageTexture->isCoordinateRemapNeeded());
+
+    BoxTexture raw;
+    raw.rawTexture = positionTexture.get();
+    BoxTextureInfo rawInfo(&raw, nullptr, -1);
+    EXPECT_EQ(positionTexture.get(), rawInfo.getTexture());
+    EXPECT_FALSE(rawInfo.isImageSizeDifferent());
+}
+
+TEST_F(BoxTextureScopeTest, ParameterScopesOfRecordsSampleBlockPositionsExactly) {
+    std::unique_ptr<Framebuffer> positionTexture = makePlain(4);
+    std::unique_ptr<Framebuffer> imageTexture = makePlain(4);
+    BoxTexture compressed;
+    compressed.positionTexture = positionTexture.get();
+    compressed.imageTexture = imageTexture.get();
+    const TextureParameterMap repeat = TextureParameterMap::createLinearRepeat();
+    {
+        TextureParameterScope scope(&compressed, repeat);
+        EXPECT_EQ(GlState::kParameterNearest, positionTexture->getRequestedParameter(0));
+        EXPECT_EQ(GlState::kParameterClampToEdge, positionTexture->getRequestedParameter(2));
+        EXPECT_EQ(GlState::kParameterRepeat, imageTexture->getRequestedParameter(3));
+    }
+    for (Texture* texture : {static_cast<Texture*>(positionTexture.get()), static_cast<Texture*>(imageTexture.get())}) {
+        EXPECT_EQ(GlState::kParameterLinear, texture->getRequestedParameter(0));
+        EXPECT_EQ(GlState::kParameterClampToEdge, texture->getRequestedParameter(3));
+    }
+    BoxTexture raw;
+    raw.rawTexture = imageTexture.get();
+    {
+        TextureParameterScope scope(&raw, TextureParameterMap::createNearestRepeat());
+        EXPECT_EQ(GlState::kParameterNearest, imageTexture->getRequestedParameter(1));
+        EXPECT_EQ(GlState::kParameterRepeat, imageTexture->getRequestedParameter(2));
+    }
+    EXPECT_EQ(GlState::kParameterLinear, imageTexture->getRequestedParameter(1));
+    EXPECT_EQ(GlState::kParameterClampToEdge, imageTexture->getRequestedParameter(2));
 }
 
 TEST(BoxTextureTransformTest, StoredAreaAndPixelMaps) {

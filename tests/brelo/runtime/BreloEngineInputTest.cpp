@@ -174,6 +174,48 @@ TEST_F(BackSwipeTest, AShortDragSpringsBack) {
     EXPECT_TRUE(top->pointerEvents.empty());
 }
 
+// Released before the middle, a drag completes only when it was long and quick enough.
+TEST_F(BackSwipeTest, AFlickCompletesThePopAndASlowDragOfTheSameLengthSpringsBack) {
+    struct Case {
+        double seconds;
+        int viewsAfter;
+    };
+    for (const Case& c : {Case{0.1, 1}, Case{0.5, 2}}) {
+        SCOPED_TRACE(c.seconds);
+        if (engine->getViewCount() == 1) {
+            engine->pushView(engine->makeView("a"), Transition::kHorizontalSlide, false);
+            finishAnimations();
+            runMainThreadTasks();
+        }
+        engine->beginPointers(makePointers({makePointer(1, 5.0f, 200.0f)}), 1.0);
+        engine->movePointers(makePointers({makePointer(1, 70.0f, 200.0f)}), 1.05);
+        engineTestNow += c.seconds;
+        engine->endPointers(makePointers({makePointer(1, 70.0f, 200.0f, false)}), 1.1);
+        finishAnimations();
+        runMainThreadTasks();
+        EXPECT_EQ(engine->getViewCount(), c.viewsAfter);
+        EXPECT_EQ(engine->getTransition(), nullptr);
+    }
+}
+
+TEST_F(BackSwipeTest, PointersBeyondTenAreCountedAndStillReachTheView) {
+    PointerInformation many;
+    for (int id = 1; id <= 12; ++id) {
+        many.add(makePointer(id, 100.0f + static_cast<float>(id), 200.0f));
+    }
+    engine->beginPointers(many, 1.0);
+    EXPECT_EQ(engine->getActiveHeldPointers(), 12);
+    ASSERT_FALSE(top->pointerEvents.empty());
+    EXPECT_EQ(top->pointerEvents.back(), "begin 1,2,3,4,5,6,7,8,9,10,11,12");
+    PointerInformation released;
+    for (int id = 1; id <= 12; ++id) {
+        released.add(makePointer(id, 100.0f, 200.0f, false));
+    }
+    engine->endPointers(released, 1.1);
+    EXPECT_EQ(engine->getActiveHeldPointers(), 0);
+    EXPECT_EQ(engine->getPopGestureState(), 0);
+}
+
 TEST_F(BackSwipeTest, APressThatDoesNotQualifyGoesStraightToTheView) {
     engine->beginPointers(makePointers({makePointer(1, 15.5f, 200.0f)}), 1.0);
     EXPECT_EQ(engine->getPopGestureState(), 3);

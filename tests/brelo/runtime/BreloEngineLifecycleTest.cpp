@@ -5,6 +5,7 @@
 
 #include "brelo/runtime/EngineMessageTipControl.h"
 #include "brelo/runtime/EngineMessageTipFactory.h"
+#include "brelo/sprite/FrameRateCounter.h"
 #include "tests/brelo/runtime/EngineFixture.h"
 
 namespace brelo::test {
@@ -237,6 +238,21 @@ TEST_F(EngineTest, TheMessageTipIsPlacedInTheViewAreaAndDrawnOverTheViewWhileVis
 
     engine->finalize();
     EXPECT_EQ(engine->getMessageTip(), nullptr);
+}
+
+TEST_F(EngineTest, TheFrameRateCounterSitsAtTheContentOriginAndCountsFrames) {
+    FrameRateCounter* counter = engine->getFrameRateCounter();
+    ASSERT_NE(counter, nullptr);
+    startEngine();
+    engine->setViewPosition(Vector(12.0f, 34.0f));
+    EXPECT_EQ(counter->getPosition(), Vector(12.0f, 34.0f));
+    counter->updateFrameRate();
+    for (int i = 0; i < 3; ++i) {
+        engine->drawFrameRateCounter();
+    }
+    engineTestNow += 0.5;
+    counter->updateFrameRate();
+    EXPECT_FLOAT_EQ(counter->getFrameRate(), 6.0f);
 }
 
 }  // namespace

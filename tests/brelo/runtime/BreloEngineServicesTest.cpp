@@ -184,3 +184,52 @@ TEST_F(EngineTest, AnExceptionOfAWorkerThreadIsShownWhenTheMainThreadRunsItsTask
 
 }  // namespace
 }  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+TEST_F(EngineTest, AnOuterScreenOfAViewBlocksInputUntilItsResultComesBack) {
+    startEngine();
+    TestView* view = engine->current();
+    engine->showBrowserScreen(view, String("https://example.com/"), 5);
+    EXPECT_TRUE(engine->isBrowserScreenShown());
+    EXPECT_FALSE(engine->isInputEnabled());
+    EXPECT_TRUE(engine->canReceiveScreenResult());
+    engine->beginPointers(makePointers({makePointer(1, 100.0f, 100.0f)}), 1.0);
+    EXPECT_TRUE(view->pointerEvents.empty());
+
+    engine->onScreenClosed(BreloEngine::kBrowserScreenKind, 1, 0);
+    EXPECT_FALSE(engine->hasScreen());
+    EXPECT_TRUE(engine->isInputEnabled());
+    EXPECT_EQ(engine->journal.back(), "first:screenResult 100 1");
+
+    // A screen that cannot be opened answers at once with -1.
+    engine->screenOpens = false;
+    engine->showScreen(view, 7, nullptr);
+    EXPECT_FALSE(engine->hasScreen());
+    EXPECT_EQ(engine->journal.back(), "first:screenResult 7 -1");
+}
+
+}  // namespace
+}  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+TEST_F(EngineTest, TheApplicationMayCloseOnlyOnceStartedAndWhenTheViewAgrees) {
+    engine->setViewSize(Vector(320.0f, 480.0f));
+    engine->initialize(nullptr);
+    engine->startExecution();
+    engine->startDraw();
+    EXPECT_FALSE(engine->canClose());
+    engine->draw();
+    EXPECT_TRUE(engine->canClose());
+    engine->current()->closable = false;
+    EXPECT_FALSE(engine->canClose());
+    // While an error is shown the view is not asked.
+    engine->handleException(Exception(0x0001000300000000ULL, U"failed"));
+    EXPECT_TRUE(engine->canClose());
+}
+
+}  // namespace
+}  // namespace brelo::test

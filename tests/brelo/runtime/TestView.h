@@ -117,7 +117,11 @@ public:
 
     bool canStartBackSwipe(const Vector& location) override { return true; }
 
+    void onScreenResult(int kind, int result, int64_t value) override {
+        note("screenResult " + std::to_string(kind) + " " + std::to_string(result));
+    }
     void onException(const Exception& exception) override { note("exception"); }
+    bool canClose() override { return closable; }
     void requestClose(int result) override { ++closeRequests; }
     bool isReadyForShareResult() const override { return true; }
 
@@ -131,6 +135,7 @@ public:
     bool throwOnDraw = false;
     bool consumeKeys = false;
     bool failSave = false;
+    bool closable = true;
     bool viewFlag = false;
     float insetLeft = 0.0f;
     int draws = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -97,6 +98,18 @@ TEST_F(WaitIndicatorTest, ProgressRangeMovesTheOtherValues) {
     indicator().setMessage(String(U"Saving"));
     indicator().setIsShowMessage(false);
     EXPECT_EQ(host.takeCalls(), (Calls{"message 'Saving'"}));
+}
+
+TEST_F(WaitIndicatorTest, ExtremeProgressValuesNeitherOverflowNorWrap) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    BreloWaitIndicatorScope scope(&host, false, 0.0);
+    scope.showProgressBar(kMin, kMax, kMax - 1, kMax, false);
+    EXPECT_FLOAT_EQ(indicator().getProgressFraction(), 1.0f);
+    scope.stepProgress(false);
+    EXPECT_EQ(indicator().getProgressBarValue(), kMax);
+    scope.setProgressValue(0, false);
+    EXPECT_NEAR(indicator().getProgressFraction(), 0.5f, 1e-6f);
 }
 
 TEST_F(WaitIndicatorTest, ScopeGivesBackItsMessageAndBarWhileOthersStillWait) {

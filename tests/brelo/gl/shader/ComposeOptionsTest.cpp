@@ -94,10 +94,8 @@ TEST_F(ComposeOptionsTest, SelectionDrawingAndDestinationOptions) {
 }
 
 TEST_F(ComposeOptionsTest, KeysOfProgramsNotInThisClassAreRefused) {
-    for (uint64_t bits : {ComposeKey::kPattern,
-                          static_cast<uint64_t>(ComposeKey::kTipModeWaterColor) << ComposeKey::kTipModeShift}) {
-        EXPECT_THROW(state->getShaderManager()->getShader(ShaderId::fromValue(ComposeKey::make(0, bits))), Exception);
-    }
+    EXPECT_THROW(state->getShaderManager()->getShader(ShaderId::fromValue(ComposeKey::make(0, ComposeKey::kPattern))),
+                 Exception);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "brelo/gl/GradationDrawer.h"
+#include "brelo/sprite/GradationDrawer.h"
+#include "brelo/sprite/TileTexture.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/gl/TextureScope.h"
 #include "tests/brelo/gl/GlTestFixture.h"
 #include "tests/support/GlPixelCheck.h"
+#include "tests/brelo/sprite/SpriteTestSupport.h"
 
 namespace brelo::test {
 namespace {
@@ -182,6 +184,72 @@ TEST_F(GradationTextureTest, TextureFollowsTheGradientAndIsReplacedOnlyByChanges
     EXPECT_EQ(texture, drawer.getTexture());
     drawer.setNodeColor(0, Color(1, 1, 1, 255));
     EXPECT_EQ(1, state->getTextureManager()->getTexture(drawer.getTexture()->getId()) == drawer.getTexture());
+}
+
+// The preview bar over the interface's light tile (texture 2 of the manager): a checker of
+// two greys, one texel per unit.
+class GradationPreviewTest : public SpriteTest {
+protected:
+    void SetUp() override {
+        SpriteTest::SetUp();
+        tilePixels = {200, 200, 200, 255, 100, 100, 100, 255, 100, 100, 100, 255, 200, 200, 200, 255};
+        tile = std::make_unique<Texture>(state->getTextureManager(), GradationDrawer::kBackdropTextureIndex,
+                                         tilePixels.data(), Vector(2.0f, 2.0f));
+        state->getTextureManager()->registerTexture(tile.get());
+        // Step: transparent on the left half, opaque blue on the right.
+        drawer.setFunctionType(GradationData::Step);
+        drawer.addNode(node(Color(0, 0, 0, 0), 0.0f));
+        drawer.addNode(node(Color(0, 0, 255, 255), 1.0f));
+        drawer.area = Rectangle(8.0f, 8.0f, 40.0f, 16.0f);
+        drawer.borderColor = Color(0, 255, 0, 255);
+    }
+
+    void TearDown() override {
+        state->getTextureManager()->unregisterTexture(GradationDrawer::kBackdropTextureIndex);
+        tile.reset();
+        SpriteTest::TearDown();
+    }
+
+    static uint8_t greyAt(int x, int y) { return ((x - 8) % 2) == ((y - 8) % 2) ? 200 : 100; }
+
+    std::vector<uint8_t> tilePixels;
+    std::unique_ptr<Texture> tile;
+    GradationDrawer drawer;
+};
+
+TEST_F(GradationPreviewTest, BackdropShowsThroughTheGradientInsideTheBorder) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawer.draw(1.0f);
+    ASSERT_NE(nullptr, drawer.getBackdrop());
+    EXPECT_EQ(Vector(40.0f, 16.0f), drawer.getBackdrop()->getSize());
+    for (int x : {10, 11, 20, 25}) {
+        for (int y : {12, 13}) {
+            SCOPED_TRACE(testing::Message() << "backdrop " << x << "," << y);
+            const uint8_t grey = greyAt(x, y);
+            EXPECT_TRUE(pixelsNear(pixelAt(x, y), {grey, grey, grey, 255}, 1, 1));
+        }
+    }
+    EXPECT_TRUE(pixelsNear(pixelAt(32, 12), {0, 0, 255, 255}, 1, 1));
+    EXPECT_TRUE(pixelsNear(pixelAt(45, 20), {0, 0, 255, 255}, 1, 1));
+    // The border runs along the area's edges; nothing lies outside.
+    // Lines along pixel edges land on one side or the other of the edge.
+    const std::vector<uint8_t> green{0, 255, 0, 255};
+    auto onEdge = [&](int x0, int y0, int x1, int y1) { return pixelAt(x0, y0) == green || pixelAt(x1, y1) == green; };
+    EXPECT_TRUE(onEdge(7, 16, 8, 16));
+    EXPECT_TRUE(onEdge(47, 16, 48, 16));
+    EXPECT_TRUE(onEdge(20, 7, 20, 8));
+    EXPECT_TRUE(onEdge(20, 23, 20, 24));
+    EXPECT_TRUE(pixelsNear(pixelAt(20, 5), {0, 0, 0, 255}, 1, 0));
+    EXPECT_TRUE(pixelsNear(pixelAt(52, 16), {0, 0, 0, 255}, 1, 0));
+
+    // The control's opacity fades backdrop and gradient alike.
+    Texture* texture = drawer.getTexture();
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawer.draw(0.5f);
+    EXPECT_EQ(texture, drawer.getTexture());
+    EXPECT_TRUE(pixelsNear(pixelAt(10, 12), {100, 100, 100, 255}, 1, 2));
+    EXPECT_TRUE(pixelsNear(pixelAt(32, 12), {50, 50, 177, 255}, 1, 2));
 }
 
 }  // namespace

@@ -1,17 +1,33 @@
-#include "brelo/gl/GradationDrawer.h"
+#include "brelo/sprite/GradationDrawer.h"
 
 #include <algorithm>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/geometry/MatrixStack.h"
+#include "brelo/geometry/MatrixStackScope.h"
+#include "brelo/gl/BlendConfiguration.h"
+#include "brelo/gl/BlendScope.h"
+#include "brelo/gl/CorrectVertexScope.h"
 #include "brelo/gl/GlState.h"
+#include "brelo/gl/LineWidthScope.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
+#include "brelo/gl/TextureParameterMap.h"
+#include "brelo/gl/TextureParameterScope.h"
+#include "brelo/gl/TextureScope.h"
+#include "brelo/sprite/SpriteDrawing.h"
+#include "brelo/sprite/TileTexture.h"
 
 namespace brelo {
 
 namespace {
 
 constexpr float kGradationTexelScale = 255.0f;
+constexpr int32_t kBackdropBlendType = 1;
+constexpr int32_t kBackdropNearest = 0;
+constexpr int32_t kBorderCorrectionMode = 1;
+constexpr Color kBackdropColors[4] = {
+    {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
 
 void putTexel(uint8_t* pixels, int32_t index, const Color& color) {
     uint8_t* texel = pixels + static_cast<size_t>(index) * 4;
@@ -182,6 +198,41 @@ void GradationDrawer::fillTextureImage(PlainImageInner<true>* image) const {
             }
         }
     }
+}
+
+void GradationDrawer::draw(float alpha) {
+    Texture* gradient = getTexture();
+    GlState* gl = GlState::getInstance();
+    if (!backdrop) {
+        backdrop = std::make_unique<TileTexture>(gl->getTextureManager()->getTexture(kBackdropTextureIndex));
+        backdrop->minFilter = kBackdropNearest;
+        backdrop->magFilter = kBackdropNearest;
+    }
+    const float w = area.width;
+    const float h = area.height;
+    MatrixStackScope matrixScope;
+    gl->getMatrixStack()->translate(area.x, area.y);
+
+    backdrop->setSize(w, h, false);
+    backdrop->setAlpha(alpha);
+    backdrop->setVertexColors(kBackdropColors);
+    backdrop->blendType = kBackdropBlendType;
+    backdrop->drawWithCache();
+
+    {
+        BlendScope blend(getSpriteBlendConfiguration(kBackdropBlendType));
+        TextureScope textureScope(gradient, 0, Texture::Sample);
+        TextureParameterScope parameterScope(gradient, TextureParameterMap::createLinearClamp());
+        const Vector positions[4] = {{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}};
+        const Vector coords[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
+        gl->drawTexturedVerticesWithColor(GlState::kModeTriangleStrip, positions, coords, 4,
+                                          multiplyAlpha(Color(255, 255, 255, 255), alpha));
+    }
+
+    LineWidthScope lineWidth(1.0f, false);
+    CorrectVertexScope correction(kBorderCorrectionMode);
+    const Vector outline[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
+    gl->drawVerticesWithColor(GlState::kModeLineLoop, outline, 4, multiplyAlpha(borderColor, alpha));
 }
 
 }  // namespace brelo

@@ -11,13 +11,17 @@
 namespace brelo {
 
 class Texture;
+class TileTexture;
 
 // Owns one gradient and turns it into a 256 x 1 lookup texture on demand; every change
-// of the gradient drops the texture, and the next use builds a new one.
+// of the gradient drops the texture, and the next use builds a new one. It also draws the
+// gradient as a preview bar over a tiled backdrop.
 class GradationDrawer : public TextureEventListener {
 public:
     static constexpr int32_t kTextureWidth = 256;
     static constexpr uint64_t kFormatErrorCode = 0x0001000100000000ULL;
+    // The texture manager's light grey interface tile, shown through transparent colours.
+    static constexpr int32_t kBackdropTextureIndex = 2;
 
     GradationDrawer();
     GradationDrawer(const GradationDrawer&) = delete;
@@ -52,6 +56,10 @@ public:
     // Owned by the drawer and valid until the next change of the gradient.
     Texture* getTexture();
     void fillTextureImage(PlainImageInner<true>* image) const;
+    // The preview bar into area: backdrop, gradient, border; alpha is the opacity of the
+    // control showing it.
+    void draw(float alpha);
+    TileTexture* getBackdrop() const { return backdrop.get(); }
 
     Rectangle area{0.0f, 0.0f, 40.0f, 40.0f};
     Color borderColor{255, 255, 255, 255};
@@ -63,6 +71,7 @@ private:
     const GradationData& sortedData(GradationData* scratch) const;
 
     std::unique_ptr<GradationData> data;
+    std::unique_ptr<TileTexture> backdrop;
     std::unique_ptr<Texture> texture;
 };
 
