@@ -46,3 +46,6 @@ if(ONNXRUNTIME_INCLUDE_DIR AND EXISTS "${VESKPAINT_ONNXRUNTIME_DIR}/lib/libonnxr
 else()
   message(STATUS "ONNX Runtime not found in ${VESKPAINT_ONNXRUNTIME_DIR}: the tensor interpreter is left out")
 endif()
+# The text stand-in: font set, shaping and glyph rendering.
+find_package(Fontconfig REQUIRED)
+find_package(harfbuzz REQUIRED)

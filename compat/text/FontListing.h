@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compat/text/CanvasFontFace.h"
+
+struct _FcPattern;
+
+namespace compat::text {
+
+// The listing of one fontconfig pattern as the platform describes a face.
+Microsoft::Graphics::Canvas::Text::CanvasFontFaceDescription describeFontPattern(_FcPattern* pattern);
+// Every scalable face fontconfig knows, in its order.
+std::vector<std::shared_ptr<Microsoft::Graphics::Canvas::Text::CanvasFontFace>> listInstalledFaces();
+// The entry for "en-us", else "en", else the first; empty for no entries.
+std::u16string localizedName(const Microsoft::Graphics::Canvas::Text::CanvasLocalizedNames& names);
+std::u16string utf8ToUtf16(const std::string& text);
+
+}  // namespace compat::text
