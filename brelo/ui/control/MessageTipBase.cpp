@@ -22,7 +22,8 @@ constexpr uint32_t kDeviceGroupLowByte = 0xFF;
 }  // namespace
 
 MessageTipBase::MessageTipBase(int suspendsTextureNotification)
-    : suspendsTextureNotification(suspendsTextureNotification != 0) {
+    : NinePatchControl(kFrameFirstSpriteId, kFrameCornerSize),
+      suspendsTextureNotification(suspendsTextureNotification != 0) {
     minimumSideMargin =
         (DeviceInformation::getDeviceTypeGroup() & kDeviceGroupLowByte) != 0 ? kDefaultMinimumMargin
                                                                              : kSmallDeviceSideMargin;
@@ -40,6 +41,7 @@ void MessageTipBase::initializeMessageTip() {
     if (Component* text = getTextComponent()) {
         text->setView(getView());
     }
+    setFrameAlpha(kFrameAlpha);
     setVisible(false, true);
 }
 
@@ -59,7 +61,7 @@ bool MessageTipBase::getViewBounds(Vector* size, Rectangle* safeArea) {
 }
 
 void MessageTipBase::setAlpha(float value) {
-    Control::setAlpha(value);
+    NinePatchControl::setAlpha(value);
     if (Component* text = getTextComponent()) {
         text->setAlpha(getAlpha());
     }
@@ -71,7 +73,7 @@ void MessageTipBase::drawContent() {
     if (textures != nullptr) {
         textures->setFlags(textures->getFlags() & ~TextureManager::kFlagSwapNotifications);
     }
-    Control::drawContent();
+    NinePatchControl::drawContent();
     if (Component* text = getTextComponent()) {
         text->drawWithCache();
     }

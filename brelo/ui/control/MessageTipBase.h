@@ -8,7 +8,7 @@
 #include "brelo/engine/TimerEventListener.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
-#include "brelo/ui/control/Control.h"
+#include "brelo/ui/control/NinePatchControl.h"
 
 namespace brelo {
 
@@ -17,7 +17,7 @@ class Timer;
 
 // A short text shown over a screen for a while and then faded out: the timing, the
 // placement on the screen and the show and hide states. Subclasses own the text component.
-class MessageTipBase : public Control, public AnimationListener, public TimerEventListener {
+class MessageTipBase : public NinePatchControl, public AnimationListener, public TimerEventListener {
 public:
     static constexpr int32_t kDisplayTimerOffset = 100;
     static constexpr int32_t kFadeInOffset = 101;
@@ -28,6 +28,9 @@ public:
     static constexpr float kSmallDeviceSideMargin = 20.0f;
     static constexpr double kDefaultFadeTime = 0.2;
     static constexpr double kDefaultDisplayTime = 2.0;
+    static constexpr int32_t kFrameFirstSpriteId = 303;
+    static constexpr float kFrameCornerSize = 12.0f;
+    static constexpr float kFrameAlpha = 0.7f;
 
     enum Position : int {
         kTopCenter = 0,
@@ -70,6 +73,7 @@ public:
     void onTimerElapsed(Timer* timer) override;
 
     float getTipPadding() const { return tipPadding; }
+    float getMinimumSideMargin() const { return minimumSideMargin; }
     double getFadeInTime() const { return fadeInTime; }
     double getDisplayTime() const { return displayTime; }
     double getFadeOutTime() const { return fadeOutTime; }
