@@ -15,6 +15,7 @@
 #include "brelo/gl/ClippingScope.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Renderer.h"
+#include "brelo/sprite/TileTexture.h"
 #include "brelo/ui/control/AlphaFadeAnimation.h"
 #include "brelo/ui/control/ButtonBase.h"
 #include "brelo/ui/control/ControlThemeColors.h"
@@ -560,6 +561,9 @@ void ScrollableControl::setScrollContentSize(const Vector& value) {
         bar->setScrollOffset(scrollOffset.y);
     }
     layoutScrollbars();
+    if (backgroundTile) {
+        backgroundTile->setSize(scrollContentSize, true);
+    }
 }
 
 void ScrollableControl::setScrollContentWidth(float width) {
@@ -921,6 +925,42 @@ void ScrollableControl::layoutSubComponents() {
             }
         }
     }
+    if (backgroundTile) {
+        backgroundTile->setPosition(getContentOrigin(), true);
+    }
+}
+
+void ScrollableControl::setBackgroundTexture(Texture* texture) {
+    if (texture == nullptr) {
+        backgroundTile.reset();
+    } else if (backgroundTile) {
+        backgroundTile->setTexture(texture);
+    } else {
+        backgroundTile = std::make_unique<TileTexture>(texture);
+        backgroundTile->setAlpha(getAlpha());
+        backgroundTile->blendType = kBackgroundTileBlendType;
+        backgroundTile->magFilter = kBackgroundTileFilter;
+        backgroundTile->minFilter = kBackgroundTileFilter;
+        backgroundTile->setSize(scrollContentSize, true);
+    }
+    setNeedsLayout(true);
+}
+
+void ScrollableControl::setAlpha(float value) {
+    Control::setAlpha(value);
+    if (backgroundTile) {
+        backgroundTile->setAlpha(getAlpha());
+    }
+}
+
+void ScrollableControl::drawBackground() {
+    Control::drawBackground();
+    if (!backgroundTile) {
+        return;
+    }
+    MatrixStackScope tileScope;
+    GlState::getInstance()->getMatrixStack()->translate(-scrollOffset.x, -scrollOffset.y);
+    backgroundTile->drawWithCache();
 }
 
 ScrollableControl::TileRange ScrollableControl::getTileRange(int axis) const {

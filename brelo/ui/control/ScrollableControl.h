@@ -18,6 +18,8 @@ namespace brelo {
 
 class ButtonBase;
 class Scrollbar;
+class Texture;
+class TileTexture;
 class ScrollableControlListener;
 class Timer;
 
@@ -158,7 +160,15 @@ public:
     virtual void setMaximumFlingSpeed(float value) { maximumFlingSpeed = value; }
 
     // Component and Control operations.
+    // The background tile draws with the UI blend configuration and nearest filtering.
+    static constexpr int32_t kBackgroundTileBlendType = 1;
+    static constexpr int32_t kBackgroundTileFilter = 0;
+
     void setView(ComponentView* view) override;
+    // A texture repeated over the content plane behind the children, scrolling with them;
+    // null removes it. The texture is not owned.
+    void setBackgroundTexture(Texture* texture);
+    TileTexture* getBackgroundTile() const { return backgroundTile.get(); }
     void drawCore() override;
     Component* findComponentAt(const PointerPosition& position, bool multiTouch) override;
     int32_t getScrollableDirections() const override;
@@ -174,6 +184,8 @@ public:
     void handlePointerExited(int32_t pointerIndex, const PointerPosition& position, double time) override;
     bool handlePointerScrolled(int32_t pointerIndex, const PointerPosition& position, const Vector& delta,
                                double time) override;
+    void setAlpha(float value) override;
+    void drawBackground() override;
     void drawChildren() override;
     void drawAfterChildren() override;
     void layoutSubComponents() override;
@@ -301,6 +313,7 @@ private:
     double lastScrollbarApplyDuration = 0.0;
     Vector scrollContentSize;
     Vector scrollOffset;
+    std::unique_ptr<TileTexture> backgroundTile;
     Weak<Scrollbar> verticalScrollbar;
     Weak<Scrollbar> horizontalScrollbar;
     // Children of this control while paging, owned by the child list.

@@ -8,6 +8,9 @@
 #include "brelo/component/AnimationManager.h"
 #include "brelo/component/ComponentView.h"
 #include "brelo/ui/control/ButtonBase.h"
+#include "brelo/gl/Texture.h"
+#include "brelo/gl/TextureManager.h"
+#include "brelo/sprite/TileTexture.h"
 #include "brelo/ui/control/ScrollableControl.h"
 #include "brelo/ui/control/ScrollableControlListener.h"
 #include "brelo/ui/control/Scrollbar.h"
@@ -712,6 +715,40 @@ TEST_F(ScrollableControlDrawTest, ChildrenAreDrawnShiftedByTheOffsetAndClippedTo
     control.setScrollOffset(0.0f, 160.0f, false, true);
     control.drawWithCache();
     EXPECT_TRUE(pixelsNear(pixelAt(20, 15), solidPixels(1, 1, 0, 0, 0, 0), 1, 0));
+}
+
+TEST_F(ScrollableControlDrawTest, BackgroundTileRepeatsOverTheContentAndScrollsWithIt) {
+    HandClock clock;
+    // A 1 x 2 texture: red row over blue row, repeated at its natural size.
+    const uint8_t stripes[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    std::unique_ptr<Texture> texture =
+        GlState::getInstance()->getTextureManager()->createPixelTexture(stripes, Vector(1.0f, 2.0f));
+    ScrollableControl control(0.0f, 0.0f, 40.0f, 40.0f);
+    control.setIsScrollEnabled(false);
+    control.setPadding(4.0f);
+    control.setScrollContentSize(32.0f, 200.0f);
+    control.setBackgroundTexture(texture.get());
+    TileTexture* tile = control.getBackgroundTile();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FLOAT_EQ(tile->getHeight(), 200.0f);
+    control.layoutIfNeeded();
+    EXPECT_FLOAT_EQ(tile->getX(), 4.0f);
+    control.setAlpha(0.5f);
+    EXPECT_FLOAT_EQ(tile->getAlpha(), 0.5f);
+    control.setAlpha(1.0f);
+    control.drawWithCache();
+    const std::vector<uint8_t> evenRow = pixelAt(20, 10);
+    const std::vector<uint8_t> oddRow = pixelAt(20, 11);
+    EXPECT_FALSE(pixelsNear(evenRow, oddRow, 1, 8));
+    EXPECT_TRUE(pixelsNear(pixelAt(20, 12), evenRow, 1, 1));
+    EXPECT_TRUE(pixelsNear(pixelAt(2, 10), solidPixels(1, 1, 0, 0, 0, 0), 1, 0));
+    // One row of scrolling swaps the stripes under a fixed pixel.
+    GlState::getInstance()->clear(GlState::kClearColor);
+    control.setScrollOffset(0.0f, 1.0f, false, true);
+    control.drawWithCache();
+    EXPECT_TRUE(pixelsNear(pixelAt(20, 10), oddRow, 1, 1));
+    control.setBackgroundTexture(nullptr);
+    EXPECT_EQ(control.getBackgroundTile(), nullptr);
 }
 
 TEST_F(ScrollableControlDrawTest, AScrollShowsTheVerticalKnobAtTheRightEdge) {
