@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "brelo/engine/SystemClock.h"
+#include "brelo/engine/ThemeValueTable.h"
 #include "brelo/engine/Timer.h"
 #include "brelo/geometry/ExponentialScale.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Renderer.h"
 #include "brelo/input/PointerPosition.h"
+#include "brelo/sprite/Sprite.h"
 #include "brelo/ui/control/ButtonBase.h"
 #include "brelo/ui/control/SliderListener.h"
 
@@ -64,7 +66,93 @@ void Slider::initializeSlider() {
     incrementButton = addChild(std::move(increment));
     decrementButton = addChild(std::move(decrement));
     setMinHeight(kTrackThickness);
+    createTrackSprites();
     setNeedsLayout(true);
+}
+
+void Slider::createTrackSprites() {
+    knob = std::make_unique<Sprite>(kKnobSpriteId);
+    filledStartCap = std::make_unique<Sprite>(kFilledStartCapSpriteId);
+    filledBody = std::make_unique<Sprite>(kFilledBodySpriteId);
+    unfilledBody = std::make_unique<Sprite>(kUnfilledBodySpriteId);
+    unfilledEndCap = std::make_unique<Sprite>(kUnfilledEndCapSpriteId);
+    applyTrackColors();
+}
+
+template <typename Operation>
+void Slider::forEachSprite(Operation operation) {
+    for (Sprite* sprite : {knob.get(), filledStartCap.get(), filledBody.get(), unfilledBody.get(),
+                           unfilledEndCap.get()}) {
+        operation(*sprite);
+    }
+}
+
+namespace {
+
+Color sliderTinted(const Color& color, const Color& tint) {
+    return Color(static_cast<uint8_t>(color.r * tint.r / 255), static_cast<uint8_t>(color.g * tint.g / 255),
+                 static_cast<uint8_t>(color.b * tint.b / 255), static_cast<uint8_t>(color.a * tint.a / 255));
+}
+
+}  // namespace
+
+void Slider::applyTrackColors() {
+    Color filled;
+    Color unfilled;
+    ThemeValueTable::getInstance()->getColor(filled, kThemeFilledColor);
+    ThemeValueTable::getInstance()->getColor(unfilled, kThemeUnfilledColor);
+    const bool enabled = isEnabled();
+    if (!enabled) {
+        filled = sliderTinted(filled, getDisabledColors()[0]);
+        unfilled = sliderTinted(unfilled, getDisabledColors()[0]);
+    }
+    filledStartCap->setColor(filled);
+    filledBody->setColor(filled);
+    unfilledBody->setColor(unfilled);
+    unfilledEndCap->setColor(unfilled);
+    knob->setVertexColors(enabled ? nullptr : getDisabledColors().data());
+}
+
+void Slider::setView(ComponentView* view) {
+    if (view == getView()) {
+        return;
+    }
+    Control::setView(view);
+    forEachSprite([view](Sprite& sprite) { sprite.setView(view); });
+}
+
+void Slider::setAlpha(float value) {
+    Control::setAlpha(value);
+    const float alpha = getAlpha();
+    forEachSprite([alpha](Sprite& sprite) { sprite.setAlpha(alpha); });
+}
+
+void Slider::setIsEnabled(bool value) {
+    if (value == isEnabled()) {
+        return;
+    }
+    Control::setIsEnabled(value);
+    applyTrackColors();
+    for (ButtonBase* button : {getIncrementButton(), getDecrementButton()}) {
+        if (button != nullptr) {
+            button->setIsEnabled(value);
+        }
+    }
+}
+
+void Slider::setIsAlternativeKnob(bool value) {
+    if (value == alternativeKnob) {
+        return;
+    }
+    alternativeKnob = value;
+    knob->setSpriteId(value ? kAlternativeKnobSpriteId : kKnobSpriteId);
+}
+
+void Slider::drawContent() {
+    for (Sprite* sprite : {filledStartCap.get(), unfilledBody.get(), filledBody.get(), unfilledEndCap.get(),
+                           knob.get()}) {
+        sprite->drawWithCache();
+    }
 }
 
 ButtonBase* Slider::getIncrementButton() const {
@@ -143,6 +231,14 @@ void Slider::placeKnob(int offset) {
 void Slider::placeKnobVertically(int offset) {
     // knobStart is the bottom (minimum) end, knobEnd the top.
     knobCenter = std::clamp(knobStart - static_cast<float>(offset), std::min(knobEnd, knobStart), knobStart);
+    const float x = trackOrigin.x;
+    knob->setPosition(x, knobCenter - kKnobWidth * 0.5f, true);
+    knob->setSize(kKnobWidth, kTrackThickness, true);
+    // The turned track sprites run upward from their place.
+    unfilledBody->setPosition(x, knobCenter, true);
+    unfilledBody->setSize(std::max(knobCenter - knobEnd + kVerticalKnobReach, 0.0f), kTrackThickness, true);
+    filledBody->setPosition(x, knobStart - kVerticalKnobReach, true);
+    filledBody->setSize(std::max(knobStart - kVerticalKnobReach - knobCenter, 0.0f), kTrackThickness, true);
 }
 
 void Slider::setIsVertical(bool value) {
@@ -157,12 +253,23 @@ void Slider::setIsVertical(bool value) {
         setMinWidth(0.0f);
         setMinHeight(kTrackThickness);
     }
+    const float rotation = value ? kVerticalTrackRotation : 0.0f;
+    for (Sprite* sprite : {filledStartCap.get(), filledBody.get(), unfilledBody.get(), unfilledEndCap.get()}) {
+        sprite->setRotation(rotation, true);
+    }
     setNeedsLayout(true);
 }
 
 void Slider::placeKnobHorizontally(int offset) {
     knobCenter = std::clamp(trackOrigin.x + kCapLength - kKnobReachIntoCap + static_cast<float>(offset), knobStart,
                             std::max(knobStart, knobEnd));
+    const float y = trackOrigin.y;
+    knob->setPosition(knobCenter - kKnobWidth * 0.5f, y, true);
+    knob->setSize(kKnobWidth, kTrackThickness, true);
+    filledBody->setPosition(knobStart + kKnobReachIntoCap, y, true);
+    filledBody->setSize(std::max(knobCenter - knobStart - kKnobReachIntoCap, 0.0f), kTrackThickness, true);
+    unfilledBody->setPosition(knobCenter, y, true);
+    unfilledBody->setSize(std::max(knobEnd - kKnobReachIntoCap - knobCenter, 0.0f), kTrackThickness, true);
 }
 
 // Range and scale.
@@ -589,6 +696,10 @@ void Slider::layoutVertically() {
         top += kButtonSize;
     }
     trackOrigin = Vector(trackX, top);
+    unfilledEndCap->setPosition(trackX, top + kCapLength, true);
+    unfilledEndCap->setSize(kCapLength, kTrackThickness, true);
+    filledStartCap->setPosition(trackX, top + 2.0f * kCapLength + length, true);
+    filledStartCap->setSize(kCapLength, kTrackThickness, true);
     knobEnd = top + kVerticalKnobReach;
     knobStart = top + kCapLength + length + kVerticalKnobReach;
     knobTravel = knobStart - knobEnd;
@@ -621,6 +732,10 @@ void Slider::layoutHorizontally() {
         trackX += kButtonSize;
     }
     trackOrigin = Vector(trackX, trackY);
+    filledStartCap->setPosition(trackOrigin, true);
+    filledStartCap->setSize(kCapLength, kTrackThickness, true);
+    unfilledEndCap->setPosition(trackX + kCapLength + length, trackY, true);
+    unfilledEndCap->setSize(kCapLength, kTrackThickness, true);
     knobStart = trackX + kCapLength - kKnobReachIntoCap;
     knobEnd = trackX + kCapLength + length + kKnobReachIntoCap;
     knobTravel = knobEnd - knobStart;

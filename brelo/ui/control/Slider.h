@@ -20,6 +20,8 @@ class Timer;
 // optional step buttons at the track's ends. The integer may stand for a decimal number,
 // the knob may follow an exponential curve, and during a drag the notifications are held
 // back while the listener or the frames are slow. Main thread only.
+class Sprite;
+
 class Slider : public Control, public ButtonBaseEventListener, public TimerEventListener {
 public:
     static constexpr int32_t kIncrementButtonId = 256;
@@ -37,6 +39,15 @@ public:
     static constexpr double kSlowDelivery = 0.05;
     static constexpr int kScaleLinear = 0;
     static constexpr int kScaleExponential = 1;
+    static constexpr int32_t kKnobSpriteId = 117;
+    static constexpr int32_t kAlternativeKnobSpriteId = 116;
+    static constexpr int32_t kFilledStartCapSpriteId = 122;
+    static constexpr int32_t kFilledBodySpriteId = 123;
+    static constexpr int32_t kUnfilledEndCapSpriteId = 124;
+    static constexpr int32_t kUnfilledBodySpriteId = 125;
+    static constexpr int kThemeFilledColor = 200032;
+    static constexpr int kThemeUnfilledColor = 200033;
+    static constexpr float kVerticalTrackRotation = -90.0f;
 
     using SecondaryConverter = double (*)(double);
 
@@ -110,6 +121,19 @@ public:
     bool isOnTrack(const Vector& point) const;
     bool isInButtonZone(const Vector& point) const;
 
+    void setIsAlternativeKnob(bool value);
+    bool isAlternativeKnob() const { return alternativeKnob; }
+    // The drawn parts: the knob, and the track from its minimum end to its maximum end.
+    Sprite* getKnobSprite() const { return knob.get(); }
+    Sprite* getFilledStartCap() const { return filledStartCap.get(); }
+    Sprite* getFilledBody() const { return filledBody.get(); }
+    Sprite* getUnfilledBody() const { return unfilledBody.get(); }
+    Sprite* getUnfilledEndCap() const { return unfilledEndCap.get(); }
+
+    void setView(ComponentView* view) override;
+    void setAlpha(float value) override;
+    void setIsEnabled(bool value) override;
+    void drawContent() override;
     bool containsPoint(const Vector& point) const override;
     void handleTouchPressed(const PointerPosition& position, double time, uint64_t touchCount) override;
     void handleTouchReleased(const PointerPosition& position, double time, uint64_t touchCount) override;
@@ -143,6 +167,10 @@ private:
     bool isAcrossTrack(const Vector& point) const;
     bool areButtonsShown() const;
     Vector toLocal(const PointerPosition& position) const;
+    void createTrackSprites();
+    void applyTrackColors();
+    template <typename Operation>
+    void forEachSprite(Operation operation);
 
     double position = 0.0;
     int minValue = 0;
@@ -181,6 +209,12 @@ private:
     float knobEnd = 0.0f;
     float knobTravel = 0.0f;
     float knobCenter = 0.0f;
+    bool alternativeKnob = false;
+    std::unique_ptr<Sprite> knob;
+    std::unique_ptr<Sprite> filledStartCap;
+    std::unique_ptr<Sprite> filledBody;
+    std::unique_ptr<Sprite> unfilledBody;
+    std::unique_ptr<Sprite> unfilledEndCap;
 };
 
 }  // namespace brelo

@@ -24,7 +24,6 @@ protected:
 
     void SetUp() override {
         BasicControlDrawTest::SetUp();
-        const std::vector<uint8_t> white(4 * 4, 255);
         texture = GlState::getInstance()->getTextureManager()->createPixelTexture(white.data(), Vector(2.0f, 2.0f));
         SpriteManager* sprites = SpriteManager::getInstance();
         sprites->registerSprite(DropDownButton::kArrowSpriteId, texture.get(), 0, 0, 10, 6, 1, 0, 0, 1.0f);
@@ -47,6 +46,8 @@ protected:
         BasicControlDrawTest::TearDown();
     }
 
+    // The texture reads these when it is first used, so they live as long as it.
+    std::vector<uint8_t> white = std::vector<uint8_t>(4 * 4, 255);
     std::unique_ptr<Texture> texture;
 };
 

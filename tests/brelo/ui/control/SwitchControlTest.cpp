@@ -51,7 +51,6 @@ class SwitchControlTest : public BasicControlDrawTest {
 protected:
     void SetUp() override {
         BasicControlDrawTest::SetUp();
-        const std::vector<uint8_t> white(4 * 4, 255);
         texture = GlState::getInstance()->getTextureManager()->createPixelTexture(white.data(), Vector(2.0f, 2.0f));
         SpriteManager* sprites = SpriteManager::getInstance();
         sprites->registerSprite(SwitchControl::kSizeSpriteId, texture.get(), 0, 0, 50, 30, 1, 0, 0, 1.0f);
@@ -81,6 +80,8 @@ protected:
     HandClock clock;
     SwitchScreen screen;
     SwitchEvents events;
+    // The texture reads these when it is first used, so they live as long as it.
+    std::vector<uint8_t> white = std::vector<uint8_t>(4 * 4, 255);
     std::unique_ptr<Texture> texture;
     std::unique_ptr<SwitchControl> control;
 };

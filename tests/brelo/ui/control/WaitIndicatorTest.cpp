@@ -19,7 +19,6 @@ class WaitIndicatorTest : public BasicControlDrawTest {
 protected:
     void SetUp() override {
         BasicControlDrawTest::SetUp();
-        const std::vector<uint8_t> white(4 * 4, 255);
         texture = GlState::getInstance()->getTextureManager()->createPixelTexture(white.data(), Vector(2.0f, 2.0f));
         for (int i = 0; i < WaitIndicator::kFrameCount; ++i) {
             SpriteManager::getInstance()->registerSprite(WaitIndicator::kFirstFrameSpriteId + i, texture.get(), 0, 0,
@@ -47,6 +46,8 @@ protected:
     }
 
     ManualTimerService timers;
+    // The texture reads these when it is first used, so they live as long as it.
+    std::vector<uint8_t> white = std::vector<uint8_t>(4 * 4, 255);
     std::unique_ptr<Texture> texture;
 };
 
