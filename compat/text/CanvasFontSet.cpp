@@ -39,7 +39,7 @@ std::shared_ptr<CanvasFontSet> CanvasFontSet::GetSystemFontSet() {
 
 std::shared_ptr<CanvasFontSet> CanvasFontSet::FromFile(const std::string& path) {
     std::vector<std::shared_ptr<CanvasFontFace>> faces;
-    FcInit();
+    compat::text::ensureFontconfig();
     int count = 0;
     for (int index = 0; index == 0 || index < count; ++index) {
         FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), index, nullptr, &count);

@@ -23,6 +23,8 @@ public:
     CanvasTextAnalyzer(std::u16string text, int32_t direction) : text(std::move(text)), direction(direction) {}
     // One entry per UTF-16 unit.
     std::vector<CanvasAnalyzedBreak> GetBreakpoints() const;
+    // The reading direction the analysis was asked for; line breaks do not depend on it.
+    int32_t Direction() const { return direction; }
 
 private:
     std::u16string text;

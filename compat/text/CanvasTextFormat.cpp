@@ -16,7 +16,7 @@ std::shared_ptr<CanvasFontFace> defaultSansSerifFace() {
     static std::once_flag once;
     static std::shared_ptr<CanvasFontFace> face;
     std::call_once(once, [] {
-        FcInit();
+        compat::text::ensureFontconfig();
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);

@@ -172,6 +172,7 @@ std::shared_ptr<CanvasFontFace> FontEngine::fallbackFor(char32_t codePoint) {
         return found->second;
     }
     std::shared_ptr<CanvasFontFace> result;
+    ensureFontconfig();
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* characters = FcCharSetCreate();
     FcCharSetAddChar(characters, codePoint);

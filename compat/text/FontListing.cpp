@@ -52,7 +52,14 @@ int32_t toStretch(int width) {
     return best;
 }
 
+struct FontconfigSession {
+    FontconfigSession() { FcInit(); }
+    ~FontconfigSession() { FcFini(); }
+};
+
 }  // namespace
+
+void ensureFontconfig() { static FontconfigSession session; }
 
 std::u16string utf8ToUtf16(const std::string& text) {
     std::u16string result(text.size() + 1, u'\0');
@@ -107,7 +114,7 @@ CanvasFontFaceDescription describeFontPattern(FcPattern* pattern) {
 
 std::vector<std::shared_ptr<Microsoft::Graphics::Canvas::Text::CanvasFontFace>> listInstalledFaces() {
     std::vector<std::shared_ptr<Microsoft::Graphics::Canvas::Text::CanvasFontFace>> faces;
-    FcInit();
+    compat::text::ensureFontconfig();
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG,
                                             FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SCALABLE, FC_COLOR,

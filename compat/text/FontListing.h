@@ -17,5 +17,8 @@ std::vector<std::shared_ptr<Microsoft::Graphics::Canvas::Text::CanvasFontFace>> 
 // The entry for "en-us", else "en", else the first; empty for no entries.
 std::u16string localizedName(const Microsoft::Graphics::Canvas::Text::CanvasLocalizedNames& names);
 std::u16string utf8ToUtf16(const std::string& text);
+// Loads fontconfig's configuration once; it is released again when the process ends, so
+// that leak checkers see none of it.
+void ensureFontconfig();
 
 }  // namespace compat::text

@@ -11,7 +11,7 @@ namespace winrt::Windows::Globalization::Fonts {
 namespace {
 
 std::optional<LanguageFont> recommend(const char* generic, const std::string& language) {
-    FcInit();
+    compat::text::ensureFontconfig();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
     if (!language.empty()) {

@@ -5,6 +5,7 @@
 
 #include "compat/text/CanvasFontFace.h"
 #include "compat/text/CanvasFontSet.h"
+#include "compat/text/CanvasTextFormat.h"
 #include "compat/text/LanguageFontGroup.h"
 #include "tests/brelo/ui/control/text/TextServicesTestSupport.h"
 
@@ -204,6 +205,35 @@ TEST_F(FontCatalogueTest, InstalledFontsResolve) {
     ASSERT_NE(japanese, nullptr);
     EXPECT_EQ(japanese->familyName, String("WenQuanYi Micro Hei"));
     EXPECT_FALSE(japanese->win32FamilyName.empty());
+}
+
+TEST_F(FontCatalogueTest, ApplicationFontsComeThroughTheProviderAndStay) {
+    const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The system lists only another family; the application installs DejaVu Sans itself.
+    compat::text::setSystemFontSetOverride({describedFace(u"Alpha", u"Regular", u"Alpha-Regular", 400, 0)});
+    int provided = 0;
+    TextControlBase::setFontSetProvider([&](const auto&, const String& name) {
+        ++provided;
+        return name == String("DejaVuSans") ? Microsoft::Graphics::Canvas::Text::CanvasFontSet::FromFile(file)
+                                            : nullptr;
+    });
+    FontFaceRecord* custom = TextControlBase::findFontByPostScriptName(String("DejaVuSans"), false);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->familyName, String("DejaVu Sans"));
+    EXPECT_EQ(provided, 1);
+    // A text format for it carries the installed face itself.
+    const auto format = TextControlBase::createTextFormat(String("DejaVuSans"), 20.0f);
+    ASSERT_TRUE(format->FontFace);
+    EXPECT_EQ(format->FontFace->FilePath(), file);
+    EXPECT_GT(TextControlBase::getTextDrawingSize(String("Custom"), String("DejaVuSans"), 20.0f, 0.0f).x, 0.0f);
+    // Refreshing the system list neither lists nor drops it.
+    std::vector<String> all;
+    TextControlBase::getAllFontNames(all);
+    EXPECT_EQ(std::find(all.begin(), all.end(), String("DejaVuSans")), all.end());
+    EXPECT_EQ(TextControlBase::findFontByPostScriptName(String("DejaVuSans"), true), custom);
+    TextControlBase::removeFontFamily(String("DejaVuSans"));
+    TextControlBase::setFontSetProvider(nullptr);
+    EXPECT_EQ(TextControlBase::findFontByPostScriptName(String("DejaVuSans"), true), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <hb.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "compat/text/CanvasDevice.h"
@@ -184,6 +185,47 @@ TEST_F(TextMeasurementTest, WrappingPacksWholePieces) {
               strings({"aa bb ", "cc dd ", "ee"}));
     EXPECT_EQ(TextControlBase::wrapSegments(String("a enormousword b"), 50.0f, measure),
               strings({"a ", "enormousword ", "b"}));
+}
+
+}  // namespace
+}  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+TEST_F(TextMeasurementTest, MeasuringFromSeveralThreadsAgreesWithOneThread) {
+    const std::vector<String> texts = {String("Alpha"), String::fromUtf8Text("\xE6\x97\xA5\xE6\x9C\xAC"),
+                                       String::fromUtf8Text("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
+                                       String::fromUtf8Text("emoji \xF0\x9F\x98\x80")};
+    const std::vector<String> fonts = {String("DEFAULT"), String("SERIF_BOLD"), String("MONOSPACE"),
+                                       String("DejaVuSans-Oblique")};
+    // Font look-ups and the first shaping happen inside the threads, at the same time.
+    std::vector<std::vector<Vector>> results(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < results.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 10; ++round) {
+                for (size_t i = 0; i < texts.size(); ++i) {
+                    const Vector size = TextControlBase::getTextDrawingSize(texts[i], fonts[(i + t) % fonts.size()],
+                                                                            14.0f, 1.0f);
+                    if (round == 0) {
+                        results[t].push_back(size);
+                    }
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (size_t t = 0; t < results.size(); ++t) {
+        ASSERT_EQ(results[t].size(), texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(results[t][i],
+                      TextControlBase::getTextDrawingSize(texts[i], fonts[(i + t) % fonts.size()], 14.0f, 1.0f))
+                << t << " " << i;
+        }
+    }
 }
 
 }  // namespace
