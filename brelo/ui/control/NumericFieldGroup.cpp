@@ -8,8 +8,8 @@ namespace brelo {
 
 NumericFieldGroup::NumericFieldGroup(NumericField* field) { addField(field); }
 
-// The fields still listed keep no pointer back to this group: theirs is a shared pointer
-// that is keeping it alive, so only a group nobody holds any more ends here.
+// Every listed field holds this group through its shared pointer and unlists itself before
+// letting go, so a group that ends has no fields left to detach.
 NumericFieldGroup::~NumericFieldGroup() = default;
 
 void NumericFieldGroup::addField(NumericField* field) {

@@ -930,6 +930,11 @@ void ScrollableControl::layoutSubComponents() {
     }
 }
 
+// Out of line: the weak references need the complete scrollbar type.
+Scrollbar* ScrollableControl::getVerticalScrollbar() const { return verticalScrollbar.get(); }
+
+Scrollbar* ScrollableControl::getHorizontalScrollbar() const { return horizontalScrollbar.get(); }
+
 void ScrollableControl::setBackgroundTexture(Texture* texture) {
     if (texture == nullptr) {
         backgroundTile.reset();

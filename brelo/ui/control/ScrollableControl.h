@@ -231,8 +231,8 @@ public:
     ButtonBase* getPageButton(int32_t id) const;
     void layoutScrollbars();
     void hideScrollbars();
-    Scrollbar* getVerticalScrollbar() const { return verticalScrollbar.get(); }
-    Scrollbar* getHorizontalScrollbar() const { return horizontalScrollbar.get(); }
+    Scrollbar* getVerticalScrollbar() const;
+    Scrollbar* getHorizontalScrollbar() const;
     bool shouldKeepScrollbarsVisible() const;
     // The wheel settings read from the system when a pointer enters; −1 lines is one page per notch.
     void setWheelSettings(float linesPerNotch, float charsPerNotch) {

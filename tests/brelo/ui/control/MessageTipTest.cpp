@@ -5,7 +5,9 @@
 
 #include "brelo/component/AnimationManager.h"
 #include "brelo/component/ComponentView.h"
+#include "brelo/sprite/GlString.h"
 #include "brelo/ui/control/EngineMessageTip.h"
+#include "brelo/ui/control/GlMessageTip.h"
 #include "brelo/ui/control/Label.h"
 #include "brelo/ui/control/MessageTip.h"
 #include "brelo/ui/control/TextControlBase.h"
@@ -107,6 +109,22 @@ TEST_F(MessageTipTest, EngineTipPlacesItselfOnlyInTheAreaTheEngineGave) {
     control.closeWithoutAnimation();
     EXPECT_FALSE(tip.isVisible());
     control.setAnimationManager(nullptr);
+}
+
+TEST_F(MessageTipTest, GlyphTipSizesItselfAroundOneLineOfGlyphs) {
+    LabelTipScreen screen(400.0f, 300.0f);
+    GlMessageTip tip(&screen, 0);
+    EXPECT_FALSE(tip.isVisible());
+    tip.showMessage(String(U"12%"), 0.0, -1.0, -1.0, MessageTipBase::kTopLeft);
+    const Vector text = tip.getTextSize();
+    EXPECT_FLOAT_EQ(tip.getWidth(), std::ceil(text.x) + 20.0f);
+    EXPECT_FLOAT_EQ(tip.getHeight(), std::ceil(text.y) + 20.0f);
+    EXPECT_FLOAT_EQ(tip.getX(), tip.getMinimumSideMargin() + 10.0f);
+    EXPECT_FLOAT_EQ(tip.getY(), 50.0f);
+    tip.layoutIfNeeded();
+    EXPECT_FLOAT_EQ(tip.getTextComponent()->getX(), 10.0f);
+    EXPECT_EQ(tip.getText(), String(U"12%"));
+    EXPECT_EQ(static_cast<GlString*>(tip.getTextComponent())->getFontKind(), GlMessageTip::kTextFontKind);
 }
 
 }  // namespace
