@@ -147,5 +147,20 @@ TEST_F(SegmentControlTest, FramesFollowThePlaceInTheRowAndGrid) {
     }
 }
 
+TEST_F(SegmentControlTest, DrawsTheDividerBetweenSegmentsInTheSegmentColour) {
+    SegmentControl control(1, 0.0f, 0.0f, 60.0f, 30.0f);
+    control.addSegment(1, String(), true);
+    control.addSegment(2, String(), true);
+    control.layoutIfNeeded();
+    control.drawWithCache();
+    // The frames' sprites are not in the table here, so only the divider at x 30 is drawn.
+    // A line on a pixel boundary lights the column on one side of it.
+    const bool lit = !pixelsNear(pixelAt(30, 15), solidPixels(1, 1, 0, 0, 0, 0), 1, 8) ||
+                     !pixelsNear(pixelAt(29, 15), solidPixels(1, 1, 0, 0, 0, 0), 1, 8);
+    EXPECT_TRUE(lit);
+    EXPECT_TRUE(pixelsNear(pixelAt(20, 15), solidPixels(1, 1, 0, 0, 0, 0), 1, 0));
+    EXPECT_TRUE(pixelsNear(pixelAt(40, 15), solidPixels(1, 1, 0, 0, 0, 0), 1, 0));
+}
+
 }  // namespace
 }  // namespace brelo::test
