@@ -19,6 +19,9 @@ int32_t currentMode = 0;
 }  // namespace
 
 UiBlendScope::UiBlendScope(int32_t mode) : savedConfiguration(currentConfiguration()), savedMode(currentMode) {
+    // The mode is recorded even inside a cache, where the configuration stays: the clip test
+    // reads the mode of the innermost scope.
+    currentMode = mode;
     BlendConfiguration& current = currentConfiguration();
     if (current == kOffscreenPreset) {
         return;
@@ -31,7 +34,6 @@ UiBlendScope::UiBlendScope(int32_t mode) : savedConfiguration(currentConfigurati
     } else {
         current = BlendConfiguration::createForType(1);
     }
-    currentMode = mode;
 }
 
 UiBlendScope::~UiBlendScope() {
