@@ -74,6 +74,7 @@ public:
     NumericField* getPreviousField() const;
     float getTextCenterY() const;
     GlString* getTextComponent() const { return text.get(); }
+    using Component::getFrame;
     NinePatchControl* getFrame() const { return background.get(); }
 
 private:

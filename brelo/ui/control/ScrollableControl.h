@@ -125,7 +125,7 @@ public:
     virtual float getScrollOffsetX() const { return scrollOffset.x; }
     virtual float getScrollOffsetY() const { return scrollOffset.y; }
     virtual Vector getScrollOffset() const { return scrollOffset; }
-    virtual void setScrollOffset(const Vector& value, bool animated, bool stopScrollAnimation) {
+    void setScrollOffset(const Vector& value, bool animated, bool stopScrollAnimation) override {
         setScrollOffset(value.x, value.y, animated, stopScrollAnimation);
     }
     virtual void setScrollOffset(float x, float y, bool animated, bool stopScrollAnimation);

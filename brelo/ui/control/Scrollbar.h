@@ -26,6 +26,7 @@ public:
 
     void setContentLength(float length);
     void setVisibleLength(float length);
+    using Component::setScrollOffset;
     void setScrollOffset(float offset);
     void setScrollbarListener(Weak<ScrollbarListener> value) { listener = std::move(value); }
     void setKnobColor(const Color& color) { knobColor = color; }

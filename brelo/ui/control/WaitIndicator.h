@@ -23,9 +23,10 @@ public:
     WaitIndicator();
     ~WaitIndicator() override;
 
-    void startAnimation();
-    void stopAnimation();
-    bool isAnimating() const;
+    // The indicator's own animation is its spinning, in place of a component animation.
+    void startAnimation() override;
+    void stopAnimation() override;
+    bool isAnimating() const override;
     void setColor(const Color& value);
     Color getColor() const { return color; }
 
@@ -34,6 +35,7 @@ public:
     void onTimerStop(Timer* timer) override {}
     void onTimerElapsed(Timer* timer) override;
 
+    using Component::getFrame;
     Sprite* getFrame(int index) const { return frames[static_cast<size_t>(index)]; }
     int getCurrentFrame() const { return currentFrame; }
     Timer* getTimer() const { return timer.get(); }
