@@ -2886,6 +2886,24 @@ bool BreloEngine::updateShareAnchorRectangle(const Rectangle&) {
     return shareDialogShown;
 }
 
+bool BreloEngine::onGestureTouch(int gesture) {
+    if (!isInputEnabled() || currentView == nullptr || errorShown) {
+        return false;
+    }
+    auto* screen = dynamic_cast<GestureTouchEventListener*>(currentView);
+    if (screen == nullptr) {
+        return false;
+    }
+    try {
+        return screen->onGestureTouch(gesture);
+    } catch (const Exception& e) {
+        handleException(e);
+    } catch (const std::bad_alloc& e) {
+        handleException(wrapBadAlloc(e));
+    }
+    return false;
+}
+
 bool BreloEngine::hasTouchDevice() const {
     return platformView != nullptr && platformView->hasTouchDevice();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brelo/component/AnimationListener.h"
+#include "brelo/component/GestureTouchEventListener.h"
 #include "brelo/engine/CacheSuppressor.h"
 #include "brelo/engine/ExecutionStateType.h"
 #include "brelo/engine/Object.h"
@@ -15,8 +16,8 @@
 #include "brelo/gl/Renderer.h"
 #include "brelo/input/PointerInformation.h"
 #include "brelo/platform/win32/FrameEngine.h"
-#include "brelo/runtime/FileShareDialogEventListener.h"
 #include "brelo/runtime/AlertBoxEventListener.h"
+#include "brelo/runtime/FileShareDialogEventListener.h"
 #include "brelo/runtime/WaitIndicatorHost.h"
 #include "brelo/thread/TaskObject.h"
 #include "brelo/thread/ThreadManager.h"
@@ -55,7 +56,8 @@ class BreloEngine : public Object,
                     public FrameEngine,
                     public CacheSuppressor,
                     public WaitIndicatorHost,
-                    public FileShareDialogEventListener {
+                    public FileShareDialogEventListener,
+                    public GestureTouchEventListener {
 public:
     static constexpr ExecutionStateType kStateStopped = Stopped;
     static constexpr ExecutionStateType kStateStarted = Running;
@@ -333,6 +335,8 @@ public:
     // Whether a share is shown; the platform here has no anchor to move.
     virtual bool updateShareAnchorRectangle(const Rectangle& anchor);
     bool canReceiveShareResult() override;
+    // Passed on to the current screen while input reaches it.
+    bool onGestureTouch(int gesture) override;
     // A touch screen is among the platform view's pointer devices.
     bool hasTouchDevice() const;
     std::unique_ptr<FrameWaitScope> createWaitScope() override;

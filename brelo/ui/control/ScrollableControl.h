@@ -11,7 +11,7 @@
 #include "brelo/geometry/Vector.h"
 #include "brelo/ui/control/ButtonBaseEventListener.h"
 #include "brelo/ui/control/Control.h"
-#include "brelo/ui/control/GestureTouchEventListener.h"
+#include "brelo/component/GestureTouchEventListener.h"
 #include "brelo/ui/control/ScrollbarListener.h"
 
 namespace brelo {

@@ -16,7 +16,7 @@
 #include "brelo/runtime/EngineView.h"
 #include "brelo/ui/control/Control.h"
 #include "brelo/ui/control/ControlFocusHost.h"
-#include "brelo/ui/control/GestureTouchEventListener.h"
+#include "brelo/component/GestureTouchEventListener.h"
 #include "brelo/ui/view/CommandListener.h"
 #include "brelo/ui/view/KeyCodeType.h"
 #include "brelo/ui/view/ViewData.h"

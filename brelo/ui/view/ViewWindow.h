@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "brelo/ui/control/GestureTouchEventListener.h"
+#include "brelo/component/GestureTouchEventListener.h"
 #include "brelo/ui/view/KeyCodeType.h"
 
 namespace brelo {

@@ -110,6 +110,16 @@ TEST_F(EnginePlatformTest, FramesWakeUpsAndTheWaitIndicatorReachThePlatformView)
     EXPECT_TRUE(hasCall("clearPointers"));
 }
 
+TEST_F(EnginePlatformTest, GestureNotificationsReachTheScreenOnlyWhileInputDoes) {
+    EXPECT_FALSE(engine->onGestureTouch(GestureTouchEventListener::kScrollToTop));  // no screen yet
+    startEngine();
+    EXPECT_TRUE(engine->onGestureTouch(GestureTouchEventListener::kScrollToTop));
+    EXPECT_EQ(engine->journal.back(), "first:gesture 3");
+    engine->setUserInteractionEnabled(false, true);
+    EXPECT_FALSE(engine->onGestureTouch(GestureTouchEventListener::kScrollToTop));
+    engine->setUserInteractionEnabled(true, true);
+}
+
 TEST_F(EnginePlatformTest, BlockedInputAndTouchScreensReachThePlatformView) {
     startEngine();
     view->calls.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brelo/component/Component.h"
+#include "brelo/component/GestureTouchEventListener.h"
 #include "brelo/engine/Exception.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/image/Color.h"
@@ -17,8 +18,12 @@
 namespace brelo::test {
 
 // A screen that records what the engine asks of it. Its saved state is its payload number.
-class TestView : public Component, public EngineView {
+class TestView : public Component, public EngineView, public GestureTouchEventListener {
 public:
+    bool onGestureTouch(int gesture) override {
+        note("gesture " + std::to_string(gesture));
+        return true;
+    }
     // The journal is shared so that it outlives whichever of engine and view goes last.
     explicit TestView(std::string name, std::shared_ptr<std::vector<std::string>> journal = nullptr)
         : name(std::move(name)), journal(std::move(journal)) {}
