@@ -14,6 +14,7 @@
 #include "compat/gtk/GtkAlertIslandPresenter.h"
 #include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/gtk/GtkFileDialogPresenter.h"
+#include "compat/gtk/GtkSharePresenter.h"
 #include "compat/gtk/GtkXamlIslandPresenter.h"
 #include "compat/gtk/WebKitBrowserEngine.h"
 #include "compat/win32/Keyboard.h"
@@ -533,6 +534,7 @@ bool initialize() {
     win32::setFileDialogPresenter(new GtkFileDialogPresenter());
     win32::setAlertIslandPresenter(new GtkAlertIslandPresenter());
     webview2::setBrowserEngine(new WebKitBrowserEngine());
+    winrt::setSharePresenter(new GtkSharePresenter());
     winrt::setXamlIslandPresenter(&host->islands);
     GdkDisplay* display = gdk_display_get_default();
     publishMonitors(display);
