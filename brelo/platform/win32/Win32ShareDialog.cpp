@@ -305,7 +305,7 @@ void Win32ShareDialog::addCustomShareProvider(const String& tag, const String& t
 }
 
 void Win32ShareDialog::addCustomShareProvider(const String& tag, const String& title, const String& iconName) {
-    // The desktop here gives no accent colour, the Part's fallback applies.
+    // The desktop here gives no accent colour: the providers get the fallback, transparent white.
     addProvider(tag, title, iconName, kNoAccentArgb, nullptr);
 }
 
