@@ -214,6 +214,8 @@ std::unique_ptr<PlainImageInner<1>> decodePng(const uint8_t* data, uint64_t size
         png_destroy_read_struct(&png, nullptr, nullptr);
         return nullptr;
     }
+    // Pasted data comes from any application: no chunk may claim more memory than this.
+    ImageIO::restrictPngChunks(png);
     auto destroy = FinallyScope([&] { png_destroy_read_struct(&png, &info, nullptr); });
     png_uint_32 width = 0;
     png_uint_32 height = 0;

@@ -167,6 +167,11 @@ void fillWords(uint8_t* block, size_t count, uint32_t word) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
+// Chunks read whole into memory that no reader here looks at.
+constexpr png_byte kUnreadPngChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0', 'i', 'T', 'X', 't', '\0',
+                                         'i', 'C', 'C', 'P', '\0', 's', 'P', 'L', 'T', '\0', 'e', 'X', 'I', 'f', '\0'};
+constexpr int kUnreadPngChunkCount = 6;
+
 void pngRead(png_structp png, png_bytep data, size_t length) {
     if (length >= static_cast<size_t>(kMaxRequest)) {
         String text(U"length is over 32bit range:");
@@ -202,6 +207,7 @@ public:
         }
         if (info != nullptr) {
             png_set_read_fn(png, &in, pngRead);
+            ImageIO::restrictPngChunks(png);
         }
     }
     PngReader(const PngReader&) = delete;
@@ -1608,6 +1614,12 @@ String ImageIO::getImageFormatName(int32_t format, bool withTypeName) {
     String text(U"ImageFormat");
     text += name;
     return text;
+}
+
+void ImageIO::restrictPngChunks(void* pngReadStruct) {
+    auto* png = static_cast<png_structp>(pngReadStruct);
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnreadPngChunks, kUnreadPngChunkCount);
 }
 
 }  // namespace brelo

@@ -37,6 +37,13 @@ struct RlePngOption {
 // that the caller owns, also when the load fails after the block was made.
 class ImageIO {
 public:
+    // The largest PNG chunk read into memory (libpng's own recommended bound): a file may claim
+    // a chunk of up to 2 GB in a length field of a few bytes.
+    static constexpr size_t kMaxPngChunkBytes = 8000000;
+    // Sets a libpng read structure (png_structp) to refuse oversized chunks and to pass over,
+    // unread, the text, profile and palette-suggestion chunks nothing here uses: libpng would
+    // otherwise allocate whatever length such a chunk claims before reading it.
+    static void restrictPngChunks(void* pngReadStruct);
     static constexpr uint64_t kErrorInvalidParameter = 0x0001000100000000ULL;
     static constexpr uint64_t kErrorInvalidData = 0x0001000200000000ULL;
     static constexpr uint64_t kErrorFileFormat = 0x2001001200000000ULL;
