@@ -133,7 +133,7 @@ void ClipboardManager::loadClipboard(ClipboardImageEventListener* newListener,
     start(ClipboardImageAdapter::kLoadJob, U"LoadClipboard", std::move(items), newListener, std::move(scope));
 }
 
-bool ClipboardManager::start(int job, const char32_t* name, std::vector<std::unique_ptr<ClipboardData>> items,
+void ClipboardManager::start(int job, const char32_t* name, std::vector<std::unique_ptr<ClipboardData>> items,
                              ClipboardImageEventListener* newListener,
                              std::unique_ptr<BreloWaitIndicatorScope> scope) {
     finishedAdapters.clear();
@@ -141,7 +141,6 @@ bool ClipboardManager::start(int job, const char32_t* name, std::vector<std::uni
     listener = newListener;
     adapter = std::make_unique<ClipboardImageAdapter>(this, std::move(items));
     ThreadManager::startThread(adapter.get(), job, String(name), nullptr);
-    return true;
 }
 
 void ClipboardManager::releaseAdapter() {

@@ -74,7 +74,7 @@ public:
 private:
     bool openClipboard(String* error) const;
     bool openAndClearClipboard(String* error) const;
-    bool start(int job, const char32_t* name, std::vector<std::unique_ptr<ClipboardData>> items,
+    void start(int job, const char32_t* name, std::vector<std::unique_ptr<ClipboardData>> items,
                ClipboardImageEventListener* newListener, std::unique_ptr<BreloWaitIndicatorScope> scope);
     void releaseAdapter();
 

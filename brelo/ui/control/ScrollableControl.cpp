@@ -8,6 +8,7 @@
 #include "brelo/component/UiBlendScope.h"
 #include "brelo/engine/DeviceInformation.h"
 #include "brelo/engine/SystemClock.h"
+#include "brelo/engine/ThemeValueTable.h"
 #include "brelo/engine/Timer.h"
 #include "brelo/geometry/MatrixStack.h"
 #include "brelo/geometry/MatrixStackScope.h"
@@ -18,7 +19,6 @@
 #include "brelo/sprite/TileTexture.h"
 #include "brelo/ui/control/AlphaFadeAnimation.h"
 #include "brelo/ui/control/ButtonBase.h"
-#include "brelo/ui/control/ControlThemeColors.h"
 #include "brelo/ui/control/ScrollOffsetAnimation.h"
 #include "brelo/ui/control/ScrollableControlListener.h"
 #include "brelo/ui/control/Scrollbar.h"
@@ -877,9 +877,9 @@ void ScrollableControl::layoutScrollbars() {
 }
 
 void ScrollableControl::applyScrollbarThemeColor() {
-    const uint32_t rgba = ControlThemeColors::getRgba(kThemeScrollbarColor);
-    setScrollbarColor(Color(static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16),
-                            static_cast<uint8_t>(rgba >> 8), static_cast<uint8_t>(rgba)));
+    Color color;
+    ThemeValueTable::getInstance()->getColor(color, kThemeScrollbarColor);
+    setScrollbarColor(color);
 }
 
 void ScrollableControl::setScrollbarColor(const Color& color) {

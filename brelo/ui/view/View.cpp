@@ -6,6 +6,7 @@
 #include "brelo/engine/DeviceInformation.h"
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/SystemClock.h"
+#include "brelo/engine/ThemeValueTable.h"
 #include "brelo/engine/Timer.h"
 #include "brelo/geometry/MatrixStack.h"
 #include "brelo/geometry/MatrixStackScope.h"
@@ -17,7 +18,6 @@
 #include "brelo/ui/view/ViewCommandSelector.h"
 #include "brelo/ui/view/ViewData.h"
 #include "brelo/ui/view/ViewKeyEventListener.h"
-#include "brelo/ui/view/ViewThemeMetrics.h"
 #include "brelo/ui/view/ViewWindow.h"
 
 namespace brelo {
@@ -193,7 +193,7 @@ float View::getTitleBarHeight() {
     const bool landscape = getWidth() > getHeight();
     const bool keepsPortrait = (DeviceInformation::getDeviceTypeGroup() & kDeviceGroupLowByte) != 0;
     const int key = landscape && !keepsPortrait ? kThemeTitleBarHeightLandscape : kThemeTitleBarHeight;
-    return ViewThemeMetrics::getFloat(key) + getSafeAreaInset(kSideTop);
+    return ThemeValueTable::getInstance()->getFloat(key) + getSafeAreaInset(kSideTop);
 }
 
 Control* View::getContentControl() const {
