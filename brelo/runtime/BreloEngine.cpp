@@ -16,6 +16,7 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/FinallyScope.h"
 #include "brelo/engine/SystemClock.h"
+#include "brelo/engine/ThemeValueTable.h"
 #include "brelo/geometry/MatrixStack.h"
 #include "brelo/geometry/MatrixStackScope.h"
 #include "brelo/geometry/Rectangle.h"
@@ -2952,5 +2953,9 @@ void BreloEngine::onFileShareDialogFailed(int requestId, const String& filePath,
         handleException(e);
     }
 }
+
+void BreloEngine::updateThemeValues(EngineView* view) { ThemeValueTable::getInstance()->fill(themeVariant, view); }
+
+void BreloEngine::releaseThemeValues() { ThemeValueTable::destroyInstance(); }
 
 }  // namespace brelo
