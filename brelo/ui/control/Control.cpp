@@ -11,8 +11,10 @@
 #include "brelo/geometry/MatrixStack.h"
 #include "brelo/geometry/MatrixStackScope.h"
 #include "brelo/geometry/RoundedRectangle.h"
+#include "brelo/gl/BlendConfiguration.h"
 #include "brelo/gl/BlendScope.h"
 #include "brelo/gl/ClippingScope.h"
+#include "brelo/gl/CurveDrawer.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/RoundedClippingScope.h"
 #include "brelo/ui/control/ControlDecorator.h"
@@ -853,10 +855,23 @@ void Control::drawBorder() {
         borderVertices.size() != borderVertexColors.size() || *borderWidths == Sides{}) {
         return;
     }
-    BlendScope blend(UiBlendScope::getCurrentConfiguration());
+    const BlendConfiguration& configuration = UiBlendScope::getCurrentConfiguration();
+    BlendScope blend(configuration);
     GlState::getInstance()->drawVerticesWithColors(GlState::kModeTriangleStrip, borderVertices.data(),
                                                    borderVertexColors.data(),
                                                    static_cast<int32_t>(borderVertices.size()));
+    if (borderVertices.size() != kRoundedBorderVertexCount || borderCornerPoints.size() != kCornerPointCount) {
+        return;
+    }
+    // The strip leaves the corners open; each is a quarter ring coloured like the strip
+    // vertex it meets.
+    static constexpr std::array<size_t, 4> kArcColorVertices = {23, 2, 9, 16};
+    const bool premultiplied = configuration.sourceRgb == BlendConfiguration::kFactorOne;
+    const float width = (*borderWidths)[kSideTop];
+    for (size_t corner = 0; corner < kArcColorVertices.size(); ++corner) {
+        CurveDrawer::drawQuarterArc(borderCornerPoints[corner * 2], borderCornerPoints[corner * 2 + 1], width,
+                                    borderVertexColors[kArcColorVertices[corner]], premultiplied);
+    }
 }
 
 void Control::rebuildBorderGeometry() {

@@ -8,6 +8,8 @@
 #include "brelo/sprite/GlString.h"
 #include "brelo/ui/control/NinePatchControl.h"
 #include "brelo/ui/control/NumericFieldGroup.h"
+#include "brelo/ui/control/NumericFieldKeypad.h"
+#include "brelo/ui/control/NumericFieldKeypadFactory.h"
 #include "brelo/ui/control/NumericFieldListener.h"
 #include "brelo/ui/control/NumericValidationRule.h"
 
@@ -21,6 +23,11 @@ Color numericThemeColor(int key) {
     Color color;
     ThemeValueTable::getInstance()->getColor(color, key);
     return color;
+}
+
+NumericFieldKeypadFactory*& numericKeypadFactory() {
+    static NumericFieldKeypadFactory* factory = nullptr;
+    return factory;
 }
 
 }  // namespace
@@ -44,6 +51,7 @@ NumericField::~NumericField() {
     }
     group.reset();
     listener = Weak<NumericFieldListener>();
+    keypadWindow = Weak<NumericFieldKeypad>();
 }
 
 void NumericField::notifyValueChanged() {
@@ -73,6 +81,12 @@ void NumericField::onTap(const PointerPosition& position, double time) {
     }
     Control::onTap(position, time);
     requestFocus();
+}
+
+void NumericField::onFocusChanged(bool focused) {
+    if (focused) {
+        openKeypad();
+    }
 }
 
 void NumericField::setIsEnabled(bool enabled) {
@@ -114,15 +128,22 @@ void NumericField::clearEventListeners() { listener = Weak<NumericFieldListener>
 
 void NumericField::setListener(Weak<NumericFieldListener> value) { listener = std::move(value); }
 
-void NumericField::storeUnits(int64_t units, bool notify) {
+bool NumericField::storeUnits(int64_t units, bool notify) {
     if (valueSet && units == value) {
-        return;
+        return false;
     }
     value = units;
     valueSet = true;
     refreshText(true);
     if (notify) {
         notifyValueChanged();
+    }
+    return true;
+}
+
+void NumericField::resetOpenKeypad() {
+    if (NumericFieldKeypad* keypad = keypadWindow.get()) {
+        keypad->resetFromField();
     }
 }
 
@@ -131,7 +152,9 @@ void NumericField::setValue(float x, bool notify) {
     if (!std::isfinite(x)) {
         return;
     }
-    storeUnits(rule->toUnits(x), notify);
+    if (storeUnits(rule->toUnits(x), notify)) {
+        resetOpenKeypad();
+    }
 }
 
 int NumericField::setValueChecked(float x, bool notify, String* message) {
@@ -139,7 +162,9 @@ int NumericField::setValueChecked(float x, bool notify, String* message) {
     if (result == NumericValidationRule::kInvalid) {
         return result;
     }
-    storeUnits(rule->toUnits(x), notify);
+    if (storeUnits(rule->toUnits(x), notify)) {
+        resetOpenKeypad();
+    }
     return result;
 }
 
@@ -149,6 +174,8 @@ int NumericField::setValueFromText(const String& input, bool notify, String* mes
     if (result == NumericValidationRule::kInvalid) {
         return result;
     }
+    // The keypad commits its typed text here; showing the field's text back would undo
+    // what is being typed.
     storeUnits(units, notify);
     return result;
 }
@@ -263,5 +290,39 @@ void NumericField::leaveGroup() {
 NumericField* NumericField::getNextField() const { return group ? group->getNextField() : nullptr; }
 
 NumericField* NumericField::getPreviousField() const { return group ? group->getPreviousField() : nullptr; }
+
+// The keypad.
+
+void NumericField::openKeypad() {
+    if (!isEnabled()) {
+        return;
+    }
+    if (group) {
+        group->setCurrentField(this);
+    }
+    // The window deletes itself while closing; the reference dies with it.
+    if (NumericFieldKeypad* open = keypadWindow.get()) {
+        open->closeKeypadWindow(false);
+    }
+    keypadWindow = Weak<NumericFieldKeypad>();
+    NumericFieldKeypadFactory* factory = numericKeypadFactory();
+    ComponentView* view = getView();
+    if (factory == nullptr || view == nullptr) {
+        return;
+    }
+    keypadWindow = factory->openKeypad(view, getWeak<NumericField>(), kKeypadAnimationType);
+}
+
+void NumericField::closeKeypad(bool animated) {
+    if (NumericFieldKeypad* open = keypadWindow.get()) {
+        open->closeKeypadWindow(animated);
+    }
+}
+
+NumericFieldKeypad* NumericField::getKeypad() const { return keypadWindow.get(); }
+
+void NumericField::setKeypadFactory(NumericFieldKeypadFactory* factory) { numericKeypadFactory() = factory; }
+
+NumericFieldKeypadFactory* NumericField::getKeypadFactory() { return numericKeypadFactory(); }
 
 }  // namespace brelo

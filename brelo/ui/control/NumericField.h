@@ -13,11 +13,13 @@ namespace brelo {
 class GlString;
 class NinePatchControl;
 class NumericFieldGroup;
+class NumericFieldKeypad;
+class NumericFieldKeypadFactory;
 class NumericFieldListener;
 class NumericValidationRule;
 
 // A small control showing a number in the representation of its validation rule, with an
-// optional unit, plain or in a frame.
+// optional unit, plain or in a frame. Gaining focus opens a keypad window bound to it.
 class NumericField : public Control {
 public:
     static constexpr int32_t kFrameFirstSpriteId = 2076;
@@ -31,6 +33,8 @@ public:
     static constexpr float kFramedHorizontalPadding = 2.0f;
     // The part of a glyph's height that its visible body takes, for vertical centring.
     static constexpr float kGlyphBodyFactor = 0.80999994f;
+    // The keypad slides in and fades.
+    static constexpr int kKeypadAnimationType = 2;
 
     explicit NumericField(float initialValue);
     ~NumericField() override;
@@ -39,6 +43,7 @@ public:
 
     void setAlpha(float value) override;
     void onTap(const PointerPosition& position, double time) override;
+    void onFocusChanged(bool focused) override;
     void setIsEnabled(bool value) override;
     bool isFocusable() const override { return true; }
     void setBackgroundColor(const Color& color) override;
@@ -73,12 +78,23 @@ public:
     NumericField* getNextField() const;
     NumericField* getPreviousField() const;
     float getTextCenterY() const;
+    void openKeypad();
+    void closeKeypad(bool animated);
+    // The keypad open for this field; null when there is none.
+    NumericFieldKeypad* getKeypad() const;
+
+    // Installed by the window layer; null leaves fields without a keypad.
+    static void setKeypadFactory(NumericFieldKeypadFactory* factory);
+    static NumericFieldKeypadFactory* getKeypadFactory();
     GlString* getTextComponent() const { return text.get(); }
     using Component::getFrame;
     NinePatchControl* getFrame() const { return background.get(); }
 
 private:
-    void storeUnits(int64_t units, bool notify);
+    // False when the field already held the units.
+    bool storeUnits(int64_t units, bool notify);
+    // A value set from outside while the keypad is open.
+    void resetOpenKeypad();
     void refreshText(bool rebuild);
     void placeText();
     void applyTextLook(const String& shown);
@@ -94,6 +110,7 @@ private:
     String unit;
     int32_t fontKind = 0;
     Color textColor{255, 255, 255, 255};
+    Weak<NumericFieldKeypad> keypadWindow;
 };
 
 }  // namespace brelo
