@@ -8,32 +8,58 @@ namespace brelo {
 
 NumericFieldGroup::NumericFieldGroup(NumericField* field) { addField(field); }
 
-// Every listed field holds this group through its shared pointer and unlists itself before
-// letting go, so a group that ends has no fields left to detach.
+// Every field that joined through setGroup holds this group through its shared pointer and
+// unlists itself before letting go; fields listed through addField alone are held weakly.
 NumericFieldGroup::~NumericFieldGroup() = default;
 
-void NumericFieldGroup::addField(NumericField* field) {
-    if (field != nullptr && std::find(fields.begin(), fields.end(), field) == fields.end()) {
-        fields.push_back(field);
+NumericField* NumericFieldGroup::fieldAt(int64_t index) const {
+    return fields[static_cast<size_t>(index)].get();
+}
+
+void NumericFieldGroup::dropDestroyedFields() {
+    for (int64_t i = static_cast<int64_t>(fields.size()) - 1; i >= 0; --i) {
+        if (fieldAt(i) == nullptr) {
+            fields.erase(fields.begin() + i);
+            if (currentIndex > i) {
+                --currentIndex;
+            }
+        }
     }
 }
 
-void NumericFieldGroup::removeField(NumericField* field) {
-    const auto found = std::find(fields.begin(), fields.end(), field);
-    if (found == fields.end()) {
+void NumericFieldGroup::addField(NumericField* field) {
+    dropDestroyedFields();
+    if (field == nullptr) {
         return;
     }
-    const int64_t index = found - fields.begin();
-    fields.erase(found);
-    if (currentIndex > index) {
-        --currentIndex;
+    for (const auto& listed : fields) {
+        if (listed.get() == field) {
+            return;
+        }
+    }
+    fields.push_back(field->getWeak<NumericField>());
+}
+
+void NumericFieldGroup::removeField(NumericField* field) {
+    dropDestroyedFields();
+    for (int64_t index = 0; index < static_cast<int64_t>(fields.size()); ++index) {
+        if (fieldAt(index) == field) {
+            fields.erase(fields.begin() + index);
+            if (currentIndex > index) {
+                --currentIndex;
+            }
+            return;
+        }
     }
 }
 
 void NumericFieldGroup::setCurrentField(NumericField* field) {
-    const auto found = std::find(fields.begin(), fields.end(), field);
-    if (found != fields.end()) {
-        currentIndex = found - fields.begin();
+    dropDestroyedFields();
+    for (int64_t index = 0; index < static_cast<int64_t>(fields.size()); ++index) {
+        if (fieldAt(index) == field) {
+            currentIndex = index;
+            return;
+        }
     }
 }
 
@@ -41,17 +67,18 @@ NumericField* NumericFieldGroup::getCurrentField() const {
     if (currentIndex < 0 || currentIndex >= static_cast<int64_t>(fields.size())) {
         return nullptr;
     }
-    return fields[static_cast<size_t>(currentIndex)];
+    return fieldAt(currentIndex);
 }
 
+// A destroyed field still listed (the const lookups cannot forget it) counts as disabled.
 NumericField* NumericFieldGroup::getNextField() const {
     const auto count = static_cast<int64_t>(fields.size());
     if (count == 0) {
         return nullptr;
     }
     for (int64_t i = 1; i < count; ++i) {
-        NumericField* field = fields[static_cast<size_t>((currentIndex + i) % count)];
-        if (field->isEnabled()) {
+        NumericField* field = fieldAt((currentIndex + i) % count);
+        if (field != nullptr && field->isEnabled()) {
             return field;
         }
     }
@@ -64,8 +91,8 @@ NumericField* NumericFieldGroup::getPreviousField() const {
         return nullptr;
     }
     for (int64_t i = 1; i < count; ++i) {
-        NumericField* field = fields[static_cast<size_t>(((count + currentIndex - i) % count + count) % count)];
-        if (field->isEnabled()) {
+        NumericField* field = fieldAt(((count + currentIndex - i) % count + count) % count);
+        if (field != nullptr && field->isEnabled()) {
             return field;
         }
     }
@@ -73,8 +100,24 @@ NumericField* NumericFieldGroup::getPreviousField() const {
 }
 
 int NumericFieldGroup::getEnabledFieldCount() const {
-    return static_cast<int>(std::count_if(fields.begin(), fields.end(),
-                                          [](const NumericField* field) { return field->isEnabled(); }));
+    int count = 0;
+    for (const auto& listed : fields) {
+        NumericField* field = listed.get();
+        if (field != nullptr && field->isEnabled()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::vector<NumericField*> NumericFieldGroup::getFields() const {
+    std::vector<NumericField*> live;
+    for (const auto& listed : fields) {
+        if (NumericField* field = listed.get()) {
+            live.push_back(field);
+        }
+    }
+    return live;
 }
 
 }  // namespace brelo

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "brelo/engine/Object.h"
+#include "brelo/engine/Weak.h"
 
 namespace brelo {
 
 class NumericField;
 
 // Numeric fields that belong together: the keypad's next and previous keys move between
-// the enabled ones. Owned through shared pointers by its fields.
+// the enabled ones. Owned through shared pointers by its fields. Fields are held weakly: one
+// listed here through addField alone leaves only its own group when it is destroyed.
 class NumericFieldGroup : public Object {
 public:
     NumericFieldGroup() = default;
@@ -26,10 +28,15 @@ public:
     NumericField* getNextField() const;
     NumericField* getPreviousField() const;
     int getEnabledFieldCount() const;
-    const std::vector<NumericField*>& getFields() const { return fields; }
+    // The fields still alive, in order.
+    std::vector<NumericField*> getFields() const;
 
 private:
-    std::vector<NumericField*> fields;
+    // Forgets destroyed fields, keeping the current index on the same field.
+    void dropDestroyedFields();
+    NumericField* fieldAt(int64_t index) const;
+
+    std::vector<Weak<NumericField>> fields;
     int64_t currentIndex = 0;
 };
 

@@ -99,6 +99,26 @@ TEST_F(NumericFieldTest, GroupsSkipDisabledFieldsAndKeepTheCurrentOneOnRemoval) 
     EXPECT_EQ(third->getNextField(), third.get());
 }
 
+// A field listed through addField alone still belongs to its own group and leaves only that
+// one when destroyed: this group must not hand out the destroyed field afterwards.
+TEST_F(NumericFieldTest, AGroupForgetsAFieldAddedDirectlyOnceItIsDestroyed) {
+    auto kept = std::make_unique<NumericField>(1.0f);
+    auto listedOnly = std::make_unique<NumericField>(2.0f);
+    auto group = std::make_shared<NumericFieldGroup>();
+    kept->setGroup(group);
+    group->addField(listedOnly.get());
+    group->setCurrentField(kept.get());
+    EXPECT_EQ(group->getNextField(), listedOnly.get());
+
+    listedOnly.reset();
+    EXPECT_EQ(group->getNextField(), kept.get());
+    EXPECT_EQ(group->getPreviousField(), kept.get());
+    EXPECT_EQ(group->getEnabledFieldCount(), 1);
+    EXPECT_EQ(group->getFields(), (std::vector<NumericField*>{kept.get()}));
+    group->setCurrentField(kept.get());
+    EXPECT_EQ(group->getCurrentField(), kept.get());
+}
+
 TEST_F(NumericFieldTest, DisabledFieldsUseTheDisabledFontAndColourAndStylesSwitchTheFrame) {
     NumericField field(4.0f);
     field.setSize(60.0f, 20.0f, true);
