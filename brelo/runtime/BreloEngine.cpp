@@ -13,6 +13,7 @@
 
 #include "brelo/component/AnimationManager.h"
 #include "brelo/component/Component.h"
+#include "brelo/engine/DisabledTint.h"
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/FinallyScope.h"
 #include "brelo/engine/SystemClock.h"
@@ -2954,7 +2955,12 @@ void BreloEngine::onFileShareDialogFailed(int requestId, const String& filePath,
     }
 }
 
-void BreloEngine::updateThemeValues(EngineView* view) { ThemeValueTable::getInstance()->fill(themeVariant, view); }
+void BreloEngine::updateThemeValues(EngineView* view) {
+    ThemeValueTable* table = ThemeValueTable::getInstance();
+    table->fill(themeVariant, view);
+    Color tint;
+    DisabledTint::set(table->getColor(tint, DisabledTint::kThemeColorKey));
+}
 
 void BreloEngine::releaseThemeValues() { ThemeValueTable::destroyInstance(); }
 

@@ -17,19 +17,13 @@
 #include "brelo/gl/CurveDrawer.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/RoundedClippingScope.h"
+#include "brelo/engine/DisabledTint.h"
 #include "brelo/ui/control/ControlDecorator.h"
 #include "brelo/ui/control/ControlFocusHost.h"
 
 namespace brelo {
 
 namespace {
-
-// Main thread only, like every control.
-std::array<Color, 4>& disabledColors() {
-    static std::array<Color, 4> colors{Color(128, 128, 128, 255), Color(128, 128, 128, 255),
-                                       Color(128, 128, 128, 255), Color(128, 128, 128, 255)};
-    return colors;
-}
 
 // Luma weights of the disabled background, in 1/65025 units.
 constexpr int kGreyRedWeight = 19436;
@@ -921,12 +915,8 @@ void Control::rebuildBorderGeometry() {
     }
 }
 
-void Control::setDisabledColor(const Color& color) {
-    disabledColors().fill(color);
-}
+void Control::setDisabledColor(const Color& color) { DisabledTint::set(color); }
 
-const std::array<Color, 4>& Control::getDisabledColors() {
-    return disabledColors();
-}
+const std::array<Color, 4>& Control::getDisabledColors() { return DisabledTint::get(); }
 
 }  // namespace brelo

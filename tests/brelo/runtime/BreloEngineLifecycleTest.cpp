@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "brelo/engine/DisabledTint.h"
+#include "brelo/engine/ThemeValueTable.h"
 #include "brelo/runtime/EngineMessageTipControl.h"
 #include "brelo/runtime/EngineMessageTipFactory.h"
 #include "brelo/sprite/FrameRateCounter.h"
@@ -94,6 +96,18 @@ TEST_F(EngineTest, InitializeRunsOnceAndLogsItsSteps) {
     engine->initialize(nullptr);
     EXPECT_TRUE(engine->logLines.empty());
     EXPECT_EQ(engine->getViewCount(), 1);
+}
+
+// Disabled controls take their tint from the theme the engine applied, not the start-up grey.
+TEST_F(EngineTest, ApplyingTheThemeSetsTheDisabledTintFromIt) {
+    DisabledTint::set(Color(1, 2, 3, 4));
+    engine->initialize(nullptr);
+    Color themed;
+    ThemeValueTable::getInstance()->getColor(themed, DisabledTint::kThemeColorKey);
+    for (const Color& vertex : DisabledTint::get()) {
+        EXPECT_EQ(vertex, themed);
+    }
+    DisabledTint::set(DisabledTint::kInitialColor);
 }
 
 TEST_F(EngineTest, TheFirstFrameEndsStartUpModeEvenWithoutAView) {
