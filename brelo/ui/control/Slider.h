@@ -49,6 +49,8 @@ public:
     // Ranges this short move the knob from whole value to whole value.
     static constexpr int kSnappingRange = 20;
     static constexpr double kSlowDelivery = 0.05;
+    static constexpr int32_t kVerticalDragDirections = 1;
+    static constexpr int32_t kHorizontalDragDirections = 2;
     static constexpr int kScaleLinear = 0;
     static constexpr int kScaleExponential = 1;
     static constexpr int32_t kKnobSpriteId = 117;
@@ -227,6 +229,10 @@ public:
     void setIsEnabled(bool value) override;
     void drawContent() override;
     bool containsPoint(const Vector& point) const override;
+    // A drag along the track is the slider's; across it, it may go to a scrolling ancestor.
+    int32_t getDragDirections() const override {
+        return isVertical ? kVerticalDragDirections : kHorizontalDragDirections;
+    }
     void handleTouchPressed(const PointerPosition& position, double time, uint64_t touchCount) override;
     void handleTouchReleased(const PointerPosition& position, double time, uint64_t touchCount) override;
     void handleTouchCancelled(const PointerPosition& position, double time, uint64_t touchCount) override;

@@ -214,6 +214,7 @@ TEST_F(SliderValueDisplayTest, VerticalLayoutsPlaceTheValueBesideOrAlongTheColum
         EXPECT_FLOAT_EQ(slider.getKnobEnd(), c.knobEnd);
         EXPECT_FLOAT_EQ(slider.getKnobStart(), c.knobStart);
         EXPECT_FLOAT_EQ(slider.getKnobSprite()->getX(), c.trackX);
+        EXPECT_EQ(slider.getDragDirections(), Slider::kVerticalDragDirections);
         if (c.buttons) {
             EXPECT_FLOAT_EQ(slider.getIncrementButton()->getY(), 10.0f + 3.0f);
             EXPECT_FLOAT_EQ(slider.getDecrementButton()->getY(), 200.0f - 28.0f);
@@ -369,6 +370,15 @@ TEST_F(SliderValueDisplayTest, NumericFieldsSitInTheValueAreaAndCarryTheValueBot
     EXPECT_FLOAT_EQ(field->getX(), 182.0f);
     // The field's text is centred on the value area.
     EXPECT_NEAR(field->getY() + field->getTextCenterY(), 14.0f, 1.0f);
+
+    // A vertical slider shows its value as text.
+    slider.setIsVertical(true);
+    slider.layoutIfNeeded();
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_TRUE(slider.getValueText()->isVisible());
+    slider.setIsVertical(false);
+    slider.layoutIfNeeded();
+    EXPECT_TRUE(field->isVisible());
 
     slider.setRange(-20, 50);
     EXPECT_TRUE(field->getValidationRule().getAllowsNegative());
