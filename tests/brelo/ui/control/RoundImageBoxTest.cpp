@@ -17,16 +17,16 @@
 namespace brelo::test {
 namespace {
 
-struct Rgb {
+struct RoundBoxRgb {
     uint8_t r;
     uint8_t g;
     uint8_t b;
 };
 
-constexpr Rgb kClear{0, 0, 0};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
+constexpr RoundBoxRgb kRoundBoxClear{0, 0, 0};
+constexpr RoundBoxRgb kRoundBoxRed{255, 0, 0};
+constexpr RoundBoxRgb kRoundBoxGreen{0, 255, 0};
+constexpr RoundBoxRgb kRoundBoxBlue{0, 0, 255};
 
 // The frame is a 24 x 24 white image cut into nine 8 x 8 pieces, its corners rounded with
 // radius 8; the clip component is a 48 x 48 control at the surface's origin.
@@ -74,9 +74,9 @@ protected:
     }
 
     // A texture of width x height pixels in the given colours, row by row.
-    Texture* makeTexture(int width, int height, const std::vector<Rgb>& colors) {
+    Texture* makeTexture(int width, int height, const std::vector<RoundBoxRgb>& colors) {
         auto bytes = std::make_unique<std::vector<uint8_t>>();
-        for (const Rgb& c : colors) {
+        for (const RoundBoxRgb& c : colors) {
             bytes->insert(bytes->end(), {c.r, c.g, c.b, 255});
         }
         TextureManager* manager = GlState::getInstance()->getTextureManager();
@@ -103,7 +103,7 @@ protected:
     }
 
     // The interface blending keeps the surface's alpha, 0 here.
-    static void expectPixel(int x, int y, Rgb expected) {
+    static void expectPixel(int x, int y, RoundBoxRgb expected) {
         SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
         EXPECT_TRUE(pixelsNear(pixelAt(x, y), solidPixels(1, 1, expected.r, expected.g, expected.b, 0), 1, 3));
     }
@@ -148,28 +148,28 @@ TEST_F(RoundImageBoxTest, OnlyAnAncestorBecomesTheClipComponent) {
 }
 
 TEST_F(RoundImageBoxTest, TheClipComponentsRoundedCornersCutTheImage) {
-    addBox(makeTexture(2, 2, {kRed, kRed, kRed, kRed}), 0.0f, 0.0f, 48.0f, 48.0f);
+    addBox(makeTexture(2, 2, {kRoundBoxRed, kRoundBoxRed, kRoundBoxRed, kRoundBoxRed}), 0.0f, 0.0f, 48.0f, 48.0f);
     draw();
     for (const auto& [x, y] : {std::pair{1, 1}, {46, 1}, {1, 46}, {46, 46}}) {
-        expectPixel(x, y, kClear);
+        expectPixel(x, y, kRoundBoxClear);
     }
     for (const auto& [x, y] : {std::pair{24, 24}, {24, 1}, {1, 24}, {46, 24}, {4, 4}}) {
-        expectPixel(x, y, kRed);
+        expectPixel(x, y, kRoundBoxRed);
     }
 }
 
 TEST_F(RoundImageBoxTest, NothingIsDrawnOutsideTheBoxWithinTheClipComponent) {
-    RoundImageBox* box = addBox(makeTexture(2, 2, {kRed, kRed, kRed, kRed}), 10.0f, 10.0f, 20.0f, 20.0f);
+    RoundImageBox* box = addBox(makeTexture(2, 2, {kRoundBoxRed, kRoundBoxRed, kRoundBoxRed, kRoundBoxRed}), 10.0f, 10.0f, 20.0f, 20.0f);
     draw();
-    expectPixel(20, 20, kRed);
-    expectPixel(11, 11, kRed);  // the box's own corners are square
-    expectPixel(5, 20, kClear);
-    expectPixel(31, 20, kClear);
-    expectPixel(20, 32, kClear);
+    expectPixel(20, 20, kRoundBoxRed);
+    expectPixel(11, 11, kRoundBoxRed);  // the box's own corners are square
+    expectPixel(5, 20, kRoundBoxClear);
+    expectPixel(31, 20, kRoundBoxClear);
+    expectPixel(20, 32, kRoundBoxClear);
 
     box->setIsContentHidden(true);
     draw();
-    expectPixel(20, 20, kClear);
+    expectPixel(20, 20, kRoundBoxClear);
 }
 
 // A 2 x 1 image, red then green, on a 40 x 20 box at (4, 4): the quarter turns start the
@@ -177,18 +177,18 @@ TEST_F(RoundImageBoxTest, NothingIsDrawnOutsideTheBoxWithinTheClipComponent) {
 TEST_F(RoundImageBoxTest, QuarterTurnsStartTheImageAtEachCornerInTurn) {
     struct Case {
         int turns;
-        Rgb topLeft;
-        Rgb topRight;
-        Rgb bottomLeft;
-        Rgb bottomRight;
+        RoundBoxRgb topLeft;
+        RoundBoxRgb topRight;
+        RoundBoxRgb bottomLeft;
+        RoundBoxRgb bottomRight;
     };
     const Case cases[] = {
-        {0, kRed, kGreen, kRed, kGreen},
-        {1, kRed, kRed, kGreen, kGreen},
-        {2, kGreen, kRed, kGreen, kRed},
-        {3, kGreen, kGreen, kRed, kRed},
+        {0, kRoundBoxRed, kRoundBoxGreen, kRoundBoxRed, kRoundBoxGreen},
+        {1, kRoundBoxRed, kRoundBoxRed, kRoundBoxGreen, kRoundBoxGreen},
+        {2, kRoundBoxGreen, kRoundBoxRed, kRoundBoxGreen, kRoundBoxRed},
+        {3, kRoundBoxGreen, kRoundBoxGreen, kRoundBoxRed, kRoundBoxRed},
     };
-    RoundImageBox* box = addBox(makeTexture(2, 1, {kRed, kGreen}), 4.0f, 4.0f, 40.0f, 20.0f);
+    RoundImageBox* box = addBox(makeTexture(2, 1, {kRoundBoxRed, kRoundBoxGreen}), 4.0f, 4.0f, 40.0f, 20.0f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turns);
         box->imageQuarterTurns = c.turns;
@@ -198,30 +198,30 @@ TEST_F(RoundImageBoxTest, QuarterTurnsStartTheImageAtEachCornerInTurn) {
         expectPixel(4 + 10, 4 + 15, c.bottomLeft);
         expectPixel(4 + 30, 4 + 15, c.bottomRight);
         // The turned mask still covers exactly the box.
-        expectPixel(4 + 41, 4 + 10, kClear);
-        expectPixel(4 + 20, 4 + 21, kClear);
+        expectPixel(4 + 41, 4 + 10, kRoundBoxClear);
+        expectPixel(4 + 20, 4 + 21, kRoundBoxClear);
     }
 }
 
 TEST_F(RoundImageBoxTest, BackgroundsComeFromTheTileOrElseTheBackgroundSprite) {
     RoundImageBox* box = addBox(nullptr, 0.0f, 0.0f, 48.0f, 48.0f);
     draw();
-    expectPixel(24, 24, kClear);
+    expectPixel(24, 24, kRoundBoxClear);
 
-    Texture* blue = makeTexture(1, 1, {kBlue});
+    Texture* blue = makeTexture(1, 1, {kRoundBoxBlue});
     SpriteManager::getInstance()->registerSprite(kBackgroundSpriteId, blue, 0, 0, 1, 1, 1, 0, 0, 1.0f);
     box->backgroundSpriteId = kBackgroundSpriteId;
     draw();
-    expectPixel(24, 24, kBlue);
-    expectPixel(1, 1, kClear);
+    expectPixel(24, 24, kRoundBoxBlue);
+    expectPixel(1, 1, kRoundBoxClear);
 
     // The tile repeats at its natural size and wins over the sprite.
     ASSERT_FLOAT_EQ(GlState::getInstance()->getScreenScale(), 1.0f);
-    box->setTileTexture(makeTexture(2, 1, {kRed, kGreen}), 1, 0, 0);
+    box->setTileTexture(makeTexture(2, 1, {kRoundBoxRed, kRoundBoxGreen}), 1, 0, 0);
     draw();
-    expectPixel(20, 24, kRed);
-    expectPixel(21, 24, kGreen);
-    expectPixel(40, 24, kRed);
+    expectPixel(20, 24, kRoundBoxRed);
+    expectPixel(21, 24, kRoundBoxGreen);
+    expectPixel(40, 24, kRoundBoxRed);
     box->setTileTexture(nullptr, 1, 0, 0);
     EXPECT_EQ(box->getTileTexture(), nullptr);
 }

@@ -92,7 +92,7 @@ protected:
     std::unique_ptr<Texture> texture;
 };
 
-void expectRect(const Rectangle& actual, const Rectangle& expected) {
+void expectSliderRect(const Rectangle& actual, const Rectangle& expected) {
     EXPECT_FLOAT_EQ(actual.x, expected.x);
     EXPECT_FLOAT_EQ(actual.y, expected.y);
     EXPECT_FLOAT_EQ(actual.width, expected.width);
@@ -143,7 +143,7 @@ TEST_F(SliderValueDisplayTest, HorizontalLayoutsPlaceTheValueTheTrackAndTheButto
         slider.setValue(100, false);
         slider.layoutIfNeeded();
         EXPECT_EQ(slider.getValueText()->isVisible(), c.shown);
-        expectRect(slider.getValueRect(), c.valueRect);
+        expectSliderRect(slider.getValueRect(), c.valueRect);
         if (c.shown) {
             EXPECT_EQ(slider.getValueText()->getPosition(), c.text);
             EXPECT_EQ(slider.getValueText()->getSize(), Vector(18, 10));
@@ -349,7 +349,7 @@ TEST_F(SliderValueDisplayTest, NumericFieldsSitInTheValueAreaAndCarryTheValueBot
     EXPECT_FLOAT_EQ(field->getValue(), 30.0f);
     EXPECT_FALSE(slider.getValueText()->isVisible());
     // Boxed: the 64 x 22 field is the value area, 10 from the track.
-    expectRect(slider.getValueRect(), Rectangle(136, 3, 64, 22));
+    expectSliderRect(slider.getValueRect(), Rectangle(136, 3, 64, 22));
     EXPECT_EQ(field->getPosition(), Vector(136, 3));
     EXPECT_FLOAT_EQ(slider.getKnobEnd(), 10.0f + 6.0f + (200.0f - 74.0f - 32.0f) + 2.0f);
 
@@ -366,7 +366,7 @@ TEST_F(SliderValueDisplayTest, NumericFieldsSitInTheValueAreaAndCarryTheValueBot
     slider.layoutIfNeeded();
     EXPECT_TRUE(field->isPlain());
     EXPECT_EQ(field->getSize(), Vector(18.0f, 22.0f));
-    expectRect(slider.getValueRect(), Rectangle(182, 9, 18, 10));
+    expectSliderRect(slider.getValueRect(), Rectangle(182, 9, 18, 10));
     EXPECT_FLOAT_EQ(field->getX(), 182.0f);
     // The field's text is centred on the value area.
     EXPECT_NEAR(field->getY() + field->getTextCenterY(), 14.0f, 1.0f);
