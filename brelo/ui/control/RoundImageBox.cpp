@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brelo/geometry/GeometryMath.h"
 #include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/MatrixStack.h"
 #include "brelo/geometry/MatrixStackScope.h"
@@ -25,7 +26,6 @@ namespace brelo {
 
 namespace {
 
-constexpr float kRoundBoxDegreesToRadians = 3.14159265358979323846f / 180.0f;
 constexpr float kRoundBoxQuarterTurn = 90.0f;
 // The mask's rectangle covers its texels 1..6 of 8; the transparent ring and the clamped
 // edge give alpha 0 beyond it.
@@ -252,9 +252,7 @@ void RoundImageBox::drawImage() {
     // The corner of the box where the turned image starts.
     const Vector corners[kRoundBoxQuarterTurnCount] = {{0.0f, 0.0f}, {b.x, 0.0f}, {b.x, b.y}, {0.0f, b.y}};
     const Vector o = corners[turns];
-    const float radians = placement.rotation * kRoundBoxDegreesToRadians;
-    const Vector origin(placement.position.x + std::cos(radians) * o.x - std::sin(radians) * o.y,
-                        placement.position.y + std::sin(radians) * o.x + std::cos(radians) * o.y);
+    const Vector origin = placement.position + turnedByDegrees(o, placement.rotation);
     const Vector size = turns % 2 == 1 ? Vector(b.y, b.x) : b;
     drawPlaced(placement, origin, size, size, static_cast<float>(turns) * kRoundBoxQuarterTurn + placement.rotation,
                image);

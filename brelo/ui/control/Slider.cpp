@@ -1222,7 +1222,9 @@ Vector Slider::getButtonsMidpoint() const {
 // Display settings.
 
 void Slider::setLayoutType(int value) {
-    const bool known = (value >= kValueAbove && value <= kValueLeft) || (value >= kValueAboveLeft && value <= kValueBelowRight);
+    // The types name the places around the track; 4, its centre, is none of them.
+    const bool known =
+        (value >= kValueAbove && value <= kValueLeft) || (value >= kValueAboveLeft && value <= kValueBelowRight);
     if (!known || value == layoutType) {
         return;
     }

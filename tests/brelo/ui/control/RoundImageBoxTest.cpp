@@ -159,7 +159,8 @@ TEST_F(RoundImageBoxTest, TheClipComponentsRoundedCornersCutTheImage) {
 }
 
 TEST_F(RoundImageBoxTest, NothingIsDrawnOutsideTheBoxWithinTheClipComponent) {
-    RoundImageBox* box = addBox(makeTexture(2, 2, {kRoundBoxRed, kRoundBoxRed, kRoundBoxRed, kRoundBoxRed}), 10.0f, 10.0f, 20.0f, 20.0f);
+    Texture* red = makeTexture(2, 2, {kRoundBoxRed, kRoundBoxRed, kRoundBoxRed, kRoundBoxRed});
+    RoundImageBox* box = addBox(red, 10.0f, 10.0f, 20.0f, 20.0f);
     draw();
     expectPixel(20, 20, kRoundBoxRed);
     expectPixel(11, 11, kRoundBoxRed);  // the box's own corners are square
