@@ -204,6 +204,19 @@ TEST_F(RoundImageBoxTest, QuarterTurnsStartTheImageAtEachCornerInTurn) {
     }
 }
 
+// Turned a quarter about its origin at (44, 4), the 40 x 20 box covers x 24..44, y 4..44,
+// its image running down the surface.
+TEST_F(RoundImageBoxTest, ATurnedBoxDrawsItsImageTurnedWithIt) {
+    RoundImageBox* box = addBox(makeTexture(2, 1, {kRoundBoxRed, kRoundBoxGreen}), 44.0f, 4.0f, 40.0f, 20.0f);
+    box->setRotation(90.0f, true);
+    draw();
+    expectPixel(39, 14, kRoundBoxRed);
+    expectPixel(39, 34, kRoundBoxGreen);
+    expectPixel(28, 34, kRoundBoxGreen);
+    expectPixel(20, 14, kRoundBoxClear);
+    expectPixel(46, 14, kRoundBoxClear);
+}
+
 TEST_F(RoundImageBoxTest, BackgroundsComeFromTheTileOrElseTheBackgroundSprite) {
     RoundImageBox* box = addBox(nullptr, 0.0f, 0.0f, 48.0f, 48.0f);
     draw();
