@@ -16,6 +16,7 @@
 #include "brelo/gl/TextureParameterMap.h"
 #include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/TextureScope.h"
+#include "brelo/sprite/TileTexture.h"
 #include "brelo/ui/control/ImageBoxEventListener.h"
 
 namespace brelo {
@@ -44,6 +45,7 @@ ImageBox::ImageBox(int32_t id, const Vector& textureSize, TextureEventListener* 
 ImageBox::ImageBox(Texture* image, bool ownsImage) : ownsImage(ownsImage), image(image) {}
 
 ImageBox::~ImageBox() {
+    tileTexture.reset();
     if (ownsImage) {
         delete image;
     }
@@ -62,10 +64,64 @@ void ImageBox::setImage(Texture* value) {
 
 // Drawing.
 
+void ImageBox::setTileTexture(Texture* texture, int32_t blendType, int32_t minFilter, int32_t magFilter) {
+    if (!tileTexture) {
+        if (texture == nullptr) {
+            return;
+        }
+        tileTexture = std::make_unique<TileTexture>(texture);
+        tileTexture->setAlpha(getAlpha());
+        tileTexture->setView(getView());
+        setNeedsLayout(true);
+    } else if (texture == nullptr) {
+        tileTexture.reset();
+        return;
+    } else if (texture != tileTexture->getTexture()) {
+        tileTexture->setTexture(texture);
+    }
+    tileTexture->blendType = blendType;
+    tileTexture->minFilter = minFilter;
+    tileTexture->magFilter = magFilter;
+}
+
+void ImageBox::setView(ComponentView* view) {
+    if (view == getView()) {
+        return;
+    }
+    Control::setView(view);
+    if (tileTexture) {
+        tileTexture->setView(view);
+    }
+}
+
+void ImageBox::setAlpha(float value) {
+    if (value == getAlpha()) {
+        return;
+    }
+    Control::setAlpha(value);
+    if (tileTexture) {
+        tileTexture->setAlpha(value);
+    }
+}
+
+void ImageBox::layoutSubComponents() {
+    Control::layoutSubComponents();
+    if (tileTexture) {
+        tileTexture->setSize(getContentSize(), true);
+    }
+}
+
 void ImageBox::drawContent() {
+    drawTileTexture();
     drawImage();
     drawSlash();
     drawPressedOverlay();
+}
+
+void ImageBox::drawTileTexture() {
+    if (tileTexture) {
+        tileTexture->drawWithCache();
+    }
 }
 
 void ImageBox::drawImage() {

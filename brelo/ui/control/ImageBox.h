@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "brelo/image/Color.h"
 #include "brelo/ui/control/Control.h"
@@ -10,6 +11,7 @@ namespace brelo {
 class ImageBoxEventListener;
 class Texture;
 class TextureEventListener;
+class TileTexture;
 
 // Shows one texture stretched over the whole control, optionally crossed by a slash and,
 // while pressed and enabled, covered by a coloured overlay. Touches are not handled here:
@@ -28,6 +30,7 @@ public:
     ImageBox(Texture* image, bool ownsImage);
     ~ImageBox() override;
 
+    virtual void drawTileTexture();
     virtual void drawImage();
     virtual void drawPressedOverlay();
     virtual void drawSlash();
@@ -37,6 +40,16 @@ public:
     void setImage(Texture* value);
     void setMagnificationFilter(int32_t value) { magnificationFilter = value; }
     void setMinificationFilter(int32_t value) { minificationFilter = value; }
+    int32_t getMagnificationFilter() const { return magnificationFilter; }
+    int32_t getMinificationFilter() const { return minificationFilter; }
+    // A background repeated at its natural size under the image; null removes it. A blend
+    // type of 1 follows the interface's blending.
+    void setTileTexture(Texture* texture, int32_t blendType, int32_t minFilter, int32_t magFilter);
+    TileTexture* getTileTexture() const { return tileTexture.get(); }
+
+    void setView(ComponentView* view) override;
+    void setAlpha(float value) override;
+    void layoutSubComponents() override;
 
     void handleTwoFingerTouchBegan() override;
     void handleTouchPressed(const PointerPosition& position, double time, uint64_t touchCount) override;
@@ -62,6 +75,7 @@ public:
     ImageBoxEventListener* listener = nullptr;
 
 private:
+    std::unique_ptr<TileTexture> tileTexture;
     Texture* image = nullptr;
     int32_t magnificationFilter = kFilterNearest;
     int32_t minificationFilter = kFilterNearest;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "brelo/engine/SystemClock.h"
@@ -12,8 +13,14 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Renderer.h"
 #include "brelo/input/PointerPosition.h"
+#include "brelo/sprite/GlString.h"
 #include "brelo/sprite/Sprite.h"
+#include "brelo/ui/control/Button.h"
 #include "brelo/ui/control/ButtonBase.h"
+#include "brelo/ui/control/Label.h"
+#include "brelo/ui/control/NumericField.h"
+#include "brelo/ui/control/NumericFieldGroup.h"
+#include "brelo/ui/control/NumericValidationRule.h"
 #include "brelo/ui/control/SliderListener.h"
 
 namespace brelo {
@@ -57,17 +64,29 @@ Slider::~Slider() {
 }
 
 void Slider::initializeSlider() {
-    auto increment = std::make_unique<ButtonBase>(kIncrementButtonId, 0.0f, 0.0f, kButtonSize, kButtonSize);
-    auto decrement = std::make_unique<ButtonBase>(kDecrementButtonId, 0.0f, 0.0f, kButtonSize, kButtonSize);
-    for (ButtonBase* button : {increment.get(), decrement.get()}) {
-        button->setVisible(false, true);
-        button->setEventListener(this);
-    }
+    valueFontType = ThemeValueTable::getInstance()->getInt(kThemeValueFontType);
+    valueText = std::make_unique<GlString>(valueFontType);
+    secondaryText = std::make_unique<GlString>(valueFontType);
+    valueText->setVisible(false, true);
+    secondaryText->setVisible(false, true);
+    auto increment = std::make_unique<Button>(kIncrementButtonId, 0.0f, 0.0f, kButtonSize, kButtonSize);
+    auto decrement = std::make_unique<Button>(kDecrementButtonId, 0.0f, 0.0f, kButtonSize, kButtonSize);
+    configureButton(*increment, kIncrementImageSpriteId);
+    configureButton(*decrement, kDecrementImageSpriteId);
     incrementButton = addChild(std::move(increment));
     decrementButton = addChild(std::move(decrement));
     setMinHeight(kTrackThickness);
     createTrackSprites();
     setNeedsLayout(true);
+}
+
+void Slider::configureButton(Button& button, int32_t imageSpriteId) {
+    button.setButtonType(Button::kTypeImage);
+    button.setPressedBackgroundSpriteId(kButtonPressedSpriteId);
+    button.setImageSpriteId(imageSpriteId);
+    button.setBackgroundSpriteId(ThemeValueTable::getInstance()->getInt(kThemeButtonBackground));
+    button.setVisible(false, true);
+    button.setEventListener(this);
 }
 
 void Slider::createTrackSprites() {
@@ -110,7 +129,19 @@ void Slider::applyTrackColors() {
     filledBody->setColor(filled);
     unfilledBody->setColor(unfilled);
     unfilledEndCap->setColor(unfilled);
-    knob->setVertexColors(enabled ? nullptr : getDisabledColors().data());
+    applyDisabledTint();
+}
+
+void Slider::applyDisabledTint() {
+    const bool enabled = isEnabled();
+    const Color* tint = enabled ? nullptr : getDisabledColors().data();
+    knob->setVertexColors(tint);
+    // A bitmap-font text takes one colour; the disabled tint is the same at every corner.
+    valueText->setColor(tint);
+    secondaryText->setColor(tint);
+    if (icon) {
+        icon->setVertexColors(tint);
+    }
 }
 
 void Slider::setView(ComponentView* view) {
@@ -119,12 +150,25 @@ void Slider::setView(ComponentView* view) {
     }
     Control::setView(view);
     forEachSprite([view](Sprite& sprite) { sprite.setView(view); });
+    valueText->setView(view);
+    secondaryText->setView(view);
+    if (icon) {
+        icon->setView(view);
+    }
 }
 
 void Slider::setAlpha(float value) {
     Control::setAlpha(value);
     const float alpha = getAlpha();
     forEachSprite([alpha](Sprite& sprite) { sprite.setAlpha(alpha); });
+    valueText->setAlpha(alpha);
+    secondaryText->setAlpha(alpha);
+    if (NumericField* field = getNumericField()) {
+        field->setAlpha(alpha);
+    }
+    if (icon) {
+        icon->setAlpha(alpha);
+    }
 }
 
 void Slider::setIsEnabled(bool value) {
@@ -133,6 +177,9 @@ void Slider::setIsEnabled(bool value) {
     }
     Control::setIsEnabled(value);
     applyTrackColors();
+    if (NumericField* field = getNumericField()) {
+        field->setIsEnabled(value);
+    }
     for (ButtonBase* button : {getIncrementButton(), getDecrementButton()}) {
         if (button != nullptr) {
             button->setIsEnabled(value);
@@ -152,6 +199,29 @@ void Slider::drawContent() {
     for (Sprite* sprite : {filledStartCap.get(), unfilledBody.get(), filledBody.get(), unfilledEndCap.get(),
                            knob.get()}) {
         sprite->drawWithCache();
+    }
+    if (showValue) {
+        const bool hasField = getNumericField() != nullptr;
+        if (isShowValueWhenDisabled) {
+            if (!hasField) {
+                valueText->setColor(nullptr);
+                valueText->drawWithCache();
+            }
+            if (showSecondaryValue) {
+                secondaryText->setColor(nullptr);
+                secondaryText->drawWithCache();
+            }
+        } else if (isEnabled()) {
+            if (!hasField) {
+                valueText->drawWithCache();
+            }
+            if (showSecondaryValue) {
+                secondaryText->drawWithCache();
+            }
+        }
+    }
+    if (icon) {
+        icon->drawWithCache();
     }
 }
 
@@ -189,8 +259,21 @@ void Slider::setValue(int value, bool notify) {
     position = valueToPosition(value);
     if (notify) {
         notifyValueChange(old, value, false);
+    } else {
+        showValueInField(value);
     }
     placeKnobForPosition();
+}
+
+void Slider::showValueInField(int value) {
+    NumericField* field = getNumericField();
+    if (field == nullptr) {
+        return;
+    }
+    field->setValue(field->getValidationRule().toValue(value), false);
+    if (getValueLabel(value) != nullptr) {
+        field->setDisplayText(formatValue(value, false));
+    }
 }
 
 void Slider::setValueSnapped(int value, bool notify) {
@@ -239,6 +322,7 @@ void Slider::placeKnobVertically(int offset) {
     unfilledBody->setSize(std::max(knobCenter - knobEnd + kVerticalKnobReach, 0.0f), kTrackThickness, true);
     filledBody->setPosition(x, knobStart - kVerticalKnobReach, true);
     filledBody->setSize(std::max(knobStart - kVerticalKnobReach - knobCenter, 0.0f), kTrackThickness, true);
+    placeValueVertically();
 }
 
 void Slider::setIsVertical(bool value) {
@@ -270,6 +354,7 @@ void Slider::placeKnobHorizontally(int offset) {
     filledBody->setSize(std::max(knobCenter - knobStart - kKnobReachIntoCap, 0.0f), kTrackThickness, true);
     unfilledBody->setPosition(knobCenter, y, true);
     unfilledBody->setSize(std::max(knobEnd - kKnobReachIntoCap - knobCenter, 0.0f), kTrackThickness, true);
+    placeValueHorizontally();
 }
 
 // Range and scale.
@@ -284,6 +369,12 @@ void Slider::setMinValue(int value) {
         position = value;
     }
     setNeedsLayout(true);
+    if (NumericField* field = getNumericField()) {
+        NumericValidationRule& rule = field->getValidationRule();
+        rule.setMinimum(rule.toValue(value));
+        rule.setAllowsNegative(value < 0);
+        showValueInField(getValue());
+    }
 }
 
 void Slider::setMaxValue(int value) {
@@ -298,6 +389,11 @@ void Slider::setMaxValue(int value) {
     setNeedsLayout(true);
     if (isAutoCurvature) {
         applyAutoCurvature(value);
+    }
+    if (NumericField* field = getNumericField()) {
+        NumericValidationRule& rule = field->getValidationRule();
+        rule.setMaximum(rule.toValue(value));
+        showValueInField(getValue());
     }
 }
 
@@ -372,6 +468,17 @@ void Slider::setDecimalPlaces(int places, int denominator, int numerator) {
     stepDenominator = denominator;
     stepNumerator = numerator;
     setNeedsLayout(true);
+    if (NumericField* field = getNumericField()) {
+        field->getValidationRule().setPrecision(places, denominator, numerator);
+        field->getValidationRule().setAllowsReal(places > 0);
+    }
+}
+
+void Slider::setIntegerThreshold(int value) {
+    integerThreshold = value;
+    if (NumericField* field = getNumericField()) {
+        field->getValidationRule().integerThreshold = value;
+    }
 }
 
 void Slider::setUnitText(String value) {
@@ -379,6 +486,10 @@ void Slider::setUnitText(String value) {
         return;
     }
     unitText = std::move(value);
+    fixedValueAdjust = fixedValueWidth != 0.0f ? fixedValueWidth - GlString::measureTextWidth(unitText) : 0.0f;
+    if (NumericField* field = getNumericField()) {
+        field->setUnit(unitText);
+    }
     setNeedsLayout(true);
 }
 
@@ -528,7 +639,45 @@ String Slider::formatValue(int value, bool raw) {
         text += digits;
     }
     text += unitText;
+    if (!raw) {
+        if (Label* label = getValueLabel(value)) {
+            if (!isValueLabelOverlay) {
+                return label->getText();
+            }
+            // Blank room of the number's length, for the label drawn over it.
+            return String(std::u32string(text.size(), U' '));
+        }
+    }
     return text;
+}
+
+// Value labels.
+
+Label* Slider::getValueLabel(int value) const {
+    const auto found = valueLabels.find(value);
+    return found != valueLabels.end() ? dynamic_cast<Label*>(found->second.get()) : nullptr;
+}
+
+String Slider::getValueLabelText(int value) const {
+    Label* label = getValueLabel(value);
+    return label != nullptr ? label->getText() : String();
+}
+
+void Slider::setValueLabel(int value, const String& text) {
+    Label* label = getValueLabel(value);
+    if (label == nullptr) {
+        auto created = std::make_unique<Label>(text);
+        created->setHorizontalAlignment(Label::kHorizontalAlignmentRight);
+        created->setVerticalAlignment(Label::kVerticalAlignmentBottom);
+        label = created.get();
+        valueLabels[value] = addChild(std::move(created));
+    } else {
+        label->setText(text);
+    }
+    if (!text.empty()) {
+        label->sizeToFit(Label::kUnboundedExtent);
+    }
+    label->setVisible(false, true);
 }
 
 String Slider::formatSecondaryValue(int value) const {
@@ -622,6 +771,7 @@ void Slider::deliverValueChange(int oldValue, int newValue, bool isCancelRestore
     if (WeakLock<SliderListener> target = listener.lock()) {
         target->onSliderValueChanged(this, oldValue, newValue, isDragging, isCancelRestore);
     }
+    showValueInField(newValue);
     if (isDragging) {
         lastDeliveryDuration = SystemClock::getCurrentTime() - started;
     }
@@ -674,11 +824,99 @@ void Slider::layoutSubComponents() {
     }
 }
 
+namespace {
+
+bool sliderValueBeside(int type) {
+    return type == Slider::kValueRight || type == Slider::kValueLeft;
+}
+
+bool sliderValueBelow(int type) {
+    return type == Slider::kValueBelow || type == Slider::kValueBelowLeft || type == Slider::kValueBelowRight;
+}
+
+bool sliderValueOnLeft(int type) {
+    return type == Slider::kValueLeft || type == Slider::kValueAboveLeft || type == Slider::kValueBelowLeft;
+}
+
+bool sliderValueOnRight(int type) {
+    return type == Slider::kValueRight || type == Slider::kValueAboveRight || type == Slider::kValueBelowRight;
+}
+
+bool sliderValueOverOrUnder(int type) {
+    return type == Slider::kValueAbove || type == Slider::kValueBelow;
+}
+
+}  // namespace
+
+bool Slider::isIconShown() const {
+    return icon && icon->isVisible();
+}
+
+Vector Slider::iconExtent() const {
+    return icon ? Vector(icon->getWidth() + kIconGap, icon->getHeight() + kIconGap) : Vector();
+}
+
+// Once the display is placed, a hidden icon takes no room.
+float Slider::shownIconWidth() const {
+    return isIconShown() ? iconExtent().x : 0.0f;
+}
+
+float Slider::shownIconHeight() const {
+    return isIconShown() ? iconExtent().y : 0.0f;
+}
+
+void Slider::setValueDisplayShown(bool shown) {
+    NumericField* field = isVertical ? nullptr : getNumericField();
+    if (NumericField* any = getNumericField()) {
+        any->setVisible(shown && field != nullptr, true);
+    }
+    valueText->setVisible(shown && field == nullptr, true);
+    secondaryText->setVisible(shown && showSecondaryValue && !isVertical, true);
+    if (icon) {
+        icon->setVisible(shown, true);
+    }
+    if (!shown) {
+        valueRect.width = 0.0f;
+        valueRect.height = 0.0f;
+    }
+}
+
 void Slider::layoutVertically() {
     const float w = getContentWidth();
     const float h = getContentHeight();
     float length = h;
-    const float trackX = std::trunc(std::max((w - kTrackThickness) * 0.5f, 0.0f));
+    float trackX = std::trunc(std::max((w - kTrackThickness) * 0.5f, 0.0f));
+    valueRect = Rectangle();
+    if (showValue) {
+        const Vector area = measureValueArea();
+        const float iconH = iconExtent().y;
+        if (!sliderValueOverOrUnder(layoutType)) {
+            const float spare = w - area.x - kValueGap - kTrackThickness;
+            if (spare >= 0.0f) {
+                const float u = std::trunc(std::max(spare * 0.5f, 0.0f));
+                trackX = sliderValueOnLeft(layoutType) ? area.x + kValueGap + u : u;
+                valueRect.width = area.x;
+                valueRect.height = area.y;
+                setValueDisplayShown(true);
+            } else {
+                setValueDisplayShown(false);
+            }
+        } else {
+            const float room = length - kReservedWithoutButtons - area.y - iconH - kValueGap -
+                               (showButtons ? kButtonsRoom : 0.0f);
+            if (room >= 0.0f) {
+                valueRect.width = area.x;
+                valueRect.height = area.y;
+                length -= area.y + iconH + kValueGap;
+                setValueDisplayShown(true);
+            } else {
+                setValueDisplayShown(false);
+            }
+        }
+    } else {
+        setValueDisplayShown(false);
+    }
+    const float iconH = shownIconHeight();
     ButtonBase* increment = getIncrementButton();
     ButtonBase* decrement = getDecrementButton();
     const bool buttons = showButtons && length > kReservedWithButtons;
@@ -686,12 +924,17 @@ void Slider::layoutVertically() {
         increment->setVisible(buttons, true);
         decrement->setVisible(buttons, true);
         if (buttons) {
-            increment->setPosition(trackX, 0.0f, true);
-            decrement->setPosition(trackX, h - kButtonSize, true);
+            const float incrementY = layoutType == kValueAbove ? iconH + valueRect.height + kValueGap : 0.0f;
+            const float decrementBottom = layoutType == kValueBelow ? h - valueRect.height - iconH - kValueGap : h;
+            increment->setPosition(trackX, incrementY, true);
+            decrement->setPosition(trackX, decrementBottom - kButtonSize, true);
         }
     }
     length -= buttons ? kReservedWithButtons : kReservedWithoutButtons;
     float top = kTrackInset;
+    if (valueText->isVisible() && layoutType == kValueAbove) {
+        top = valueRect.height + kValueGap + kTrackInset + iconH;
+    }
     if (buttons) {
         top += kButtonSize;
     }
@@ -710,24 +953,82 @@ void Slider::layoutHorizontally() {
     const float w = getContentWidth();
     const float h = getContentHeight();
     float length = w;
-    const float trackY = std::trunc(std::max((h - kTrackThickness) * 0.5f, 0.0f));
+    valueRect = Rectangle();
+    trackOrigin = Vector();
+    float trackY = std::trunc(std::max((h - kTrackThickness) * 0.5f, 0.0f));
+    float gapX = 0.0f;
+    if (showValue) {
+        const Vector area = measureValueArea();
+        const float iconW = iconExtent().x;
+        NumericField* field = getNumericField();
+        float valueW = area.x;
+        float valueH = area.y;
+        float gapY = kValueGap;
+        gapX = kValueGap;
+        if (field != nullptr && numericFieldStyle == kNumericFieldInline) {
+            field->setSize(getMaxValueTextWidth(), kNumericFieldHeight, true);
+        } else if (field != nullptr) {
+            gapX = kBoxedValueGap;
+            valueW = std::max(field->getWidth(), area.x);
+            valueH = std::max(field->getHeight(), area.y);
+            gapY = 0.0f;
+        }
+        if (sliderValueBeside(layoutType)) {
+            const float room =
+                length - kReservedWithoutButtons - valueW - iconW - gapX - (showButtons ? kButtonsRoom : 0.0f);
+            if (room >= 0.0f) {
+                length -= valueW + iconW + gapX;
+                valueRect = Rectangle(layoutType == kValueRight ? w - valueW : iconW, (h - valueH) * 0.5f, valueW,
+                                      valueH);
+                setValueDisplayShown(true);
+            } else {
+                setValueDisplayShown(false);
+                gapX = 0.0f;
+            }
+        } else if (h - valueH - gapY >= kTrackThickness) {
+            const float b = std::trunc(std::max((h - valueH - gapY - kTrackThickness) * 0.5f, 0.0f));
+            if (sliderValueOnRight(layoutType)) {
+                valueRect.x = w - valueW - (showButtons ? kValueShiftForButtons : 0.0f);
+            } else if (sliderValueOnLeft(layoutType)) {
+                valueRect.x = iconW;
+            } else {
+                valueRect.x = (w - iconW - valueW) * 0.5f;
+            }
+            if (sliderValueBelow(layoutType)) {
+                trackY = b;
+                valueRect.y = b + kTrackThickness + gapY;
+            } else {
+                valueRect.y = b;
+                trackY = valueH + gapY + b;
+            }
+            valueRect.width = valueW;
+            valueRect.height = valueH;
+            setValueDisplayShown(true);
+        } else {
+            setValueDisplayShown(false);
+        }
+    } else {
+        setValueDisplayShown(false);
+    }
+    const float iconW = shownIconWidth();
     ButtonBase* increment = getIncrementButton();
     ButtonBase* decrement = getDecrementButton();
-    float reserved = kReservedWithoutButtons;
     const bool buttons = showButtons && length > kReservedWithButtons;
     if (increment != nullptr && decrement != nullptr) {
         increment->setVisible(buttons, true);
         decrement->setVisible(buttons, true);
         if (buttons) {
-            increment->setPosition(w - kButtonSize, trackY, true);
-            decrement->setPosition(0.0f, trackY, true);
+            const float incrementRight = layoutType == kValueRight ? w - valueRect.width - iconW - gapX : w;
+            const float decrementX = layoutType == kValueLeft ? iconW + valueRect.width + gapX : 0.0f;
+            increment->setPosition(incrementRight - kButtonSize, trackY, true);
+            decrement->setPosition(decrementX, trackY, true);
         }
     }
-    if (buttons) {
-        reserved = kReservedWithButtons;
-    }
-    length -= reserved;
+    length -= buttons ? kReservedWithButtons : kReservedWithoutButtons;
     float trackX = kTrackInset;
+    if (showValue && layoutType == kValueLeft) {
+        trackX = gapX + valueRect.width + kTrackInset + iconW;
+    }
     if (buttons) {
         trackX += kButtonSize;
     }
@@ -740,6 +1041,321 @@ void Slider::layoutHorizontally() {
     knobEnd = trackX + kCapLength + length + kKnobReachIntoCap;
     knobTravel = knobEnd - knobStart;
     placeKnobForPosition();
+}
+
+void Slider::placeValueHorizontally() {
+    if (!showValue) {
+        return;
+    }
+    const int value = getValue();
+    const String text = formatValue(value, false);
+    if (isIconShown()) {
+        icon->setPosition(valueRect.x - icon->getWidth() - kIconGap,
+                          valueRect.y + (valueRect.height - icon->getHeight()) * 0.5f, true);
+    }
+    const float right = valueRect.x + valueRect.width;
+    if (NumericField* field = getNumericField()) {
+        field->setDisplayText(text);
+        float x = 0.0f;
+        float y = 0.0f;
+        if (numericFieldStyle == kNumericFieldInline) {
+            y = std::floor(valueRect.y + valueRect.height * 0.5f - field->getTextCenterY());
+            x = std::floor(right - getSecondaryValueWidth() - field->getWidth() - fixedValueAdjust);
+        } else {
+            y = std::floor(valueRect.y + (valueRect.height - field->getHeight()) * 0.5f);
+            x = std::floor(right - field->getWidth());
+        }
+        field->setPosition(std::max(x, 0.0f), y, true);
+    } else {
+        valueText->setTextWithFont(text, valueFontType);
+        const float y = std::floor(valueRect.y + valueRect.height * 0.5f - valueText->getHalfGlyphHeight());
+        const float x = std::floor(right - getSecondaryValueWidth() - valueText->getWidth() - fixedValueAdjust);
+        valueText->setPosition(std::max(x, 0.0f), y, true);
+    }
+    placeValueLabel(value);
+    if (showSecondaryValue) {
+        secondaryText->setTextWithFont(formatSecondaryValue(value), valueFontType);
+        secondaryText->setPosition(std::floor(right - secondaryText->getWidth()),
+                                   std::floor(valueRect.y + valueRect.height * 0.5f -
+                                              secondaryText->getHalfGlyphHeight()),
+                                   true);
+    }
+}
+
+void Slider::placeValueVertically() {
+    if (!showValue) {
+        return;
+    }
+    const float w = getContentWidth();
+    const float h = getContentHeight();
+    float column = std::trunc(std::max((w - kTrackThickness) * 0.5f, 0.0f));
+    if (valueText->isVisible() && !sliderValueOverOrUnder(layoutType)) {
+        column = std::trunc(std::max((w - valueRect.width - kValueGap - kTrackThickness) * 0.5f, 0.0f));
+        if (sliderValueOnRight(layoutType)) {
+            column += kVerticalValueColumnShift;
+        }
+    }
+    const float iconH = shownIconHeight();
+    float y0 = 0.0f;
+    if (sliderValueBeside(layoutType)) {
+        y0 = (h - iconH - valueRect.height) * 0.5f;
+    } else if (sliderValueBelow(layoutType)) {
+        y0 = h - iconH - valueRect.height;
+    }
+    const float x0 = column + (kTrackThickness - valueRect.width) * 0.5f;
+    if (isIconShown()) {
+        icon->setPosition(x0 + (valueRect.width - icon->getWidth()) * 0.5f, y0, true);
+        y0 += iconH;
+    }
+    const int value = getValue();
+    valueText->setTextWithFont(formatValue(value, false), valueFontType);
+    valueText->setPosition(std::trunc(x0 + (valueRect.width - valueText->getWidth()) * 0.5f),
+                           std::trunc(y0 + valueRect.height - valueText->getHeight()), true);
+    placeValueLabel(value);
+}
+
+void Slider::placeValueLabel(int value) {
+    if (!isValueLabelOverlay) {
+        return;
+    }
+    if (Label* shown = getValueLabel(lastLabelValue)) {
+        shown->setVisible(false, true);
+    }
+    Label* label = getValueLabel(value);
+    if (label == nullptr) {
+        return;
+    }
+    label->setHeight(valueText->getHeight(), true);
+    NumericField* field = isVertical ? nullptr : getNumericField();
+    if (field != nullptr) {
+        label->setPosition(field->getPosition() + field->getTextComponent()->getPosition(), true);
+    } else {
+        label->setPosition(valueText->getPosition(), true);
+    }
+    label->setVisible(true, true);
+    lastLabelValue = value;
+}
+
+// Measuring the value display.
+
+float Slider::getMaxValueTextWidth() {
+    float width = 0.0f;
+    for (int value : {minValue, maxValue}) {
+        width = std::max(width, GlString::measureText(formatValue(value, false)).x);
+        if (!valueLabels.empty()) {
+            width = std::max(width, GlString::measureText(formatValue(value, true)).x);
+        }
+    }
+    return width;
+}
+
+Vector Slider::measureValueArea() {
+    Vector area;
+    for (int value : {minValue, maxValue}) {
+        const Vector size = GlString::measureText(formatValue(value, false));
+        area = Vector(std::max(area.x, size.x), std::max(area.y, size.y));
+        if (!valueLabels.empty()) {
+            const Vector raw = GlString::measureText(formatValue(value, true));
+            area = Vector(std::max(area.x, raw.x), std::max(area.y, raw.y));
+        }
+    }
+    NumericField* field = getNumericField();
+    if (field != nullptr && numericFieldStyle == kNumericFieldBoxed) {
+        area = Vector(std::max(area.x, field->getWidth()), std::max(area.y, field->getHeight()));
+    }
+    if (showSecondaryValue) {
+        const Vector low = GlString::measureText(formatSecondaryValue(minValue));
+        const Vector high = GlString::measureText(formatSecondaryValue(maxValue));
+        area.y = std::max(area.y, std::max(low.y, high.y));
+        area.x += std::max(low.x, high.x) + kSecondaryValueGap;
+    }
+    return Vector(std::max({area.x, 0.0f, minimumValueWidth}), std::max(area.y, 0.0f));
+}
+
+float Slider::getSecondaryValueWidth() const {
+    if (!showSecondaryValue) {
+        return 0.0f;
+    }
+    const float widest = std::max(GlString::measureTextWidth(formatSecondaryValue(minValue)),
+                                  GlString::measureTextWidth(formatSecondaryValue(maxValue)));
+    return std::max(widest, 0.0f) + kSecondaryValueGap;
+}
+
+float Slider::getValueTextWidth() {
+    float width = std::max(GlString::measureTextWidth(formatValue(minValue, false)),
+                           GlString::measureTextWidth(formatValue(maxValue, false)));
+    if (showSecondaryValue) {
+        width += std::max(GlString::measureTextWidth(formatSecondaryValue(minValue)),
+                          GlString::measureTextWidth(formatSecondaryValue(maxValue))) +
+                 kIconGap;
+    }
+    return std::max(width, 0.0f);
+}
+
+void Slider::alignValueWidths(const std::vector<Slider*>& sliders) {
+    float widest = 0.0f;
+    for (Slider* slider : sliders) {
+        widest = std::max(widest, slider->getValueTextWidth());
+    }
+    const float width = std::ceil(widest);
+    for (Slider* slider : sliders) {
+        if (slider->minimumValueWidth != width) {
+            slider->minimumValueWidth = width;
+            slider->setNeedsLayout(true);
+        }
+    }
+}
+
+Vector Slider::getButtonsMidpoint() const {
+    Vector sum;
+    for (const ButtonBase* button : {getIncrementButton(), getDecrementButton()}) {
+        if (button == nullptr) {
+            continue;
+        }
+        Vector origin;
+        button->getPositionInAncestor(origin, nullptr, nullptr, true);
+        sum = sum + origin + button->getSize() * 0.5f;
+    }
+    return Vector(std::round(sum.x * 0.5f), std::round(sum.y * 0.5f));
+}
+
+// Display settings.
+
+void Slider::setLayoutType(int value) {
+    // The types name the places around the track; 4, its centre, is none of them.
+    const bool known =
+        (value >= kValueAbove && value <= kValueLeft) || (value >= kValueAboveLeft && value <= kValueBelowRight);
+    if (!known || value == layoutType) {
+        return;
+    }
+    layoutType = value;
+    setNeedsLayout(true);
+}
+
+void Slider::setIsShowValue(bool value) {
+    if (value == showValue) {
+        return;
+    }
+    showValue = value;
+    setNeedsLayout(true);
+}
+
+void Slider::setIsShowSecondaryValue(bool value) {
+    if (value == showSecondaryValue) {
+        return;
+    }
+    showSecondaryValue = value;
+    setNeedsLayout(true);
+}
+
+void Slider::setIconSpriteId(int32_t spriteId) {
+    icon.reset();
+    if (spriteId != Sprite::kNoSprite) {
+        icon = std::make_unique<Sprite>(spriteId);
+        Color tint;
+        ThemeValueTable::getInstance()->getColor(tint, kThemeIconColor);
+        icon->setColor(tint);
+        icon->setView(getView());
+    }
+    setNeedsLayout(true);
+}
+
+void Slider::setIsAlternativeButtons(bool value) {
+    if (value == alternativeButtons) {
+        return;
+    }
+    alternativeButtons = value;
+    const int background = ThemeValueTable::getInstance()->getInt(
+        value ? kThemeAlternativeButtonBackground : kThemeButtonBackground);
+    for (ButtonBase* button : {getIncrementButton(), getDecrementButton()}) {
+        if (auto* imageButton = dynamic_cast<Button*>(button)) {
+            imageButton->setBackgroundSpriteId(background);
+        }
+    }
+}
+
+void Slider::setValueFontType(int value) {
+    valueFontType = value;
+    if (NumericField* field = getNumericField()) {
+        field->setFontKind(value);
+    }
+    setNeedsLayout(true);
+}
+
+void Slider::setFixedValueWidth(float width) {
+    if (width == fixedValueWidth) {
+        return;
+    }
+    fixedValueWidth = width;
+    fixedValueAdjust = width != 0.0f ? width - GlString::measureTextWidth(unitText) : 0.0f;
+    setNeedsLayout(true);
+}
+
+void Slider::setMinimumValueWidth(float width) {
+    if (width == minimumValueWidth) {
+        return;
+    }
+    minimumValueWidth = width;
+    setNeedsLayout(true);
+}
+
+// The numeric field.
+
+NumericField* Slider::getNumericField() const {
+    return dynamic_cast<NumericField*>(numericField.get());
+}
+
+void Slider::enableNumericField(int style, bool padsDecimals) {
+    setIsShowValue(true);
+    if (getNumericField() != nullptr) {
+        return;
+    }
+    auto field = std::make_unique<NumericField>(std::numeric_limits<float>::quiet_NaN());
+    field->setListener(getWeak<NumericFieldListener>());
+    field->setIsEnabled(isEnabled());
+    field->setVisible(true, true);
+    field->setUnit(unitText);
+    field->setFontKind(valueFontType);
+    field->setIsPlain(style == kNumericFieldInline);
+    numericFieldStyle = style;
+    field->setSize(kNumericFieldWidth, kNumericFieldHeight, true);
+    NumericValidationRule rule(0, 0, 1);
+    rule.setAllowsReal(decimalPlaces > 0);
+    rule.setPrecision(decimalPlaces, stepDenominator, stepNumerator);
+    rule.integerThreshold = integerThreshold;
+    rule.setAllowsNegative(minValue < 0);
+    rule.setPadsDecimals(padsDecimals);
+    rule.setMaximum(rule.toValue(maxValue));
+    rule.setMinimum(rule.toValue(minValue));
+    field->setValidationRule(rule);
+    field->setValue(rule.toValue(getValue()), false);
+    numericField = addChild(std::move(field));
+    setNeedsLayout(true);
+}
+
+void Slider::setNumericFieldStyle(int style) {
+    if (NumericField* field = getNumericField()) {
+        field->setIsPlain(style == kNumericFieldInline);
+        numericFieldStyle = style;
+        setNeedsLayout(true);
+    }
+}
+
+void Slider::setNumericFieldGroup(std::shared_ptr<NumericFieldGroup> group) {
+    if (NumericField* field = getNumericField()) {
+        field->setGroup(std::move(group));
+    }
+}
+
+void Slider::onNumericFieldValueChanged(NumericField* field, float value) {
+    // A field emptied of its number has nothing to give the slider.
+    if (field != getNumericField() || !std::isfinite(value)) {
+        return;
+    }
+    setValue(static_cast<int>(field->getValidationRule().toUnits(value)), true);
+    if (listener.get() != nullptr) {
+        endChange(false, false);
+    }
 }
 
 bool Slider::isOnKnob(const Vector& point) const {

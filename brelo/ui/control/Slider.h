@@ -1,18 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "brelo/engine/String.h"
 #include "brelo/engine/TimerEventListener.h"
 #include "brelo/engine/Weak.h"
+#include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
 #include "brelo/ui/control/ButtonBaseEventListener.h"
 #include "brelo/ui/control/Control.h"
+#include "brelo/ui/control/NumericFieldListener.h"
 
 namespace brelo {
 
+class Button;
 class ButtonBase;
+class GlString;
+class Label;
+class NumericField;
+class NumericFieldGroup;
 class SliderListener;
 class Timer;
 
@@ -22,7 +31,10 @@ class Timer;
 // back while the listener or the frames are slow. Main thread only.
 class Sprite;
 
-class Slider : public Control, public ButtonBaseEventListener, public TimerEventListener {
+class Slider : public Control,
+               public ButtonBaseEventListener,
+               public NumericFieldListener,
+               public TimerEventListener {
 public:
     static constexpr int32_t kIncrementButtonId = 256;
     static constexpr int32_t kDecrementButtonId = 257;
@@ -37,6 +49,8 @@ public:
     // Ranges this short move the knob from whole value to whole value.
     static constexpr int kSnappingRange = 20;
     static constexpr double kSlowDelivery = 0.05;
+    static constexpr int32_t kVerticalDragDirections = 1;
+    static constexpr int32_t kHorizontalDragDirections = 2;
     static constexpr int kScaleLinear = 0;
     static constexpr int kScaleExponential = 1;
     static constexpr int32_t kKnobSpriteId = 117;
@@ -48,6 +62,37 @@ public:
     static constexpr int kThemeFilledColor = 200032;
     static constexpr int kThemeUnfilledColor = 200033;
     static constexpr float kVerticalTrackRotation = -90.0f;
+    static constexpr int32_t kIncrementImageSpriteId = 115;
+    static constexpr int32_t kDecrementImageSpriteId = 113;
+    static constexpr int32_t kButtonPressedSpriteId = 13;
+    static constexpr int kThemeButtonBackground = 8;
+    static constexpr int kThemeAlternativeButtonBackground = 7;
+    static constexpr int kThemeIconColor = 200001;
+    static constexpr int kThemeValueFontType = 1;
+
+    // Where the value display goes; the names read for a horizontal slider.
+    static constexpr int kValueAbove = 0;
+    static constexpr int kValueRight = 1;
+    static constexpr int kValueBelow = 2;
+    static constexpr int kValueLeft = 3;
+    static constexpr int kValueAboveLeft = 5;
+    static constexpr int kValueAboveRight = 6;
+    static constexpr int kValueBelowLeft = 7;
+    static constexpr int kValueBelowRight = 8;
+    static constexpr int kNumericFieldBoxed = 0;
+    static constexpr int kNumericFieldInline = 1;
+    static constexpr float kNumericFieldWidth = 64.0f;
+    static constexpr float kNumericFieldHeight = 22.0f;
+    static constexpr float kValueGap = 3.0f;
+    static constexpr float kBoxedValueGap = 10.0f;
+    static constexpr float kIconGap = 3.0f;
+    // Room the secondary value keeps from the primary one.
+    static constexpr float kSecondaryValueGap = 20.0f;
+    // What the buttons take from a track whose row holds the value too.
+    static constexpr float kButtonsRoom = 56.0f;
+    static constexpr float kValueShiftForButtons = 40.0f;
+    // A vertical value beside the track starts this far right of the column's left edge.
+    static constexpr float kVerticalValueColumnShift = 31.0f;
 
     using SecondaryConverter = double (*)(double);
 
@@ -59,6 +104,8 @@ public:
     virtual void placeKnob(int offset);
     virtual void placeKnobHorizontally(int offset);
     virtual void placeKnobVertically(int offset);
+    virtual void placeValueHorizontally();
+    virtual void placeValueVertically();
     virtual void layoutHorizontally();
     virtual void layoutVertically();
     // A vertical slider has its minimum at the bottom.
@@ -91,7 +138,7 @@ public:
     double getScaleParameter() const { return curvature; }
     void setIsAutoCurvature(bool value);
     void setDecimalPlaces(int places, int denominator, int numerator);
-    void setIntegerThreshold(int value) { integerThreshold = value; }
+    void setIntegerThreshold(int value);
     void setButtonStep(int value) { buttonStep = value; }
     void setPrefixText(String value) { prefixText = std::move(value); }
     void setUnitText(String value);
@@ -100,6 +147,53 @@ public:
     void setSecondaryConverter(SecondaryConverter value) { secondaryConverter = value; }
     String formatValue(int value, bool raw);
     String formatSecondaryValue(int value) const;
+    // A text shown instead of the number at one value; an empty text keeps the number.
+    void setValueLabel(int value, const String& text);
+    void setMinValueLabel(const String& text) { setValueLabel(minValue, text); }
+    void setMaxValueLabel(const String& text) { setValueLabel(maxValue, text); }
+    String getValueLabelText(int value) const;
+    Label* getValueLabel(int value) const;
+    // Owners assign these directly.
+    bool isValueLabelOverlay = false;
+    bool isShowValueWhenDisabled = false;
+
+    // The value display.
+    void setLayoutType(int value);
+    int getLayoutType() const { return layoutType; }
+    void setIsShowValue(bool value);
+    bool isShowValue() const { return showValue; }
+    void setIsShowSecondaryValue(bool value);
+    bool isShowSecondaryValue() const { return showSecondaryValue; }
+    void setIconSpriteId(int32_t spriteId);
+    Sprite* getIcon() const { return icon.get(); }
+    void setIsAlternativeButtons(bool value);
+    bool isAlternativeButtons() const { return alternativeButtons; }
+    void setValueFontType(int value);
+    int getValueFontType() const { return valueFontType; }
+    void setFixedValueWidth(float width);
+    float getFixedValueWidth() const { return fixedValueWidth; }
+    float getFixedValueAdjust() const { return fixedValueAdjust; }
+    void setMinimumValueWidth(float width);
+    float getMinimumValueWidth() const { return minimumValueWidth; }
+    // Gives stacked sliders one value width, so that their tracks line up.
+    static void alignValueWidths(const std::vector<Slider*>& sliders);
+    Vector getButtonsMidpoint() const;
+    const Rectangle& getValueRect() const { return valueRect; }
+    GlString* getValueText() const { return valueText.get(); }
+    GlString* getSecondaryText() const { return secondaryText.get(); }
+    // Width and height of the value display.
+    Vector measureValueArea();
+    float getValueTextWidth();
+    float getMaxValueTextWidth();
+    float getSecondaryValueWidth() const;
+
+    // An editable field in place of the value text.
+    void enableNumericField(int style, bool padsDecimals);
+    NumericField* getNumericField() const;
+    void setNumericFieldStyle(int style);
+    int getNumericFieldStyle() const { return numericFieldStyle; }
+    void setNumericFieldGroup(std::shared_ptr<NumericFieldGroup> group);
+    void onNumericFieldValueChanged(NumericField* field, float value) override;
 
     void setSliderListener(Weak<SliderListener> value) { listener = std::move(value); }
     void clearEventListeners() override { listener = Weak<SliderListener>(); }
@@ -135,6 +229,10 @@ public:
     void setIsEnabled(bool value) override;
     void drawContent() override;
     bool containsPoint(const Vector& point) const override;
+    // A drag along the track is the slider's; across it, it may go to a scrolling ancestor.
+    int32_t getDragDirections() const override {
+        return isVertical ? kVerticalDragDirections : kHorizontalDragDirections;
+    }
     void handleTouchPressed(const PointerPosition& position, double time, uint64_t touchCount) override;
     void handleTouchReleased(const PointerPosition& position, double time, uint64_t touchCount) override;
     void handleTouchCancelled(const PointerPosition& position, double time, uint64_t touchCount) override;
@@ -169,6 +267,15 @@ private:
     Vector toLocal(const PointerPosition& position) const;
     void createTrackSprites();
     void applyTrackColors();
+    void applyDisabledTint();
+    void setValueDisplayShown(bool shown);
+    bool isIconShown() const;
+    float shownIconWidth() const;
+    float shownIconHeight() const;
+    Vector iconExtent() const;
+    void showValueInField(int value);
+    void placeValueLabel(int value);
+    void configureButton(Button& button, int32_t imageSpriteId);
     template <typename Operation>
     void forEachSprite(Operation operation);
 
@@ -215,6 +322,22 @@ private:
     std::unique_ptr<Sprite> filledBody;
     std::unique_ptr<Sprite> unfilledBody;
     std::unique_ptr<Sprite> unfilledEndCap;
+    std::map<int, Weak<Component>> valueLabels;
+    Weak<Component> numericField;
+    int numericFieldStyle = kNumericFieldBoxed;
+    int layoutType = kValueRight;
+    bool showValue = false;
+    bool showSecondaryValue = false;
+    bool alternativeButtons = false;
+    std::unique_ptr<GlString> valueText;
+    std::unique_ptr<GlString> secondaryText;
+    int valueFontType = 0;
+    std::unique_ptr<Sprite> icon;
+    float fixedValueWidth = 0.0f;
+    float fixedValueAdjust = 0.0f;
+    float minimumValueWidth = 0.0f;
+    Rectangle valueRect;
+    int lastLabelValue = 0;
 };
 
 }  // namespace brelo
