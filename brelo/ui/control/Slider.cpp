@@ -1305,6 +1305,12 @@ NumericField* Slider::getNumericField() const {
     return dynamic_cast<NumericField*>(numericField.get());
 }
 
+void Slider::closeNumericFieldEditor(bool animated) {
+    if (NumericField* field = getNumericField()) {
+        field->closeKeypad(animated);
+    }
+}
+
 void Slider::enableNumericField(int style, bool padsDecimals) {
     setIsShowValue(true);
     if (getNumericField() != nullptr) {

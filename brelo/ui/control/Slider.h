@@ -190,6 +190,8 @@ public:
     // An editable field in place of the value text.
     void enableNumericField(int style, bool padsDecimals);
     NumericField* getNumericField() const;
+    // Closes the field's keypad when it is open.
+    void closeNumericFieldEditor(bool animated);
     void setNumericFieldStyle(int style);
     int getNumericFieldStyle() const { return numericFieldStyle; }
     void setNumericFieldGroup(std::shared_ptr<NumericFieldGroup> group);

@@ -13,6 +13,7 @@
 #include "brelo/ui/control/NumericFieldKeypad.h"
 #include "brelo/ui/control/NumericFieldKeypadFactory.h"
 #include "brelo/ui/control/NumericValidationRule.h"
+#include "brelo/ui/control/Slider.h"
 #include "tests/brelo/ui/view/ViewTestSupport.h"
 #include "tests/support/GlTestContext.h"
 
@@ -212,6 +213,23 @@ TEST_F(NumericFieldKeypadTest, AKeypadOutlivingItsFieldLetsGoOfItAndClosingTwice
     EXPECT_EQ(other->getKeypad(), nullptr);
     other->closeKeypad(false);
     EXPECT_EQ(screen.getTopWindow(), keypad);
+}
+
+TEST_F(NumericFieldKeypadTest, ASliderClosesItsFieldsKeypad) {
+    auto made = std::make_unique<Slider>();
+    Slider* slider = made.get();
+    slider->setSize(300.0f, 40.0f, false);
+    screen.addChild(std::move(made));
+    slider->closeNumericFieldEditor(false);  // no field yet: nothing to close
+    slider->enableNumericField(0, false);
+    NumericField* field = slider->getNumericField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->requestFocus());
+    ASSERT_NE(field->getKeypad(), nullptr);
+
+    slider->closeNumericFieldEditor(false);
+    EXPECT_TRUE(logged("keypad1:close"));
+    EXPECT_EQ(field->getKeypad(), nullptr);
 }
 
 }  // namespace
