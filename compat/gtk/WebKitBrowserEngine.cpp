@@ -253,6 +253,8 @@ private:
     }
 
     void load(const std::u16string& uri, const HeaderList& headers) {
+        // A page of text replaced before it began leaves its address behind; an address load has none.
+        pendingDataUri.clear();
         WebKitURIRequest* request = webkit_uri_request_new(utf8(uri).c_str());
         SoupMessageHeaders* requestHeaders = webkit_uri_request_get_http_headers(request);
         if (requestHeaders != nullptr) {
@@ -281,6 +283,11 @@ private:
             return true;
         }
         if (!redirected) {
+            if (navigationId != 0) {
+                // The engine drops a load that a newer one replaces before the engine began it,
+                // without a word; every started navigation still ends, so it ends here.
+                endReplacedNavigation();
+            }
             navigationId = ++lastNavigationId;
             failed = false;
             committed = false;
@@ -307,6 +314,13 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Leaves the address of a page of text alone: it belongs to the load that replaces this one.
+    void endReplacedNavigation() {
+        uint64_t id = navigationId;
+        navigationId = 0;
+        events->onNavigationCompleted(id, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED);
     }
 
     void complete(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status) {

@@ -339,6 +339,33 @@ TEST_F(BrowserTest, ALoadReplacingAnUnfinishedOneEndsItAsCancelled) {
     EXPECT_FALSE(adapter->isLoading());
 }
 
+// A load the engine has not begun yet (its policy was decided, nothing reported since) and that
+// is replaced at once ends too: the engine itself reports nothing for it.
+TEST_F(BrowserTest, ALoadReplacedBeforeTheEngineBeganItEndsAsCancelled) {
+    String slow(("http://127.0.0.1:" + std::to_string(port) + "/slow").c_str());
+    struct ReplacingListener : LoadListener {
+        void onStartLoading(WebView2Adapter* started) override {
+            LoadListener::onStartLoading(started);
+            if (!replacement.empty()) {
+                started->loadUrl(replacement);
+                replacement.clear();
+            }
+        }
+        String replacement;
+    } replacing;
+    replacing.replacement = pageUrl();
+    adapter->setListener(&replacing);
+    adapter->loadUrl(slow);
+    if (!pumpBrowserUntil([&] { return replacing.has("finish") || replacing.has("fail " + pageUrl().toUtf8()); })) {
+        GTEST_SKIP() << "WebKit did not load a page within the bound: it cannot start on this display.";
+    }
+    const std::vector<std::string> expected = {"start", "fail " + slow.toUtf8() + " 1 ERROR_OPERATION_CANCELED",
+                                               "start", "finish"};
+    EXPECT_EQ(replacing.events, expected);
+    EXPECT_FALSE(adapter->isLoading()) << "no page is left loading for ever";
+    adapter->setListener(&listener);
+}
+
 TEST_F(BrowserTest, AnUnreachableHostReportsTheErrorText) {
     String url(("http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/").c_str());
     adapter->loadUrl(url);
