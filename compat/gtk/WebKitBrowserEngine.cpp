@@ -283,13 +283,14 @@ private:
             return true;
         }
         if (!redirected) {
-            if (navigationId != 0) {
-                // The engine drops a load that a newer one replaces before the engine began it,
-                // without a word; every started navigation still ends, so it ends here.
+            if (navigationId != 0 && !began) {
+                // The engine drops, without a word, a load that a newer one replaces before the
+                // engine began it; a load it began ends through its own events.
                 endReplacedNavigation();
             }
             navigationId = ++lastNavigationId;
             failed = false;
+            began = false;
             committed = false;
             carriesExtraHeaders = false;
         }
@@ -365,7 +366,9 @@ private:
 
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* page = static_cast<WebKitPage*>(data);
-        if (event == WEBKIT_LOAD_COMMITTED) {
+        if (event == WEBKIT_LOAD_STARTED) {
+            page->began = true;
+        } else if (event == WEBKIT_LOAD_COMMITTED) {
             page->committed = true;
             page->events->onSourceChanged(true);
             page->events->onContentLoading(page->navigationId);
@@ -478,6 +481,7 @@ private:
     uint64_t navigationId = 0;
     uint64_t cancelledId = 0;
     bool failed = false;
+    bool began = false;
     bool committed = false;
     bool carriesExtraHeaders = false;
     // Loads refused so that they start again with their headers; their interruption is no failure.
