@@ -601,6 +601,9 @@ void WebView2Adapter::applySystemMenuDisabled() {
 }
 
 void WebView2Adapter::close() {
+    if (indicatorWindow != nullptr) {
+        ShowWindow(indicatorWindow, SW_HIDE);
+    }
     if (webView) {
         if (!navigationTable.empty()) {
             webView->Stop();
@@ -630,14 +633,13 @@ void WebView2Adapter::close() {
         controller->Close();
         controller.reset();
     }
+    browserWindow = nullptr;
     if (indicatorWindow != nullptr) {
-        ShowWindow(indicatorWindow, SW_HIDE);
         if (host != nullptr) {
             host->removeXamlElement(indicatorWindow);
         }
         indicatorWindow = nullptr;
     }
-    browserWindow = nullptr;
 }
 
 WebView2Adapter::PageRecord* WebView2Adapter::putPageRecord(const String& key) {
