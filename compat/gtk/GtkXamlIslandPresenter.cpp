@@ -29,7 +29,8 @@ void setMargin(GtkWidget* widget, const ::winrt::Windows::UI::Xaml::Thickness& m
     gtk_widget_set_margin_bottom(widget, units(margin.Bottom));
 }
 
-void setColour(GtkWidget* widget, const char* property, const ::winrt::Windows::UI::Color& color) {
+// The element's own style: one provider per widget, replaced whole on each change.
+void setStyle(GtkWidget* widget, const std::string& declarations) {
     GtkStyleContext* context = gtk_widget_get_style_context(widget);
     auto* provider = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(widget), "brelo-css"));
     if (provider == nullptr) {
@@ -38,10 +39,17 @@ void setColour(GtkWidget* widget, const char* property, const ::winrt::Windows::
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
         g_object_set_data_full(G_OBJECT(widget), "brelo-css", provider, g_object_unref);
     }
-    std::string css = std::string("* { ") + property + ": rgba(" + std::to_string(color.R) + "," +
-                      std::to_string(color.G) + "," + std::to_string(color.B) + "," +
-                      std::to_string(color.A / 255.0) + "); }";
+    std::string css = "* { " + declarations + " }";
     gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+}
+
+std::string cssColour(const ::winrt::Windows::UI::Color& color) {
+    return "rgba(" + std::to_string(color.R) + "," + std::to_string(color.G) + "," + std::to_string(color.B) + "," +
+           std::to_string(color.A / 255.0) + ")";
+}
+
+void setColour(GtkWidget* widget, const char* property, const ::winrt::Windows::UI::Color& color) {
+    setStyle(widget, std::string(property) + ": " + cssColour(color) + ";");
 }
 
 GtkWidget* makeWidget(const winrt::XamlNode& node) {
@@ -129,6 +137,12 @@ void GtkXamlIslandPresenter::islandContentChanged(HWND hwnd, const winrt::XamlNo
                 }
                 break;
             case winrt::XamlKind::ProgressRing:
+                // Padding and background lie inside the ring's size, as the runtime draws them.
+                setStyle(widget, "padding: " + std::to_string(units(node.padding.Top)) + "px " +
+                                     std::to_string(units(node.padding.Right)) + "px " +
+                                     std::to_string(units(node.padding.Bottom)) + "px " +
+                                     std::to_string(units(node.padding.Left)) + "px; background-color: " +
+                                     cssColour(node.background) + ";");
                 if (node.isActive) {
                     gtk_spinner_start(GTK_SPINNER(widget));
                 } else {

@@ -253,6 +253,8 @@ private:
     }
 
     void load(const std::u16string& uri, const HeaderList& headers) {
+        // A page of text replaced before it began leaves its address behind; an address load has none.
+        pendingDataUri.clear();
         WebKitURIRequest* request = webkit_uri_request_new(utf8(uri).c_str());
         SoupMessageHeaders* requestHeaders = webkit_uri_request_get_http_headers(request);
         if (requestHeaders != nullptr) {
@@ -281,8 +283,14 @@ private:
             return true;
         }
         if (!redirected) {
+            if (navigationId != 0 && !began) {
+                // The engine drops, without a word, a load that a newer one replaces before the
+                // engine began it; a load it began ends through its own events.
+                endReplacedNavigation();
+            }
             navigationId = ++lastNavigationId;
             failed = false;
+            began = false;
             committed = false;
             carriesExtraHeaders = false;
         }
@@ -307,6 +315,13 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Leaves the address of a page of text alone: it belongs to the load that replaces this one.
+    void endReplacedNavigation() {
+        uint64_t id = navigationId;
+        navigationId = 0;
+        events->onNavigationCompleted(id, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED);
     }
 
     void complete(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status) {
@@ -351,7 +366,9 @@ private:
 
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* page = static_cast<WebKitPage*>(data);
-        if (event == WEBKIT_LOAD_COMMITTED) {
+        if (event == WEBKIT_LOAD_STARTED) {
+            page->began = true;
+        } else if (event == WEBKIT_LOAD_COMMITTED) {
             page->committed = true;
             page->events->onSourceChanged(true);
             page->events->onContentLoading(page->navigationId);
@@ -464,6 +481,7 @@ private:
     uint64_t navigationId = 0;
     uint64_t cancelledId = 0;
     bool failed = false;
+    bool began = false;
     bool committed = false;
     bool carriesExtraHeaders = false;
     // Loads refused so that they start again with their headers; their interruption is no failure.

@@ -223,6 +223,17 @@ UIElementCollection StackPanel::Children() const {
 
 ProgressRing::ProgressRing() : FrameworkElement(makeNode(XamlKind::ProgressRing)) {}
 BRELO_XAML_PROPERTY(ProgressRing, bool, IsActive, isActive)
+BRELO_XAML_REFERENCE_PROPERTY(ProgressRing, Thickness, Padding, padding)
+
+Media::SolidColorBrush ProgressRing::Background() const {
+    return Media::SolidColorBrush(nodeOf(node).background);
+}
+
+void ProgressRing::Background(const Media::SolidColorBrush& value) const {
+    XamlNode& target = nodeOf(node);
+    target.background = value.Color();
+    changed(target);
+}
 
 TextBlock::TextBlock() : FrameworkElement(makeNode(XamlKind::TextBlock)) {}
 BRELO_XAML_REFERENCE_PROPERTY(TextBlock, std::u16string, Text, text)

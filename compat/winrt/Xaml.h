@@ -142,6 +142,10 @@ public:
     explicit ProgressRing(std::nullptr_t) {}
     bool IsActive() const;
     void IsActive(bool value) const;
+    Thickness Padding() const;
+    void Padding(const Thickness& value) const;
+    Media::SolidColorBrush Background() const;
+    void Background(const Media::SolidColorBrush& value) const;
 };
 
 class TextBlock : public FrameworkElement {

@@ -22,6 +22,13 @@ namespace brelo {
 
 namespace {
 
+// The loading ring: its side and padding in view units, the corner radius of its window and
+// the window's opacity.
+constexpr double kIndicatorSize = 56.0;
+constexpr double kIndicatorPadding = 10.0;
+constexpr double kIndicatorRadius = 10.0;
+constexpr uint32_t kIndicatorAlpha = 204;
+
 constexpr char16_t kBrowserClassPrefix[] = u"Chrome_WidgetWin";
 constexpr int kBrowserClassNameCapacity = 256;
 constexpr char32_t kHtmlDataUrlPrefix[] = U"data:text/html;";
@@ -326,6 +333,66 @@ void WebView2Adapter::create(Win32Window* newHost) {
         throw Exception::fromHresultError(winrt::hresult_error(result), kErrorFailedInitialize,
                                           U"Failed to create WebView: ");
     }
+    try {
+        namespace Xaml = winrt::Windows::UI::Xaml;
+        progressRing = std::make_unique<Xaml::Controls::ProgressRing>();
+        progressRing->Width(kIndicatorSize);
+        progressRing->Height(kIndicatorSize);
+        progressRing->Padding(Xaml::Thickness{kIndicatorPadding, kIndicatorPadding, kIndicatorPadding, kIndicatorPadding});
+        progressRing->Background(Xaml::Media::SolidColorBrush(winrt::Windows::UI::Colors::Black()));
+        indicatorWindow = host->addXamlElement(*progressRing, nullptr);
+    } catch (const winrt::hresult_error& error) {
+        throw Exception::fromHresultError(error, kErrorFailedInitialize, U"Failed to create WebView: ");
+    }
+    ShowWindow(indicatorWindow, SW_HIDE);
+    const float scale = host->getScaleFactor();
+    const float side = std::round(static_cast<float>(kIndicatorSize) * scale);
+    Win32Window::setRoundedRegion(indicatorWindow, Vector(side, side),
+                                  static_cast<int>(std::lround(kIndicatorRadius * scale)));
+    Win32Window::setWindowAlpha(indicatorWindow, kIndicatorAlpha);
+}
+
+bool WebView2Adapter::isIndicatorReady() const {
+    return progressRing != nullptr && indicatorWindow != nullptr && IsWindow(indicatorWindow);
+}
+
+void WebView2Adapter::setLoadingIndicatorEnabled(bool enabled) {
+    loadingIndicatorEnabled = enabled;
+    if (controller && isIndicatorReady()) {
+        updateLoadingIndicator();
+    }
+}
+
+void WebView2Adapter::showLoadingIndicator() {
+    if (!isIndicatorReady() || progressRing->IsActive()) {
+        return;
+    }
+    progressRing->IsActive(true);
+    if (browserWindow != nullptr) {
+        SetWindowPos(browserWindow, indicatorWindow, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    updateLoadingIndicator();
+}
+
+void WebView2Adapter::hideLoadingIndicator() {
+    if (!isIndicatorReady() || !progressRing->IsActive()) {
+        return;
+    }
+    progressRing->IsActive(false);
+    updateLoadingIndicator();
+}
+
+void WebView2Adapter::updateLoadingIndicator() {
+    if (!isIndicatorReady()) {
+        return;
+    }
+    bool active = false;
+    try {
+        active = progressRing->IsActive();
+    } catch (const winrt::hresult_error&) {
+        // An unreadable ring counts as not spinning.
+    }
+    ShowWindow(indicatorWindow, visible && loadingIndicatorEnabled && active ? SW_SHOW : SW_HIDE);
 }
 
 HRESULT WebView2Adapter::onCreateControllerCompleted(HRESULT result, ICoreWebView2Controller* newController) {
@@ -492,6 +559,20 @@ void WebView2Adapter::applyRectangle() {
                 static_cast<LONG>(std::trunc(rectangle.x + rectangle.width)),
                 static_cast<LONG>(std::trunc(rectangle.y + rectangle.height))};
     checkCall(controller->put_Bounds(bounds), U"Failed to set the rectangle of WebView: ");
+    if (!isIndicatorReady() || host == nullptr) {
+        return;
+    }
+    const float scale = host->getScaleFactor();
+    const int size = static_cast<int>(std::lround(kIndicatorSize * scale));
+    RECT previous{};
+    const bool hadSize = GetWindowRect(indicatorWindow, &previous) != FALSE;
+    const int x = static_cast<int>(std::lround((rectangle.width - static_cast<float>(size)) * 0.5f + rectangle.x));
+    if (SetWindowPos(indicatorWindow, nullptr, x, static_cast<int>(std::trunc(rectangle.y)), size, size,
+                     SWP_NOZORDER) != FALSE &&
+        (!hadSize || previous.right - previous.left != size || previous.bottom - previous.top != size)) {
+        Win32Window::setRoundedRegion(indicatorWindow, Vector(static_cast<float>(size), static_cast<float>(size)),
+                                      static_cast<int>(std::lround(kIndicatorRadius * scale)));
+    }
 }
 
 void WebView2Adapter::applyVisible() {
@@ -520,6 +601,9 @@ void WebView2Adapter::applySystemMenuDisabled() {
 }
 
 void WebView2Adapter::close() {
+    if (indicatorWindow != nullptr) {
+        ShowWindow(indicatorWindow, SW_HIDE);
+    }
     if (webView) {
         if (!navigationTable.empty()) {
             webView->Stop();
@@ -550,6 +634,12 @@ void WebView2Adapter::close() {
         controller.reset();
     }
     browserWindow = nullptr;
+    if (indicatorWindow != nullptr) {
+        if (host != nullptr) {
+            host->removeXamlElement(indicatorWindow);
+        }
+        indicatorWindow = nullptr;
+    }
 }
 
 WebView2Adapter::PageRecord* WebView2Adapter::putPageRecord(const String& key) {
@@ -738,6 +828,7 @@ void WebView2Adapter::setVisible(bool newVisible) {
     visible = newVisible;
     if (controller && IsWindow(browserWindow)) {
         applyVisible();
+        updateLoadingIndicator();
     }
 }
 
@@ -889,13 +980,19 @@ HRESULT WebView2Adapter::Invoke(ICoreWebView2*, ICoreWebView2NavigationStartingE
     if (!allowed) {
         args->put_Cancel(TRUE);
         removePageRecord(record);
-        if (!isNew && listener != nullptr) {
-            listener->onFinishLoading(this);
+        if (!isNew) {
+            hideLoadingIndicator();
+            if (listener != nullptr) {
+                listener->onFinishLoading(this);
+            }
         }
         return S_OK;
     }
-    if (isNew && listener != nullptr) {
-        listener->onStartLoading(this);
+    if (isNew) {
+        if (listener != nullptr) {
+            listener->onStartLoading(this);
+        }
+        showLoadingIndicator();
     }
     return S_OK;
 }
@@ -923,6 +1020,7 @@ HRESULT WebView2Adapter::Invoke(ICoreWebView2*, ICoreWebView2NavigationCompleted
     }
     String key = found->second->key;
     removePageRecord(found->second);
+    hideLoadingIndicator();
     if (listener == nullptr) {
         return S_OK;
     }

@@ -12,6 +12,7 @@
 #include "brelo/io/File.h"
 #include "compat/webview2/ComObject.h"
 #include "compat/webview2/WebView2.h"
+#include "compat/winrt/Xaml.h"
 
 namespace brelo {
 
@@ -98,6 +99,11 @@ public:
     void setVisible(bool newVisible);
     void setEnabled(bool newEnabled);
     void setSystemMenuDisabled(bool disabled);
+    // The spinning ring shown at the top of the browser area while a page loads.
+    void setLoadingIndicatorEnabled(bool enabled);
+    void showLoadingIndicator();
+    void hideLoadingIndicator();
+    HWND getIndicatorWindow() const { return indicatorWindow; }
     const Rectangle& getRectangle() const { return rectangle; }
     HWND getBrowserWindow() const { return browserWindow; }
     // The browser itself, for callers that talk to it directly; null until it exists.
@@ -152,6 +158,8 @@ private:
     PageRecord* putPageRecord(const String& key);
     void removePageRecord(PageRecord* record);
     void startNavigation(const String& key, HRESULT result, const char32_t* prefix);
+    void updateLoadingIndicator();
+    bool isIndicatorReady() const;
 
     std::atomic<uint32_t> count{1};
     WebView2AdapterListener* listener;
@@ -159,6 +167,9 @@ private:
     bool visible = true;
     bool enabled = true;
     bool systemMenuDisabled = false;
+    bool loadingIndicatorEnabled = true;
+    std::unique_ptr<winrt::Windows::UI::Xaml::Controls::ProgressRing> progressRing;
+    HWND indicatorWindow = nullptr;
     compat::ComPtr<ICoreWebView2Controller> controller;
     compat::ComPtr<ICoreWebView2> webView;
     HWND browserWindow = nullptr;

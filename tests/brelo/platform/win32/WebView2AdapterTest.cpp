@@ -59,7 +59,10 @@ public:
     void onJavaScriptEvaluated(WebView2Adapter*, int requestId, const String& result, const String& error) override {
         events.push_back("script " + std::to_string(requestId) + " [" + adapterText(result) + "] [" + adapterText(error) + "]");
     }
-    void onTitleChanged(WebView2Adapter*, String title) override { events.push_back("title " + adapterText(title)); }
+    void onTitleChanged(WebView2Adapter* adapter, String title) override {
+        events.push_back("title " + adapterText(title));
+        indicatorWhileLoading.push_back(IsWindowVisible(adapter->getIndicatorWindow()) != FALSE);
+    }
     bool onDownloadStarting(WebView2Adapter*, const String& url, const String& mimeType, const String& fileName,
                             int64_t totalBytes) override {
         events.push_back("download " + adapterText(url) + " " + adapterText(mimeType) + " " + adapterText(fileName) + " " +
@@ -72,6 +75,7 @@ public:
     }
 
     std::vector<std::string> events;
+    std::vector<bool> indicatorWhileLoading;
     String refusedUrl;
     HWND browserWindow = nullptr;
     bool takeDownloads = false;
@@ -201,6 +205,31 @@ TEST_F(WebView2AdapterTest, RequestsBeforeTheBrowserRunOldestFirstOnceItExists) 
     EXPECT_FALSE(adapter->isLoading());
     EXPECT_EQ(adapterText(adapter->getUrl()), "http://a.test/two");
     EXPECT_TRUE(adapter->canGoBack());
+}
+
+TEST_F(WebView2AdapterTest, TheLoadingRingShowsOnlyWhileAPageLoads) {
+    engine.setPage(u"http://a.test/one", {u"One", {}, true, {}, {}});
+    engine.setPage(u"http://a.test/two", {u"Two", {}, true, {}, {}});
+    ShowWindow(host.getWindow(), SW_SHOW);
+    createBrowser();
+    HWND ring = adapter->getIndicatorWindow();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(IsWindowVisible(ring));
+    RECT area{};
+    GetWindowRect(ring, &area);
+    EXPECT_EQ(area.right - area.left, 56);  // centred at the top of the browser area, 56 units wide
+    adapter->loadUrl(String(U"http://a.test/one"));
+    pumpBrowserMessages();
+    EXPECT_EQ(listener.indicatorWhileLoading, std::vector<bool>{true});
+    EXPECT_FALSE(IsWindowVisible(ring));
+
+    adapter->setLoadingIndicatorEnabled(false);
+    adapter->loadUrl(String(U"http://a.test/two"));
+    pumpBrowserMessages();
+    EXPECT_EQ(listener.indicatorWhileLoading, (std::vector<bool>{true, false}));
+    adapter->close();
+    EXPECT_EQ(adapter->getIndicatorWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(ring));
 }
 
 TEST_F(WebView2AdapterTest, FailedLoadsReportTheKeyAndTheStatusText) {

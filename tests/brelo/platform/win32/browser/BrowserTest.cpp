@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,10 @@
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
 #include "tests/brelo/platform/win32/PlatformTestSupport.h"
+
+// Last: X11's macros would rename names of the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 // GTK, WebKit and the libraries under them keep allocations for the life of the process on
 // purpose (type registries, the session bus, the engine's caches).
@@ -74,6 +79,29 @@ int closedLoopbackPort() {
     getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length);
     close(socketFd);
     return ntohs(address.sin_port);
+}
+
+// A pixel of a window as the X server shows it on the screen, whatever lies over the window.
+std::array<int, 3> screenPixel(HWND hwnd, int x, int y) {
+    auto* display = static_cast<Display*>(compat::gtk::getNativeDisplay());
+    XSync(display, False);
+    Window root = DefaultRootWindow(display);
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    if (!XTranslateCoordinates(display, compat::gtk::getNativeWindowId(hwnd), root, x, y, &rootX, &rootY, &child)) {
+        return {-1, -1, -1};
+    }
+    XImage* image = XGetImage(display, root, rootX, rootY, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return {-1, -1, -1};
+    }
+    unsigned long pixel = XGetPixel(image, 0, 0);
+    std::array<int, 3> rgb{static_cast<int>((pixel & image->red_mask) >> 16),
+                           static_cast<int>((pixel & image->green_mask) >> 8),
+                           static_cast<int>(pixel & image->blue_mask)};
+    XDestroyImage(image);
+    return rgb;
 }
 
 template <typename Args>
@@ -337,6 +365,56 @@ TEST_F(BrowserTest, ALoadReplacingAnUnfinishedOneEndsItAsCancelled) {
                                                "start", "finish"};
     EXPECT_EQ(listener.events, expected);
     EXPECT_FALSE(adapter->isLoading());
+}
+
+TEST_F(BrowserTest, TheLoadingRingShowsOverThePageOnlyWhileItLoads) {
+    HWND ring = adapter->getIndicatorWindow();
+    ASSERT_NE(ring, nullptr);
+    // A corner of the ring's padding: its black background over the browser.
+    const std::array<int, 3> black{0, 0, 0};
+    auto ringShown = [&] { return screenPixel(ring, 3, 3) == black; };
+    adapter->loadUrl(String(("http://127.0.0.1:" + std::to_string(port) + "/slow").c_str()));
+    if (!pumpBrowserUntil([&] { return listener.has("start"); })) {
+        GTEST_SKIP() << "WebKit did not start a load within the bound: it cannot start on this display.";
+    }
+    EXPECT_TRUE(pumpBrowserUntil(ringShown)) << "the ring shows on the screen while the page loads";
+    RECT area{};
+    RECT browser{};
+    GetWindowRect(ring, &area);
+    GetWindowRect(adapter->getBrowserWindow(), &browser);
+    EXPECT_EQ(area.right - area.left, 56);
+    EXPECT_EQ(area.left - browser.left, (480 - 56) / 2) << "centred at the top of the browser area";
+    EXPECT_EQ(area.top, browser.top);
+    ASSERT_TRUE(pumpBrowserUntil([&] { return listener.has("finish"); }));
+    EXPECT_FALSE(IsWindowVisible(ring));
+    EXPECT_TRUE(pumpBrowserUntil([&] { return !ringShown(); })) << "the page shows where the ring was";
+}
+
+// A load the engine has not begun yet (its policy was decided, nothing reported since) and that
+// is replaced at once ends too: the engine itself reports nothing for it.
+TEST_F(BrowserTest, ALoadReplacedBeforeTheEngineBeganItEndsAsCancelled) {
+    String slow(("http://127.0.0.1:" + std::to_string(port) + "/slow").c_str());
+    struct ReplacingListener : LoadListener {
+        void onStartLoading(WebView2Adapter* started) override {
+            LoadListener::onStartLoading(started);
+            if (!replacement.empty()) {
+                started->loadUrl(replacement);
+                replacement.clear();
+            }
+        }
+        String replacement;
+    } replacing;
+    replacing.replacement = pageUrl();
+    adapter->setListener(&replacing);
+    adapter->loadUrl(slow);
+    if (!pumpBrowserUntil([&] { return replacing.has("finish") || replacing.has("fail " + pageUrl().toUtf8()); })) {
+        GTEST_SKIP() << "WebKit did not load a page within the bound: it cannot start on this display.";
+    }
+    const std::vector<std::string> expected = {"start", "fail " + slow.toUtf8() + " 1 ERROR_OPERATION_CANCELED",
+                                               "start", "finish"};
+    EXPECT_EQ(replacing.events, expected);
+    EXPECT_FALSE(adapter->isLoading()) << "no page is left loading for ever";
+    adapter->setListener(&listener);
 }
 
 TEST_F(BrowserTest, AnUnreachableHostReportsTheErrorText) {
