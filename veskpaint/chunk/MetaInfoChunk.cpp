@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "brelo/engine/DeviceInformation.h"
-#include "brelo/util/StringUtil.h"
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/ArtInfoLink.h"
 #include "veskpaint/chunk/BrushPaletteStateSubChunk.h"
@@ -102,6 +101,24 @@ std::unique_ptr<BrushPaletteStateSubChunk> makeDefaultPaletteState(int32_t index
 
 float cutToPrintDecimals(double value) {
     return static_cast<float>(std::trunc(value * kPrintSizeDecimals) / kPrintSizeDecimals);
+}
+
+// The copy of a free text that readers of format 210 and older take: they know no surrogate
+// pairs, so every UTF-16 unit of a pair (and any lone surrogate) becomes a space, which keeps
+// the text's length in units.
+brelo::String olderReaderCopy(const brelo::String& text) {
+    brelo::String copy;
+    copy.reserve(text.size());
+    for (char32_t c : text) {
+        if (c > 0xFFFF) {
+            copy += U"  ";
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            copy += U' ';
+        } else {
+            copy += c;
+        }
+    }
+    return copy;
 }
 
 brelo::String metaInfoLine(const char32_t* label, const brelo::String& value) {
@@ -239,7 +256,7 @@ void MetaInfoChunk::createSettingsForArtType() {
 void MetaInfoChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     const bool cleanOlderCopies = FormatVersion > kLastVersionWithoutFullTexts;
     const auto olderCopy = [cleanOlderCopies](const brelo::String& text) {
-        return cleanOlderCopies ? brelo::StringUtil::replaceSurrogates(text) : text;
+        return cleanOlderCopies ? olderReaderCopy(text) : text;
     };
     out.writeInt(FormatVersion);
     out.writeString(ArtID);
