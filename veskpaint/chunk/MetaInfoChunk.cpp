@@ -26,48 +26,42 @@ namespace {
 
 // The last format whose readers take the free texts of the first rows, which must hold no
 // surrogate code points from that format on.
-constexpr int32_t kLastVersionWithoutFullTexts = 210;
+constexpr int32_t kMetaInfoLastVersionWithoutFullTexts = 210;
 constexpr brelo::Color kMetaInfoOpaqueBlue{0, 0, 255, 255};
 constexpr brelo::Color kMetaInfoOpaqueWhite{255, 255, 255, 255};
 // The print-size conversion keeps two decimals.
-constexpr double kPrintSizeDecimals = 100.0;
-constexpr double kMillimetresPerInch = 25.4;
-// The palette scroll position of tool index 2 depends on the screen class of the device.
-constexpr float kPaletteViewYSmallScreen = 2.77f;
-constexpr float kPaletteViewYLargeScreen = 6.0f;
-constexpr float kPaletteViewYTool3 = 1.0f;
-constexpr uint32_t kDeviceGroupLowByte = 0xFF;
+constexpr double kMetaInfoPrintSizeDecimals = 100.0;
+constexpr double kMetaInfoMillimetresPerInch = 25.4;
+// The palette scroll position of tool index 2 depends on the screen class of the device: the
+// device group's low byte marks the large screens.
+constexpr float kMetaInfoPaletteViewYLargeScreen = 2.77f;
+constexpr float kMetaInfoPaletteViewYSmallScreen = 6.0f;
+constexpr float kMetaInfoPaletteViewYTool3 = 1.0f;
+constexpr uint32_t kMetaInfoDeviceGroupLowByte = 0xFF;
 
-struct DefaultPalettePosition {
+struct MetaInfoPalettePosition {
     int32_t row;
     int32_t column;
 };
-constexpr DefaultPalettePosition kDefaultPalettePositions[MetaInfoChunk::kDefaultBrushPaletteCount] = {
+constexpr MetaInfoPalettePosition kMetaInfoPalettePositions[MetaInfoChunk::kDefaultBrushPaletteCount] = {
     {1, 0}, {3, 2}, {8, 2}, {3, 0}};
 
-int32_t normalizeBackgroundType(int32_t type) {
-    return type == MetaInfoChunk::kBackgroundOpaque || type == MetaInfoChunk::kBackgroundTransparentWhite ||
-                   type == MetaInfoChunk::kBackgroundTransparentBlack
-               ? type
-               : MetaInfoChunk::kBackgroundOpaque;
-}
-
-brelo::Color backgroundTypeAsColor(int32_t type) {
+brelo::Color metaInfoBackgroundAsColor(int32_t type) {
     return brelo::Color::fromRgba(static_cast<uint32_t>(type));
 }
 
-int32_t backgroundTypeFromColor(const brelo::Color& color) {
+int32_t metaInfoBackgroundFromColor(const brelo::Color& color) {
     return static_cast<int32_t>((static_cast<uint32_t>(color.r) << 24) | (static_cast<uint32_t>(color.g) << 16) |
                                 (static_cast<uint32_t>(color.b) << 8) | color.a);
 }
 
-brelo::HsbColor hsbWithAlpha(int32_t packed, float alpha) {
+brelo::HsbColor metaInfoHsbWithAlpha(int32_t packed, float alpha) {
     brelo::HsbColor color(packed);
     color.alpha = alpha;
     return color;
 }
 
-std::unique_ptr<SymmetryRulerRecord> makeSymmetryRuler() {
+std::unique_ptr<SymmetryRulerRecord> makeMetaInfoSymmetryRuler() {
     const std::shared_ptr<const ChunkFactory> factory = RulerFactoryRegistry::getRulerSubChunkFactory();
     if (!factory) {
         return nullptr;
@@ -81,7 +75,7 @@ std::unique_ptr<SymmetryRulerRecord> makeSymmetryRuler() {
     return std::unique_ptr<SymmetryRulerRecord>(ruler);
 }
 
-std::unique_ptr<SymmetryRulerRecord> cloneSymmetryRuler(const SymmetryRulerRecord& ruler) {
+std::unique_ptr<SymmetryRulerRecord> cloneMetaInfoSymmetryRuler(const SymmetryRulerRecord& ruler) {
     std::unique_ptr<Chunk> copy = ruler.clone();
     auto* typed = dynamic_cast<SymmetryRulerRecord*>(copy.get());
     if (typed == nullptr) {
@@ -91,7 +85,7 @@ std::unique_ptr<SymmetryRulerRecord> cloneSymmetryRuler(const SymmetryRulerRecor
     return std::unique_ptr<SymmetryRulerRecord>(typed);
 }
 
-std::unique_ptr<BrushPaletteStateSubChunk> makeDefaultPaletteState(int32_t index) {
+std::unique_ptr<BrushPaletteStateSubChunk> makeMetaInfoPaletteState(int32_t index) {
     auto state = std::make_unique<BrushPaletteStateSubChunk>();
     state->ToolType = static_cast<int16_t>(index);
     MetaInfoChunk::getDefaultBrushPalettePosition(static_cast<int16_t>(index), state->Row, state->Column);
@@ -99,14 +93,14 @@ std::unique_ptr<BrushPaletteStateSubChunk> makeDefaultPaletteState(int32_t index
     return state;
 }
 
-float cutToPrintDecimals(double value) {
-    return static_cast<float>(std::trunc(value * kPrintSizeDecimals) / kPrintSizeDecimals);
+float cutMetaInfoPrintSize(double value) {
+    return static_cast<float>(std::trunc(value * kMetaInfoPrintSizeDecimals) / kMetaInfoPrintSizeDecimals);
 }
 
 // The copy of a free text that readers of format 210 and older take: they know no surrogate
 // pairs, so every UTF-16 unit of a pair (and any lone surrogate) becomes a space, which keeps
 // the text's length in units.
-brelo::String olderReaderCopy(const brelo::String& text) {
+brelo::String metaInfoOlderReaderCopy(const brelo::String& text) {
     brelo::String copy;
     copy.reserve(text.size());
     for (char32_t c : text) {
@@ -135,7 +129,7 @@ MetaInfoChunk::MetaInfoChunk() : Chunk(kChunkId), SelectionLayerColorHsb(kMetaIn
     resetBrushPaletteStates();
     RulerStates.push_back(std::make_unique<RulerStateSubChunk>());
     for (int32_t i = 0; i < SymmetryRulerRecord::kRulerTypeCount; ++i) {
-        std::unique_ptr<SymmetryRulerRecord> ruler = makeSymmetryRuler();
+        std::unique_ptr<SymmetryRulerRecord> ruler = makeMetaInfoSymmetryRuler();
         if (!ruler) {
             break;
         }
@@ -215,7 +209,7 @@ MetaInfoChunk::MetaInfoChunk(const MetaInfoChunk& other)
         RulerStates.push_back(std::make_unique<RulerStateSubChunk>(*state));
     }
     for (const auto& ruler : other.SymmetryRulerArray) {
-        if (std::unique_ptr<SymmetryRulerRecord> copy = cloneSymmetryRuler(*ruler)) {
+        if (std::unique_ptr<SymmetryRulerRecord> copy = cloneMetaInfoSymmetryRuler(*ruler)) {
             SymmetryRulerArray.push_back(std::move(copy));
         }
     }
@@ -254,9 +248,9 @@ void MetaInfoChunk::createSettingsForArtType() {
 }
 
 void MetaInfoChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
-    const bool cleanOlderCopies = FormatVersion > kLastVersionWithoutFullTexts;
+    const bool cleanOlderCopies = FormatVersion > kMetaInfoLastVersionWithoutFullTexts;
     const auto olderCopy = [cleanOlderCopies](const brelo::String& text) {
-        return cleanOlderCopies ? olderReaderCopy(text) : text;
+        return cleanOlderCopies ? metaInfoOlderReaderCopy(text) : text;
     };
     out.writeInt(FormatVersion);
     out.writeString(ArtID);
@@ -306,7 +300,7 @@ void MetaInfoChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     out.writeInt(MovieService);
     out.writeSubChunks(RulerStates);
     out.writeShort(ArtDpi);
-    out.writeColor(backgroundTypeAsColor(CanvasBackgroundType));
+    out.writeColor(metaInfoBackgroundAsColor(CanvasBackgroundType));
     out.writeByte(CurrentSymmetryRulerType);
     out.writeSubChunks(SymmetryRulerArray);
     out.writeInt(DpiUnitType);
@@ -358,7 +352,7 @@ void MetaInfoChunk::readClassSpecifics(ChunkInputStream& in) {
     CurrentLayerNo = in.readInt();
     Nodes = in.readSubChunks<LayerSubChunk>({LayerSubChunk::kFolderChunkId});
     CurrentTool = static_cast<int8_t>(in.readInt() & 0xFF);
-    DefaultPalettePosition legacyPositions[kLegacyBrushPaletteCount];
+    MetaInfoPalettePosition legacyPositions[kLegacyBrushPaletteCount];
     float legacyViewY[kLegacyBrushPaletteCount];
     for (int32_t i = 0; i < kLegacyBrushPaletteCount; ++i) {
         legacyPositions[i].row = in.readInt();
@@ -379,7 +373,7 @@ void MetaInfoChunk::readClassSpecifics(ChunkInputStream& in) {
     CurrentColorAlpha = in.readFloat();
     FloodFillReferenceLayerID = in.readInt();
     ArtistAccountId = in.readStringWithDefault(ArtistAccountId);
-    CurrentColorHsb = hsbWithAlpha(in.readIntWithDefault(brelo::HsbColor(CurrentColor).toInt()), CurrentColorAlpha);
+    CurrentColorHsb = metaInfoHsbWithAlpha(in.readIntWithDefault(brelo::HsbColor(CurrentColor).toInt()), CurrentColorAlpha);
     MovieType = in.readIntWithDefault(0);
 
     if (version < kVersionFullTexts) {
@@ -415,7 +409,7 @@ void MetaInfoChunk::readClassSpecifics(ChunkInputStream& in) {
         readPalettesByPosition(in);
         SelectionLayerColor = in.readColorWithDefault(kMetaInfoOpaqueBlue);
         SelectionLayerColorAlpha = in.readFloatWithDefault(1.0f);
-        SelectionLayerColorHsb = hsbWithAlpha(in.readIntWithDefault(brelo::HsbColor(SelectionLayerColor).toInt()),
+        SelectionLayerColorHsb = metaInfoHsbWithAlpha(in.readIntWithDefault(brelo::HsbColor(SelectionLayerColor).toInt()),
                                               SelectionLayerColorAlpha);
     }
 
@@ -446,7 +440,7 @@ void MetaInfoChunk::readClassSpecifics(ChunkInputStream& in) {
         in.skipColor();
     } else {
         CanvasBackgroundType =
-            normalizeBackgroundType(backgroundTypeFromColor(in.readColorWithDefault(kMetaInfoOpaqueWhite)));
+            normalizeCanvasBackgroundType(metaInfoBackgroundFromColor(in.readColorWithDefault(kMetaInfoOpaqueWhite)));
     }
 
     if (version < kVersionSymmetryRulers) {
@@ -539,14 +533,14 @@ void MetaInfoChunk::convertLegacyPrintSize() {
         return;
     }
     const double dpi = ArtDpi;
-    const double unitsPerInch = DpiUnitType == 1 ? 1.0 : kMillimetresPerInch;
-    OutputCanvasWidth = cutToPrintDecimals(static_cast<double>(Width) / dpi * unitsPerInch);
-    OutputCanvasHeight = cutToPrintDecimals(static_cast<double>(Height) / dpi * unitsPerInch);
+    const double unitsPerInch = DpiUnitType == 1 ? 1.0 : kMetaInfoMillimetresPerInch;
+    OutputCanvasWidth = cutMetaInfoPrintSize(static_cast<double>(Width) / dpi * unitsPerInch);
+    OutputCanvasHeight = cutMetaInfoPrintSize(static_cast<double>(Height) / dpi * unitsPerInch);
 }
 
 bool MetaInfoChunk::ensureSymmetryRuler(int32_t index) {
     while (SymmetryRulerArray.size() <= static_cast<size_t>(index)) {
-        std::unique_ptr<SymmetryRulerRecord> ruler = makeSymmetryRuler();
+        std::unique_ptr<SymmetryRulerRecord> ruler = makeMetaInfoSymmetryRuler();
         if (!ruler) {
             return false;
         }
@@ -562,7 +556,7 @@ void MetaInfoChunk::resetSymmetryRuler(int32_t index) {
 }
 
 void MetaInfoChunk::replaceSymmetryRuler(int32_t index, const SymmetryRulerRecord& ruler) {
-    std::unique_ptr<SymmetryRulerRecord> copy = cloneSymmetryRuler(ruler);
+    std::unique_ptr<SymmetryRulerRecord> copy = cloneMetaInfoSymmetryRuler(ruler);
     if (!copy) {
         return;
     }
@@ -655,7 +649,7 @@ void MetaInfoChunk::setCanvasPaperType(int32_t paperType, bool syncArtInfo) {
 }
 
 void MetaInfoChunk::setCanvasBackgroundType(int32_t backgroundType, bool syncArtInfo) {
-    CanvasBackgroundType = normalizeBackgroundType(backgroundType);
+    CanvasBackgroundType = normalizeCanvasBackgroundType(backgroundType);
     if (syncArtInfo && linkedArtInfo != nullptr) {
         linkedArtInfo->setCanvasBackgroundType(CanvasBackgroundType, false);
     }
@@ -748,14 +742,20 @@ void MetaInfoChunk::updateFromArtInfo() {
         ArtistName = artistName;
     }
     CanvasPaperType = source.getCanvasPaperType();
-    CanvasBackgroundType = normalizeBackgroundType(source.getCanvasBackgroundType());
+    CanvasBackgroundType = normalizeCanvasBackgroundType(source.getCanvasBackgroundType());
     Flag = source.getFlag();
     artType = source.getArtType();
 }
 
+int32_t MetaInfoChunk::normalizeCanvasBackgroundType(int32_t type) {
+    return type == kBackgroundOpaque || type == kBackgroundTransparentWhite || type == kBackgroundTransparentBlack
+               ? type
+               : kBackgroundOpaque;
+}
+
 CanvasBackground MetaInfoChunk::getCanvasBackground() const {
     CanvasBackground background;
-    background.type = normalizeBackgroundType(CanvasBackgroundType);
+    background.type = normalizeCanvasBackgroundType(CanvasBackgroundType);
     background.color = CanvasBackgroundOpaqueRgb;
     background.color.a = 255;
     return background;
@@ -848,8 +848,8 @@ void MetaInfoChunk::removeNode(int32_t id) {
 
 void MetaInfoChunk::getDefaultBrushPalettePosition(int16_t index, int32_t& row, int32_t& column) {
     if (index >= 0 && index < kDefaultBrushPaletteCount) {
-        row = kDefaultPalettePositions[index].row;
-        column = kDefaultPalettePositions[index].column;
+        row = kMetaInfoPalettePositions[index].row;
+        column = kMetaInfoPalettePositions[index].column;
     } else {
         row = 0;
         column = 0;
@@ -859,10 +859,10 @@ void MetaInfoChunk::getDefaultBrushPalettePosition(int16_t index, int32_t& row, 
 float MetaInfoChunk::getDefaultBrushPaletteViewY(int16_t index) {
     switch (index) {
         case 2:
-            return (brelo::DeviceInformation::getDeviceTypeGroup() & kDeviceGroupLowByte) != 0
-                       ? kPaletteViewYSmallScreen
-                       : kPaletteViewYLargeScreen;
-        case 3: return kPaletteViewYTool3;
+            return (brelo::DeviceInformation::getDeviceTypeGroup() & kMetaInfoDeviceGroupLowByte) != 0
+                       ? kMetaInfoPaletteViewYLargeScreen
+                       : kMetaInfoPaletteViewYSmallScreen;
+        case 3: return kMetaInfoPaletteViewYTool3;
         default: return 0.0f;
     }
 }
@@ -870,7 +870,7 @@ float MetaInfoChunk::getDefaultBrushPaletteViewY(int16_t index) {
 void MetaInfoChunk::resetBrushPaletteStates() {
     BrushPaletteStates.clear();
     for (int32_t i = 0; i < kDefaultBrushPaletteCount; ++i) {
-        BrushPaletteStates.push_back(makeDefaultPaletteState(i));
+        BrushPaletteStates.push_back(makeMetaInfoPaletteState(i));
     }
 }
 
@@ -880,7 +880,7 @@ void MetaInfoChunk::ensureBrushPaletteState(int16_t index) {
         return;
     }
     while (BrushPaletteStates.size() <= static_cast<size_t>(index)) {
-        BrushPaletteStates.push_back(makeDefaultPaletteState(static_cast<int32_t>(BrushPaletteStates.size())));
+        BrushPaletteStates.push_back(makeMetaInfoPaletteState(static_cast<int32_t>(BrushPaletteStates.size())));
     }
 }
 

@@ -128,6 +128,8 @@ public:
     // that record is called.
     void updateFromArtInfo();
 
+    // 0, -256 and -1 stay; any other background type counts as opaque (-1).
+    static int32_t normalizeCanvasBackgroundType(int32_t type);
     CanvasBackground getCanvasBackground() const;
     int32_t getZoomingMode() const;
     bool isFlagSet(int32_t mask) const { return (static_cast<uint32_t>(mask) & Flag) != 0; }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "brelo/engine/DeviceInformation.h"
 #include "brelo/engine/Exception.h"
 #include "ChunkTestSupport.h"
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
@@ -933,8 +934,9 @@ TEST_F(MetaInfoTest, BrushPalettePositions) {
     }
     EXPECT_FLOAT_EQ(record.getBrushPaletteViewY(3), 1.0f);
     EXPECT_FLOAT_EQ(record.getBrushPaletteViewY(0), 0.0f);
-    const float tool2 = record.getBrushPaletteViewY(2);
-    EXPECT_TRUE(tool2 == 2.77f || tool2 == 6.0f) << tool2;
+    // Large screens, marked in the low byte of the device group, scroll less far.
+    const bool largeScreen = (brelo::DeviceInformation::getDeviceTypeGroup() & 0xFF) != 0;
+    EXPECT_FLOAT_EQ(record.getBrushPaletteViewY(2), largeScreen ? 2.77f : 6.0f);
 
     EXPECT_EQ(record.getBrushPaletteRow(4), 0);
     EXPECT_FLOAT_EQ(record.getBrushPaletteViewY(4), 0.0f);
