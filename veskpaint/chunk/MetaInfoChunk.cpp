@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "brelo/engine/DeviceInformation.h"
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
@@ -27,6 +26,8 @@ namespace {
 // The last format whose readers take the free texts of the first rows, which must hold no
 // surrogate code points from that format on.
 constexpr int32_t kMetaInfoLastVersionWithoutFullTexts = 210;
+// Title, description, tag, artist name and upload error are stored twice.
+constexpr int32_t kMetaInfoFullTextCount = 5;
 constexpr brelo::Color kMetaInfoOpaqueBlue{0, 0, 255, 255};
 constexpr brelo::Color kMetaInfoOpaqueWhite{255, 255, 255, 255};
 // The print-size conversion keeps two decimals.
@@ -115,6 +116,12 @@ brelo::String metaInfoOlderReaderCopy(const brelo::String& text) {
     return copy;
 }
 
+// A deep copy keeping the class of the part, which may derive from T.
+template <typename T>
+std::unique_ptr<T> cloneMetaInfoPart(const T& part) {
+    return std::unique_ptr<T>(static_cast<T*>(part.clone().release()));
+}
+
 brelo::String metaInfoLine(const char32_t* label, const brelo::String& value) {
     return brelo::String(label) + value + U"\n";
 }
@@ -198,15 +205,15 @@ MetaInfoChunk::MetaInfoChunk(const MetaInfoChunk& other)
       ArtUuid(other.ArtUuid),
       UnknownTrailingBytes(other.UnknownTrailingBytes) {
     for (const auto& node : other.Nodes) {
-        Nodes.push_back(std::make_unique<LayerSubChunk>(*node));
+        Nodes.push_back(cloneMetaInfoPart(*node));
     }
     for (const auto& state : other.BrushPaletteStates) {
-        BrushPaletteStates.push_back(std::make_unique<BrushPaletteStateSubChunk>(*state));
+        BrushPaletteStates.push_back(cloneMetaInfoPart(*state));
     }
     // Every ruler state is copied: a copy that kept only the first would lose the others
     // when it is written back.
     for (const auto& state : other.RulerStates) {
-        RulerStates.push_back(std::make_unique<RulerStateSubChunk>(*state));
+        RulerStates.push_back(cloneMetaInfoPart(*state));
     }
     for (const auto& ruler : other.SymmetryRulerArray) {
         if (std::unique_ptr<SymmetryRulerRecord> copy = cloneMetaInfoSymmetryRuler(*ruler)) {
@@ -214,13 +221,13 @@ MetaInfoChunk::MetaInfoChunk(const MetaInfoChunk& other)
         }
     }
     if (other.MangaManuscriptSettings) {
-        MangaManuscriptSettings = std::make_unique<MangaManuscriptSettingsSubChunk>(*other.MangaManuscriptSettings);
+        MangaManuscriptSettings = cloneMetaInfoPart(*other.MangaManuscriptSettings);
     }
     if (other.AnimationSettings) {
-        AnimationSettings = std::make_unique<AnimationSettingsSubChunk>(*other.AnimationSettings);
+        AnimationSettings = cloneMetaInfoPart(*other.AnimationSettings);
     }
     if (other.BrushPatternSettings) {
-        BrushPatternSettings = std::make_unique<BrushPatternSettingsSubChunk>(*other.BrushPatternSettings);
+        BrushPatternSettings = cloneMetaInfoPart(*other.BrushPatternSettings);
     }
     createSettingsForArtType();
 }
@@ -373,11 +380,12 @@ void MetaInfoChunk::readClassSpecifics(ChunkInputStream& in) {
     CurrentColorAlpha = in.readFloat();
     FloodFillReferenceLayerID = in.readInt();
     ArtistAccountId = in.readStringWithDefault(ArtistAccountId);
-    CurrentColorHsb = metaInfoHsbWithAlpha(in.readIntWithDefault(brelo::HsbColor(CurrentColor).toInt()), CurrentColorAlpha);
+    CurrentColorHsb =
+        metaInfoHsbWithAlpha(in.readIntWithDefault(brelo::HsbColor(CurrentColor).toInt()), CurrentColorAlpha);
     MovieType = in.readIntWithDefault(0);
 
     if (version < kVersionFullTexts) {
-        for (int32_t i = 0; i < 5; ++i) {
+        for (int32_t i = 0; i < kMetaInfoFullTextCount; ++i) {
             in.skipString();
         }
         in.skipInt();
@@ -409,8 +417,8 @@ void MetaInfoChunk::readClassSpecifics(ChunkInputStream& in) {
         readPalettesByPosition(in);
         SelectionLayerColor = in.readColorWithDefault(kMetaInfoOpaqueBlue);
         SelectionLayerColorAlpha = in.readFloatWithDefault(1.0f);
-        SelectionLayerColorHsb = metaInfoHsbWithAlpha(in.readIntWithDefault(brelo::HsbColor(SelectionLayerColor).toInt()),
-                                              SelectionLayerColorAlpha);
+        const int32_t selectionHsb = in.readIntWithDefault(brelo::HsbColor(SelectionLayerColor).toInt());
+        SelectionLayerColorHsb = metaInfoHsbWithAlpha(selectionHsb, SelectionLayerColorAlpha);
     }
 
     if (version < kVersionMovieService) {
@@ -767,7 +775,7 @@ int32_t MetaInfoChunk::getZoomingMode() const {
 }
 
 std::unique_ptr<MangaManuscriptSettingsSubChunk> MetaInfoChunk::copyMangaManuscriptSettings() const {
-    return std::make_unique<MangaManuscriptSettingsSubChunk>(*MangaManuscriptSettings);
+    return MangaManuscriptSettings ? cloneMetaInfoPart(*MangaManuscriptSettings) : nullptr;
 }
 
 RulerStateSubChunk* MetaInfoChunk::getRulerState() const {
@@ -924,7 +932,7 @@ void MetaInfoChunk::setBrushPaletteViewY(int16_t index, float viewY) {
 }
 
 void MetaInfoChunk::setRulerState(const RulerStateSubChunk& state) {
-    auto copy = std::make_unique<RulerStateSubChunk>(state);
+    std::unique_ptr<RulerStateSubChunk> copy = cloneMetaInfoPart(state);
     if (RulerStates.empty()) {
         RulerStates.push_back(std::move(copy));
     } else {
@@ -951,10 +959,9 @@ brelo::String MetaInfoChunk::getArtTypeString(ArtType type) {
 }
 
 brelo::String MetaInfoChunk::getCurrentToolString(int8_t tool) {
-    static constexpr const char32_t* kToolNames[] = {U"Brush", U"Eraser",        U"Spuit",        U"Flood fill",
-                                                     U"Magic Wand", U"Lasso",    U"Smudge",       U"Blur",
-                                                     U"Text",  U"Frame Divider", U"Effect Brush", U"Special",
-                                                     U"Vector"};
+    static constexpr const char32_t* kToolNames[] = {
+        U"Brush", U"Eraser", U"Spuit", U"Flood fill", U"Magic Wand", U"Lasso",   U"Smudge",
+        U"Blur",  U"Text",   U"Frame Divider", U"Effect Brush", U"Special", U"Vector"};
     constexpr int32_t count = static_cast<int32_t>(sizeof(kToolNames) / sizeof(kToolNames[0]));
     return tool >= 0 && tool < count ? kToolNames[tool] : U"Unknown";
 }
@@ -1072,7 +1079,8 @@ brelo::String MetaInfoChunk::toString() const {
     text += metaInfoLine(U"  SelectionLayerColorHsb:", SelectionLayerColorHsb.toString());
     text += metaInfoLine(U"  MovieService:", getMovieServiceString(MovieService));
     text += metaInfoLine(U"  ArtDpi:", brelo::String::fromInt16(ArtDpi));
-    text += metaInfoLine(U"  CanvasBackgroundType:", brelo::String::fromUInt(static_cast<uint32_t>(CanvasBackgroundType)));
+    text += metaInfoLine(U"  CanvasBackgroundType:",
+                         brelo::String::fromUInt(static_cast<uint32_t>(CanvasBackgroundType)));
     text += metaInfoLine(U"  CurrentSymmetryRulerType:", getSymmetryRulerTypeString(CurrentSymmetryRulerType));
     text += U"  SymmetryRulerArray:\n";
     for (size_t i = 0; i < SymmetryRulerArray.size(); ++i) {

@@ -136,8 +136,7 @@ public:
     bool getIsBrushPatternArt() const { return isBrushPatternArtType(artType); }
     AnimationSettingsSubChunk* getAnimationSettings() const { return AnimationSettings.get(); }
     MangaManuscriptSettingsSubChunk* getMangaManuscriptSettings() const { return MangaManuscriptSettings.get(); }
-    BrushPatternSettingsSubChunk* getBrushPatternSettings() const { return BrushPatternSettings.get(); }
-    // The record must hold manuscript settings.
+    // Null when the record holds none.
     std::unique_ptr<MangaManuscriptSettingsSubChunk> copyMangaManuscriptSettings() const;
     brelo::String getArtUuid() const { return ArtUuid; }
     // Never null: every path that empties the list puts a default state back.

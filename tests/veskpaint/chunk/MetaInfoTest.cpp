@@ -372,7 +372,7 @@ TEST_F(MetaInfoTest, OldestLayoutReadsWithDefaults) {
     EXPECT_EQ(record->artType, ArtType::Illustration);
     EXPECT_EQ(record->getAnimationSettings(), nullptr);
     EXPECT_EQ(record->getMangaManuscriptSettings(), nullptr);
-    EXPECT_EQ(record->getBrushPatternSettings(), nullptr);
+    EXPECT_EQ(record->BrushPatternSettings.get(), nullptr);
     EXPECT_EQ(record->ArtUuid, brelo::String(kMetaInfoTestUuid));
     EXPECT_TRUE(record->UnknownTrailingBytes.empty());
     EXPECT_EQ(record->InitialCanvasWidth, 600);
@@ -513,13 +513,13 @@ TEST_F(MetaInfoTest, SettingsTheArtTypeNeeds) {
     animation->artType = ArtType::Animation;
     auto readAnimation = roundTrip(*animation);
     ASSERT_NE(readAnimation->getAnimationSettings(), nullptr);
-    EXPECT_EQ(readAnimation->getBrushPatternSettings(), nullptr);
+    EXPECT_EQ(readAnimation->BrushPatternSettings.get(), nullptr);
 
     auto pattern = makeGoldenRecord();
     pattern->artType = ArtType::BrushPatternBrushColor;
     auto readPattern = roundTrip(*pattern);
-    ASSERT_NE(readPattern->getBrushPatternSettings(), nullptr);
-    EXPECT_NE(readPattern->getBrushPatternSettings()->TrialDrawBrushParameter, nullptr);
+    ASSERT_NE(readPattern->BrushPatternSettings.get(), nullptr);
+    EXPECT_NE(readPattern->BrushPatternSettings.get()->TrialDrawBrushParameter, nullptr);
     EXPECT_TRUE(readPattern->getIsBrushPatternArt());
     EXPECT_EQ(readPattern->getAnimationSettings(), nullptr);
 
@@ -540,6 +540,7 @@ TEST_F(MetaInfoTest, SettingsTheArtTypeNeeds) {
     EXPECT_EQ(toHex(test::serialized(*readManga)), toHex(test::serialized(*manga)));
     EXPECT_EQ(toHex(test::serialized(*readManga->copyMangaManuscriptSettings())),
               toHex(test::serialized(*manga->getMangaManuscriptSettings())));
+    EXPECT_EQ(readAnimation->copyMangaManuscriptSettings(), nullptr);
 }
 
 TEST_F(MetaInfoTest, LegacyPrintSizeConversion) {
@@ -885,7 +886,8 @@ TEST_F(MetaInfoTest, LayerTreeOperations) {
         int32_t currentAfter;
     };
     const Removal removals[] = {
-        {2, 20, {10, 30}, 1}, {2, 10, {20, 30}, 2}, {1, 10, {20, 30}, 1}, {3, 30, {10, 20}, 2}, {2, 99, {10, 20, 30}, 2},
+        {2, 20, {10, 30}, 1}, {2, 10, {20, 30}, 2}, {1, 10, {20, 30}, 1},
+        {3, 30, {10, 20}, 2}, {2, 99, {10, 20, 30}, 2},
     };
     for (const Removal& removal : removals) {
         MetaInfoChunk record;
