@@ -1006,6 +1006,38 @@ TEST_F(MetaInfoTest, RulerAndSymmetryReplacement) {
     EXPECT_EQ(MetaInfoChunk::toAccountType(-1), 0);
 }
 
+// Replaces the given occurrence (counted from 0) of the type id from in the body.
+void replaceChunkId(std::vector<uint8_t>& bytes, int32_t from, int32_t to, size_t occurrence = 0) {
+    for (size_t i = 8; i + 4 <= bytes.size(); ++i) {
+        const uint32_t id = static_cast<uint32_t>(bytes[i]) << 24 | static_cast<uint32_t>(bytes[i + 1]) << 16 |
+                            static_cast<uint32_t>(bytes[i + 2]) << 8 | bytes[i + 3];
+        if (id == static_cast<uint32_t>(from) && occurrence-- == 0) {
+            for (int k = 0; k < 4; ++k) {
+                bytes[i + static_cast<size_t>(k)] = static_cast<uint8_t>(static_cast<uint32_t>(to) >> (24 - 8 * k));
+            }
+            return;
+        }
+    }
+    ADD_FAILURE() << "id not found";
+}
+
+TEST_F(MetaInfoTest, UnexpectedSubChunksArePassedOver) {
+    auto record = makeGoldenRecord();
+    record->setBrushPaletteRow(1, 40);
+    record->setAnimationSettings(std::make_unique<AnimationSettingsSubChunk>());
+    std::vector<uint8_t> bytes = test::serialized(*record);
+    // The second palette entry and the animation settings arrive under ids nobody knows.
+    replaceChunkId(bytes, BrushPaletteStateSubChunk::kChunkId, 0x01000699, 1);
+    replaceChunkId(bytes, AnimationSettingsSubChunk::kChunkId, 0x01000698);
+    auto read = test::readRecord<MetaInfoChunk>(bytes);
+    EXPECT_EQ(read->getBrushPaletteRow(0), 1);
+    EXPECT_EQ(read->getBrushPaletteRow(1), 3);
+    EXPECT_EQ(read->getBrushPaletteRow(2), 8);
+    EXPECT_EQ(read->getAnimationSettings(), nullptr);
+    EXPECT_EQ(read->nextComposingGroupId, 9);
+    EXPECT_EQ(read->ArtUuid, brelo::String(U"U"));
+}
+
 TEST_F(MetaInfoTest, EmptyStoredRulerListKeepsOneState) {
     auto record = makeGoldenRecord();
     record->RulerStates.clear();
