@@ -29,6 +29,7 @@
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/MetaInfoChunk.h"
 #include "veskpaint/chunk/RulerStateSubChunk.h"
 #include "veskpaint/chunk/SpecialCopySubChunk.h"
 #include "veskpaint/chunk/SpecialGradationSubChunk.h"
@@ -40,6 +41,7 @@
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoCacheChunk.h"
 #include "veskpaint/chunk/UndoShapeSubChunk.h"
+#include "veskpaint/chunk/UuidGenerator.h"
 #include "veskpaint/chunk/VectorInfoChunk.h"
 
 using namespace veskpaint;
@@ -89,9 +91,17 @@ public:
             case UndoCacheChunk::kChunkId: return std::make_unique<UndoCacheChunk>();
             case StabilizationSubChunk::kChunkId: return std::make_unique<StabilizationSubChunk>();
             case ShapeParameterSubChunk::kChunkId: return std::make_unique<ShapeParameterSubChunk>();
+            case MetaInfoChunk::kChunkId: return std::make_unique<MetaInfoChunk>();
             default: return nullptr;
         }
     }
+};
+
+// Records older than the artwork identifier get a new one on reading; the run gives them a
+// fixed one so that the records after them are read too.
+class FuzzUuidGenerator : public UuidGenerator {
+public:
+    brelo::String generateUuid() const override { return U"00000000-0000-4000-8000-000000000000"; }
 };
 
 // The image loaders allocate what a header may legally claim, up to 2 GB; the run decodes only
@@ -204,6 +214,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ClipboardLayerDataChunk::fromClipboardData(data, size);
     } catch (const brelo::Exception&) {
     }
+    static const bool uuidInstalled = [] {
+        UuidGenerator::install(std::make_shared<FuzzUuidGenerator>());
+        return true;
+    }();
+    (void)uuidInstalled;
     const FuzzRecordFactory factory;
     ChunkInputStream in(new brelo::ByteArrayInputStream(data, static_cast<int32_t>(size)),
                         static_cast<int64_t>(size));
