@@ -1,7 +1,11 @@
 #include "veskpaint/app/ApplicationUtil.h"
 
+#include "brelo/engine/ErrorUtil.h"
+#include "brelo/engine/Exception.h"
+#include "brelo/engine/FinallyScope.h"
 #include "brelo/io/FileUtil.h"
 #include "brelo/util/StringUtil.h"
+#include "compat/win32/Rpc.h"
 
 namespace veskpaint {
 
@@ -48,6 +52,28 @@ brelo::String ApplicationUtil::getLanguage() {
         return brelo::String(kDefaultLanguage);
     }
     return language;
+}
+
+brelo::String ApplicationUtil::generateUuid() {
+    UUID uuid;
+    const RPC_STATUS created = UuidCreate(&uuid);
+    // A locally unique identifier is still a usable artwork identity.
+    if (created != RPC_S_OK && created != RPC_S_UUID_LOCAL_ONLY) {
+        throw brelo::Exception(kUuidFailure, brelo::String(U"Failed to generate the UUID: ") +
+                                                 brelo::ErrorUtil::getStringFromWin32Error(static_cast<uint32_t>(created)));
+    }
+    RPC_WSTR text = nullptr;
+    auto release = brelo::makeFinallyScope([&text] {
+        if (text != nullptr) {
+            RpcStringFreeW(&text);
+        }
+    });
+    const RPC_STATUS formatted = UuidToStringW(&uuid, &text);
+    if (formatted != RPC_S_OK) {
+        throw brelo::Exception(kUuidFailure, brelo::String(U"Failed to create the UUID string: ") +
+                                                 brelo::ErrorUtil::getStringFromWin32Error(static_cast<uint32_t>(formatted)));
+    }
+    return brelo::String(text);
 }
 
 }  // namespace veskpaint

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "brelo/engine/String.h"
 
 namespace veskpaint {
@@ -16,6 +18,10 @@ public:
     static brelo::String getServiceUrl();
     // The language code of the user-interface texts; "en" when the localisation gives none.
     static brelo::String getLanguage();
+
+    static constexpr uint64_t kUuidFailure = 0x0001000200000000ULL;
+    // A new random UUID in the platform's 36-character text form.
+    static brelo::String generateUuid();
 };
 
 }  // namespace veskpaint
