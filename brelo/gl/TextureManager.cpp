@@ -76,6 +76,21 @@ void TextureManager::unregisterTexture(int32_t id) {
     }
 }
 
+Texture* TextureManager::getPatternTextureByIndex(int32_t scaleIndex, int32_t patternIndex) {
+    GlState* state = GlState::getInstance();
+    TextureManager* manager = state != nullptr ? state->getTextureManager() : nullptr;
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    const int64_t offset = static_cast<int64_t>(patternIndex) * kPatternScaleCount +
+                           (patternIndex == kNoisePatternIndex ? 0 : scaleIndex);
+    const int64_t id = offset < 0 ? kFirstPatternTextureId : kFirstPatternTextureId + offset;
+    if (id > INT32_MAX) {
+        return nullptr;
+    }
+    return manager->getTexture(static_cast<int32_t>(id));
+}
+
 Texture* TextureManager::getTexture(int32_t id) {
     LockScope scope(arrayLock.get());
     if (id < 0 || static_cast<size_t>(id) >= textures.size()) {

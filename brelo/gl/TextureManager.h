@@ -47,6 +47,14 @@ public:
     static TextureManager* getInstance();
     static void destroyInstance();
 
+    // The layer patterns' textures: five scales of ten patterns from this number on; the
+    // noise pattern has one scale only.
+    static constexpr int32_t kFirstPatternTextureId = 27;
+    static constexpr int32_t kPatternScaleCount = 5;
+    static constexpr int32_t kNoisePatternIndex = 9;
+    // From the texture manager of the calling thread's GL state; null when none is registered.
+    static Texture* getPatternTextureByIndex(int32_t scaleIndex, int32_t patternIndex);
+
     void registerTexture(Texture* texture);
     void unregisterTexture(int32_t id);
     Texture* getTexture(int32_t id);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "brelo/gl/TextureManager.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/chunk/AdjustmentLayerSubChunk.h"
 #include "veskpaint/chunk/ChunkDump.h"
@@ -328,6 +329,13 @@ void LayerSubChunk::getPatternParameters(LayerOperator op, int32_t& scaleIndex, 
             scaleIndex = i;
         }
     }
+}
+
+brelo::Texture* LayerSubChunk::getPatternTexture(LayerOperator op) {
+    int32_t scaleIndex = 0;
+    int32_t patternIndex = 0;
+    getPatternParameters(op, scaleIndex, patternIndex);
+    return brelo::TextureManager::getPatternTextureByIndex(scaleIndex, patternIndex);
 }
 
 brelo::String LayerSubChunk::getKindName(LayerKind kind) {

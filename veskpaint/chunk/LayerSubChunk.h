@@ -5,6 +5,10 @@
 #include "veskpaint/chunk/AdjustmentLayerSubChunk.h"
 #include "veskpaint/chunk/Chunk.h"
 
+namespace brelo {
+class Texture;
+}
+
 namespace veskpaint {
 
 // The blend operator of a layer and of a brush; values above 44 are pattern operators.
@@ -104,6 +108,8 @@ public:
     static int32_t toImageBlendType(LayerOperator op);
     static bool isPatternOperator(LayerOperator op) { return op > kLastPlainOperator; }
     static void getPatternParameters(LayerOperator op, int32_t& scaleIndex, int32_t& patternIndex);
+    // The pattern's preview texture for a pattern operator; callers pass pattern operators only.
+    static brelo::Texture* getPatternTexture(LayerOperator op);
     static brelo::String getKindName(LayerKind kind);
 
     int32_t LayerID = 0;

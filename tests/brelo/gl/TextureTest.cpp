@@ -311,5 +311,31 @@ TEST_F(TextureTest, SwapBusyNoticeComesOncePerFrameWhenSwapsCoverMostOfTheWindow
     EXPECT_EQ(2, counter.count);
 }
 
+// Layer pattern previews: five scales of ten patterns, the noise pattern with one scale.
+TEST_F(TextureTest, PatternTexturesAreFoundByScaleAndPattern) {
+    manager->reserveTextureIds(437);
+    for (int32_t id = TextureManager::kFirstPatternTextureId; id <= 72; ++id) {
+        manager->createTextureFromResource(id, String::fromInt(id), true, 0, false, Texture::Resource, 0);
+    }
+    struct Case {
+        int32_t scaleIndex;
+        int32_t patternIndex;
+        int32_t id;  // -1: none
+    };
+    const Case cases[] = {{0, 0, 27}, {4, 0, 31}, {2, 1, 34}, {4, 8, 71}, {0, 9, 72}, {3, 9, 72},
+                          {-1, 0, 27}, {0, -3, 27}, {0, 10, -1}, {5, 9, 72}};
+    for (const Case& c : cases) {
+        Texture* found = TextureManager::getPatternTextureByIndex(c.scaleIndex, c.patternIndex);
+        if (c.id < 0) {
+            EXPECT_EQ(found, nullptr) << c.scaleIndex << "," << c.patternIndex;
+        } else {
+            EXPECT_EQ(found, manager->getTexture(c.id)) << c.scaleIndex << "," << c.patternIndex;
+        }
+    }
+    for (int32_t id = TextureManager::kFirstPatternTextureId; id <= 72; ++id) {
+        manager->removeResourceTexture(id);
+    }
+}
+
 }  // namespace
 }  // namespace brelo::test
