@@ -78,8 +78,11 @@ void ToolTip::showToolTip(const Weak<Component>& component, const String& text, 
         ToolTipEntry& entry = found->second;
         discardHideTimer(entry);
         entry.label->setText(text);
-        // Taken out and added again, so that it is drawn over the other balloons.
+        // Taken out and added again, so that it is drawn over the other balloons; adding
+        // gives a child the tool tip's alpha, so the balloon's own is put back.
+        const float alpha = entry.balloon->getAlpha();
         addChild(removeChild(entry.balloon));
+        entry.balloon->setAlpha(alpha);
         placeBalloon(entry, *target);
         return;
     }
@@ -96,8 +99,9 @@ void ToolTip::showToolTip(const Weak<Component>& component, const String& text, 
     entry.autoHide = autoHide;
     entry.displayTime = displayTime;
     balloon->addChild(std::move(label));
-    balloon->setAlpha(kBalloonAlpha);
     addChild(std::move(balloon));
+    // After adding, which hands the child the tool tip's own alpha.
+    entry.balloon->setAlpha(kBalloonAlpha);
     placeBalloon(entry, *target);
 
     // Without an animation manager no fade would ever end, so the balloon shows at once.

@@ -87,6 +87,10 @@ public:
     // The shift that brings a balloon at balloonFrame back inside area, both in the view.
     static Vector computeEdgeShift(const Rectangle& balloonFrame, const Rectangle& area);
 
+protected:
+    // Source of balloon ids; starts again at 0 after kLastBalloonCounter.
+    uint32_t balloonCounter = 0;
+
 private:
     using EntryMap = std::map<const Component*, ToolTipEntry>;
 
@@ -109,7 +113,6 @@ private:
     void retireTimer(std::unique_ptr<Timer> timer);
 
     EntryMap entries;
-    uint32_t balloonCounter = 0;
     float fadeDuration = kDefaultFadeDuration;
     int edgeMode = kEdgeModeMoveInside;
     bool alignInside = false;
