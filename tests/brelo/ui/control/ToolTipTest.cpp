@@ -183,6 +183,26 @@ TEST_F(ToolTipTest, TextWiderThanTheAreaShrinksAndStartsAtTheLeftEdge) {
     EXPECT_EQ(entry->balloon->getPosition(), Vector(0.0f, 250.0f));
 }
 
+TEST_F(ToolTipTest, OutsideAScreenBalloonsAreNeitherKeptInsideNorFaded) {
+    // No screen: the monitor stands in for the visible area and there is no edge rule; no
+    // animation manager: fades are skipped instead of never ending.
+    ToolTip lone(9);
+    Control owner(1, -100.0f, -100.0f, 40.0f, 20.0f);
+    const String text(U"Tip");
+    const Vector measured = measuredTip(text);
+    lone.showToolTip(owner.getWeak<Component>(), text, static_cast<int>(LayoutAlignment::Left), true, false, false,
+                     0.0f);
+    const ToolTipEntry* entry = lone.findEntry(&owner);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->balloon->getPosition(),
+              Vector(-110.0f - measured.x - 10.0f, -100.0f + std::trunc((20.0f - measured.y - 10.0f) / 2.0f)));
+    EXPECT_FLOAT_EQ(entry->balloon->getAlpha(), 0.8f);
+    EXPECT_EQ(entry->balloon->getAnimation(), nullptr);
+    lone.hideToolTip(&owner, true, 0.0f);
+    EXPECT_EQ(lone.getEntryCount(), 0u);
+    EXPECT_EQ(lone.getChildCount(), 0);
+}
+
 TEST_F(ToolTipTest, FadesInAndADelayedHideRemovesWithoutFading) {
     toolTip->showToolTip(targetWeak(), String(U"Tip"), 0, true, false, false, 0.0f);
     Component* balloon = balloonOf(target);
