@@ -33,6 +33,9 @@ void ToolTip::initializeToolTip() {
 }
 
 ToolTip::~ToolTip() {
+    // A fade-in stopped here must not start the automatic hide: its fade-out would report
+    // to a destroyed tool tip.
+    isDestroying = true;
     if (ThreadManager::isInitialized()) {
         ThreadManager::getInstance()->cancelAllMainThreadTasks(this);
     }
@@ -60,6 +63,9 @@ ToolTip::~ToolTip() {
 
 void ToolTip::showToolTip(const Weak<Component>& component, const String& text, int positionType, bool animated,
                           bool autoHide, bool animatedAutoHide, float displayTime) {
+    if (animationCallbackDepth == 0) {
+        parkedBalloons.clear();
+    }
     Component* target = component.get();
     if (target == nullptr) {
         return;
@@ -153,6 +159,22 @@ void ToolTip::removeEntryAtOnce(EntryMap::iterator found) {
     std::unique_ptr<Component> balloon = removeChild(found->second.balloon);
     discardHideTimer(found->second);
     entries.erase(found);
+    // Inside an animation's end report the balloon may be the caller: it must outlive it.
+    if (animationCallbackDepth > 0) {
+        disposeBalloon(std::move(balloon));
+    }
+}
+
+void ToolTip::disposeBalloon(std::unique_ptr<Component> balloon) {
+    if (!balloon) {
+        return;
+    }
+    if (!ThreadManager::isInitialized()) {
+        parkedBalloons.push_back(std::move(balloon));
+        return;
+    }
+    ThreadManager::getInstance()->dispatchMainThreadTaskAndDelete(
+        std::make_unique<DelayedDeleteTask<Component>>(std::move(balloon)), kDelayedDeleteCode, false);
 }
 
 const ToolTipEntry* ToolTip::findEntry(const Component* component) const {
@@ -354,17 +376,16 @@ void ToolTip::onAnimationEnded(Animation* animation) {
     if (found == entries.end()) {
         return;
     }
+    struct CallbackDepth {
+        int& depth;
+        explicit CallbackDepth(int& value) : depth(value) { ++depth; }
+        ~CallbackDepth() { --depth; }
+    } inCallback(animationCallbackDepth);
     if ((tag & kFadeInTagBit) == 0) {
-        // The balloon is deleted once this call-back has returned.
-        auto task = std::make_unique<DelayedDeleteTask<Component>>(removeChild(found->second.balloon));
-        discardHideTimer(found->second);
-        entries.erase(found);
-        if (ThreadManager::isInitialized()) {
-            ThreadManager::getInstance()->dispatchMainThreadTaskAndDelete(std::move(task), kDelayedDeleteCode, false);
-        }
+        removeEntryAtOnce(found);
         return;
     }
-    if (found->second.autoHide) {
+    if (found->second.autoHide && !isDestroying) {
         hideEntry(found->first, true, found->second.displayTime);
     }
 }

@@ -108,6 +108,8 @@ private:
     EntryMap::iterator findEntryOfBalloon(const Component* balloon);
     EntryMap::iterator findEntryOfTag(int32_t tag);
     void removeEntryAtOnce(EntryMap::iterator found);
+    // Deletes a balloon taken out of the children once the current call-back has returned.
+    void disposeBalloon(std::unique_ptr<Component> balloon);
     void discardHideTimer(ToolTipEntry& entry);
     // Hands a timer whose call-back may be running to a main-thread task that deletes it.
     void retireTimer(std::unique_ptr<Timer> timer);
@@ -120,6 +122,10 @@ private:
     std::vector<std::unique_ptr<Timer>> retiredTimers;
     // The hide timer whose call-back is running, which must not be deleted before it returns.
     Timer* firingTimer = nullptr;
+    bool isDestroying = false;
+    int animationCallbackDepth = 0;
+    // Balloons waiting for their deletion where no main-thread queue exists to defer it.
+    std::vector<std::unique_ptr<Component>> parkedBalloons;
 };
 
 }  // namespace brelo

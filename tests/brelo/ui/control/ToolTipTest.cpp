@@ -370,7 +370,8 @@ TEST_F(ToolTipTest, DestroyingTheToolTipStopsItsFadesAndTimers) {
     auto second = std::make_unique<Control>(4, 100.0f, 100.0f, 50.0f, 30.0f);
     Control* other = second.get();
     view->addChild(std::move(second));
-    toolTip->showToolTip(targetWeak(), String(U"one"), 0, true, false, false, 0.0f);
+    // The first fades in and would fade out right after: its end must start nothing more.
+    toolTip->showToolTip(targetWeak(), String(U"one"), 0, true, true, true, 0.0f);
     toolTip->showToolTip(other->getWeak<Component>(), String(U"two"), 0, false, false, false, 0.0f);
     toolTip->hideToolTip(other, true, 0.0f);
     step(1.1);
