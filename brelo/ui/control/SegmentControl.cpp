@@ -33,7 +33,15 @@ SegmentControl::SegmentControl(int32_t id, float x, float y, float width, float 
     initializeSegmentControl();
 }
 
-SegmentControl::~SegmentControl() = default;
+SegmentControl::~SegmentControl() {
+    // The tool tip usually outlives the segments; a balloon of a segment that is gone could
+    // never be hidden again.
+    if (ToolTip* tip = toolTip.get()) {
+        for (SegmentControlButton* button : buttons) {
+            tip->hideToolTip(button, false, 0.0f);
+        }
+    }
+}
 
 void SegmentControl::initializeSegmentControl() {
     selectedTextColor = segmentThemeColor(kThemeSelectedTextColor);

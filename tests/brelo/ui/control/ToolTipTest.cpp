@@ -443,6 +443,14 @@ TEST_F(ToolTipTest, ASegmentShowsItsToolTipWhileHeld) {
     EXPECT_EQ(tip->findEntry(pen), nullptr);
     EXPECT_EQ(events.log,
               (std::vector<std::string>{"enter 1", "leave 1", "enter 1", "enter 2", "leave 1"}));
+
+    // A segment control that goes while its tool tip is shown takes the balloon with it.
+    segments->onButtonTouchEnter(pen, at);
+    EXPECT_EQ(tip->getEntryCount(), 1u);
+    std::unique_ptr<Component> gone = view->removeChild(segments);
+    gone.reset();
+    EXPECT_EQ(tip->getEntryCount(), 0u);
+    EXPECT_EQ(tip->getChildCount(), 0);
     runMainThreadTasks();
 }
 
