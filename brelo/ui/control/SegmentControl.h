@@ -8,6 +8,7 @@
 #include "brelo/engine/Weak.h"
 #include "brelo/ui/control/ButtonBaseEventListener.h"
 #include "brelo/ui/control/Control.h"
+#include "brelo/ui/control/LayoutAlignment.h"
 
 namespace brelo {
 
@@ -36,7 +37,7 @@ public:
     static constexpr int kThemeSelectedTextColor = 200014;
     static constexpr int kThemeSegmentColor = 200020;
     // Where a segment's tool tip shows: above it, clear of the finger that holds it.
-    static constexpr int kToolTipPosition = 0;
+    static constexpr int kToolTipPosition = static_cast<int>(LayoutAlignment::Top);
 
     SegmentControl();
     explicit SegmentControl(int32_t id);
