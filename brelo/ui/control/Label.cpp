@@ -5,6 +5,7 @@
 #include "brelo/component/UiBlendScope.h"
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/Exception.h"
+#include "brelo/engine/ThemeValueTable.h"
 #include "brelo/geometry/MatrixStack.h"
 #include "brelo/geometry/MatrixStackScope.h"
 #include "brelo/gl/BlendConfiguration.h"
@@ -76,10 +77,9 @@ Label::~Label() = default;
 void Label::initializeLabel() {
     setFlag(kFlagIgnoringHits, true);
     setFlag(kFlagChildHitTestDisabled, true);
-    // The theme table's colour type is not yet the controls' one, so the label starts from
-    // fixed colours in place of theme colours 200001 and 200008.
-    TextControlBase::setTextColor(kDefaultTextColor);
-    disabledTextColor = kDefaultDisabledTextColor;
+    Color color;
+    TextControlBase::setTextColor(ThemeValueTable::getInstance()->getColor(color, kThemeTextColor));
+    ThemeValueTable::getInstance()->getColor(disabledTextColor, kThemeDisabledTextColor);
     const float size = evenFontSize(getDefaultFontSize());
     TextControlBase::setFontSize(size);
     actualFontSize = size;

@@ -15,8 +15,8 @@ class Texture;
 // tinted with the text colour. Labels are never hit-test targets. Main thread only.
 class Label : public TextControlBase, public TextureEventListener {
 public:
-    static constexpr Color kDefaultTextColor{0, 0, 0, 255};
-    static constexpr Color kDefaultDisabledTextColor{153, 153, 153, 255};
+    static constexpr int kThemeTextColor = 200001;
+    static constexpr int kThemeDisabledTextColor = 200008;
     static constexpr uint32_t kFlagBackgroundFitToText = 0x400000;
     static constexpr uint64_t kErrorTexture = 0x1000200000000ULL;
     static constexpr float kUnboundedExtent = 1.0e30f;

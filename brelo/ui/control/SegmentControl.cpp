@@ -10,6 +10,7 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/ui/control/SegmentControlButton.h"
 #include "brelo/ui/control/SegmentControlEventListener.h"
+#include "brelo/ui/control/ToolTip.h"
 
 namespace brelo {
 
@@ -32,7 +33,15 @@ SegmentControl::SegmentControl(int32_t id, float x, float y, float width, float 
     initializeSegmentControl();
 }
 
-SegmentControl::~SegmentControl() = default;
+SegmentControl::~SegmentControl() {
+    // The tool tip usually outlives the segments; a balloon of a segment that is gone could
+    // never be hidden again.
+    if (ToolTip* tip = toolTip.get()) {
+        for (SegmentControlButton* button : buttons) {
+            tip->hideToolTip(button, false, 0.0f);
+        }
+    }
+}
 
 void SegmentControl::initializeSegmentControl() {
     selectedTextColor = segmentThemeColor(kThemeSelectedTextColor);
@@ -163,6 +172,18 @@ void SegmentControl::setSegmentEnabled(int id, bool isEnabled) {
         select(0, true, false);
     }
 }
+
+void SegmentControl::prepareToolTip(Control* parent, int32_t toolTipId) {
+    if (isToolTipPrepared || parent == nullptr) {
+        return;
+    }
+    isToolTipPrepared = true;
+    auto created = std::make_unique<ToolTip>(toolTipId);
+    toolTip = created->getWeak<ToolTip>();
+    parent->addChild(std::move(created));
+}
+
+ToolTip* SegmentControl::getToolTip() const { return toolTip.get(); }
 
 void SegmentControl::setSegmentAcceptsTouchWhenDisabled(int id, bool value) {
     const int index = indexOfId(id);
@@ -401,11 +422,23 @@ void SegmentControl::onButtonTouchEnter(ButtonBase* base, const PointerPosition&
     if (eventListener != nullptr) {
         eventListener->onSegmentControlSegmentTouchEnter(this, base->getTag(), position);
     }
+    const auto found = std::find(buttons.begin(), buttons.end(), base);
+    ToolTip* tip = toolTip.get();
+    if (tip == nullptr || found == buttons.end()) {
+        return;
+    }
+    const SegmentInfo& info = segments[static_cast<size_t>(found - buttons.begin())];
+    if (!info.toolTipText.empty()) {
+        tip->showToolTip(base->getWeak<Component>(), info.toolTipText, kToolTipPosition, true, false, false, 0.0f);
+    }
 }
 
 void SegmentControl::onButtonTouchLeave(ButtonBase* base, const PointerPosition& position) {
     if (eventListener != nullptr) {
         eventListener->onSegmentControlSegmentTouchLeave(this, base->getTag(), position);
+    }
+    if (ToolTip* tip = toolTip.get()) {
+        tip->hideToolTip(base, true, 0.0f);
     }
 }
 

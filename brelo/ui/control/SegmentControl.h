@@ -8,11 +8,13 @@
 #include "brelo/engine/Weak.h"
 #include "brelo/ui/control/ButtonBaseEventListener.h"
 #include "brelo/ui/control/Control.h"
+#include "brelo/ui/control/LayoutAlignment.h"
 
 namespace brelo {
 
 class SegmentControlButton;
 class SegmentControlEventListener;
+class ToolTip;
 
 // One segment's record.
 struct SegmentInfo {
@@ -34,6 +36,8 @@ public:
     static constexpr float kDefaultTextSize = 16.0f;
     static constexpr int kThemeSelectedTextColor = 200014;
     static constexpr int kThemeSegmentColor = 200020;
+    // Where a segment's tool tip shows: above it, clear of the finger that holds it.
+    static constexpr int kToolTipPosition = static_cast<int>(LayoutAlignment::Top);
 
     SegmentControl();
     explicit SegmentControl(int32_t id);
@@ -51,6 +55,10 @@ public:
     void setSelectedSegmentId(int id, bool notify);
     void setSelectedSegmentIndex(int index, bool notify);
     void setSegmentEnabled(int id, bool isEnabled);
+    // The first call makes the tool tip and adds it to parent, which owns it; later calls
+    // do nothing.
+    void prepareToolTip(Control* parent, int32_t toolTipId);
+    ToolTip* getToolTip() const;
     void setSegmentAcceptsTouchWhenDisabled(int id, bool value);
     void setSegmentText(int id, const String& text);
     void setSegmentFixedWidth(int id, bool hasFixedWidth, float width);
@@ -97,6 +105,9 @@ private:
     Color normalBackgroundColor;
     int segmentsPerRow = -1;
     bool isAlternativeAppearance = false;
+    // Owned by the control it was added to, which may destroy it first.
+    Weak<ToolTip> toolTip;
+    bool isToolTipPrepared = false;
 };
 
 }  // namespace brelo

@@ -49,32 +49,32 @@ void SpriteDecorator::placeOn(const Control& control) {
     const float centreY = (height - size.y) / 2.0f;
     const float right = width - size.x - margins[1];
     const float bottom = height - size.y - margins[2];
-    switch (positionType) {
-        case kTop:
+    switch (static_cast<LayoutAlignment>(positionType)) {
+        case LayoutAlignment::Top:
             position = {centreX, margins[0]};
             break;
-        case kRight:
+        case LayoutAlignment::Right:
             position = {right, centreY};
             break;
-        case kBottom:
+        case LayoutAlignment::Bottom:
             position = {centreX, bottom};
             break;
-        case kLeft:
+        case LayoutAlignment::Left:
             position = {margins[3], centreY};
             break;
-        case kCenter:
+        case LayoutAlignment::Center:
             position = {centreX, centreY};
             break;
-        case kLeftTop:
+        case LayoutAlignment::LeftTop:
             position = {margins[3], margins[0]};
             break;
-        case kRightTop:
+        case LayoutAlignment::RightTop:
             position = {right, margins[0]};
             break;
-        case kLeftBottom:
+        case LayoutAlignment::LeftBottom:
             position = {margins[3], bottom};
             break;
-        case kRightBottom:
+        case LayoutAlignment::RightBottom:
             position = {right, bottom};
             break;
         default:

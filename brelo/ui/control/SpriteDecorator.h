@@ -6,6 +6,7 @@
 #include "brelo/geometry/Vector.h"
 #include "brelo/image/Color.h"
 #include "brelo/ui/control/ControlDecorator.h"
+#include "brelo/ui/control/LayoutAlignment.h"
 
 namespace brelo {
 
@@ -15,17 +16,6 @@ struct SpriteInfo;
 // the control's edges by margins.
 class SpriteDecorator : public ControlDecorator {
 public:
-    enum PositionType : int {
-        kTop = 0,
-        kRight = 1,
-        kBottom = 2,
-        kLeft = 3,
-        kCenter = 4,
-        kLeftTop = 5,
-        kRightTop = 6,
-        kLeftBottom = 7,
-        kRightBottom = 8,
-    };
     static constexpr int32_t kMinFilterLinear = 1;
     static constexpr int32_t kMagFilterNearest = 0;
     static constexpr int32_t kWrapClampToEdge = 7;
@@ -36,6 +26,7 @@ public:
 
     // Sides 0 top, 1 right, 2 bottom, 3 left; a negative value is ignored.
     void setMargin(int side, float value);
+    // A LayoutAlignment value; others leave the icon where it was.
     void setPositionType(int type) { positionType = type; }
     void setSize(const Vector& value) { size = value; }
     void setColor(const Color& value) { color = value; }
@@ -54,7 +45,7 @@ private:
     Vector position;
     Vector size;
     std::array<float, 4> margins{};
-    int positionType = kRightTop;
+    int positionType = static_cast<int>(LayoutAlignment::RightTop);
     bool isVisible = true;
 };
 
