@@ -159,9 +159,6 @@ public:
     bool intersectsClippingRectangle() const;
     void clearEventListenersOfDescendants();
 
-    // The theme colour the disabled tint takes each time the theme is applied.
-    static constexpr int kThemeDisabledColor = 200011;
-
     // The tint subclasses give the sprites of disabled controls, one colour per quad vertex.
     static void setDisabledColor(const Color& color);
     static const std::array<Color, 4>& getDisabledColors();

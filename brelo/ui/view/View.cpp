@@ -162,12 +162,6 @@ void View::setAlpha(float value) {
 }
 
 void View::onThemeChanged(ThemeValueTable* table) {
-    // The engine applies a theme by refilling the table for its screen; this is where the
-    // screen's controls learn of it, the disabled tint first.
-    if (table != nullptr) {
-        Color tint;
-        Control::setDisabledColor(table->getColor(tint, kThemeDisabledColor));
-    }
     Control::onThemeChanged(table);
     for (const std::unique_ptr<ViewWindow>& window : windowStack) {
         window->getControl()->onThemeChanged(table);

@@ -4,7 +4,6 @@
 
 #include "brelo/engine/ThemeValueTable.h"
 #include "brelo/ui/control/Label.h"
-#include "brelo/ui/control/NinePatchControl.h"
 #include "brelo/ui/control/SegmentControl.h"
 #include "brelo/ui/control/SegmentControlButton.h"
 #include "tests/brelo/ui/control/ToolTipTestSupport.h"
@@ -17,7 +16,6 @@ class LabelThemeColorTest : public ToolTipScreenTest {
 protected:
     void TearDown() override {
         ThemeValueTable::destroyInstance();
-        Control::setDisabledColor(Color(128, 128, 128, 255));
         ToolTipScreenTest::TearDown();
     }
 
@@ -60,18 +58,6 @@ TEST_F(LabelThemeColorTest, LabelsTakeTheirColoursFromTheThemeInForce) {
     segments.addSegment(2, String(U"B"), true);
     EXPECT_EQ(segments.getButton(0)->getSelectedLabel()->getTextColor(), Color::fromRgba(0xFFFFFFFF));
     EXPECT_EQ(segments.getButton(1)->getNormalLabel()->getTextColor(), Color::fromRgba(0x396BACFF));
-}
-
-TEST_F(LabelThemeColorTest, ApplyingAThemeToAScreenSetsTheDisabledTint) {
-    Control::setDisabledColor(Color(128, 128, 128, 255));
-    ThemeValueTable::getInstance()->fill(1, view.get());
-    for (const Color& corner : Control::getDisabledColors()) {
-        EXPECT_EQ(corner, Color::fromRgba(0xA0A0A0FF));
-    }
-    NinePatchControl frame(100);
-    frame.setIsEnabled(false);
-    ASSERT_NE(frame.getSprite(0).getBaseColors(), nullptr);
-    EXPECT_EQ(frame.getSprite(0).getBaseColors()[0], Color::fromRgba(0xA0A0A0FF));
 }
 
 }  // namespace
