@@ -99,10 +99,10 @@ protected:
 
 private:
     // What a draw lets a program of the same key leave out of every fragment. Layer
-    // composition mostly draws canvas-sized textures through one coordinate array with a
-    // white colour, where the key's own program would interpolate a second varying and
-    // multiply by one. The lean forms live beside the key's program, not in the key, whose
-    // bits are fixed and shared with other programs.
+    // composition passes one coordinate array for all its textures, and often a white
+    // colour: the key's own program would interpolate a second varying and multiply by one
+    // for nothing. The lean forms live beside the key's program, not in the key, whose bits
+    // are fixed and shared with other programs.
     enum LeanForm : int32_t {
         // The destination is sampled at the current texture's coordinates: one varying less.
         kSharedCoordinates = 1,
