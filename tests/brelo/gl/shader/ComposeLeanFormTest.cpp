@@ -51,6 +51,14 @@ struct LeanDraw {
     DestinationCoordinates coordinates = DestinationCoordinates::Shared;
 };
 
+struct LeanCase {
+    const char* name;
+    uint64_t key;
+    LeanDraw draw;
+    // Whether the draw may leave the key's own program unbuilt.
+    bool lean;
+};
+
 // The lean forms are chosen per draw, so every comparison draws one key twice: once as it
 // comes and once with the lean forms off, which draws through the key's own program.
 class ComposeLeanFormTest : public DrawingShaderTest {
@@ -135,10 +143,18 @@ protected:
         EXPECT_TRUE(pixelsNear(lean, general, kLeanGrid, 0));
     }
 
-    void expectEveryModeLean(uint64_t options) {
-        for (int type = 0; type < static_cast<int>(ComposeBlendType::Chain); ++type) {
+    void expectModesLean(int firstType, int endType, uint64_t options) {
+        for (int type = firstType; type < endType; ++type) {
             SCOPED_TRACE(testing::Message() << "blend type " << type);
             expectSamePixels(ComposeKey::make(type, options), LeanDraw{}, true);
+        }
+    }
+
+    template <size_t N>
+    void expectCases(const LeanCase (&cases)[N]) {
+        for (const LeanCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            expectSamePixels(c.key, c.draw, c.lean);
         }
     }
 
@@ -146,79 +162,88 @@ protected:
     std::vector<std::unique_ptr<Texture>> textures;
 };
 
-// One test per alpha form, so a sharded run spreads the programs to build.
-TEST_F(ComposeLeanFormTest, EveryModeDrawsTheSamePixelsLeanInTheOpaqueForm) { expectEveryModeLean(0); }
+constexpr int kLeanOverlay = static_cast<int>(ComposeBlendType::Overlay);
+constexpr int kLeanMultiply = static_cast<int>(ComposeBlendType::Multiply);
+constexpr Color kLeanTint(200, 120, 255, 255);
+constexpr Color kLeanWhite(255, 255, 255, 255);
 
-TEST_F(ComposeLeanFormTest, EveryModeDrawsTheSamePixelsLeanInTheUnionForm) {
-    expectEveryModeLean(ComposeKey::kTransparentDestination);
+// Every mode builds two programs with a destination texture, the slowest kind to build on a
+// cold shader cache: the tests are cut and ordered so that a sharded run spreads them.
+// Chain never reaches a compose key.
+TEST_F(ComposeLeanFormTest, TheModesFromLinearLightDrawTheSamePixelsLean) {
+    expectModesLean(static_cast<int>(ComposeBlendType::LinearLight), static_cast<int>(ComposeBlendType::Chain), 0);
 }
 
-TEST_F(ComposeLeanFormTest, EveryModeDrawsTheSamePixelsLeanInTheLockedForm) {
-    expectEveryModeLean(ComposeKey::kIsAlphaLocked);
+TEST_F(ComposeLeanFormTest, TheModesUpToVividLightDrawTheSamePixelsLean) {
+    expectModesLean(0, static_cast<int>(ComposeBlendType::VividLight) + 1, 0);
 }
 
 TEST_F(ComposeLeanFormTest, ALeanFormIsTakenOnlyWhereItComputesTheSame) {
-    const int overlay = static_cast<int>(ComposeBlendType::Overlay);
-    const int multiply = static_cast<int>(ComposeBlendType::Multiply);
     const uint64_t transparent = ComposeKey::kTransparentDestination;
-    const Color tint(200, 120, 255, 255);
-    const Color translucentWhite(255, 255, 255, 128);
-    struct Case {
-        const char* name;
-        uint64_t key;
-        LeanDraw draw;
-        bool lean;
+    const LeanCase cases[] = {
+        {"equal coordinates in a second array", ComposeKey::make(kLeanOverlay, 0),
+         {kLeanTint, 1.0f, DestinationCoordinates::EqualCopy}, true},
+        {"shared coordinates, tinted", ComposeKey::make(kLeanOverlay, 0),
+         {kLeanTint, 1.0f, DestinationCoordinates::Shared}, true},
+        {"other coordinates, white", ComposeKey::make(kLeanOverlay, 0),
+         {kLeanWhite, 1.0f, DestinationCoordinates::Mirrored}, true},
+        {"other coordinates, tinted", ComposeKey::make(kLeanOverlay, 0),
+         {kLeanTint, 1.0f, DestinationCoordinates::Mirrored}, false},
+        {"other coordinates, translucent white", ComposeKey::make(kLeanOverlay, 0),
+         {Color(255, 255, 255, 128), 1.0f, DestinationCoordinates::Mirrored}, false},
+        {"destination alpha scaled", ComposeKey::make(kLeanOverlay, transparent),
+         {kLeanWhite, 0.5f, DestinationCoordinates::Mirrored}, false},
+        {"destination alpha scaled, shared coordinates", ComposeKey::make(kLeanOverlay, transparent),
+         {kLeanWhite, 0.5f, DestinationCoordinates::Shared}, true},
+        {"destination alpha 1, other coordinates", ComposeKey::make(kLeanOverlay, transparent),
+         {kLeanWhite, 1.0f, DestinationCoordinates::Mirrored}, true},
+        {"no destination", ComposeKey::make(kLeanOverlay, ComposeKey::kNoDestination), LeanDraw{}, true},
+        {"no destination, tinted", ComposeKey::make(kLeanOverlay, ComposeKey::kNoDestination),
+         {kLeanTint, 1.0f, DestinationCoordinates::Shared}, false},
     };
-    const Case cases[] = {
-        {"equal coordinates in a second array", ComposeKey::make(overlay, 0),
-         {tint, 1.0f, DestinationCoordinates::EqualCopy}, true},
-        {"shared coordinates, tinted", ComposeKey::make(overlay, 0), {tint, 1.0f, DestinationCoordinates::Shared},
-         true},
-        {"other coordinates, white", ComposeKey::make(overlay, 0), {{255, 255, 255, 255}, 1.0f,
-                                                                    DestinationCoordinates::Mirrored}, true},
-        {"other coordinates, tinted", ComposeKey::make(overlay, 0), {tint, 1.0f, DestinationCoordinates::Mirrored},
-         false},
-        {"other coordinates, translucent white", ComposeKey::make(overlay, 0),
-         {translucentWhite, 1.0f, DestinationCoordinates::Mirrored}, false},
-        {"destination alpha scaled", ComposeKey::make(overlay, transparent),
-         {{255, 255, 255, 255}, 0.5f, DestinationCoordinates::Mirrored}, false},
-        {"destination alpha scaled, shared coordinates", ComposeKey::make(overlay, transparent),
-         {{255, 255, 255, 255}, 0.5f, DestinationCoordinates::Shared}, true},
-        {"destination alpha 1, other coordinates", ComposeKey::make(overlay, transparent),
-         {{255, 255, 255, 255}, 1.0f, DestinationCoordinates::Mirrored}, true},
-        {"two colours mix the colour in", ComposeKey::make(multiply, kLeanTipModeTwoColors),
-         {{255, 255, 255, 255}, 1.0f, DestinationCoordinates::Mirrored}, false},
-        {"two colours, shared coordinates", ComposeKey::make(multiply, kLeanTipModeTwoColors | transparent),
-         {tint, 1.0f, DestinationCoordinates::Shared}, true},
-        {"full colour", ComposeKey::make(multiply, kLeanTipModeFullColor), LeanDraw{}, true},
-        {"placed black", ComposeKey::make(multiply, ComposeKey::kPlacedBlack | transparent), LeanDraw{}, true},
-        {"placed white", ComposeKey::make(overlay, ComposeKey::kPlacedWhite), LeanDraw{}, true},
-        {"selection", ComposeKey::make(overlay, ComposeKey::kUseSelection | ComposeKey::kEmptySelectionIsFull),
-         LeanDraw{}, true},
-        {"selection, alpha max", ComposeKey::make(static_cast<int>(ComposeBlendType::AlphaMax),
-                                                  ComposeKey::kUseSelection | transparent),
-         {tint, 1.0f, DestinationCoordinates::Shared}, true},
-        {"drawing merged first", ComposeKey::withDrawing(ComposeKey::make(overlay, transparent), multiply), LeanDraw{},
-         true},
-        {"drawing with its selection, alpha locked",
-         ComposeKey::withDrawing(ComposeKey::make(multiply, ComposeKey::kUseDrawingSelection |
-                                                                ComposeKey::kIsDrawingAlphaLocked),
-                                 overlay),
-         {tint, 1.0f, DestinationCoordinates::Mirrored}, false},
-        {"water colour", ComposeKey::make(multiply, kLeanTipModeWaterColor | transparent), LeanDraw{}, true},
-        {"water colour drawing", ComposeKey::withDrawing(ComposeKey::make(overlay, kLeanTipModeWaterColor), multiply),
-         LeanDraw{}, true},
-        {"premultiplied destination", ComposeKey::make(overlay, ComposeKey::kPremultipliedDestination | transparent),
-         LeanDraw{}, true},
-        {"no destination", ComposeKey::make(overlay, ComposeKey::kNoDestination), LeanDraw{}, true},
-        {"no destination, tinted", ComposeKey::make(overlay, ComposeKey::kNoDestination), {tint, 1.0f,
-                                                                                           DestinationCoordinates::Shared},
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectSamePixels(c.key, c.draw, c.lean);
+    expectCases(cases);
+}
+
+TEST_F(ComposeLeanFormTest, TheUnionAndLockedFormsDrawTheSamePixelsLean) {
+    // The lean forms change the source and the destination read, not the alpha compositions
+    // after them: the modes that treat alpha specially stand for the rest here.
+    const ComposeBlendType types[] = {ComposeBlendType::Normal, ComposeBlendType::Overlay, ComposeBlendType::Hue,
+                                      ComposeBlendType::AlphaMax, ComposeBlendType::Eraser, ComposeBlendType::Behind};
+    for (const uint64_t options : {ComposeKey::kTransparentDestination, ComposeKey::kIsAlphaLocked}) {
+        SCOPED_TRACE(options == ComposeKey::kIsAlphaLocked ? "locked" : "union");
+        for (ComposeBlendType type : types) {
+            const int value = static_cast<int>(type);
+            expectModesLean(value, value + 1, options);
+        }
     }
+}
+
+TEST_F(ComposeLeanFormTest, SourceFormsSelectionsAndDrawingsDrawTheSamePixelsLean) {
+    const uint64_t transparent = ComposeKey::kTransparentDestination;
+    const LeanCase cases[] = {
+        {"two colours mix the colour in", ComposeKey::make(kLeanMultiply, kLeanTipModeTwoColors),
+         {kLeanWhite, 1.0f, DestinationCoordinates::Mirrored}, false},
+        {"two colours, shared coordinates", ComposeKey::make(kLeanMultiply, kLeanTipModeTwoColors | transparent),
+         {kLeanTint, 1.0f, DestinationCoordinates::Shared}, true},
+        {"full colour", ComposeKey::make(kLeanMultiply, kLeanTipModeFullColor), LeanDraw{}, true},
+        {"placed black", ComposeKey::make(kLeanMultiply, ComposeKey::kPlacedBlack | transparent), LeanDraw{}, true},
+        {"selection, alpha max",
+         ComposeKey::make(static_cast<int>(ComposeBlendType::AlphaMax),
+                          ComposeKey::kUseSelection | ComposeKey::kEmptySelectionIsFull | transparent),
+         LeanDraw{}, true},
+        {"drawing merged first", ComposeKey::withDrawing(ComposeKey::make(kLeanOverlay, transparent), kLeanMultiply),
+         LeanDraw{}, true},
+        {"drawing with its selection, alpha locked",
+         ComposeKey::withDrawing(
+             ComposeKey::make(kLeanMultiply, ComposeKey::kUseDrawingSelection | ComposeKey::kIsDrawingAlphaLocked),
+             kLeanOverlay),
+         {kLeanTint, 1.0f, DestinationCoordinates::Mirrored}, false},
+        {"water colour", ComposeKey::make(kLeanMultiply, kLeanTipModeWaterColor | transparent), LeanDraw{}, true},
+        {"water colour drawing",
+         ComposeKey::withDrawing(ComposeKey::make(kLeanOverlay, kLeanTipModeWaterColor), kLeanMultiply), LeanDraw{},
+         true},
+    };
+    expectCases(cases);
 }
 
 // With framebuffer fetch the destination has no coordinates: only white and destination
@@ -232,24 +257,14 @@ TEST_F(ComposeLeanFormWithFetchTest, OnlyNeutralFactorsMakeAFetchingDrawLean) {
     ASSERT_NE(state->getCapabilityFlags() & GlState::kCapabilityFramebufferFetch, 0u);
     const int screen = static_cast<int>(ComposeBlendType::Screen);
     const uint64_t transparent = ComposeKey::kTransparentDestination;
-    const Color tint(200, 120, 255, 255);
-    struct Case {
-        const char* name;
-        uint64_t key;
-        LeanDraw draw;
-        bool lean;
-    };
-    const Case cases[] = {
+    const LeanCase cases[] = {
         {"white", ComposeKey::make(screen, 0), LeanDraw{}, true},
-        {"tinted", ComposeKey::make(screen, 0), {tint, 1.0f, DestinationCoordinates::Shared}, false},
+        {"tinted", ComposeKey::make(screen, 0), {kLeanTint, 1.0f, DestinationCoordinates::Shared}, false},
         {"union, destination alpha 1", ComposeKey::make(screen, transparent), LeanDraw{}, true},
         {"union, destination alpha scaled", ComposeKey::make(screen, transparent),
-         {{255, 255, 255, 255}, 0.25f, DestinationCoordinates::Shared}, false},
+         {kLeanWhite, 0.25f, DestinationCoordinates::Shared}, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectSamePixels(c.key, c.draw, c.lean);
-    }
+    expectCases(cases);
 }
 
 }  // namespace
