@@ -87,6 +87,11 @@ void BM_ComposeLayersThroughComposeShader(benchmark::State& run) {
                                               0),
         manager->createUnswappableFramebuffer(brelo::Vector(kLayerSize, kLayerSize), brelo::Color(255, 255, 255, 255),
                                               0)};
+    // Read as destinations texel for texel, as the hand-written pass reads its targets: these
+    // framebuffers lack the option under which the draw would pick nearest filtering itself.
+    for (const std::unique_ptr<brelo::Framebuffer>& target : targets) {
+        target->setParameter(0, brelo::GlState::kParameterNearest, 1, brelo::GlState::kParameterNearest);
+    }
     const brelo::Color white(255, 255, 255, 255);
     // The first pass uploads the layers and builds the programs; the hand-written side
     // uploads before its loop too.

@@ -1,5 +1,6 @@
 #include "brelo/gl/shader/ComposeShader.h"
 
+#include <cstring>
 #include <memory>
 
 #include "brelo/gl/BlendScope.h"
@@ -48,6 +49,8 @@ std::string compressedDeclarations(const char* prefix) {
 
 ComposeShader::ComposeShader(const ShaderId& id) : LayerComposeShader(id) {}
 
+ComposeShader::ComposeShader(const ShaderId& id, int32_t form) : LayerComposeShader(id), leanForm(form) {}
+
 std::string ComposeShader::getShaderName() const {
     return "ComposeShader(" + std::to_string(key()) + ")";
 }
@@ -60,6 +63,14 @@ bool ComposeShader::isSelectionUsed() const {
 
 bool ComposeShader::isDestinationTextureUsed() const {
     return !has(key(), ComposeKey::kNoDestination) && !has(key(), ComposeKey::kFramebufferFetch);
+}
+
+bool ComposeShader::hasDestinationCoordinates() const {
+    return isDestinationTextureUsed() && (leanForm & kSharedCoordinates) == 0;
+}
+
+const char* ComposeShader::destinationCoordinateName() const {
+    return (leanForm & kSharedCoordinates) != 0 ? "v_texCoordCurrent" : "v_texCoordDst";
 }
 
 bool ComposeShader::isSupportedKey(const ShaderId& id) {
@@ -80,7 +91,7 @@ ShaderId ComposeShader::setBoxTextureBits(const ShaderId& id, const BoxTexture& 
 
 std::string ComposeShader::buildVertexShader() const {
     std::vector<std::string> names = {"texCoordCurrent"};
-    if (isDestinationTextureUsed()) {
+    if (hasDestinationCoordinates()) {
         names.push_back("texCoordDst");
     }
     if (isSelectionUsed()) {
@@ -114,8 +125,11 @@ std::string ComposeShader::buildFragmentShader() const {
     s += "precision highp float;\nuniform vec4 u_color;\nvarying vec2 v_texCoordCurrent;\n";
     s += has(k, ComposeKey::kCurrentCompressed) ? compressedDeclarations("textureCurrent")
                                                  : std::string("uniform sampler2D u_textureCurrentRaw;\n");
+    if (hasDestinationCoordinates()) {
+        s += "varying vec2 v_texCoordDst;\n";
+    }
     if (isDestinationTextureUsed()) {
-        s += "varying vec2 v_texCoordDst;\nuniform sampler2D u_textureDst;\n";
+        s += "uniform sampler2D u_textureDst;\n";
     }
     if (isSelectionUsed()) {
         s += "varying vec2 v_texCoordSel;\n";
@@ -198,10 +212,10 @@ std::string ComposeShader::buildFragmentShader() const {
             s += "  if (src.a == 0.0) { src = vec4(1.0, 1.0, 1.0, 0.0); } else { src.rgb = clamp((src.rgb - (1.0 - "
                  "src.a)) / src.a, 0.0, 1.0); }\n";
         }
-        if (tipMode == ComposeKey::kTipModeFullColor) {
-            s += "  src *= u_color;\n";
-        } else {
-            s += "  if (src.a != 0.0) { src *= u_color; }\n";
+        // Multiplying by white changes nothing, so the neutral form leaves it out.
+        if ((leanForm & kNeutralFactors) == 0) {
+            s += tipMode == ComposeKey::kTipModeFullColor ? "  src *= u_color;\n"
+                                                          : "  if (src.a != 0.0) { src *= u_color; }\n";
         }
     }
     s += "  vec4 dst, ret, one, v1, v2, v3;\n  float flag, sat, a0, a1, a2, a3, sa, da;\n";
@@ -241,9 +255,9 @@ std::string ComposeShader::buildFragmentShader() const {
     if (has(k, ComposeKey::kFramebufferFetch)) {
         s += "  dst = " + state->getFramebufferFetchVariableName().toUtf8() + ";\n";
     } else {
-        s += "  dst = texture2D(u_textureDst, v_texCoordDst);\n";
+        s += std::string("  dst = texture2D(u_textureDst, ") + destinationCoordinateName() + ");\n";
     }
-    if (has(k, ComposeKey::kTransparentDestination)) {
+    if (has(k, ComposeKey::kTransparentDestination) && (leanForm & kNeutralFactors) == 0) {
         s += "  dst.a *= u_dstAlpha;\n";
     }
     writeFragmentComposition(s);
@@ -326,7 +340,7 @@ void ComposeShader::writeTemporaryComposition(std::string& out, int32_t t, uint6
 
 bool ComposeShader::loadShader() {
     std::vector<const char*> attributes = {"a_position", "a_texCoordCurrent"};
-    if (isDestinationTextureUsed()) {
+    if (hasDestinationCoordinates()) {
         attributes.push_back("a_texCoordDst");
     }
     if (isSelectionUsed()) {
@@ -370,7 +384,7 @@ void ComposeShader::prepareVariables(const Vector* positions, Texture* destinati
     int32_t location = 0;
     addVertexAttribute(location++, positions, attributes);
     addVertexAttribute(location++, currentTexCoords, attributes);
-    if (isDestinationTextureUsed()) {
+    if (hasDestinationCoordinates()) {
         addVertexAttribute(location++, destinationTexCoords, attributes);
     }
     if (isSelectionUsed()) {
@@ -495,18 +509,52 @@ void ComposeShader::drawArrays(int32_t mode, const Vector* positions, const BoxT
                 std::make_unique<TextureParameterScope>(texture, TextureParameterMap::createNearestClamp()));
         }
     }
-    ShaderScope shaderScope(this);
+    const int32_t form = chooseLeanForm(currentPlace, destinationPlace, count, color, destinationAlpha);
+    ComposeShader* program = form != 0 ? getLeanForm(form) : this;
+    ShaderScope shaderScope(program);
     BlendConfiguration blend;
     std::vector<TextureBindInfo> textures;
     std::vector<VertexAttribute> attributes;
-    prepareVariables(positionsPlace, destination, destinationPlace, current, currentPlace, selection, selectionPlace,
-                     drawing, drawingPlace, drawingColor, temporary, temporaryPlace, color, subColor,
-                     destinationAlpha, kFirstTextureUnit, blend, textures, attributes, uniforms);
+    program->prepareVariables(positionsPlace, destination, destinationPlace, current, currentPlace, selection,
+                              selectionPlace, drawing, drawingPlace, drawingColor, temporary, temporaryPlace, color,
+                              subColor, destinationAlpha, kFirstTextureUnit, blend, textures, attributes, uniforms);
     BlendScope blendScope(blend);
     TextureScope textureScope(textures);
     VertexAttributeScope attributeScope(std::move(attributes));
     UniformVariablesScope uniformScope(std::move(uniforms));
     state->drawArrays(mode, count);
+}
+
+int32_t ComposeShader::chooseLeanForm(const Vector* currentTexCoords, const Vector* destinationTexCoords,
+                                      int32_t count, const Color& color, float destinationAlpha) const {
+    if (!leanFormsEnabled) {
+        return 0;
+    }
+    const uint64_t k = key();
+    int32_t form = 0;
+    // Equal bits interpolate to equal coordinates, whichever varying carries them.
+    static_assert(sizeof(Vector) == 2 * sizeof(float));
+    if (hasDestinationCoordinates() && currentTexCoords != nullptr && destinationTexCoords != nullptr && count > 0 &&
+        (currentTexCoords == destinationTexCoords ||
+         std::memcmp(currentTexCoords, destinationTexCoords, static_cast<size_t>(count) * sizeof(Vector)) == 0)) {
+        form |= kSharedCoordinates;
+    }
+    // The two-colour source mixes u_color in rather than multiplying by it.
+    const bool colorFactor = ComposeKey::getTipMode(k) != ComposeKey::kTipModeTwoColors;
+    const bool alphaFactor = has(k, ComposeKey::kTransparentDestination) && !has(k, ComposeKey::kNoDestination);
+    if ((colorFactor || alphaFactor) && (!colorFactor || color == Color(255, 255, 255, 255)) &&
+        (!alphaFactor || destinationAlpha == 1.0f)) {
+        form |= kNeutralFactors;
+    }
+    return form;
+}
+
+ComposeShader* ComposeShader::getLeanForm(int32_t form) {
+    std::unique_ptr<ComposeShader>& slot = leanForms[form - 1];
+    if (!slot) {
+        slot.reset(new ComposeShader(getShaderId(), form));
+    }
+    return slot.get();
 }
 
 void ComposeShader::setPatternPosition(const float[2]) {}

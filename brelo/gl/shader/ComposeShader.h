@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ public:
     // the system separately.
     static bool isSupportedKey(const ShaderId& key);
 
+    // On by default. Off, every draw goes through the key's own program, which computes the
+    // same pixels as the lean forms; it is there to compare the two.
+    void setLeanFormsEnabled(bool enabled) { leanFormsEnabled = enabled; }
+
 protected:
     std::string buildVertexShader() const;
     std::string buildFragmentShader() const;
@@ -91,6 +96,33 @@ protected:
     // Samplers on two units from firstUnit and the block layout, from uniform firstIndex on.
     void setCompressedUniforms(const BoxTexture& box, int32_t firstIndex, int32_t firstUnit,
                                UniformVariableMap& uniforms) const;
+
+private:
+    // What a draw lets a program of the same key leave out of every fragment. Layer
+    // composition passes one coordinate array for all its textures, and often a white
+    // colour: the key's own program would interpolate a second varying and multiply by one
+    // for nothing. The lean forms live beside the key's program, not in the key, whose bits
+    // are fixed and shared with other programs.
+    enum LeanForm : int32_t {
+        // The destination is sampled at the current texture's coordinates: one varying less.
+        kSharedCoordinates = 1,
+        // u_color is white and u_dstAlpha, where read, is 1: no multiplies by them.
+        kNeutralFactors = 2,
+        kLeanFormCount = 4,
+    };
+
+    ComposeShader(const ShaderId& id, int32_t leanForm);
+    int32_t chooseLeanForm(const Vector* currentTexCoords, const Vector* destinationTexCoords, int32_t count,
+                           const Color& color, float destinationAlpha) const;
+    // The program that draws in the given form; built on first use like the key's own.
+    ComposeShader* getLeanForm(int32_t form);
+    bool hasDestinationCoordinates() const;
+    const char* destinationCoordinateName() const;
+
+    int32_t leanForm = 0;
+    bool leanFormsEnabled = true;
+    // Indexed by form - 1: the key's own program is this object's.
+    std::unique_ptr<ComposeShader> leanForms[kLeanFormCount - 1];
 };
 
 }  // namespace brelo
