@@ -61,6 +61,12 @@ GtkWidget* makeWidget(const winrt::XamlNode& node) {
         }
         case winrt::XamlKind::ProgressBar:
             return gtk_progress_bar_new();
+        case winrt::XamlKind::Grid:
+        case winrt::XamlKind::Border:
+        case winrt::XamlKind::ScrollViewer:
+            return gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        case winrt::XamlKind::TextBox:
+            return gtk_entry_new();
     }
     return nullptr;
 }
@@ -151,6 +157,15 @@ void GtkXamlIslandPresenter::islandContentChanged(HWND hwnd, const winrt::XamlNo
                 gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget), std::clamp(fraction, 0.0, 1.0));
                 break;
             }
+            case winrt::XamlKind::Grid:
+            case winrt::XamlKind::Border:
+                for (const std::shared_ptr<winrt::XamlNode>& child : node.children) {
+                    self(self, *child, widget);
+                }
+                break;
+            case winrt::XamlKind::ScrollViewer:
+            case winrt::XamlKind::TextBox:
+                break;
         }
     };
     update(update, root, island.popup);
