@@ -10,10 +10,12 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/platform/win32/AlertBoxAdapterView.h"
 #include "brelo/platform/win32/FrameView.h"
+#include "brelo/platform/win32/TouchKeyboardDetector.h"
 #include "brelo/platform/win32/Win32Window.h"
 #include "brelo/ui/control/EditableText.h"
 #include "brelo/ui/control/EditableTextEventListener.h"
 #include "brelo/ui/control/EditableTextPlatform.h"
+#include "compat/win32/InputPane.h"
 #include "compat/win32/Window.h"
 #include "compat/winrt/Xaml.h"
 #include "tests/brelo/runtime/EngineTestSupport.h"
@@ -29,8 +31,11 @@ public:
     EditHostWindow() : Win32Window(nullptr, String(U"EditHostWindow")) {
         registerWindowClass();
         createWindow(String(U"edit"), WS_OVERLAPPEDWINDOW, 0, nullptr, 0, 0, 640, 480);
+        touchKeyboard = std::make_unique<TouchKeyboardDetector>(this);
+        touchKeyboard->startDetection();
     }
     ~EditHostWindow() override {
+        touchKeyboard.reset();
         destroyWindow();
         unregisterWindowClass();
     }
@@ -58,8 +63,10 @@ public:
     Vector getViewClientSize() const override { return Vector(640.0f, 480.0f); }
     float getViewScaleFactor() override { return 1.0f; }
     void cancelAllKeys() override {}
-    TouchKeyboardDetector* getTouchKeyboardDetector() const override { return nullptr; }
+    TouchKeyboardDetector* getTouchKeyboardDetector() const override { return touchKeyboard.get(); }
     HWND getHolderWindow() const override { return Win32Window::getWindow(); }
+
+    std::unique_ptr<TouchKeyboardDetector> touchKeyboard;
 };
 
 // Writes every notification of an editable text into a log.
@@ -75,6 +82,8 @@ public:
         entries.push_back("changed " + value.toUtf8());
     }
     void onEditableTextEndEditing(EditableText* text) override { entries.push_back("end"); }
+    void onEditableTextTouchKeyboardShow(EditableText* text) override { entries.push_back("keyboard show"); }
+    void onEditableTextTouchKeyboardHide(EditableText* text) override { entries.push_back("keyboard hide"); }
 
     std::vector<std::string> entries;
     // A change whose inserted text contains this is refused.

@@ -118,6 +118,39 @@ TEST_F(EditableTextTest, LargeScreenDevicesEditWithoutAWindowUnlessForced) {
     EXPECT_FALSE(field->isEditing());
 }
 
+TEST_F(EditableTextTest, OnlyAKeyboardTheControlShowedEndsTheEditingWhenItGoes) {
+    EditField* field = addField<EditField>(0.0f, 0.0f, 200.0f, 30.0f);
+    EditLog log;
+    field->setEventListener(&log);
+
+    // A keyboard that the user brings up and puts away leaves the editing alone.
+    edit(field);
+    ASSERT_TRUE(field->isEditing());
+    compat::win32::showInputPane(RECT{0, 300, 640, 480});
+    EXPECT_TRUE(field->isTouchKeyboardShown());
+    compat::win32::hideInputPane();
+    compat::winrt::dispatchXamlEvents();
+    EXPECT_TRUE(field->isEditing());
+    field->requestEndEditing();
+    compat::winrt::dispatchXamlEvents();
+    EXPECT_EQ(log.entries, (Strings{"start", "keyboard show", "keyboard hide", "end"}));
+
+    // One that the control showed ends it when it goes.
+    log.entries.clear();
+    compat::winrt::setTouchKeyboardAvailable(true, RECT{0, 300, 640, 480});
+    edit(field);
+    ASSERT_TRUE(field->isEditing());
+    EXPECT_TRUE(compat::winrt::isTouchKeyboardShown());
+    EXPECT_TRUE(field->isTouchKeyboardShown());
+    compat::win32::hideInputPane();
+    compat::winrt::dispatchXamlEvents();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(log.entries, (Strings{"keyboard show", "start", "keyboard hide", "end"}))
+        << "the keyboard comes up with the focus request, before the platform confirms it";
+    compat::winrt::setTouchKeyboardAvailable(false, RECT{});
+    field->setEventListener(nullptr);
+}
+
 TEST_F(EditableTextTest, TypedTextReachesTheControlAsEdits) {
     EditField* field = addField<EditField>(0.0f, 0.0f, 200.0f, 30.0f);
     EditLog log;
