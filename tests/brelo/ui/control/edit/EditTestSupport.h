@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brelo/engine/String.h"
+#include "brelo/gl/shader/DrawingShaderRegistration.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/platform/win32/AlertBoxAdapterView.h"
 #include "brelo/platform/win32/FrameView.h"
@@ -132,6 +133,7 @@ class EditTest : public TextServicesTest {
 protected:
     void SetUp() override {
         TextServicesTest::SetUp();
+        DrawingShaderRegistration::registerShaderClasses();
         scene.open();
     }
 

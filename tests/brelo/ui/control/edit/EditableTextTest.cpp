@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "brelo/engine/DeviceInformation.h"
 #include "brelo/ui/control/EditBox.h"
 #include "brelo/ui/control/EditField.h"
+#include "brelo/ui/control/Label.h"
 #include "brelo/ui/control/MaxLengthEditInputValidator.h"
 #include "tests/brelo/ui/control/edit/EditTestSupport.h"
 
@@ -323,6 +325,41 @@ TEST_F(EditableTextTest, MultiLineTextUsesLineFeeds) {
     EXPECT_EQ(boxText(box), "a\rb");
     EXPECT_EQ(box->getText().toUtf8(), "a\nb");
     EXPECT_TRUE(box->isEditing()) << "Enter in a text area is a line break";
+}
+
+TEST_F(EditableTextTest, AreaKeepsItsScrollPositionBetweenEditingPeriods) {
+    EditBox* area = addField<EditBox>(0.0f, 0.0f, 200.0f, 60.0f);
+    std::u32string text;
+    for (int line = 0; line < 30; ++line) {
+        text += U"line\n";
+    }
+    area->setText(String(text));
+    edit(area);
+    ASSERT_TRUE(area->isEditing());
+    area->drawContent();
+    compat::winrt::dispatchXamlEvents();
+    compat::winrt::XamlNode& node = *boxOf(area).getNode();
+    const compat::winrt::XamlNode* viewer = compat::winrt::textBoxScrollViewer(node);
+    ASSERT_NE(viewer, nullptr);
+    const double range = viewer->extentHeight - viewer->viewportHeight;
+    ASSERT_GT(range, 0.0);
+
+    compat::winrt::scrollTextBox(node, 0.0, range / 2.0);
+    area->requestEndEditing();
+    compat::winrt::dispatchXamlEvents();
+    ASSERT_FALSE(area->isEditing());
+    EXPECT_NEAR(area->getScrollRatio()[1], 0.5f, 1e-4f);
+    // The idle label shows the part of the text that the text box showed.
+    Label* label = area->getLabel();
+    const float hidden = std::max(0.0f, label->getTextHeight() - area->getContentHeight());
+    EXPECT_NEAR(label->getY(), area->getContentTop() - hidden * 0.5f, 1e-3f);
+
+    area->drawContent();
+    compat::winrt::scrollTextBox(node, 0.0, 0.0);
+    edit(area);
+    area->drawContent();
+    compat::winrt::dispatchXamlEvents();
+    EXPECT_NEAR(viewer->verticalOffset, range / 2.0, 1e-6) << "the next period starts where the last ended";
 }
 
 TEST_F(EditableTextTest, KeyboardAndReturnKeyTypesChooseTheInputScope) {

@@ -67,6 +67,7 @@ protected:
             GTEST_SKIP() << "No X display: the text entry tests need one (run under xvfb-run -a).";
         }
         TextServicesTest::SetUp();
+        DrawingShaderRegistration::registerShaderClasses();
         scene.open();
     }
     void TearDown() override {
