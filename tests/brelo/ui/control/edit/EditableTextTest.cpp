@@ -153,6 +153,86 @@ TEST_F(EditableTextTest, OnlyAKeyboardTheControlShowedEndsTheEditingWhenItGoes) 
     field->setEventListener(nullptr);
 }
 
+// A field whose touches are filtered away.
+class TouchRefusingField : public EditField {
+public:
+    using EditField::EditField;
+    bool isTouchEventRefused(int32_t touchCount) const override { return true; }
+};
+
+TEST_F(EditableTextTest, TapBeginsEditingUnlessTouchesAreRefused) {
+    EditField* field = addField<EditField>(0.0f, 0.0f, 200.0f, 30.0f);
+    TouchRefusingField* refusing = addField<TouchRefusingField>(0.0f, 40.0f, 200.0f, 30.0f);
+    const PointerPosition at;
+    refusing->onTap(at, 1.0);
+    refusing->handleTouchRetargeted(at, 1.0);
+    EXPECT_FALSE(refusing->isTextBoxActive());
+    field->handleTouchRetargeted(at, 1.0);
+    EXPECT_TRUE(field->isTextBoxActive()) << "a long press begins editing as a tap does";
+    compat::winrt::dispatchXamlEvents();
+    compat::winrt::dispatchXamlEvents();
+    EXPECT_TRUE(field->isEditing());
+}
+
+TEST_F(EditableTextTest, HidingDisablingOrUnfocusingEndsTheEditingOnce) {
+    struct Case {
+        const char* name;
+        void (*end)(EditableText*);
+    };
+    const Case cases[] = {
+        {"hidden", [](EditableText* t) { t->setVisible(false, true); }},
+        {"disabled", [](EditableText* t) { t->setIsEnabled(false); }},
+        {"unfocused", [](EditableText* t) { t->setIsFocused(false); }},
+        {"escape", [](EditableText* t) { compat::winrt::pressKey(t->getPlatform()->textBox, VirtualKey::Escape); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditField* field = addField<EditField>(0.0f, 0.0f, 200.0f, 30.0f);
+        EditLog log;
+        field->setEventListener(&log);
+        field->setForceEditingWindow(true);
+        compat::winrt::setTouchKeyboardAvailable(true, RECT{0, 300, 640, 480});
+        edit(field);
+        ASSERT_TRUE(field->isEditing());
+        ASSERT_TRUE(compat::winrt::isTouchKeyboardShown());
+        c.end(field);
+        EXPECT_FALSE(compat::winrt::isTouchKeyboardShown()) << "the keyboard the control showed goes away";
+        EXPECT_EQ(screen->getWindowCount(), 0u);
+        EXPECT_EQ(GetFocus(), scene.host->getWindow()) << "the focus returns to the screen's window";
+        compat::winrt::dispatchXamlEvents();
+        EXPECT_FALSE(field->isEditing());
+        EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), "end"), 1);
+        compat::winrt::setTouchKeyboardAvailable(false, RECT{});
+        field->setEventListener(nullptr);
+        screen->removeChild(field);
+    }
+}
+
+TEST_F(EditableTextTest, TextBoxKeepsTheControlsColoursAndShowsNoContextMenu) {
+    EditField* field = addField<EditField>(0.0f, 0.0f, 200.0f, 30.0f);
+    field->setTextColor(Color(10, 20, 30, 255));
+    field->setBackgroundColor(Color(200, 210, 220, 255));
+    edit(field);
+    ASSERT_TRUE(field->isEditing());
+    compat::winrt::hoverTextBox(boxOf(field), true);
+    const winrt::Windows::UI::Color foreground = compat::winrt::shownTextBoxForeground(boxOf(field));
+    const winrt::Windows::UI::Color background = compat::winrt::shownTextBoxBackground(boxOf(field));
+    EXPECT_EQ((std::vector<int>{foreground.A, foreground.R, foreground.G, foreground.B}),
+              (std::vector<int>{255, 10, 20, 30}));
+    EXPECT_EQ((std::vector<int>{background.A, background.R, background.G, background.B}),
+              (std::vector<int>{255, 200, 210, 220}));
+    EXPECT_FALSE(compat::winrt::openContextMenu(boxOf(field)));
+}
+
+TEST_F(EditableTextTest, TextBoxThatCannotBeMadeFailsTheConstruction) {
+    constexpr int32_t kFailure = static_cast<int32_t>(0x80004005);
+    compat::winrt::setXamlFailure(kFailure);
+    const Exception failure = thrownBy([] { EditField field(5); });
+    compat::winrt::setXamlFailure(0);
+    EXPECT_EQ(failure.getCode(), EditableText::kErrorFailedInitialize);
+    EXPECT_EQ(failure.getMessage().toUtf8().rfind("Failed to create the control: ", 0), 0u);
+}
+
 TEST_F(EditableTextTest, TypedTextReachesTheControlAsEdits) {
     EditField* field = addField<EditField>(0.0f, 0.0f, 200.0f, 30.0f);
     EditLog log;
