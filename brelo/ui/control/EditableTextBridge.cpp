@@ -52,9 +52,7 @@ Win32Window* editablePlatformWindow(ComponentView* view) {
 }
 
 void reportEditableException(const Exception& exception) {
-    if (ThreadManager::isInitialized()) {
-        ThreadManager::getInstance()->reportException(exception);
-    }
+    ThreadManager::handleException(exception);
 }
 
 void reportPlatformError(const winrt::hresult_error& error, const char32_t* prefix) {

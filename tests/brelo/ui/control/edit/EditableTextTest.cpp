@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "brelo/engine/DeviceInformation.h"
+#include "brelo/engine/Exception.h"
+#include "brelo/thread/ThreadManager.h"
 #include "brelo/ui/control/EditBox.h"
 #include "brelo/ui/control/EditField.h"
 #include "brelo/ui/control/Label.h"
@@ -231,6 +233,34 @@ TEST_F(EditableTextTest, TextBoxThatCannotBeMadeFailsTheConstruction) {
     compat::winrt::setXamlFailure(0);
     EXPECT_EQ(failure.getCode(), EditableText::kErrorFailedInitialize);
     EXPECT_EQ(failure.getMessage().toUtf8().rfind("Failed to create the control: ", 0), 0u);
+}
+
+std::vector<Exception>& reportedEditExceptions() {
+    static std::vector<Exception> reported;
+    return reported;
+}
+
+TEST_F(EditableTextTest, TextThatCannotBeReadIsReportedAndLeavesTheControlAlone) {
+    ASSERT_FALSE(ThreadManager::isInitialized()) << "reports would go to the manager's callback";
+    ThreadManager::setFallbackExceptionHandler([](const Exception& e) { reportedEditExceptions().push_back(e); });
+    EditField* field = addField<EditField>(0.0f, 0.0f, 200.0f, 30.0f);
+    EditLog log;
+    field->setEventListener(&log);
+    edit(field);
+    ASSERT_TRUE(field->isEditing());
+    compat::winrt::setXamlMemberFailure("TextBox.Text", static_cast<int32_t>(0x80004005));
+    compat::winrt::typeText(boxOf(field), u"a");
+    compat::winrt::setXamlMemberFailure("TextBox.Text", 0);
+    ThreadManager::setFallbackExceptionHandler(nullptr);
+    EXPECT_EQ(field->getText().toUtf8(), "");
+    EXPECT_EQ(log.entries, Strings{"start"});
+    ASSERT_FALSE(reportedEditExceptions().empty());
+    const Exception& first = reportedEditExceptions().front();
+    EXPECT_EQ(first.getCode(), EditableText::kErrorInvalidState);
+    EXPECT_EQ(first.getMessage().toUtf8().rfind("Failed to get the current text: ", 0), 0u)
+        << first.getMessage().toUtf8();
+    reportedEditExceptions().clear();
+    field->setEventListener(nullptr);
 }
 
 TEST_F(EditableTextTest, TypedTextReachesTheControlAsEdits) {
