@@ -32,12 +32,12 @@ namespace {
 namespace xaml = winrt::Windows::UI::Xaml;
 namespace controls = winrt::Windows::UI::Xaml::Controls;
 
-constexpr int32_t kVirtualKeyTab = 9;
-constexpr int32_t kVirtualKeyEnter = 13;
-constexpr int32_t kVirtualKeyEscape = 27;
-constexpr uint16_t kKeyStateDown = 0x8000;
-constexpr char16_t kCarriageReturn = 13;
-constexpr char16_t kLineFeed = 10;
+constexpr int32_t kTextBoxKeyTab = 9;
+constexpr int32_t kTextBoxKeyEnter = 13;
+constexpr int32_t kTextBoxKeyEscape = 27;
+constexpr uint16_t kTextBoxKeyStateDown = 0x8000;
+constexpr char16_t kTextBoxCarriageReturn = 13;
+constexpr char16_t kTextBoxLineFeed = 10;
 
 FrameView* editablePlatformView(ComponentView* view) {
     if (view == nullptr) {
@@ -55,21 +55,21 @@ void reportEditableException(const Exception& exception) {
     ThreadManager::handleException(exception);
 }
 
-void reportPlatformError(const winrt::hresult_error& error, const char32_t* prefix) {
+void reportTextBoxError(const winrt::hresult_error& error, const char32_t* prefix) {
     reportEditableException(Exception::fromHresultError(error, EditableText::kErrorInvalidState,
                                                         String(prefix) + ErrorUtil::getStringFromHresultError(error)));
 }
 
-Exception platformFailure(const winrt::hresult_error& error, uint64_t code, const char32_t* prefix) {
+Exception textBoxFailure(const winrt::hresult_error& error, uint64_t code, const char32_t* prefix) {
     return Exception::fromHresultError(error, code, String(prefix) + ErrorUtil::getStringFromHresultError(error));
 }
 
-winrt::Windows::UI::Color toPlatformBrushColor(const Color& color) {
+winrt::Windows::UI::Color textBoxBrushColor(const Color& color) {
     return winrt::Windows::UI::Color{color.a, color.r, color.g, color.b};
 }
 
 // Clamps a UTF-16 selection to a text of length units.
-std::pair<int32_t, int32_t> clampUnits(int32_t start, int32_t length, int32_t units) {
+std::pair<int32_t, int32_t> clampTextBoxUnits(int32_t start, int32_t length, int32_t units) {
     start = std::min(std::max(start, 0), units);
     if (length < 0) {
         length = 0;
@@ -79,7 +79,7 @@ std::pair<int32_t, int32_t> clampUnits(int32_t start, int32_t length, int32_t un
     return {start, length};
 }
 
-controls::ScrollViewer findScrollViewer(const controls::TextBox& box) {
+controls::ScrollViewer findTextBoxScrollViewer(const controls::TextBox& box) {
     const int32_t count = xaml::Media::VisualTreeHelper::GetChildrenCount(box);
     for (int32_t i = 0; i < count; ++i) {
         auto panel = xaml::Media::VisualTreeHelper::GetChild(box, i).try_as<controls::Panel>();
@@ -122,7 +122,7 @@ String EditableText::textFromTextBoxString(const std::u16string& value) {
         return String();
     }
     std::u16string units = value;
-    std::replace(units.begin(), units.end(), kCarriageReturn, kLineFeed);
+    std::replace(units.begin(), units.end(), kTextBoxCarriageReturn, kTextBoxLineFeed);
     return String(units);
 }
 
@@ -144,7 +144,7 @@ void EditableText::createTextBox() {
         registerEventHandlers();
         platform->border.Child(platform->textBox);
     } catch (const winrt::hresult_error& error) {
-        throw platformFailure(error, kErrorFailedInitialize, U"Failed to create the control: ");
+        throw textBoxFailure(error, kErrorFailedInitialize, U"Failed to create the control: ");
     }
 }
 
@@ -163,7 +163,7 @@ void EditableText::registerEventHandlers() {
                               try {
                                   event.virtualKey = static_cast<int32_t>(args.Key());
                               } catch (const winrt::hresult_error& error) {
-                                  reportPlatformError(error, U"Failed to handle the key down event: ");
+                                  reportTextBoxError(error, U"Failed to handle the key down event: ");
                                   return;
                               }
                               onTextBoxKeyDown(event);
@@ -177,7 +177,7 @@ void EditableText::registerEventHandlers() {
                               try {
                                   event.virtualKey = static_cast<int32_t>(args.Key());
                               } catch (const winrt::hresult_error& error) {
-                                  reportPlatformError(error, U"Failed to handle the key up event: ");
+                                  reportTextBoxError(error, U"Failed to handle the key up event: ");
                                   return;
                               }
                               onTextBoxKeyUp(event);
@@ -349,12 +349,12 @@ void EditableText::focusTextBox() {
     try {
         platform->textBox.Focus(xaml::FocusState::Programmatic);
     } catch (const winrt::hresult_error& error) {
-        throw platformFailure(error, kErrorInvalidState, U"Failed to focus the control: ");
+        throw textBoxFailure(error, kErrorInvalidState, U"Failed to focus the control: ");
     }
     try {
         touchKeyboardShownByControl = winrt::Windows::UI::ViewManagement::InputPane::GetForCurrentView().TryShow();
     } catch (const winrt::hresult_error& error) {
-        throw platformFailure(error, kErrorInvalidState, U"Failed to show the on-screen keyboard: ");
+        throw textBoxFailure(error, kErrorInvalidState, U"Failed to show the on-screen keyboard: ");
     }
 }
 
@@ -385,7 +385,7 @@ void EditableText::updateTextBoxText() {
     try {
         setTextBoxText(getText().toWString(), -1, -1);
     } catch (const winrt::hresult_error& error) {
-        throw platformFailure(error, kErrorInvalidState, U"Failed to set the text to the control: ");
+        throw textBoxFailure(error, kErrorInvalidState, U"Failed to set the text to the control: ");
     }
 }
 
@@ -398,7 +398,7 @@ void EditableText::setTextBoxText(const std::u16string& value, int newStart, int
     FinallyScope restore([this, saved] { settingTextBoxText = saved; });
     const controls::TextBox& box = platform->textBox;
     const std::u16string old = box.Text();
-    const auto [a, b] = clampUnits(box.SelectionStart(), box.SelectionLength(), static_cast<int32_t>(old.size()));
+    const auto [a, b] = clampTextBoxUnits(box.SelectionStart(), box.SelectionLength(), static_cast<int32_t>(old.size()));
     const int32_t n = static_cast<int32_t>(value.size());
     if (newStart != -1 && newLength != -1) {
         pendingSelection = {newStart, newLength};
@@ -475,7 +475,7 @@ void EditableText::applyTextColor() {
         return;
     }
     try {
-        platform->textBox.Foreground(xaml::Media::SolidColorBrush(toPlatformBrushColor(getEffectiveTextColor())));
+        platform->textBox.Foreground(xaml::Media::SolidColorBrush(textBoxBrushColor(getEffectiveTextColor())));
     } catch (const winrt::hresult_error&) {
     }
 }
@@ -530,7 +530,7 @@ void EditableText::applyBackgroundColor() {
         return;
     }
     try {
-        const xaml::Media::SolidColorBrush brush(toPlatformBrushColor(getBackgroundColor()));
+        const xaml::Media::SolidColorBrush brush(textBoxBrushColor(getBackgroundColor()));
         platform->border.Background(brush);
         platform->textBox.Background(brush);
     } catch (const winrt::hresult_error&) {
@@ -653,7 +653,7 @@ void EditableText::readScrollRatio(float ratio[2]) {
     if (!platform->textBox) {
         return;
     }
-    const controls::ScrollViewer viewer = findScrollViewer(platform->textBox);
+    const controls::ScrollViewer viewer = findTextBoxScrollViewer(platform->textBox);
     if (!viewer) {
         return;
     }
@@ -676,28 +676,28 @@ void EditableText::readScrollRatio(float ratio[2]) {
 void EditableText::handleTextBoxKeyDown(EditableTextKeyEvent& event) {
     const int32_t key = event.virtualKey;
     if (composing) {
-        if (key == kVirtualKeyEnter) {
+        if (key == kTextBoxKeyEnter) {
             enterKeyDown = false;
         }
         return;
     }
-    if (key == kVirtualKeyTab) {
+    if (key == kTextBoxKeyTab) {
         // The screen moves the focus; the text box never gets a tab character.
         event.handled = true;
         SetLastError(0);
         const int16_t state = GetKeyState(static_cast<int>(VK_SHIFT));
-        const bool shift = (static_cast<uint16_t>(state) & kKeyStateDown) != 0 && GetLastError() == 0;
+        const bool shift = (static_cast<uint16_t>(state) & kTextBoxKeyStateDown) != 0 && GetLastError() == 0;
         sendTabKey(shift);
-    } else if (key == kVirtualKeyEnter) {
+    } else if (key == kTextBoxKeyEnter) {
         enterKeyDown = true;
-    } else if (key == kVirtualKeyEscape) {
+    } else if (key == kTextBoxKeyEscape) {
         requestEndEditing();
     }
 }
 
 void EditableText::handleTextBoxKeyUp(EditableTextKeyEvent& event) {
     const int32_t key = event.virtualKey;
-    if (key != kVirtualKeyEnter) {
+    if (key != kTextBoxKeyEnter) {
         return;
     }
     const bool wasDown = enterKeyDown;
@@ -712,7 +712,7 @@ void EditableText::onTextBoxKeyDown(EditableTextKeyEvent& event) {
     try {
         handleTextBoxKeyDown(event);
     } catch (const winrt::hresult_error& error) {
-        reportPlatformError(error, U"Failed to handle the key down event: ");
+        reportTextBoxError(error, U"Failed to handle the key down event: ");
     } catch (const Exception& exception) {
         reportEditableException(exception);
     } catch (const std::bad_alloc& error) {
@@ -724,7 +724,7 @@ void EditableText::onTextBoxKeyUp(EditableTextKeyEvent& event) {
     try {
         handleTextBoxKeyUp(event);
     } catch (const winrt::hresult_error& error) {
-        reportPlatformError(error, U"Failed to handle the key up event: ");
+        reportTextBoxError(error, U"Failed to handle the key up event: ");
     } catch (const Exception& exception) {
         reportEditableException(exception);
     } catch (const std::bad_alloc& error) {
@@ -759,7 +759,7 @@ void EditableText::onTextBoxLostFocus() {
     try {
         readScrollRatio(ratio);
     } catch (const winrt::hresult_error& error) {
-        reportPlatformError(error, U"Failed to get the scroll position: ");
+        reportTextBoxError(error, U"Failed to get the scroll position: ");
         return;
     }
     try {
@@ -776,7 +776,7 @@ void EditableText::onTextBoxSizeChanged() {
         return;
     }
     try {
-        const controls::ScrollViewer viewer = findScrollViewer(platform->textBox);
+        const controls::ScrollViewer viewer = findTextBoxScrollViewer(platform->textBox);
         if (!viewer) {
             return;
         }
@@ -834,7 +834,7 @@ void EditableText::onTextBoxSelectionChanged() {
     try {
         updateSelectionFromTextBox();
     } catch (const winrt::hresult_error& error) {
-        reportPlatformError(error, U"Failed to get the current selection range: ");
+        reportTextBoxError(error, U"Failed to get the current selection range: ");
     }
 }
 
@@ -854,7 +854,7 @@ void EditableText::updateSelectionFromTextBox() {
         return;
     }
     const std::u16string units = box.Text();
-    const auto [u, v] = clampUnits(a, b, static_cast<int32_t>(units.size()));
+    const auto [u, v] = clampTextBoxUnits(a, b, static_cast<int32_t>(units.size()));
     const auto [s, l] = EditableTextChange::codePointRangeFromUtf16(units, u, v);
     selectionStart = s;
     selectionLength = l;
@@ -869,7 +869,7 @@ void EditableText::onTextBoxBeforeTextChanging() {
     try {
         current = platform->textBox.Text();
     } catch (const winrt::hresult_error& error) {
-        reportPlatformError(error, U"Failed to get the current text: ");
+        reportTextBoxError(error, U"Failed to get the current text: ");
         return;
     }
     platform->textBoxTextCache = current;
@@ -894,7 +894,7 @@ void EditableText::onTextBoxTextChanging() {
         if (newText == getText()) {
             return;
         }
-        const auto [a, b] = clampUnits(box.SelectionStart(), box.SelectionLength(), static_cast<int32_t>(units.size()));
+        const auto [a, b] = clampTextBoxUnits(box.SelectionStart(), box.SelectionLength(), static_cast<int32_t>(units.size()));
         const auto [newStart, newLength] = EditableTextChange::codePointRangeFromUtf16(units, a, b);
         int start = 0;
         int length = 0;
@@ -915,7 +915,7 @@ void EditableText::onTextBoxTextChanging() {
             setTextBoxText(previous, u, v);
         }
     } catch (const winrt::hresult_error& error) {
-        reportPlatformError(error, U"Failed to check the changing text: ");
+        reportTextBoxError(error, U"Failed to check the changing text: ");
     }
 }
 
@@ -933,7 +933,7 @@ void EditableText::onTextBoxTextChanged() {
             notifyTextChanged(getText());
         }
     } catch (const winrt::hresult_error& error) {
-        reportPlatformError(error, U"Failed to get the new text: ");
+        reportTextBoxError(error, U"Failed to get the new text: ");
     }
 }
 
@@ -949,7 +949,7 @@ void EditableText::onTextBoxTextCompositionStarted() {
         const int32_t start = box.SelectionStart();
         compositionStartSelection = {start, box.SelectionLength()};
     } catch (const winrt::hresult_error& error) {
-        reportPlatformError(error, U"Failed to get the current text: ");
+        reportTextBoxError(error, U"Failed to get the current text: ");
     }
 }
 
@@ -1005,7 +1005,7 @@ void EditableText::checkCompositionText(int start, int length) {
                            compositionStartSelection.second);
         }
     } catch (const winrt::hresult_error& error) {
-        reportPlatformError(error, U"Failed to check the composition text: ");
+        reportTextBoxError(error, U"Failed to check the composition text: ");
     }
 }
 
