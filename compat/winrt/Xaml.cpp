@@ -882,7 +882,7 @@ void replaceText(XamlNode& box, int32_t start, int32_t length, std::u16string_vi
     changeText(node, std::move(result), start + static_cast<int32_t>(text.size()), 0, false);
 }
 
-bool keyDown(XamlNode& box, VirtualKey key, char16_t character) {
+bool raiseKeyDown(XamlNode& box, VirtualKey key) {
     std::shared_ptr<XamlNode> node = textBoxNode(box);
     if (!box.isEnabled) {
         return false;
@@ -890,8 +890,35 @@ bool keyDown(XamlNode& box, VirtualKey key, char16_t character) {
     auto data = std::make_shared<Input::KeyRoutedEventArgs::Data>();
     data->key = key;
     raise(node, XamlEvent::KeyDown, Input::KeyRoutedEventArgs(data));
-    if (data->handled || box.composing) {
-        return data->handled;
+    return data->handled;
+}
+
+bool raiseKeyUp(XamlNode& box, VirtualKey key) {
+    std::shared_ptr<XamlNode> node = textBoxNode(box);
+    if (!box.isEnabled) {
+        return false;
+    }
+    auto data = std::make_shared<Input::KeyRoutedEventArgs::Data>();
+    data->key = key;
+    raise(node, XamlEvent::KeyUp, Input::KeyRoutedEventArgs(data));
+    return data->handled;
+}
+
+bool openContextMenu(XamlNode& box) {
+    std::shared_ptr<XamlNode> node = textBoxNode(box);
+    auto data = std::make_shared<Controls::ContextMenuEventArgs::Data>();
+    raise(node, XamlEvent::ContextMenuOpening, Controls::ContextMenuEventArgs(data));
+    return !data->handled;
+}
+
+bool keyDown(XamlNode& box, VirtualKey key, char16_t character) {
+    std::shared_ptr<XamlNode> node = textBoxNode(box);
+    if (!box.isEnabled) {
+        return false;
+    }
+    bool handled = raiseKeyDown(box, key);
+    if (handled || box.composing) {
+        return handled;
     }
     const int32_t start = box.selectionStart;
     const int32_t length = box.selectionLength;
@@ -942,14 +969,7 @@ bool keyDown(XamlNode& box, VirtualKey key, char16_t character) {
 }
 
 bool keyUp(XamlNode& box, VirtualKey key) {
-    std::shared_ptr<XamlNode> node = textBoxNode(box);
-    if (!box.isEnabled) {
-        return false;
-    }
-    auto data = std::make_shared<Input::KeyRoutedEventArgs::Data>();
-    data->key = key;
-    raise(node, XamlEvent::KeyUp, Input::KeyRoutedEventArgs(data));
-    return data->handled;
+    return raiseKeyUp(box, key);
 }
 
 void selectText(XamlNode& box, int32_t start, int32_t length) {
@@ -1099,10 +1119,7 @@ void hoverTextBox(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box, bool
 }
 
 bool openContextMenu(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box) {
-    std::shared_ptr<XamlNode> node = checkedBox(box);
-    auto data = std::make_shared<Controls::ContextMenuEventArgs::Data>();
-    raise(node, XamlEvent::ContextMenuOpening, Controls::ContextMenuEventArgs(data));
-    return !data->handled;
+    return openContextMenu(*checkedBox(box));
 }
 
 ::winrt::Windows::UI::Color shownTextBoxForeground(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box) {

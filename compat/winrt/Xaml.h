@@ -1003,6 +1003,11 @@ void updateComposition(XamlNode& box, std::u16string_view preedit);
 void commitComposition(XamlNode& box, std::u16string_view text);
 void cancelComposition(XamlNode& box);
 bool clickTextBox(XamlNode& box);
+bool openContextMenu(XamlNode& box);
+// The key events alone, for a back end whose own widget does the editing: answers
+// whether a handler marked the key handled (the widget then leaves it alone).
+bool raiseKeyDown(XamlNode& box, ::winrt::Windows::System::VirtualKey key);
+bool raiseKeyUp(XamlNode& box, ::winrt::Windows::System::VirtualKey key);
 // The user scrolled the box's scroll viewer (offsets clamped); raises nothing.
 void scrollTextBox(XamlNode& box, double horizontalOffset, double verticalOffset);
 // The scroll viewer of a text box's template, or null.
