@@ -38,11 +38,11 @@ int runEditProgram(std::vector<std::string> arguments) {
 
 // Runs the message loop, the display's events included, until done holds or the bound passes.
 template <typename Done>
-bool pumpEditUntil(const Done& done) {
+bool pumpEditUntil(const Done& done, int boundTicks = kEditBoundTicks) {
     UINT_PTR timer = SetTimer(nullptr, 0, kEditTickMilliseconds, nullptr);
     int ticks = 0;
     MSG message;
-    while (!done() && ticks < kEditBoundTicks) {
+    while (!done() && ticks < boundTicks) {
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
             break;
         }
@@ -97,8 +97,8 @@ TEST_F(EditDisplayTest, TextTypedIntoTheToolkitEntryReachesTheEditableText) {
     })) << "the text entry never took the focus";
     ASSERT_TRUE(pumpEditUntil([&] { return compat::gtk::isNativeWindowViewable(field->getHostWindow()); }));
 
-    const std::string frame = std::to_string(compat::gtk::getNativeWindowId(scene.host->getWindow()));
-    ASSERT_EQ(runEditProgram({"xdotool", "windowfocus", "--sync", frame}), 0);
+    // The toolkit maps the entry and gives it the X focus a moment later.
+    pumpEditUntil([] { return false; }, 10);
     ASSERT_EQ(runEditProgram({"xdotool", "type", "--delay", "20", "Sky 42"}), 0);
     EXPECT_TRUE(pumpEditUntil([&] { return field->getText().toUtf8() == "Sky 42"; }))
         << "the field holds \"" << field->getText().toUtf8() << "\"";
