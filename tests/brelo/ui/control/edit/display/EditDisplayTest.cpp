@@ -105,14 +105,20 @@ TEST_F(EditDisplayTest, TextTypedIntoTheToolkitEntryReachesTheEditableText) {
     ASSERT_EQ(runEditProgram({"xdotool", "type", "--delay", "20", "Sky 42"}), 0);
     EXPECT_TRUE(pumpEditUntil([&] { return field->getText().toUtf8() == "Sky 42"; }))
         << "the field holds \"" << field->getText().toUtf8() << "\"";
-    ASSERT_FALSE(log.entries.empty());
-    EXPECT_EQ(log.entries.front(), "start");
-    EXPECT_EQ(log.entries.back(), "changed Sky 42");
-    int changing = 0;
-    for (const std::string& entry : log.entries) {
-        changing += entry.rfind("changing ", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_GE(changing, 1);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"start", "changing 0,0,S", "changed S", "changing 1,0,k",
+                                                     "changed Sk", "changing 2,0,y", "changed Sky", "changing 3,0, ",
+                                                     "changed Sky ", "changing 4,0,4", "changed Sky 4",
+                                                     "changing 5,0,2", "changed Sky 42"}));
+
+    // A key the listener refuses leaves the entry's text as it was.
+    log.refuse = "!";
+    log.entries.clear();
+    ASSERT_EQ(runEditProgram({"xdotool", "type", "!"}), 0);
+    EXPECT_TRUE(pumpEditUntil([&] { return !log.entries.empty(); }));
+    pumpEditUntil([] { return false; }, 4);
+    EXPECT_EQ(log.entries, std::vector<std::string>{"changing 6,0,!"});
+    EXPECT_EQ(field->getText().toUtf8(), "Sky 42");
+    EXPECT_EQ(String(field->getPlatform()->textBox.Text()).toUtf8(), "Sky 42");
 
     field->requestEndEditing();
     EXPECT_TRUE(pumpEditUntil([&] { return !field->isEditing(); }));
