@@ -348,6 +348,22 @@ TEST_F(EditableTextTest, CompositionIsFollowedWithoutValidatorAndExaminedOnceWit
     }
 }
 
+TEST_F(EditableTextTest, RefusedCompositionPutsBackTheTextAndSelectionOfItsStart) {
+    EditField* field = addField<EditField>(0.0f, 0.0f, 200.0f, 30.0f);
+    field->setInputValidator(std::make_unique<MaxLengthEditInputValidator>(3));
+    field->setText(String(U"abc"));
+    edit(field);
+    ASSERT_TRUE(field->isEditing());
+    compat::winrt::selectText(boxOf(field), 1, 1);
+    compat::winrt::startComposition(boxOf(field));
+    compat::winrt::updateComposition(boxOf(field), u"かな");
+    compat::winrt::commitComposition(boxOf(field), u"かな");
+    EXPECT_EQ(field->getText().toUtf8(), "abc");
+    EXPECT_EQ(boxText(field), "abc");
+    EXPECT_EQ(boxOf(field).SelectionStart(), 1);
+    EXPECT_EQ(boxOf(field).SelectionLength(), 1);
+}
+
 TEST_F(EditableTextTest, EnterThatCommitsACompositionEndsNothing) {
     EditField* field = addField<EditField>(0.0f, 0.0f, 200.0f, 30.0f);
     edit(field);
