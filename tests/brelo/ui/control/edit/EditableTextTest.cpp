@@ -451,6 +451,8 @@ TEST_F(EditableTextTest, MultiLineTextUsesLineFeeds) {
     EXPECT_EQ(boxText(box), "a\rb");
     EXPECT_EQ(box->getText().toUtf8(), "a\nb");
     EXPECT_TRUE(box->isEditing()) << "Enter in a text area is a line break";
+    compat::winrt::replaceText(boxOf(box), 3, 0, u"\r\nc\n");
+    EXPECT_EQ(box->getText().toUtf8(), "a\nb\n\nc\n") << "each carriage return becomes a line feed";
 }
 
 TEST_F(EditableTextTest, AreaKeepsItsScrollPositionBetweenEditingPeriods) {
