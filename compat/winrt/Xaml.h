@@ -929,6 +929,7 @@ public:
 };
 
 void setXamlIslandPresenter(XamlIslandPresenter* presenter);
+XamlIslandPresenter* getXamlIslandPresenter();
 
 // Tests: while code is not 0, every XAML call throws hresult_error(code).
 void setXamlFailure(int32_t code);
