@@ -222,8 +222,9 @@ void scheduleSync(TextBoxWidgets& box) {
     if (box.syncSource != 0) {
         return;
     }
-    box.syncSource = g_idle_add_full(
-        G_PRIORITY_HIGH_IDLE,
+    // At the default priority: an idle callback would wait behind sources that stay ready.
+    box.syncSource = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, 0,
         [](gpointer data) {
             auto* target = static_cast<TextBoxWidgets*>(data);
             target->syncSource = 0;
@@ -326,7 +327,8 @@ void onPreeditChanged(GtkWidget*, const gchar* preedit, gpointer data) {
     } else if (node->composing && box->preeditEndSource == 0) {
         // An empty preedit ends the composition: a commit, when one follows at once, takes
         // the result in; otherwise it was cancelled.
-        box->preeditEndSource = g_idle_add(
+        box->preeditEndSource = g_timeout_add(
+            0,
             [](gpointer data) {
                 auto* target = static_cast<TextBoxWidgets*>(data);
                 target->preeditEndSource = 0;
