@@ -6,6 +6,8 @@
 
 #include "compat/gtk/GtkWindowHost.h"
 #include "compat/gtk/GtkXamlIslandPresenter.h"
+#include "compat/win32/Clipboard.h"
+#include "compat/win32/GlobalMemory.h"
 #include "compat/win32/Message.h"
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
@@ -204,6 +206,31 @@ TEST_F(GtkXamlTextBoxTest, EntryLiesOverTheIslandAndTypedKeysReachTheModel) {
     EXPECT_EQ(beforeChanges, before + 1);
     EXPECT_EQ(changes.size(), 1u);
     EXPECT_EQ(box.Text(), u"caf\u00e9 \U0001F600!");
+}
+
+TEST_F(GtkXamlTextBoxTest, SelectionAndClipboardAreTheToolkitsAndReachTheModel) {
+    GtkWidget* entry = show();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(focus());
+    box.Text(u"\U0001F600 one two");
+    // The user selects with the toolkit: code points there, UTF-16 units in the model.
+    gtk_editable_select_region(GTK_EDITABLE(entry), 2, 5);
+    EXPECT_EQ(box.SelectionStart(), 3);
+    EXPECT_EQ(box.SelectionLength(), 3);
+
+    // What the application put on the clipboard is pasted over the selection.
+    const std::u16string pasted = u"six";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(char16_t));
+    std::copy(pasted.c_str(), pasted.c_str() + pasted.size() + 1, static_cast<char16_t*>(GlobalLock(block)));
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    SetClipboardData(CF_UNICODETEXT, block);
+    ASSERT_TRUE(CloseClipboard());
+    ASSERT_TRUE(xdotool({"key", "ctrl+v"}));
+    ASSERT_TRUE(waitFor([&] { return box.Text() == u"\U0001F600 six two"; })) << compat::win32::toUtf8(box.Text());
+    EXPECT_EQ(box.SelectionStart(), 6);
+    EXPECT_EQ(box.SelectionLength(), 0);
 }
 
 TEST_F(GtkXamlTextBoxTest, RefusedChangeGoesBackIntoTheEntry) {
