@@ -619,6 +619,9 @@ void GtkXamlIslandPresenter::islandContentChanged(HWND hwnd, const winrt::XamlNo
             }
             case winrt::XamlKind::Grid:
             case winrt::XamlKind::Border:
+                if (node.kind == winrt::XamlKind::Border) {
+                    setColour(island.popup, "background-color", node.background);
+                }
                 for (const std::shared_ptr<winrt::XamlNode>& child : node.children) {
                     self(self, *child, widget);
                 }
@@ -693,6 +696,8 @@ void GtkXamlIslandPresenter::updateTextBox(Island& island, const winrt::XamlNode
             box.editor = gtk_entry_new();
             box.outer = box.editor;
             gtk_entry_set_has_frame(GTK_ENTRY(box.editor), FALSE);
+            // As narrow as the island: the entry's own minimum would widen the popup past it.
+            gtk_entry_set_width_chars(GTK_ENTRY(box.editor), 0);
             g_signal_connect_swapped(box.editor, "changed", G_CALLBACK(onWidgetChanged), &box);
             g_signal_connect_swapped(box.editor, "notify::cursor-position", G_CALLBACK(onWidgetSelectionMoved), &box);
             g_signal_connect_swapped(box.editor, "notify::selection-bound", G_CALLBACK(onWidgetSelectionMoved), &box);

@@ -28,7 +28,7 @@ constexpr gint64 kWaitMicroseconds = 10 * G_USEC_PER_SEC;
 constexpr int kEventsPerRound = 32;
 constexpr int kIslandX = 30;
 constexpr int kIslandY = 40;
-constexpr int kIslandWidth = 220;
+constexpr int kIslandWidth = 90;
 constexpr int kIslandHeight = 36;
 
 LRESULT textBoxHolderWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -179,6 +179,7 @@ TEST_F(GtkXamlTextBoxTest, EntryLiesOverTheIslandAndTypedKeysReachTheModel) {
     EXPECT_EQ(y, origin.y);
     EXPECT_EQ(origin.x, 20 + kIslandX);
     EXPECT_EQ(gtk_widget_get_allocated_width(popup), kIslandWidth);
+    EXPECT_EQ(gtk_widget_get_allocated_height(popup), kIslandHeight);
 
     ASSERT_TRUE(focus());
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "hello"}));
