@@ -828,6 +828,10 @@ void setXamlIslandPresenter(XamlIslandPresenter* presenter) {
     islandPresenter = presenter;
 }
 
+XamlIslandPresenter* getXamlIslandPresenter() {
+    return islandPresenter.load();
+}
+
 void setXamlFailure(int32_t code) {
     xamlFailure = code;
 }

@@ -929,6 +929,7 @@ public:
 };
 
 void setXamlIslandPresenter(XamlIslandPresenter* presenter);
+XamlIslandPresenter* getXamlIslandPresenter();
 
 // Tests: while code is not 0, every XAML call throws hresult_error(code).
 void setXamlFailure(int32_t code);
@@ -975,7 +976,10 @@ bool pressKey(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box, ::winrt:
 // Moves the selection as the pointer or the arrow keys do (clamped to the text).
 void selectText(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box, int32_t start, int32_t length);
 // An input-method composition over the selection: started, its text (preedit) updated,
-// then committed with its final text or cancelled (the text before it comes back).
+// then committed with its final text or cancelled (the text before it comes back). The
+// text events of each step come first, then its composition event. An Enter that commits
+// is keyDown(Enter) before commitComposition and keyUp(Enter) after it: keys go to the
+// input method while it composes.
 void startComposition(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box);
 void updateComposition(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box, std::u16string_view preedit);
 void commitComposition(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box, std::u16string_view text);

@@ -312,6 +312,43 @@ TEST_F(XamlTextBoxTest, AChangeMadeByAHandlerSupersedesTheRestOfTheEventsOfTheOn
                                         "TextChanging [ab 2,0]", "KeyUp 67"}));
 }
 
+TEST_F(XamlTextBoxTest, ASelectionSetFromASelectionHandlerComesBackThroughTheSameEvents) {
+    host(200, 40);
+    box.Text(u"hello");
+    // As a listener that keeps a pending selection and puts it in when the box reports.
+    int pendingStart = 3;
+    int changedEvents = 0;
+    box.SelectionChanged([&](const IInspectable& sender, const RoutedEventArgs&) {
+        ++changedEvents;
+        TextBox target = sender.as<TextBox>();
+        if (pendingStart >= 0 && target.SelectionStart() != pendingStart) {
+            int start = pendingStart;
+            pendingStart = -1;
+            target.Select(start, 1);
+        }
+    });
+    box.Text(u"world");
+    EXPECT_EQ(box.SelectionStart(), 3);
+    EXPECT_EQ(box.SelectionLength(), 1);
+    EXPECT_EQ(changedEvents, 2);
+}
+
+TEST_F(XamlTextBoxTest, AnIslandClosedByAHandlerEndsItsDelivery) {
+    log.attach(box);
+    int loaded = 0;
+    box.Loaded([&](const IInspectable&, const RoutedEventArgs&) {
+        ++loaded;
+        source.Close();
+    });
+    host(100, 30);
+    EXPECT_EQ(loaded, 1);
+    box.Height(20.0);
+    pump();
+    compat::winrt::dispatchXamlEvents();
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"SizeChanged 100x30", "Loaded"}));
+    EXPECT_FALSE(box.Focus(FocusState::Programmatic));
+}
+
 TEST_F(XamlTextBoxTest, SelectClampsToTheTextAndRefusesNegativeValues) {
     host(200, 40);
     box.Text(u"a\U0001F600b");
