@@ -472,6 +472,11 @@ void handleEvent(GdkEvent* event, gpointer) {
             win32::notifyCloseRequested(hwnd);
             break;
         case GDK_FOCUS_CHANGE:
+            // The keyboard focus going to a text box laid over the window stays in it.
+            if (event->focus_change.in == FALSE &&
+                host->islands.holdsFocusFor(gdk_window_get_toplevel(event->any.window))) {
+                break;
+            }
             win32::notifyActivated(topLevelOf(hwnd), event->focus_change.in != FALSE);
             break;
         default:

@@ -9,8 +9,12 @@ struct _GdkWindow;
 struct _GtkWidget;
 
 // XAML islands shown with GTK widgets: each island's content becomes a popup window of
-// GTK widgets (a box, a spinner, a label, a progress bar) laid over the island's native
-// window, shown, moved and hidden with it. On the display's thread.
+// GTK widgets (a box, a spinner, a label, a progress bar, the toolkit's own text entry)
+// laid over the island's native window, shown, moved and hidden with it. A text box is a
+// GtkEntry, or a GtkTextView when it accepts returns, with the input method, selection and
+// clipboard GTK gives: what the user does in it reaches the text box model (and raises its
+// events) and what code sets on the model reaches the widget, without echoes. On the
+// display's thread.
 
 namespace compat::gtk {
 
@@ -26,9 +30,17 @@ public:
     void followWindow(HWND hwnd, _GdkWindow* window, bool visible);
     // Places every shown popup over its island again (a top-level window moved).
     void followAll();
+    // A text box of an island over this top-level window has, or is being given, the
+    // keyboard focus: the window losing it to the box is no deactivation.
+    bool holdsFocusFor(_GdkWindow* topLevel) const;
+    // The editing widget (GtkEntry or GtkTextView) showing the text box, or null.
+    _GtkWidget* getTextBoxWidget(const winrt::XamlNode& box) const;
+
+    struct Island;
+    struct TextBoxWidgets;
 
 private:
-    struct Island;
+    void updateTextBox(Island& island, const winrt::XamlNode& node, _GtkWidget* container);
 
     std::map<HWND, std::unique_ptr<Island>> islands;
 };

@@ -52,14 +52,25 @@ int32_t toStretch(int width) {
     return best;
 }
 
+bool& fontconfigReleasedAtExit() {
+    static bool released = true;
+    return released;
+}
+
 struct FontconfigSession {
     FontconfigSession() { FcInit(); }
-    ~FontconfigSession() { FcFini(); }
+    ~FontconfigSession() {
+        if (fontconfigReleasedAtExit()) {
+            FcFini();
+        }
+    }
 };
 
 }  // namespace
 
 void ensureFontconfig() { static FontconfigSession session; }
+
+void keepFontconfigAtExit() { fontconfigReleasedAtExit() = false; }
 
 std::u16string utf8ToUtf16(const std::string& text) {
     std::u16string result(text.size() + 1, u'\0');

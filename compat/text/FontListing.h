@@ -20,5 +20,8 @@ std::u16string utf8ToUtf16(const std::string& text);
 // Loads fontconfig's configuration once; it is released again when the process ends, so
 // that leak checkers see none of it.
 void ensureFontconfig();
+// Keeps fontconfig's configuration at exit: a toolkit in the same process (GTK's text
+// rendering) still references its caches then, and releasing them under it aborts.
+void keepFontconfigAtExit();
 
 }  // namespace compat::text

@@ -16,6 +16,7 @@
 #include "brelo/runtime/EngineView.h"
 #include "brelo/ui/control/Control.h"
 #include "brelo/ui/control/ControlFocusHost.h"
+#include "brelo/ui/control/EditableTextHost.h"
 #include "brelo/component/GestureTouchEventListener.h"
 #include "brelo/ui/view/CommandListener.h"
 #include "brelo/ui/view/KeyCodeType.h"
@@ -71,6 +72,7 @@ class View : public Control,
              public ComponentView,
              public EngineView,
              public ControlFocusHost,
+             public EditableTextHost,
              public TimerEventListener,
              public GestureTouchEventListener,
              public CommandListener {
@@ -256,9 +258,9 @@ public:
     // Windows.
     virtual void setModalWindow(std::unique_ptr<ViewWindow> window, int animationType);
     virtual ViewWindow* getModalWindow() const { return modalWindow.get(); }
-    virtual ViewWindow* openWindow(std::unique_ptr<ViewWindow> window, int animationType);
+    ViewWindow* openWindow(std::unique_ptr<ViewWindow> window, int animationType) override;
     virtual std::unique_ptr<ViewWindow> closeTopWindow(bool animated);
-    virtual std::unique_ptr<ViewWindow> removeWindow(ViewWindow* window);
+    std::unique_ptr<ViewWindow> removeWindow(ViewWindow* window) override;
     virtual void closeAllWindows(bool animated);
     virtual void bringFloatingWindowToFront(ViewWindow* window);
     virtual ViewWindow* getTopWindow() const;
@@ -329,6 +331,9 @@ public:
     virtual int getCommandState(int command, int condition, int trigger);
     virtual bool isConditionMet(int condition, bool* unrecognised);
     virtual void addViewListener(ViewKeyEventListener* listener);
+    // Keys that an editing text box keeps from the screen reach its commands here.
+    bool executeKeyCommand(int keyCombination, int trigger) override;
+    void releaseCommandKey(KeyCodeType key, int repeatCount, double time) override;
     virtual void removeViewListener(ViewKeyEventListener* listener);
     virtual Color getClearColor() const { return Color(191, 191, 191, 255); }
     virtual Color getEngineColor() const { return Color(0, 0, 0, 255); }
@@ -410,7 +415,7 @@ public:
                         std::array<int, kMaxPointers>& out) const;
 
     // Windows and focus beyond the virtual operations.
-    bool isWindowAvailable(ViewWindow* window) const;
+    bool isWindowAvailable(ViewWindow* window) const override;
     bool hasWindowOtherThan(ViewWindow* window) const;
     bool hasOpenWindow(ViewWindow* window) const;
     bool isAnyWindowBlocking() const;

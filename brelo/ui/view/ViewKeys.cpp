@@ -110,6 +110,16 @@ void View::clearPressedKeys() {
     commandManager->clearPressedKeys();
 }
 
+bool View::executeKeyCommand(int keyCombination, int trigger) {
+    return commandManager ? commandManager->executeKeyCommand(keyCombination, trigger) : false;
+}
+
+void View::releaseCommandKey(KeyCodeType key, int repeatCount, double time) {
+    if (commandManager) {
+        commandManager->onKeyUp(key, repeatCount, time);
+    }
+}
+
 void View::addViewListener(ViewKeyEventListener* listener) {
     if (listener == nullptr || std::find(viewListeners.begin(), viewListeners.end(), listener) != viewListeners.end()) {
         return;
