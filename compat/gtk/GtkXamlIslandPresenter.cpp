@@ -470,11 +470,6 @@ GtkInputPurpose purposeOf(const winrt::XamlNode& node) {
     }
 }
 
-std::string cssColour(const ::winrt::Windows::UI::Color& color) {
-    return "rgba(" + std::to_string(color.R) + "," + std::to_string(color.G) + "," + std::to_string(color.B) + "," +
-           std::to_string(color.A / 255.0) + ")";
-}
-
 // The box's font, colours and padding as the widget's style; the border is the model's
 // business (it is 0 where the framework hosts a box).
 std::string textBoxStyle(const winrt::XamlNode& node, bool multiline) {

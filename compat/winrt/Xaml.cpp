@@ -1793,15 +1793,7 @@ bool ProgressRing::accepts(const XamlNode& node) {
 BRELO_XAML_PROPERTY(ProgressRing, bool, IsActive, isActive)
 BRELO_XAML_REFERENCE_PROPERTY(ProgressRing, Thickness, Padding, padding)
 
-Media::SolidColorBrush ProgressRing::Background() const {
-    return Media::SolidColorBrush(nodeOf(node).background);
-}
-
-void ProgressRing::Background(const Media::SolidColorBrush& value) const {
-    XamlNode& target = nodeOf(node);
-    target.background = value.Color();
-    changed(target);
-}
+BRELO_XAML_BRUSH_PROPERTY(ProgressRing, Background, background)
 
 TextBlock::TextBlock() {
     node = makeNode(XamlKind::TextBlock);

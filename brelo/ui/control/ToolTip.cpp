@@ -6,6 +6,7 @@
 
 #include "brelo/animation/FadeAnimation.h"
 #include "brelo/component/AnimationManager.h"
+#include "brelo/component/ComponentView.h"
 #include "brelo/engine/DeviceInformation.h"
 #include "brelo/engine/Timer.h"
 #include "brelo/runtime/EngineView.h"
