@@ -192,6 +192,29 @@ TEST_F(GtkXamlTextBoxTest, EntryLiesOverTheIslandAndTypedKeysReachTheModel) {
     EXPECT_EQ(box.FocusState(), FocusState::Programmatic);
     EXPECT_EQ(GetFocus(), island);
 
+    // The colours and font the control sets are the entry's, focused as it is.
+    box.Background(Media::SolidColorBrush(winrt::Windows::UI::Color{255, 255, 0, 0}));
+    box.FontSize(20.0);
+    // The toolkit takes a new style in at its next frame.
+    GtkStyleContext* style = gtk_widget_get_style_context(entry);
+    GdkRGBA shown{};
+    int fontSize = 0;
+    waitFor([&] {
+        GdkRGBA* background = nullptr;
+        PangoFontDescription* font = nullptr;
+        gtk_style_context_get(style, gtk_style_context_get_state(style), "background-color", &background, "font",
+                              &font, nullptr);
+        shown = *background;
+        fontSize = pango_font_description_get_size(font) / PANGO_SCALE;
+        gdk_rgba_free(background);
+        pango_font_description_free(font);
+        return shown.green == 0.0;
+    });
+    EXPECT_EQ(shown.red, 1.0);
+    EXPECT_EQ(shown.green, 0.0);
+    EXPECT_EQ(fontSize, 15);  // 20 px at the toolkit's 96 dpi, in points
+    EXPECT_NE(gtk_widget_get_state_flags(entry) & GTK_STATE_FLAG_FOCUSED, 0);
+
     // A text set from code shows in the entry and is not reported back as the user's.
     changes.clear();
     int before = beforeChanges;
