@@ -688,6 +688,13 @@ bool changeText(const std::shared_ptr<XamlNode>& node, std::u16string text, int3
     return true;
 }
 
+// The box keeps each line feed it is given as a carriage return, its line separator.
+std::u16string boxLineBreaks(std::u16string_view text) {
+    std::u16string result(text);
+    std::replace(result.begin(), result.end(), u'\n', u'\r');
+    return result;
+}
+
 std::shared_ptr<XamlNode> textBoxNode(XamlNode& box) {
     if (box.kind != XamlKind::TextBox) {
         throw winrt::hresult_error(E_INVALIDARG);
@@ -882,7 +889,7 @@ void replaceText(XamlNode& box, int32_t start, int32_t length, std::u16string_vi
     start = clampIndex(start, box.text.size());
     length = std::clamp<int32_t>(length, 0, static_cast<int32_t>(box.text.size()) - start);
     std::u16string result = box.text;
-    result.replace(static_cast<size_t>(start), static_cast<size_t>(length), text);
+    result.replace(static_cast<size_t>(start), static_cast<size_t>(length), boxLineBreaks(text));
     changeText(node, std::move(result), start + static_cast<int32_t>(text.size()), 0, false);
 }
 
@@ -1721,7 +1728,7 @@ std::u16string TextBox::Text() const {
 
 void TextBox::Text(const std::u16string& value) const {
     nodeOf(node, "TextBox.Text");
-    changeText(node, value, 0, 0, true);
+    changeText(node, boxLineBreaks(value), 0, 0, true);
 }
 
 int32_t TextBox::SelectionStart() const {

@@ -684,7 +684,7 @@ using ContextMenuOpeningEventHandler =
     std::function<void(const Foundation::IInspectable&, const ContextMenuEventArgs&)>;
 
 // The editable text box. Positions are UTF-16 units; lines are separated by carriage
-// returns, as the platform's box keeps them.
+// returns, as the platform's box keeps them: a line feed put in becomes one.
 class TextBox : public Control {
 public:
     TextBox();

@@ -315,6 +315,16 @@ TEST_F(GtkXamlTextBoxTest, BoxTakingReturnsIsATextViewAndHandledKeysStayOutOfIt)
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(xdotool({"type", "c"}));
     ASSERT_TRUE(waitFor([&] { return box.Text() == u"ab\rc"; })) << compat::win32::toUtf8(box.Text());
+    // The toolkit's line feeds are the box's carriage returns, both ways.
+    box.Text(u"one\ntwo");
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar* shown = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    EXPECT_STREQ(shown, "one\ntwo");
+    g_free(shown);
+    EXPECT_EQ(box.Text(), u"one\rtwo");
     // Focus away: the box loses it and the window under it keeps its activation.
     SetFocus(holder);
     bool lost = false;

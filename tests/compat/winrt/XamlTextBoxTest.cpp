@@ -283,6 +283,8 @@ TEST_F(XamlTextBoxTest, TextFromCodeMovesTheCaretToTheStartAndAlwaysReportsTheSe
                               "TextChanged [abcd 0,0]"}));
     box.Text(u"abcd");
     EXPECT_TRUE(log.take().empty());
+    box.Text(u"a\nb\r\nc");
+    EXPECT_EQ(box.Text(), u"a\rb\r\rc");
 }
 
 TEST_F(XamlTextBoxTest, AChangeMadeByAHandlerSupersedesTheRestOfTheEventsOfTheOneItHandles) {
