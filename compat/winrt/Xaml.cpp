@@ -296,8 +296,8 @@ Size measureNode(XamlNode& node, Size available) {
     return node.desiredSize;
 }
 
-std::shared_ptr<XamlNode> makeNode(XamlKind kind) {
-    compat::winrt::checkXamlCall(nullptr);
+std::shared_ptr<XamlNode> makeNode(XamlKind kind, const char* member) {
+    compat::winrt::checkXamlCall(member);
     return std::make_shared<XamlNode>(kind);
 }
 
@@ -306,7 +306,8 @@ void adopt(XamlNode& parent, const std::shared_ptr<XamlNode>& child) {
     parent.children.push_back(child);
 }
 
-Media::Animation::Timeline makeTimeline(const char16_t* target, const char16_t* property, winrt::Windows::UI::Color value) {
+Media::Animation::Timeline makeTimeline(const char16_t* target, const char16_t* property,
+                                        winrt::Windows::UI::Color value) {
     return Media::Animation::Timeline(std::make_shared<Media::Animation::Timeline::Data>(
         Media::Animation::Timeline::Data{target, property, value}));
 }
@@ -341,9 +342,10 @@ void applyTextBoxTemplate(XamlNode& box) {
     winrt::Windows::Foundation::Collections::IVector<VisualState> states;
     std::vector<VisualState>& stateItems = states.editItems();
     stateItems.push_back(makeState(u"Normal", {}));
-    stateItems.push_back(makeState(u"PointerOver", {makeTimeline(u"BorderElement", u"Background", kPointerOverBackground),
-                                                    makeTimeline(u"BorderElement", u"BorderBrush", kAccent),
-                                                    makeTimeline(u"ContentElement", u"Foreground", kText)}));
+    stateItems.push_back(
+        makeState(u"PointerOver", {makeTimeline(u"BorderElement", u"Background", kPointerOverBackground),
+                                   makeTimeline(u"BorderElement", u"BorderBrush", kAccent),
+                                   makeTimeline(u"ContentElement", u"Foreground", kText)}));
     stateItems.push_back(makeState(u"Focused", {makeTimeline(u"BorderElement", u"Background", kFocusedBackground),
                                                 makeTimeline(u"BorderElement", u"BorderBrush", kAccent),
                                                 makeTimeline(u"ContentElement", u"Foreground", kText),
@@ -479,7 +481,6 @@ void dispatchIsland(HWND island) {
             // what the tick queued.
             events.insert(events.end(), record->queue.begin(), record->queue.end());
             record->queue.clear();
-            record->layoutDirty = record->layoutDirty && !layout;
         }
         if (events.empty()) {
             return;
@@ -505,7 +506,8 @@ void islandFocusChanged(HWND island, bool gained) {
         if (gained) {
             // The island gives the focus back to the element that had it last.
             std::shared_ptr<XamlNode> last = record->lastFocused.lock();
-            if (record->focused.lock() || !last || !last->loaded || !last->isEnabled || rootOf(*last)->island != island) {
+            if (record->focused.lock() || !last || !last->loaded || !last->isEnabled ||
+                rootOf(*last)->island != island) {
                 return;
             }
             record->focused = last;
@@ -1493,7 +1495,7 @@ UIElementCollection Panel::Children() const {
 }
 
 StackPanel::StackPanel() : Panel(nullptr) {
-    node = makeNode(XamlKind::StackPanel);
+    node = makeNode(XamlKind::StackPanel, "StackPanel.StackPanel");
 }
 
 bool StackPanel::accepts(const XamlNode& node) {
@@ -1504,7 +1506,7 @@ BRELO_XAML_PROPERTY(StackPanel, Controls::Orientation, Orientation, orientation)
 BRELO_XAML_REFERENCE_PROPERTY(StackPanel, Thickness, Padding, padding)
 
 Grid::Grid() : Panel(nullptr) {
-    node = makeNode(XamlKind::Grid);
+    node = makeNode(XamlKind::Grid, "Grid.Grid");
 }
 
 bool Grid::accepts(const XamlNode& node) {
@@ -1512,7 +1514,7 @@ bool Grid::accepts(const XamlNode& node) {
 }
 
 Border::Border() {
-    node = makeNode(XamlKind::Border);
+    node = makeNode(XamlKind::Border, "Border.Border");
 }
 
 bool Border::accepts(const XamlNode& node) {
@@ -1548,7 +1550,7 @@ BRELO_XAML_REFERENCE_PROPERTY(Border, Thickness, BorderThickness, borderThicknes
 BRELO_XAML_REFERENCE_PROPERTY(Border, Thickness, Padding, padding)
 
 ScrollViewer::ScrollViewer() {
-    node = makeNode(XamlKind::ScrollViewer);
+    node = makeNode(XamlKind::ScrollViewer, "ScrollViewer.ScrollViewer");
 }
 
 bool ScrollViewer::accepts(const XamlNode& node) {
@@ -1708,7 +1710,7 @@ void ContextMenuEventArgs::Handled(bool value) const {
 }
 
 TextBox::TextBox() : Control(nullptr) {
-    node = makeNode(XamlKind::TextBox);
+    node = makeNode(XamlKind::TextBox, "TextBox.TextBox");
     node->templateHasScrollViewer = templateHasScrollViewer.load();
     node->fontSize = compat::winrt::kTextBoxDefaultFontSize;
     node->fontFamily = compat::winrt::kTextBoxDefaultFontFamily;
@@ -1790,7 +1792,7 @@ BRELO_XAML_EVENT(TextBox, TextCompositionEnded, TextBox, TextCompositionEndedEve
 #undef BRELO_XAML_COMPOSITION_ARGS
 
 ProgressRing::ProgressRing() {
-    node = makeNode(XamlKind::ProgressRing);
+    node = makeNode(XamlKind::ProgressRing, "ProgressRing.ProgressRing");
 }
 
 bool ProgressRing::accepts(const XamlNode& node) {
@@ -1800,7 +1802,7 @@ bool ProgressRing::accepts(const XamlNode& node) {
 BRELO_XAML_PROPERTY(ProgressRing, bool, IsActive, isActive)
 
 TextBlock::TextBlock() {
-    node = makeNode(XamlKind::TextBlock);
+    node = makeNode(XamlKind::TextBlock, "TextBlock.TextBlock");
 }
 
 bool TextBlock::accepts(const XamlNode& node) {
@@ -1814,7 +1816,7 @@ BRELO_XAML_PROPERTY(TextBlock, double, FontSize, fontSize)
 BRELO_XAML_BRUSH_PROPERTY(TextBlock, Foreground, foreground)
 
 ProgressBar::ProgressBar() {
-    node = makeNode(XamlKind::ProgressBar);
+    node = makeNode(XamlKind::ProgressBar, "ProgressBar.ProgressBar");
 }
 
 bool ProgressBar::accepts(const XamlNode& node) {

@@ -227,7 +227,15 @@ enum class Visibility : int32_t { Visible = 0, Collapsed = 1 };
 enum class TextTrimming : int32_t { None = 0, CharacterEllipsis = 1, WordEllipsis = 2 };
 enum class HorizontalAlignment : int32_t { Left = 0, Center = 1, Right = 2, Stretch = 3 };
 enum class VerticalAlignment : int32_t { Top = 0, Center = 1, Bottom = 2, Stretch = 3 };
-enum class TextAlignment : int32_t { Center = 0, Left = 1, Start = 1, Right = 2, End = 2, Justify = 3, DetectFromContent = 4 };
+enum class TextAlignment : int32_t {
+    Center = 0,
+    Left = 1,
+    Start = 1,
+    Right = 2,
+    End = 2,
+    Justify = 3,
+    DetectFromContent = 4,
+};
 enum class TextWrapping : int32_t { NoWrap = 1, Wrap = 2, WrapWholeWords = 3 };
 enum class FocusState : int32_t { Unfocused = 0, Pointer = 1, Keyboard = 2, Programmatic = 3 };
 
@@ -934,8 +942,10 @@ XamlIslandPresenter* getXamlIslandPresenter();
 // Tests: while code is not 0, every XAML call throws hresult_error(code).
 void setXamlFailure(int32_t code);
 // Tests: while code is not 0, calls of that member ("TextBox.Text", "TextBox.Select",
-// "IVector.RemoveAt", "TextCompositionEndedEventArgs.StartIndex" ...) throw
-// hresult_error(code); 0 clears it.
+// "IVector.RemoveAt", "TextCompositionEndedEventArgs.StartIndex" ..., a constructor as
+// "TextBox.TextBox") throw hresult_error(code); 0 clears it. A member is named after the
+// class that declares it ("Control.Focus", "UIElement.KeyDown", "FrameworkElement.Height").
+// Event registrations are members too ("TextBox.TextChanged").
 void setXamlMemberFailure(const std::string& member, int32_t code);
 // Tests: text boxes created from now on get a template without a scroll viewer (false).
 void setTextBoxTemplateHasScrollViewer(bool value);

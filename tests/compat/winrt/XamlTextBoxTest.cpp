@@ -464,6 +464,15 @@ TEST_F(XamlTextBoxTest, FailuresOfOneMemberOrOfEveryCall) {
     EXPECT_EQ(box.SelectionStart(), 0);
     compat::winrt::setXamlMemberFailure("TextBox.Text", 0);
     EXPECT_EQ(box.Text(), u"");
+    compat::winrt::setXamlMemberFailure("TextBox.TextBox", E_OUTOFMEMORY);
+    try {
+        TextBox failed;
+        FAIL() << "the constructor fails";
+    } catch (const winrt::hresult_error& error) {
+        EXPECT_EQ(error.code(), E_OUTOFMEMORY);
+    }
+    Controls::Border stillMade;
+    compat::winrt::setXamlMemberFailure("TextBox.TextBox", 0);
     // The user's input goes on; handlers reading the box fail.
     compat::winrt::setXamlFailure(E_FAIL);
     bool failed = false;
