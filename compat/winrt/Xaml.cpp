@@ -315,8 +315,11 @@ Media::Animation::Timeline makeTimeline(const char16_t* target, const char16_t* 
 VisualState makeState(const char16_t* name, std::vector<Media::Animation::Timeline> timelines) {
     auto data = std::make_shared<VisualState::Data>();
     data->name = name;
-    data->storyboard = Media::Animation::Storyboard();
-    data->storyboard.Children().editItems() = std::move(timelines);
+    // A state that animates nothing has no storyboard, as in the platform's templates.
+    if (!timelines.empty()) {
+        data->storyboard = Media::Animation::Storyboard();
+        data->storyboard.Children().editItems() = std::move(timelines);
+    }
     return VisualState(data);
 }
 

@@ -195,6 +195,9 @@ TEST_F(XamlTextBoxTest, TemplateHoldsTheScrollViewerAndTheColourAnimationsOfItsS
         auto states = groups.GetAt(g).States();
         for (uint32_t s = 0; s < states.Size(); ++s) {
             VisualState state = states.GetAt(s);
+            if (state.Name() == u"Normal") {
+                EXPECT_FALSE(state.Storyboard());
+            }
             if (state.Name() != u"PointerOver" && state.Name() != u"Focused") {
                 continue;
             }
