@@ -749,10 +749,14 @@ VirtualKey keyOfCharacter(char16_t character) {
     if (character >= u'0' && character <= u'9') {
         return static_cast<VirtualKey>(static_cast<int32_t>(VirtualKey::Number0) + (character - u'0'));
     }
-    if (character == u' ') {
-        return VirtualKey::Space;
+    switch (character) {
+        case u' ': return VirtualKey::Space;
+        case u'\r':
+        case u'\n': return VirtualKey::Enter;
+        case u'\t': return VirtualKey::Tab;
+        case u'\b': return VirtualKey::Back;
+        default: return VirtualKey::None;
     }
-    return VirtualKey::None;
 }
 
 std::shared_ptr<XamlNode> checkedBox(const Controls::TextBox& box) {

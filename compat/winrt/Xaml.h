@@ -966,8 +966,9 @@ void dispatchXamlEvents();
 // in the same order. Positions are UTF-16 units. A disabled box takes no input.
 //
 // Types text as key presses: each character of the basic plane is a key down
-// (VirtualKey of the letter, digit or space, else None), the text input, and a key up;
-// a character outside it is put in as one input without key events.
+// (VirtualKey of the letter, digit or space, Enter for a line break, Tab, Back for a
+// backspace, else None), the text input, and a key up; a character outside it is put in
+// as one input without key events.
 void typeText(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box, std::u16string_view text);
 // Replaces the range with text as one input (a paste, a drop, a dictation result): the
 // caret goes after the inserted text.

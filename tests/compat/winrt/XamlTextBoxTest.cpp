@@ -270,9 +270,11 @@ TEST_F(XamlTextBoxTest, KeysEditAsThePlatformsBoxDoes) {
     compat::winrt::pressKey(box, VirtualKey::Home);
     compat::winrt::pressKey(box, VirtualKey::Delete);
     EXPECT_EQ(box.Text(), u"\r");
+    compat::winrt::typeText(box, u"p\tq\nr\bs");
+    EXPECT_EQ(box.Text(), u"pq\rs\r");
     box.IsEnabled(false);
     compat::winrt::typeText(box, u"z");
-    EXPECT_EQ(box.Text(), u"\r");
+    EXPECT_EQ(box.Text(), u"pq\rs\r");
 }
 
 TEST_F(XamlTextBoxTest, TextFromCodeMovesTheCaretToTheStartAndAlwaysReportsTheSelection) {
