@@ -250,6 +250,30 @@ TEST_F(GtkXamlTextBoxTest, SelectionAndClipboardAreTheToolkitsAndReachTheModel) 
     EXPECT_EQ(box.SelectionLength(), 0);
 }
 
+TEST_F(GtkXamlTextBoxTest, ScrollPositionIsTheSameShareOfTheRangeOnBothSides) {
+    box.AcceptsReturn(true);
+    box.TextWrapping(TextWrapping::Wrap);
+    box.Text(u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12");
+    GtkWidget* view = show();
+    ASSERT_NE(view, nullptr);
+    GtkAdjustment* vertical = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view));
+    auto widgetRange = [&] { return gtk_adjustment_get_upper(vertical) - gtk_adjustment_get_page_size(vertical); };
+    ASSERT_TRUE(waitFor([&] { return widgetRange() > 0.0; }));
+    Controls::ScrollViewer viewer = Media::VisualTreeHelper::GetChild(box, 0)
+                                        .as<Controls::Panel>()
+                                        .Children()
+                                        .GetAt(1)
+                                        .as<Controls::ScrollViewer>();
+    double modelRange = viewer.ExtentHeight() - viewer.ViewportHeight();
+    ASSERT_GT(modelRange, 0.0);
+
+    viewer.ScrollToVerticalOffset(modelRange / 2.0);
+    EXPECT_NEAR(gtk_adjustment_get_value(vertical), widgetRange() / 2.0, 1.0);
+    // The user scrolls the view to its end.
+    gtk_adjustment_set_value(vertical, widgetRange());
+    EXPECT_NEAR(viewer.VerticalOffset(), modelRange, 0.01);
+}
+
 TEST_F(GtkXamlTextBoxTest, RefusedChangeGoesBackIntoTheEntry) {
     GtkWidget* entry = show();
     ASSERT_NE(entry, nullptr);
