@@ -34,14 +34,7 @@ AlertBoxEditField::AlertBoxEditField(const std::shared_ptr<AlertBoxTextBox>& tex
     if (platform->textBox) {
         registerEventHandlers();
     }
-    applyTextColor();
-    applyFont();
-    applyFontSize();
-    applyTextColor();
-    applyBackgroundColor();
-    applyTextAlignment();
-    applyKeyboardType();
-    applyReturnKeyType();
+    applyTextBoxProperties();
 }
 
 AlertBoxEditField::~AlertBoxEditField() {

@@ -13,14 +13,7 @@ EditBox::EditBox(int32_t id) : EditableText(id) {
     TextControlBase::setLabelType(kLabelTypeLineBreak);
     setPadding(kPadding);
     createTextBox();
-    applyTextColor();
-    applyFont();
-    applyFontSize();
-    applyTextColor();
-    applyBackgroundColor();
-    applyTextAlignment();
-    applyKeyboardType();
-    applyReturnKeyType();
+    applyTextBoxProperties();
 }
 
 EditBox::~EditBox() {

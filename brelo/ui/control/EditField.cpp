@@ -22,14 +22,7 @@ void EditField::initializeEditField() {
     TextControlBase::setVerticalAlignment(kVerticalAlignmentMiddle);
     setPadding(0.0f, kHorizontalPadding, 0.0f, kHorizontalPadding);
     createTextBox();
-    applyTextColor();
-    applyFont();
-    applyFontSize();
-    applyTextColor();
-    applyBackgroundColor();
-    applyTextAlignment();
-    applyKeyboardType();
-    applyReturnKeyType();
+    applyTextBoxProperties();
 }
 
 EditField::~EditField() {

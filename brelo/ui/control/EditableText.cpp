@@ -330,6 +330,17 @@ void EditableText::layoutSubComponents() {
     updateEditingWindowFrame();
 }
 
+void EditableText::applyTextBoxProperties() {
+    applyTextColor();
+    applyFont();
+    applyFontSize();
+    applyTextColor();
+    applyBackgroundColor();
+    applyTextAlignment();
+    applyKeyboardType();
+    applyReturnKeyType();
+}
+
 void EditableText::setTextColor(const Color& color) {
     if (color == getTextColor()) {
         return;

@@ -144,6 +144,8 @@ public:
     virtual void applyBackgroundColor();
     virtual void applyKeyboardType();
     virtual void applyReturnKeyType();
+    // Every property above, in the order a newly made text box takes them.
+    void applyTextBoxProperties();
 
     // Code points of the text; both outputs are needed.
     virtual void getSelection(int* start, int* end);
