@@ -491,10 +491,19 @@ std::string textBoxStyle(const winrt::XamlNode& node, bool multiline) {
                          std::to_string(units(node.borderThickness.Right)) + "px " +
                          std::to_string(units(node.borderThickness.Bottom)) + "px " +
                          std::to_string(units(node.borderThickness.Left)) + "px; box-shadow: none; min-height: 0;";
+    // The theme's rules for the entry's states are as specific as a plain element rule with
+    // a state: the box's own class and the states outrank them.
+    const std::string declarations = font + " " + padding + " " + colours + " " + border;
     if (multiline) {
-        return "textview { " + font + " " + padding + " " + colours + " } textview text { " + colours + " }";
+        return "textview.brelo-text-box, textview.brelo-text-box:focus, textview.brelo-text-box:backdrop, "
+               "textview.brelo-text-box:hover { " +
+               declarations + " } textview.brelo-text-box text, textview.brelo-text-box text:focus, "
+               "textview.brelo-text-box text:backdrop { " +
+               colours + " }";
     }
-    return "entry { " + font + " " + padding + " " + colours + " " + border + " }";
+    return "entry.brelo-text-box, entry.brelo-text-box:focus, entry.brelo-text-box:backdrop, "
+           "entry.brelo-text-box:hover { " +
+           declarations + " }";
 }
 
 }  // namespace
@@ -704,7 +713,6 @@ void GtkXamlIslandPresenter::updateTextBox(Island& island, const winrt::XamlNode
         } else {
             box.editor = gtk_entry_new();
             box.outer = box.editor;
-            gtk_entry_set_has_frame(GTK_ENTRY(box.editor), FALSE);
             // As narrow as the island: the entry's own minimum would widen the popup past it.
             gtk_entry_set_width_chars(GTK_ENTRY(box.editor), 0);
             g_signal_connect_swapped(box.editor, "changed", G_CALLBACK(onWidgetChanged), &box);
@@ -715,6 +723,7 @@ void GtkXamlIslandPresenter::updateTextBox(Island& island, const winrt::XamlNode
         g_signal_connect(box.editor, "key-press-event", G_CALLBACK(onKey), &box);
         g_signal_connect(box.editor, "key-release-event", G_CALLBACK(onKey), &box);
         g_signal_connect(box.editor, "button-press-event", G_CALLBACK(onButtonPress), &box);
+        gtk_style_context_add_class(gtk_widget_get_style_context(box.editor), "brelo-text-box");
         box.style = gtk_css_provider_new();
         gtk_style_context_add_provider(gtk_widget_get_style_context(box.editor), GTK_STYLE_PROVIDER(box.style),
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);

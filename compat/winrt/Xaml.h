@@ -989,7 +989,8 @@ void updateComposition(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box,
 void commitComposition(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box, std::u16string_view text);
 void cancelComposition(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box);
 // A click into the box: the island's window takes the focus and the box gets it (as
-// FocusState Pointer). Answers whether it took it.
+// FocusState Pointer). Answers whether it took it. The box loses the focus when its
+// island's window does (SetFocus on another window) and gets it back with it.
 bool clickTextBox(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box);
 // The pointer entering or leaving the box (its PointerOver visual state).
 void hoverTextBox(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box, bool over);

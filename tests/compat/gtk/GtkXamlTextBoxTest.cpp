@@ -9,6 +9,7 @@
 #include "compat/win32/Clipboard.h"
 #include "compat/win32/GlobalMemory.h"
 #include "compat/win32/Message.h"
+#include "compat/win32/Timer.h"
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
 #include "compat/winrt/Xaml.h"
@@ -22,10 +23,10 @@ using namespace winrt::Windows::UI::Xaml;
 using winrt::Windows::Foundation::IInspectable;
 using Controls::TextBox;
 
-constexpr gint64 kWaitMicroseconds = 10 * G_USEC_PER_SEC;
-// GTK events taken per round between the thread's messages: the message queue's wake-up
-// stays ready for GLib until the queue is read, so GLib alone would never run dry.
-constexpr int kEventsPerRound = 32;
+// The message loop runs in ticks of the thread timer; waits are bounded in ticks.
+constexpr UINT kTickMilliseconds = 20;
+constexpr int kBoundTicks = 500;
+constexpr int kSettleTicks = 3;
 constexpr int kIslandX = 30;
 constexpr int kIslandY = 40;
 constexpr int kIslandWidth = 90;
@@ -35,41 +36,33 @@ LRESULT textBoxHolderWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPA
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-// Runs the thread's messages and GTK's events until done answers true or the bound passes.
-bool waitFor(const std::function<bool()>& done) {
-    gint64 deadline = g_get_monotonic_time() + kWaitMicroseconds;
-    while (!done()) {
-        if (g_get_monotonic_time() > deadline) {
-            return false;
+// Runs the application's message loop (GTK's events come through it) until done answers
+// true or the bound passes.
+bool pumpTicks(const std::function<bool()>& done, int bound) {
+    UINT_PTR timer = SetTimer(nullptr, 0, kTickMilliseconds, nullptr);
+    int ticks = 0;
+    MSG message;
+    while (!done() && ticks < bound) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            break;
         }
-        MSG message;
-        bool worked = false;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageW(&message);
-            worked = true;
+        if (message.message == WM_TIMER && message.hwnd == nullptr) {
+            ++ticks;
+            continue;
         }
-        for (int i = 0; i < kEventsPerRound && g_main_context_pending(nullptr); ++i) {
-            g_main_context_iteration(nullptr, FALSE);
-            worked = true;
-        }
-        if (!worked) {
-            g_usleep(2000);
-        }
+        DispatchMessageW(&message);
     }
-    return true;
+    KillTimer(nullptr, timer);
+    return done();
 }
 
-// Runs what is pending now, without waiting for more.
+bool waitFor(const std::function<bool()>& done) {
+    return pumpTicks(done, kBoundTicks);
+}
+
+// Runs what is pending now, and a frame or two of the toolkit.
 void settle() {
-    for (int round = 0; round < 3; ++round) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageW(&message);
-        }
-        for (int i = 0; i < kEventsPerRound && g_main_context_pending(nullptr); ++i) {
-            g_main_context_iteration(nullptr, FALSE);
-        }
-    }
+    pumpTicks([] { return false; }, kSettleTicks);
 }
 
 // Types as a person at the keyboard does: X input events from xdotool into whatever has
@@ -87,7 +80,7 @@ bool xdotool(const std::vector<std::string>& arguments) {
     if (error != nullptr) {
         g_error_free(error);
     }
-    return ran && g_spawn_check_exit_status(status, nullptr);
+    return ran && g_spawn_check_wait_status(status, nullptr);
 }
 
 class GtkXamlTextBoxTest : public ::testing::Test {
@@ -191,6 +184,29 @@ TEST_F(GtkXamlTextBoxTest, EntryLiesOverTheIslandAndTypedKeysReachTheModel) {
     // The window under the island lost the X focus to the entry, not its activation.
     EXPECT_EQ(box.FocusState(), FocusState::Programmatic);
     EXPECT_EQ(GetFocus(), island);
+
+    // The colours and font the control sets are the entry's, focused as it is.
+    box.Background(Media::SolidColorBrush(winrt::Windows::UI::Color{255, 255, 0, 0}));
+    box.FontSize(20.0);
+    // The toolkit takes a new style in at its next frame.
+    GtkStyleContext* style = gtk_widget_get_style_context(entry);
+    GdkRGBA shown{};
+    int fontSize = 0;
+    waitFor([&] {
+        GdkRGBA* background = nullptr;
+        PangoFontDescription* font = nullptr;
+        gtk_style_context_get(style, gtk_style_context_get_state(style), "background-color", &background, "font",
+                              &font, nullptr);
+        shown = *background;
+        fontSize = pango_font_description_get_size(font) / PANGO_SCALE;
+        gdk_rgba_free(background);
+        pango_font_description_free(font);
+        return shown.green == 0.0;
+    });
+    EXPECT_EQ(shown.red, 1.0);
+    EXPECT_EQ(shown.green, 0.0);
+    EXPECT_EQ(fontSize, 15);  // 20 px at the toolkit's 96 dpi, in points
+    EXPECT_NE(gtk_widget_get_state_flags(entry) & GTK_STATE_FLAG_FOCUSED, 0);
 
     // A text set from code shows in the entry and is not reported back as the user's.
     changes.clear();
