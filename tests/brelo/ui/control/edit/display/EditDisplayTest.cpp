@@ -9,7 +9,6 @@
 
 #include "brelo/ui/control/EditField.h"
 #include "compat/gtk/GtkWindowHost.h"
-#include "compat/text/FontListing.h"
 #include "compat/win32/Message.h"
 #include "compat/win32/Timer.h"
 #include "tests/brelo/ui/control/edit/EditTestSupport.h"
@@ -67,8 +66,6 @@ protected:
         if (!compat::gtk::initialize()) {
             GTEST_SKIP() << "No X display: the text entry tests need one (run under xvfb-run -a).";
         }
-        // GTK's text rendering holds fontconfig's caches until the process ends.
-        compat::text::keepFontconfigAtExit();
         TextServicesTest::SetUp();
         DrawingShaderRegistration::registerShaderClasses();
         scene.open();
