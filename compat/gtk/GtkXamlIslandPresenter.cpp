@@ -77,6 +77,8 @@ GtkWidget* makeWidget(const winrt::XamlNode& node) {
             return gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         case winrt::XamlKind::TextBox:
             return gtk_entry_new();
+        case winrt::XamlKind::PropertyValue:
+            break;
     }
     return nullptr;
 }
@@ -714,6 +716,7 @@ void GtkXamlIslandPresenter::islandContentChanged(HWND hwnd, const winrt::XamlNo
                 break;
             case winrt::XamlKind::ScrollViewer:
             case winrt::XamlKind::TextBox:
+            case winrt::XamlKind::PropertyValue:
                 break;
         }
     };

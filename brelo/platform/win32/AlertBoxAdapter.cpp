@@ -314,26 +314,15 @@ void AlertBoxAdapter::createEditFields(AlertBoxContent* box, int id, AlertBoxEnt
         field.Margin(winrt::Windows::UI::Xaml::Thickness{0.0, i == 0 ? kFirstEditFieldMargin : kEditFieldMargin, 0.0,
                                                           0.0});
         // The handlers find their alert by the tag: the alert may be gone when they run.
-        const uint64_t tag = makeAlertTag(id, i);
+        field.Tag(winrt::Windows::Foundation::PropertyValue::CreateUInt64(makeAlertTag(id, i)));
         entry.editFields.push_back(field);
+        entry.editFieldTokens.push_back(field.Loaded([this](const auto& sender, const auto&) {
+            onEditFieldLoaded(sender.template try_as<TextBox>());
+        }));
         entry.editFieldTokens.push_back(
-            field.Loaded([this, tag](const auto& sender, const auto&) {
-                onEditFieldLoaded(sender.template as<TextBox>(), tag);
-            }));
-        entry.editFieldTokens.push_back(field.GotFocus([this, tag](const auto&, const auto&) {
-            try {
-                setFocusedEditField(tag, true);
-            } catch (const Exception& exception) {
-                reportAlertException(exception);
-            }
-        }));
-        entry.editFieldTokens.push_back(field.LostFocus([this, tag](const auto&, const auto&) {
-            try {
-                setFocusedEditField(tag, false);
-            } catch (const Exception& exception) {
-                reportAlertException(exception);
-            }
-        }));
+            field.GotFocus([this](const auto& sender, const auto&) { onEditFieldFocusChanged(sender, true); }));
+        entry.editFieldTokens.push_back(
+            field.LostFocus([this](const auto& sender, const auto&) { onEditFieldFocusChanged(sender, false); }));
         field.Measure(winrt::Windows::Foundation::Size{kUnbounded, kUnbounded});
         entry.editFieldsHeight += field.DesiredSize().Height;
         entry.rootGrid.Children().Append(field);
@@ -360,13 +349,33 @@ void AlertBoxAdapter::releaseLayout(AlertBoxEntry& entry) {
     entry.islandWindow = nullptr;
 }
 
-void AlertBoxAdapter::onEditFieldLoaded(const winrt::Windows::UI::Xaml::Controls::TextBox& field, uint64_t tag) {
+void AlertBoxAdapter::onEditFieldFocusChanged(const winrt::Windows::Foundation::IInspectable& sender, bool focused) {
+    if (!sender || view == nullptr) {
+        return;
+    }
+    try {
+        uint64_t tag = 0;
+        try {
+            tag = winrt::unbox_value<uint64_t>(sender.as<winrt::Windows::UI::Xaml::FrameworkElement>().Tag());
+        } catch (const winrt::hresult_error& error) {
+            throw Exception::fromHresultError(error, kErrorInvalidState,
+                                              String(U"Failed to get an id of an alert box: "));
+        }
+        setFocusedEditField(tag, focused);
+    } catch (const Exception& exception) {
+        // Reported: the event source is the island's message, which has no caller to take it.
+        reportAlertException(exception);
+    }
+}
+
+void AlertBoxAdapter::onEditFieldLoaded(const winrt::Windows::UI::Xaml::Controls::TextBox& field) {
     if (view == nullptr || !field) {
         return;
     }
     try {
         field.Foreground(winrt::Windows::UI::Xaml::Media::SolidColorBrush(colorOf(foregroundColor)));
         field.Background(winrt::Windows::UI::Xaml::Media::SolidColorBrush(colorOf(backgroundColor)));
+        const uint64_t tag = winrt::unbox_value<uint64_t>(field.Tag());
         bool first = false;
         {
             LockScope scope(lock.get());

@@ -126,7 +126,8 @@ private:
     // Undoes what createLayout made of an entry that is not shown.
     static void releaseLayout(AlertBoxEntry& entry);
     static void revokeEditFieldHandlers(AlertBoxEntry& entry);
-    void onEditFieldLoaded(const winrt::Windows::UI::Xaml::Controls::TextBox& field, uint64_t tag);
+    void onEditFieldLoaded(const winrt::Windows::UI::Xaml::Controls::TextBox& field);
+    void onEditFieldFocusChanged(const winrt::Windows::Foundation::IInspectable& sender, bool focused);
     void moveFocusIntoAlertBox(const AlertBoxEntry& entry, bool last);
     void registerTouchKeyboard();
     // The entry of the top alert, null when none; under the lock.

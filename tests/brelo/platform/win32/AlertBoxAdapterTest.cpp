@@ -183,6 +183,8 @@ TEST_F(AlertBoxAdapterTest, EditFieldsShowTheirTextsAndAnswerWithWhatWasTyped) {
     EXPECT_EQ(first.Height(), 32.0);
     EXPECT_EQ(first.Margin().Top, 12.0);
     EXPECT_EQ(second.Margin().Top, 4.0);
+    // Tagged with the alert's id high and the field's index low.
+    EXPECT_EQ(winrt::unbox_value<uint64_t>(second.Tag()), (static_cast<uint64_t>(id) << 32) | 1u);
     // The island's window is the XAML source's, so the fields live in it.
     EXPECT_EQ(first.getNode()->parent->island, island.island);
 
