@@ -297,8 +297,8 @@ Size measureNode(XamlNode& node, Size available) {
     return node.desiredSize;
 }
 
-std::shared_ptr<XamlNode> makeNode(XamlKind kind) {
-    compat::winrt::checkXamlCall(nullptr);
+std::shared_ptr<XamlNode> makeNode(XamlKind kind, const char* member) {
+    compat::winrt::checkXamlCall(member);
     return std::make_shared<XamlNode>(kind);
 }
 
@@ -307,7 +307,8 @@ void adopt(XamlNode& parent, const std::shared_ptr<XamlNode>& child) {
     parent.children.push_back(child);
 }
 
-Media::Animation::Timeline makeTimeline(const char16_t* target, const char16_t* property, winrt::Windows::UI::Color value) {
+Media::Animation::Timeline makeTimeline(const char16_t* target, const char16_t* property,
+                                        winrt::Windows::UI::Color value) {
     return Media::Animation::Timeline(std::make_shared<Media::Animation::Timeline::Data>(
         Media::Animation::Timeline::Data{target, property, value}));
 }
@@ -315,8 +316,11 @@ Media::Animation::Timeline makeTimeline(const char16_t* target, const char16_t* 
 VisualState makeState(const char16_t* name, std::vector<Media::Animation::Timeline> timelines) {
     auto data = std::make_shared<VisualState::Data>();
     data->name = name;
-    data->storyboard = Media::Animation::Storyboard();
-    data->storyboard.Children().editItems() = std::move(timelines);
+    // A state that animates nothing has no storyboard, as in the platform's templates.
+    if (!timelines.empty()) {
+        data->storyboard = Media::Animation::Storyboard();
+        data->storyboard.Children().editItems() = std::move(timelines);
+    }
     return VisualState(data);
 }
 
@@ -342,9 +346,10 @@ void applyTextBoxTemplate(XamlNode& box) {
     winrt::Windows::Foundation::Collections::IVector<VisualState> states;
     std::vector<VisualState>& stateItems = states.editItems();
     stateItems.push_back(makeState(u"Normal", {}));
-    stateItems.push_back(makeState(u"PointerOver", {makeTimeline(u"BorderElement", u"Background", kPointerOverBackground),
-                                                    makeTimeline(u"BorderElement", u"BorderBrush", kAccent),
-                                                    makeTimeline(u"ContentElement", u"Foreground", kText)}));
+    stateItems.push_back(
+        makeState(u"PointerOver", {makeTimeline(u"BorderElement", u"Background", kPointerOverBackground),
+                                   makeTimeline(u"BorderElement", u"BorderBrush", kAccent),
+                                   makeTimeline(u"ContentElement", u"Foreground", kText)}));
     stateItems.push_back(makeState(u"Focused", {makeTimeline(u"BorderElement", u"Background", kFocusedBackground),
                                                 makeTimeline(u"BorderElement", u"BorderBrush", kAccent),
                                                 makeTimeline(u"ContentElement", u"Foreground", kText),
@@ -480,7 +485,6 @@ void dispatchIsland(HWND island) {
             // what the tick queued.
             events.insert(events.end(), record->queue.begin(), record->queue.end());
             record->queue.clear();
-            record->layoutDirty = record->layoutDirty && !layout;
         }
         if (events.empty()) {
             return;
@@ -506,7 +510,8 @@ void islandFocusChanged(HWND island, bool gained) {
         if (gained) {
             // The island gives the focus back to the element that had it last.
             std::shared_ptr<XamlNode> last = record->lastFocused.lock();
-            if (record->focused.lock() || !last || !last->loaded || !last->isEnabled || rootOf(*last)->island != island) {
+            if (record->focused.lock() || !last || !last->loaded || !last->isEnabled ||
+                rootOf(*last)->island != island) {
                 return;
             }
             record->focused = last;
@@ -689,6 +694,13 @@ bool changeText(const std::shared_ptr<XamlNode>& node, std::u16string text, int3
     return true;
 }
 
+// The box keeps each line feed it is given as a carriage return, its line separator.
+std::u16string boxLineBreaks(std::u16string_view text) {
+    std::u16string result(text);
+    std::replace(result.begin(), result.end(), u'\n', u'\r');
+    return result;
+}
+
 std::shared_ptr<XamlNode> textBoxNode(XamlNode& box) {
     if (box.kind != XamlKind::TextBox) {
         throw winrt::hresult_error(E_INVALIDARG);
@@ -738,10 +750,14 @@ VirtualKey keyOfCharacter(char16_t character) {
     if (character >= u'0' && character <= u'9') {
         return static_cast<VirtualKey>(static_cast<int32_t>(VirtualKey::Number0) + (character - u'0'));
     }
-    if (character == u' ') {
-        return VirtualKey::Space;
+    switch (character) {
+        case u' ': return VirtualKey::Space;
+        case u'\r':
+        case u'\n': return VirtualKey::Enter;
+        case u'\t': return VirtualKey::Tab;
+        case u'\b': return VirtualKey::Back;
+        default: return VirtualKey::None;
     }
-    return VirtualKey::None;
 }
 
 std::shared_ptr<XamlNode> checkedBox(const Controls::TextBox& box) {
@@ -883,7 +899,7 @@ void replaceText(XamlNode& box, int32_t start, int32_t length, std::u16string_vi
     start = clampIndex(start, box.text.size());
     length = std::clamp<int32_t>(length, 0, static_cast<int32_t>(box.text.size()) - start);
     std::u16string result = box.text;
-    result.replace(static_cast<size_t>(start), static_cast<size_t>(length), text);
+    result.replace(static_cast<size_t>(start), static_cast<size_t>(length), boxLineBreaks(text));
     changeText(node, std::move(result), start + static_cast<int32_t>(text.size()), 0, false);
 }
 
@@ -1508,7 +1524,7 @@ UIElementCollection Panel::Children() const {
 }
 
 StackPanel::StackPanel() : Panel(nullptr) {
-    node = makeNode(XamlKind::StackPanel);
+    node = makeNode(XamlKind::StackPanel, "StackPanel.StackPanel");
 }
 
 bool StackPanel::accepts(const XamlNode& node) {
@@ -1519,7 +1535,7 @@ BRELO_XAML_PROPERTY(StackPanel, Controls::Orientation, Orientation, orientation)
 BRELO_XAML_REFERENCE_PROPERTY(StackPanel, Thickness, Padding, padding)
 
 Grid::Grid() : Panel(nullptr) {
-    node = makeNode(XamlKind::Grid);
+    node = makeNode(XamlKind::Grid, "Grid.Grid");
 }
 
 bool Grid::accepts(const XamlNode& node) {
@@ -1527,7 +1543,7 @@ bool Grid::accepts(const XamlNode& node) {
 }
 
 Border::Border() {
-    node = makeNode(XamlKind::Border);
+    node = makeNode(XamlKind::Border, "Border.Border");
 }
 
 bool Border::accepts(const XamlNode& node) {
@@ -1563,7 +1579,7 @@ BRELO_XAML_REFERENCE_PROPERTY(Border, Thickness, BorderThickness, borderThicknes
 BRELO_XAML_REFERENCE_PROPERTY(Border, Thickness, Padding, padding)
 
 ScrollViewer::ScrollViewer() {
-    node = makeNode(XamlKind::ScrollViewer);
+    node = makeNode(XamlKind::ScrollViewer, "ScrollViewer.ScrollViewer");
 }
 
 bool ScrollViewer::accepts(const XamlNode& node) {
@@ -1723,7 +1739,7 @@ void ContextMenuEventArgs::Handled(bool value) const {
 }
 
 TextBox::TextBox() : Control(nullptr) {
-    node = makeNode(XamlKind::TextBox);
+    node = makeNode(XamlKind::TextBox, "TextBox.TextBox");
     node->templateHasScrollViewer = templateHasScrollViewer.load();
     node->fontSize = compat::winrt::kTextBoxDefaultFontSize;
     node->fontFamily = compat::winrt::kTextBoxDefaultFontFamily;
@@ -1743,7 +1759,7 @@ std::u16string TextBox::Text() const {
 
 void TextBox::Text(const std::u16string& value) const {
     nodeOf(node, "TextBox.Text");
-    changeText(node, value, 0, 0, true);
+    changeText(node, boxLineBreaks(value), 0, 0, true);
 }
 
 int32_t TextBox::SelectionStart() const {
@@ -1805,7 +1821,7 @@ BRELO_XAML_EVENT(TextBox, TextCompositionEnded, TextBox, TextCompositionEndedEve
 #undef BRELO_XAML_COMPOSITION_ARGS
 
 ProgressRing::ProgressRing() {
-    node = makeNode(XamlKind::ProgressRing);
+    node = makeNode(XamlKind::ProgressRing, "ProgressRing.ProgressRing");
 }
 
 bool ProgressRing::accepts(const XamlNode& node) {
@@ -1818,7 +1834,7 @@ BRELO_XAML_REFERENCE_PROPERTY(ProgressRing, Thickness, Padding, padding)
 BRELO_XAML_BRUSH_PROPERTY(ProgressRing, Background, background)
 
 TextBlock::TextBlock() {
-    node = makeNode(XamlKind::TextBlock);
+    node = makeNode(XamlKind::TextBlock, "TextBlock.TextBlock");
 }
 
 bool TextBlock::accepts(const XamlNode& node) {
@@ -1832,7 +1848,7 @@ BRELO_XAML_PROPERTY(TextBlock, double, FontSize, fontSize)
 BRELO_XAML_BRUSH_PROPERTY(TextBlock, Foreground, foreground)
 
 ProgressBar::ProgressBar() {
-    node = makeNode(XamlKind::ProgressBar);
+    node = makeNode(XamlKind::ProgressBar, "ProgressBar.ProgressBar");
 }
 
 bool ProgressBar::accepts(const XamlNode& node) {

@@ -244,7 +244,15 @@ enum class Visibility : int32_t { Visible = 0, Collapsed = 1 };
 enum class TextTrimming : int32_t { None = 0, CharacterEllipsis = 1, WordEllipsis = 2 };
 enum class HorizontalAlignment : int32_t { Left = 0, Center = 1, Right = 2, Stretch = 3 };
 enum class VerticalAlignment : int32_t { Top = 0, Center = 1, Bottom = 2, Stretch = 3 };
-enum class TextAlignment : int32_t { Center = 0, Left = 1, Start = 1, Right = 2, End = 2, Justify = 3, DetectFromContent = 4 };
+enum class TextAlignment : int32_t {
+    Center = 0,
+    Left = 1,
+    Start = 1,
+    Right = 2,
+    End = 2,
+    Justify = 3,
+    DetectFromContent = 4,
+};
 enum class TextWrapping : int32_t { NoWrap = 1, Wrap = 2, WrapWholeWords = 3 };
 enum class FocusState : int32_t { Unfocused = 0, Pointer = 1, Keyboard = 2, Programmatic = 3 };
 
@@ -704,7 +712,7 @@ using ContextMenuOpeningEventHandler =
     std::function<void(const Foundation::IInspectable&, const ContextMenuEventArgs&)>;
 
 // The editable text box. Positions are UTF-16 units; lines are separated by carriage
-// returns, as the platform's box keeps them.
+// returns, as the platform's box keeps them: a line feed put in becomes one.
 class TextBox : public Control {
 public:
     TextBox();
@@ -962,8 +970,10 @@ XamlIslandPresenter* getXamlIslandPresenter();
 // Tests: while code is not 0, every XAML call throws hresult_error(code).
 void setXamlFailure(int32_t code);
 // Tests: while code is not 0, calls of that member ("TextBox.Text", "TextBox.Select",
-// "IVector.RemoveAt", "TextCompositionEndedEventArgs.StartIndex" ...) throw
-// hresult_error(code); 0 clears it.
+// "IVector.RemoveAt", "TextCompositionEndedEventArgs.StartIndex" ..., a constructor as
+// "TextBox.TextBox") throw hresult_error(code); 0 clears it. A member is named after the
+// class that declares it ("Control.Focus", "UIElement.KeyDown", "FrameworkElement.Height").
+// Event registrations are members too ("TextBox.TextChanged").
 void setXamlMemberFailure(const std::string& member, int32_t code);
 // Tests: text boxes created from now on get a template without a scroll viewer (false).
 void setTextBoxTemplateHasScrollViewer(bool value);
@@ -984,8 +994,9 @@ void dispatchXamlEvents();
 // in the same order. Positions are UTF-16 units. A disabled box takes no input.
 //
 // Types text as key presses: each character of the basic plane is a key down
-// (VirtualKey of the letter, digit or space, else None), the text input, and a key up;
-// a character outside it is put in as one input without key events.
+// (VirtualKey of the letter, digit or space, Enter for a line break, Tab, Back for a
+// backspace, else None), the text input, and a key up; a character outside it is put in
+// as one input without key events.
 void typeText(const ::winrt::Windows::UI::Xaml::Controls::TextBox& box, std::u16string_view text);
 // Replaces the range with text as one input (a paste, a drop, a dictation result): the
 // caret goes after the inserted text.

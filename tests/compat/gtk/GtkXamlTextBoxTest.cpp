@@ -250,6 +250,30 @@ TEST_F(GtkXamlTextBoxTest, SelectionAndClipboardAreTheToolkitsAndReachTheModel) 
     EXPECT_EQ(box.SelectionLength(), 0);
 }
 
+TEST_F(GtkXamlTextBoxTest, ScrollPositionIsTheSameShareOfTheRangeOnBothSides) {
+    box.AcceptsReturn(true);
+    box.TextWrapping(TextWrapping::Wrap);
+    box.Text(u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12");
+    GtkWidget* view = show();
+    ASSERT_NE(view, nullptr);
+    GtkAdjustment* vertical = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view));
+    auto widgetRange = [&] { return gtk_adjustment_get_upper(vertical) - gtk_adjustment_get_page_size(vertical); };
+    ASSERT_TRUE(waitFor([&] { return widgetRange() > 0.0; }));
+    Controls::ScrollViewer viewer = Media::VisualTreeHelper::GetChild(box, 0)
+                                        .as<Controls::Panel>()
+                                        .Children()
+                                        .GetAt(1)
+                                        .as<Controls::ScrollViewer>();
+    double modelRange = viewer.ExtentHeight() - viewer.ViewportHeight();
+    ASSERT_GT(modelRange, 0.0);
+
+    viewer.ScrollToVerticalOffset(modelRange / 2.0);
+    EXPECT_NEAR(gtk_adjustment_get_value(vertical), widgetRange() / 2.0, 1.0);
+    // The user scrolls the view to its end.
+    gtk_adjustment_set_value(vertical, widgetRange());
+    EXPECT_NEAR(viewer.VerticalOffset(), modelRange, 0.01);
+}
+
 TEST_F(GtkXamlTextBoxTest, RefusedChangeGoesBackIntoTheEntry) {
     GtkWidget* entry = show();
     ASSERT_NE(entry, nullptr);
@@ -315,6 +339,16 @@ TEST_F(GtkXamlTextBoxTest, BoxTakingReturnsIsATextViewAndHandledKeysStayOutOfIt)
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(xdotool({"type", "c"}));
     ASSERT_TRUE(waitFor([&] { return box.Text() == u"ab\rc"; })) << compat::win32::toUtf8(box.Text());
+    // The toolkit's line feeds are the box's carriage returns, both ways.
+    box.Text(u"one\ntwo");
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar* shown = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    EXPECT_STREQ(shown, "one\ntwo");
+    g_free(shown);
+    EXPECT_EQ(box.Text(), u"one\rtwo");
     // Focus away: the box loses it and the window under it keeps its activation.
     SetFocus(holder);
     bool lost = false;

@@ -195,6 +195,9 @@ TEST_F(XamlTextBoxTest, TemplateHoldsTheScrollViewerAndTheColourAnimationsOfItsS
         auto states = groups.GetAt(g).States();
         for (uint32_t s = 0; s < states.Size(); ++s) {
             VisualState state = states.GetAt(s);
+            if (state.Name() == u"Normal") {
+                EXPECT_FALSE(state.Storyboard());
+            }
             if (state.Name() != u"PointerOver" && state.Name() != u"Focused") {
                 continue;
             }
@@ -267,9 +270,11 @@ TEST_F(XamlTextBoxTest, KeysEditAsThePlatformsBoxDoes) {
     compat::winrt::pressKey(box, VirtualKey::Home);
     compat::winrt::pressKey(box, VirtualKey::Delete);
     EXPECT_EQ(box.Text(), u"\r");
+    compat::winrt::typeText(box, u"p\tq\nr\bs");
+    EXPECT_EQ(box.Text(), u"pq\rs\r");
     box.IsEnabled(false);
     compat::winrt::typeText(box, u"z");
-    EXPECT_EQ(box.Text(), u"\r");
+    EXPECT_EQ(box.Text(), u"pq\rs\r");
 }
 
 TEST_F(XamlTextBoxTest, TextFromCodeMovesTheCaretToTheStartAndAlwaysReportsTheSelection) {
@@ -283,6 +288,8 @@ TEST_F(XamlTextBoxTest, TextFromCodeMovesTheCaretToTheStartAndAlwaysReportsTheSe
                               "TextChanged [abcd 0,0]"}));
     box.Text(u"abcd");
     EXPECT_TRUE(log.take().empty());
+    box.Text(u"a\nb\r\nc");
+    EXPECT_EQ(box.Text(), u"a\rb\r\rc");
 }
 
 TEST_F(XamlTextBoxTest, AChangeMadeByAHandlerSupersedesTheRestOfTheEventsOfTheOneItHandles) {
@@ -462,6 +469,15 @@ TEST_F(XamlTextBoxTest, FailuresOfOneMemberOrOfEveryCall) {
     EXPECT_EQ(box.SelectionStart(), 0);
     compat::winrt::setXamlMemberFailure("TextBox.Text", 0);
     EXPECT_EQ(box.Text(), u"");
+    compat::winrt::setXamlMemberFailure("TextBox.TextBox", E_OUTOFMEMORY);
+    try {
+        TextBox failed;
+        FAIL() << "the constructor fails";
+    } catch (const winrt::hresult_error& error) {
+        EXPECT_EQ(error.code(), E_OUTOFMEMORY);
+    }
+    Controls::Border stillMade;
+    compat::winrt::setXamlMemberFailure("TextBox.TextBox", 0);
     // The user's input goes on; handlers reading the box fail.
     compat::winrt::setXamlFailure(E_FAIL);
     bool failed = false;
