@@ -1182,7 +1182,7 @@ void IInspectable::throwNoInterface() {
 }
 
 IInspectable PropertyValue::CreateUInt64(uint64_t value) {
-    std::shared_ptr<XamlNode> boxed = makeNode(XamlKind::PropertyValue);
+    std::shared_ptr<XamlNode> boxed = makeNode(XamlKind::PropertyValue, "PropertyValue.CreateUInt64");
     boxed->boxedValue = value;
     return IInspectable(boxed);
 }
