@@ -456,6 +456,38 @@ TEST_F(AlertBoxAdapterTest, FailuresToMakeTheLayerOrTheIslandThrowAndLeaveTheTop
     EXPECT_EQ(second->getAdapterId(), 3);
 }
 
+TEST_F(AlertBoxAdapterTest, TextBoxFailuresThrowTheirTextsAndKeepTheAlertOpenWhenTheTextsCannotBeRead) {
+    auto failing = makeAlert(log, U"Broken", U"", {U"OK"});
+    failing->addEditField(String(U"x"));
+    compat::winrt::setXamlMemberFailure("TextBox.TextBox", E_FAIL);
+    try {
+        failing->show();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& exception) {
+        EXPECT_EQ(exception.getCode(), 0x0001001000000000ULL);
+        EXPECT_EQ(exception.getMessage().toUtf8().rfind("Failed to create the layout of an alert box: ", 0), 0u);
+    }
+    compat::winrt::setXamlMemberFailure("TextBox.TextBox", 0);
+    EXPECT_FALSE(adapter->isAlertBoxShown());
+    EXPECT_TRUE(compat::win32::getAlertIslands().empty()) << "the half-made island is gone";
+
+    auto alert = makeAlert(log, U"Read", U"", {U"OK"});
+    alert->addEditField(String(U"kept"));
+    alert->show();
+    const int id = alert->getAdapterId();
+    compat::winrt::setXamlMemberFailure("TextBox.Text", E_FAIL);
+    try {
+        adapter->closeAlertBox(id, 0);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& exception) {
+        EXPECT_EQ(exception.getCode(), 0x0001000200000000ULL);
+        EXPECT_EQ(exception.getMessage().toUtf8().rfind("Failed to get the text of an alert box: ", 0), 0u);
+    }
+    compat::winrt::setXamlMemberFailure("TextBox.Text", 0);
+    EXPECT_TRUE(log.answers.empty());
+    EXPECT_EQ(adapter->getTopAlertId(), id) << "an alert whose texts cannot be read stays open";
+}
+
 TEST_F(AlertBoxAdapterTest, AnswerMayShowTheNextAlert) {
     class Chain : public AlertAnswerLog {
     public:
