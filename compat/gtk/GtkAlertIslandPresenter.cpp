@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compat/gtk/GtkWindowHost.h"
+#include "compat/gtk/GtkXamlIslandPresenter.h"
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Utf.h"
 
@@ -24,8 +25,6 @@ constexpr int kIslandPaddingBottom = 24;
 constexpr int kIslandBorder = 1;
 constexpr int kControlHeight = 32;
 constexpr int kTitleMargin = 12;
-constexpr int kFirstFieldMargin = 12;
-constexpr int kFieldMargin = 4;
 constexpr int kButtonGridMargin = 24;
 constexpr int kButtonGap = 4;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
@@ -48,7 +47,6 @@ std::string styleSheet(const win32::AlertIslandContent& content) {
            "px solid " + accent + "; }\n";
     css += "label.brelo-alert-title { color: " + foreground + "; font-size: 24px; font-weight: 300; }\n";
     css += "label.brelo-alert-message { color: " + foreground + "; font-size: 14px; }\n";
-    css += "entry.brelo-alert-field { color: " + foreground + "; background-color: " + background + "; }\n";
     css += "button.brelo-alert-accent { background-image: none; background-color: " + accent + "; color: " + white +
            "; border-color: transparent; }\n";
     css += "button.brelo-alert-destructive { background-image: none; background-color: " + cssColor(kRed) +
@@ -73,7 +71,8 @@ struct GtkAlertIslandPresenter::Widgets {
     GtkWidget* title = nullptr;
     GtkWidget* scroller = nullptr;
     GtkWidget* message = nullptr;
-    std::vector<GtkWidget*> fields;
+    // Holds the XAML island's text boxes.
+    GtkWidget* fields = nullptr;
     GtkWidget* buttonGrid = nullptr;
     std::vector<GtkWidget*> buttons;
     GtkCssProvider* style = nullptr;
@@ -95,19 +94,10 @@ void onButtonClicked(GtkButton* button, gpointer data) {
         widgets->content.buttons[static_cast<size_t>(found - widgets->buttons.begin())].tag);
 }
 
-gboolean onFieldFocus(GtkWidget* field, GdkEvent* event, gpointer data) {
-    auto* widgets = static_cast<Widgets*>(data);
-    auto found = std::find(widgets->fields.begin(), widgets->fields.end(), field);
-    if (found != widgets->fields.end()) {
-        win32::notifyAlertIslandEditFieldFocus(widgets->island, static_cast<size_t>(found - widgets->fields.begin()),
-                                               event->focus_change.in != 0);
-    }
-    return FALSE;
-}
-
-// Return in an edit field moves on to the next one, in the last one (or anywhere else)
-// it answers as the default key; Escape cancels. Both are taken before the focused
-// control sees them, so a focused button does not answer for itself.
+// Return outside the edit fields answers as the default key; Escape cancels anywhere. Both
+// are taken before the focused control sees them, so a focused button does not answer for
+// itself. Return in an edit field is its text box's key: the field's own handling moves on
+// to the next field or answers.
 gboolean onKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data) {
     auto* widgets = static_cast<Widgets*>(data);
     if (widgets->listener == nullptr || !gtk_widget_is_sensitive(widgets->root)) {
@@ -121,10 +111,8 @@ gboolean onKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data) {
         return FALSE;
     }
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
-    auto found = std::find(widgets->fields.begin(), widgets->fields.end(), focus);
-    if (found != widgets->fields.end() && found + 1 != widgets->fields.end()) {
-        gtk_widget_grab_focus(*(found + 1));
-        return TRUE;
+    if (focus != nullptr && gtk_widget_is_ancestor(focus, widgets->fields)) {
+        return FALSE;
     }
     widgets->listener->onAlertIslandKeyDown(widgets->island, VK_RETURN);
     return TRUE;
@@ -169,7 +157,7 @@ GtkWidget* makeButtonGrid(Widgets& widgets) {
 
 }  // namespace
 
-GtkAlertIslandPresenter::GtkAlertIslandPresenter() = default;
+GtkAlertIslandPresenter::GtkAlertIslandPresenter(GtkXamlIslandPresenter* xamlIslands) : xamlIslands(xamlIslands) {}
 
 GtkAlertIslandPresenter::~GtkAlertIslandPresenter() {
     while (!islands.empty()) {
@@ -233,16 +221,10 @@ void GtkAlertIslandPresenter::create(HWND island, HWND holder, const win32::Aler
     gtk_container_add(GTK_CONTAINER(w.scroller), w.message);
     gtk_box_pack_start(GTK_BOX(w.root), w.scroller, TRUE, TRUE, 0);
 
-    for (size_t i = 0; i < content.editFields.size(); ++i) {
-        GtkWidget* field = gtk_entry_new();
-        addClass(field, "brelo-alert-field");
-        gtk_entry_set_text(GTK_ENTRY(field), win32::toUtf8(content.editFields[i].text).c_str());
-        gtk_widget_set_size_request(field, -1, kControlHeight);
-        gtk_widget_set_margin_top(field, i == 0 ? kFirstFieldMargin : kFieldMargin);
-        g_signal_connect(field, "focus-in-event", G_CALLBACK(onFieldFocus), widgets.get());
-        g_signal_connect(field, "focus-out-event", G_CALLBACK(onFieldFocus), widgets.get());
-        gtk_box_pack_start(GTK_BOX(w.root), field, FALSE, FALSE, 0);
-        w.fields.push_back(field);
+    w.fields = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(w.root), w.fields, FALSE, FALSE, 0);
+    if (xamlIslands != nullptr) {
+        xamlIslands->adoptIsland(island, w.window, w.fields);
     }
 
     w.buttonGrid = makeButtonGrid(w);
@@ -250,7 +232,6 @@ void GtkAlertIslandPresenter::create(HWND island, HWND holder, const win32::Aler
     gtk_widget_set_no_show_all(w.buttonGrid, content.buttons.empty() ? TRUE : FALSE);
 
     std::vector<GtkWidget*> styled{w.window, w.title, w.message, w.buttonGrid};
-    styled.insert(styled.end(), w.fields.begin(), w.fields.end());
     styled.insert(styled.end(), w.buttons.begin(), w.buttons.end());
     for (GtkWidget* widget : styled) {
         gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(w.style),
@@ -273,6 +254,9 @@ void GtkAlertIslandPresenter::destroy(HWND island) {
     }
     std::unique_ptr<Widgets> widgets = std::move(found->second);
     islands.erase(found);
+    if (xamlIslands != nullptr) {
+        xamlIslands->releaseAdoptedIsland(island);
+    }
     gtk_widget_destroy(widgets->window);
     g_object_unref(widgets->style);
 }
@@ -332,21 +316,6 @@ void GtkAlertIslandPresenter::setOpacity(HWND island, double opacity) {
     }
 }
 
-std::u16string GtkAlertIslandPresenter::getEditFieldText(HWND island, size_t index) {
-    Widgets* w = find(island);
-    if (w == nullptr || index >= w->fields.size()) {
-        return {};
-    }
-    return win32::fromUtf8(gtk_entry_get_text(GTK_ENTRY(w->fields[index])));
-}
-
-void GtkAlertIslandPresenter::setEditFieldText(HWND island, size_t index, const std::u16string& text) {
-    Widgets* w = find(island);
-    if (w != nullptr && index < w->fields.size()) {
-        gtk_entry_set_text(GTK_ENTRY(w->fields[index]), win32::toUtf8(text).c_str());
-    }
-}
-
 win32::AlertIslandMeasure GtkAlertIslandPresenter::measure(HWND island, float maxWidth) {
     win32::AlertIslandMeasure result;
     Widgets* w = find(island);
@@ -374,11 +343,9 @@ win32::AlertIslandMeasure GtkAlertIslandPresenter::measure(HWND island, float ma
         height += natural;
         result.messageHeight = static_cast<float>(natural);
     }
-    for (GtkWidget* field : w->fields) {
-        gtk_widget_get_preferred_height(field, &minimum, &natural);
-        height += natural;
-        result.editFieldHeights.push_back(static_cast<float>(natural - gtk_widget_get_margin_top(field)));
-    }
+    gtk_widget_get_preferred_height_for_width(w->fields, inner, &minimum, &natural);
+    height += natural;
+    result.editFieldsHeight = static_cast<float>(natural);
     if (!w->buttons.empty()) {
         gtk_widget_get_preferred_height_for_width(w->buttonGrid, inner, &minimum, &natural);
         height += natural;

@@ -6,15 +6,20 @@
 #include "compat/win32/AlertIsland.h"
 
 // Alert islands as GTK widgets: each island is an undecorated GTK window kept over its
-// place in the holder window, with the title, the message in a scroller, one entry per
-// edit field and the buttons in a row or a column, coloured as the content asks. Runs on
-// the display's thread, which is the thread that made the islands.
+// place in the holder window, with the title, the message in a scroller, the edit fields
+// and the buttons in a row or a column, coloured as the content asks. The edit fields are
+// the text boxes of the XAML island whose window the alert island is: the XAML island
+// presenter shows them inside the alert's window, with the same widgets and bindings as
+// any text box. Runs on the display's thread, which is the thread that made the islands.
 
 namespace compat::gtk {
 
+class GtkXamlIslandPresenter;
+
 class GtkAlertIslandPresenter : public win32::AlertIslandPresenter {
 public:
-    GtkAlertIslandPresenter();
+    // xamlIslands (borrowed, may be null: no edit fields are shown) shows the text boxes.
+    explicit GtkAlertIslandPresenter(GtkXamlIslandPresenter* xamlIslands);
     ~GtkAlertIslandPresenter() override;
 
     void create(HWND island, HWND holder, const win32::AlertIslandContent& content,
@@ -25,8 +30,6 @@ public:
     void raise(HWND island) override;
     void setEnabled(HWND island, bool enabled) override;
     void setOpacity(HWND island, double opacity) override;
-    std::u16string getEditFieldText(HWND island, size_t index) override;
-    void setEditFieldText(HWND island, size_t index, const std::u16string& text) override;
     win32::AlertIslandMeasure measure(HWND island, float maxWidth) override;
     bool hasFocus(HWND island) override;
     bool moveFocus(HWND island, bool last) override;
@@ -39,6 +42,7 @@ public:
 private:
     Widgets* find(HWND island);
 
+    GtkXamlIslandPresenter* xamlIslands;
     std::map<HWND, std::unique_ptr<Widgets>> islands;
 };
 

@@ -16,6 +16,7 @@
 #include "compat/gtk/GtkFileDialogPresenter.h"
 #include "compat/gtk/GtkSharePresenter.h"
 #include "compat/gtk/GtkXamlIslandPresenter.h"
+#include "compat/text/FontListing.h"
 #include "compat/gtk/WebKitBrowserEngine.h"
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Mouse.h"
@@ -530,6 +531,8 @@ bool initialize() {
     if (!gtk_init_check(nullptr, nullptr)) {
         return false;
     }
+    // GTK's text rendering still holds fontconfig's caches when the process ends.
+    text::keepFontconfigAtExit();
     host = new Host();
     host->threadId = GetCurrentThreadId();
     gdk_event_handler_set(handleEvent, nullptr, nullptr);
@@ -537,7 +540,7 @@ bool initialize() {
     // Lives as long as the process, as the host does: the clipboard may be used to the end.
     win32::setClipboardBackend(new GtkClipboardBridge(host->threadId));
     win32::setFileDialogPresenter(new GtkFileDialogPresenter());
-    win32::setAlertIslandPresenter(new GtkAlertIslandPresenter());
+    win32::setAlertIslandPresenter(new GtkAlertIslandPresenter(&host->islands));
     webview2::setBrowserEngine(new WebKitBrowserEngine());
     winrt::setSharePresenter(new GtkSharePresenter());
     winrt::setXamlIslandPresenter(&host->islands);

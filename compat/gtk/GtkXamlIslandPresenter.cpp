@@ -77,6 +77,8 @@ GtkWidget* makeWidget(const winrt::XamlNode& node) {
             return gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         case winrt::XamlKind::TextBox:
             return gtk_entry_new();
+        case winrt::XamlKind::PropertyValue:
+            break;
     }
     return nullptr;
 }
@@ -109,6 +111,10 @@ struct GtkXamlIslandPresenter::Island {
     GdkWindow* window = nullptr;
     // The presenter gave the popup the keyboard focus; its focus-in has not come yet.
     bool focusHandoff = false;
+    // Shown in another presenter's window: popup is that window (not ours), the content
+    // goes into contentParent. Both null once that window went away.
+    bool adopted = false;
+    GtkWidget* contentParent = nullptr;
 };
 
 namespace {
@@ -398,6 +404,18 @@ gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     return handled ? TRUE : FALSE;
 }
 
+// In a window of several fields, the keyboard (Tab) moves the focus between them: the box
+// whose widget takes it has it.
+gboolean onEditorFocusIn(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* box = static_cast<TextBoxWidgets*>(data);
+    std::shared_ptr<winrt::XamlNode> node = box->node.lock();
+    if (node && box->island->adopted && box->updating == 0 &&
+        node->focusState == ::winrt::Windows::UI::Xaml::FocusState::Unfocused) {
+        winrt::clickTextBox(*node);
+    }
+    return FALSE;
+}
+
 gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto* box = static_cast<TextBoxWidgets*>(data);
     std::shared_ptr<winrt::XamlNode> node = box->node.lock();
@@ -541,10 +559,58 @@ void releaseTextBox(TextBoxWidgets& box) {
 
 GtkXamlIslandPresenter::~GtkXamlIslandPresenter() {
     for (auto& entry : islands) {
-        for (auto& textBox : entry.second->textBoxes) {
-            releaseTextBox(*textBox.second);
+        releaseWidgets(*entry.second, true);
+    }
+}
+
+void GtkXamlIslandPresenter::releaseWidgets(Island& island, bool destroy) {
+    for (auto& textBox : island.textBoxes) {
+        releaseTextBox(*textBox.second);
+    }
+    island.textBoxes.clear();
+    if (!island.adopted) {
+        if (destroy && island.popup != nullptr) {
+            gtk_widget_destroy(island.popup);
         }
-        gtk_widget_destroy(entry.second->popup);
+        island.popup = nullptr;
+    } else if (destroy && island.contentParent != nullptr) {
+        // Only the content's own widgets: the window and its container stay the owner's.
+        GList* children = gtk_container_get_children(GTK_CONTAINER(island.contentParent));
+        for (GList* child = children; child != nullptr; child = child->next) {
+            auto* widget = static_cast<GtkWidget*>(child->data);
+            for (const auto& shown : island.widgets) {
+                if (shown.second == widget) {
+                    gtk_widget_destroy(widget);
+                    break;
+                }
+            }
+        }
+        g_list_free(children);
+    }
+    island.widgets.clear();
+    if (island.adopted) {
+        island.popup = nullptr;
+        island.contentParent = nullptr;
+    }
+}
+
+void GtkXamlIslandPresenter::adoptIsland(HWND hwnd, GtkWidget* window, GtkWidget* container) {
+    auto found = islands.find(hwnd);
+    if (found == islands.end()) {
+        return;
+    }
+    Island& island = *found->second;
+    releaseWidgets(island, true);
+    island.adopted = true;
+    island.popup = window;
+    island.contentParent = container;
+    island.visible = false;
+}
+
+void GtkXamlIslandPresenter::releaseAdoptedIsland(HWND hwnd) {
+    auto found = islands.find(hwnd);
+    if (found != islands.end() && found->second->adopted) {
+        releaseWidgets(*found->second, false);
     }
 }
 
@@ -575,6 +641,10 @@ void GtkXamlIslandPresenter::islandContentChanged(HWND hwnd, const winrt::XamlNo
         return;
     }
     Island& island = *found->second;
+    GtkWidget* parent = island.adopted ? island.contentParent : island.popup;
+    if (parent == nullptr) {
+        return;
+    }
     std::set<const winrt::XamlNode*> shown;
     // Builds what is missing, then carries every property over.
     auto update = [&](auto& self, const winrt::XamlNode& node, GtkWidget* container) -> void {
@@ -646,10 +716,11 @@ void GtkXamlIslandPresenter::islandContentChanged(HWND hwnd, const winrt::XamlNo
                 break;
             case winrt::XamlKind::ScrollViewer:
             case winrt::XamlKind::TextBox:
+            case winrt::XamlKind::PropertyValue:
                 break;
         }
     };
-    update(update, root, island.popup);
+    update(update, root, parent);
     // Elements no longer in the tree take their widgets along.
     for (auto it = island.textBoxes.begin(); it != island.textBoxes.end();) {
         if (shown.count(it->first) == 0) {
@@ -723,6 +794,7 @@ void GtkXamlIslandPresenter::updateTextBox(Island& island, const winrt::XamlNode
         g_signal_connect(box.editor, "key-press-event", G_CALLBACK(onKey), &box);
         g_signal_connect(box.editor, "key-release-event", G_CALLBACK(onKey), &box);
         g_signal_connect(box.editor, "button-press-event", G_CALLBACK(onButtonPress), &box);
+        g_signal_connect(box.editor, "focus-in-event", G_CALLBACK(onEditorFocusIn), &box);
         gtk_style_context_add_class(gtk_widget_get_style_context(box.editor), "brelo-text-box");
         box.style = gtk_css_provider_new();
         gtk_style_context_add_provider(gtk_widget_get_style_context(box.editor), GTK_STYLE_PROVIDER(box.style),
@@ -787,7 +859,7 @@ void GtkXamlIslandPresenter::updateTextBox(Island& island, const winrt::XamlNode
             island.focusHandoff = true;
             gdk_window_focus(gtk_widget_get_window(island.popup), GDK_CURRENT_TIME);
         }
-    } else if (popupFocused && island.window != nullptr) {
+    } else if (popupFocused && island.window != nullptr && !island.adopted) {
         island.focusHandoff = false;
         gdk_window_focus(gdk_window_get_toplevel(island.window), GDK_CURRENT_TIME);
     }
@@ -798,10 +870,7 @@ void GtkXamlIslandPresenter::islandClosed(HWND hwnd) {
     if (found == islands.end()) {
         return;
     }
-    for (auto& textBox : found->second->textBoxes) {
-        releaseTextBox(*textBox.second);
-    }
-    gtk_widget_destroy(found->second->popup);
+    releaseWidgets(*found->second, true);
     islands.erase(found);
 }
 
@@ -812,6 +881,11 @@ void GtkXamlIslandPresenter::followWindow(HWND hwnd, GdkWindow* window, bool vis
     }
     Island& island = *found->second;
     island.window = window;
+    if (island.adopted) {
+        // The owner of the window shows and places it.
+        island.visible = visible && window != nullptr;
+        return;
+    }
     if (!visible || window == nullptr) {
         gtk_widget_hide(island.popup);
         island.visible = false;
@@ -844,7 +918,7 @@ namespace compat::gtk {
 bool GtkXamlIslandPresenter::holdsFocusFor(GdkWindow* topLevel) const {
     for (const auto& entry : islands) {
         const Island& island = *entry.second;
-        if (island.textBoxes.empty() || island.window == nullptr ||
+        if (island.textBoxes.empty() || island.window == nullptr || island.popup == nullptr ||
             gdk_window_get_toplevel(island.window) != topLevel) {
             continue;
         }

@@ -35,11 +35,21 @@ public:
     bool holdsFocusFor(_GdkWindow* topLevel) const;
     // The editing widget (GtkEntry or GtkTextView) showing the text box, or null.
     _GtkWidget* getTextBoxWidget(const winrt::XamlNode& box) const;
+    // The island's content is shown inside another presenter's top-level window (an alert
+    // dialog) instead of a popup of its own: its elements go into container, and where the
+    // keyboard focus goes inside that window is the window's business. Before the content
+    // is set; the window and the container are the caller's.
+    void adoptIsland(HWND island, _GtkWidget* window, _GtkWidget* container);
+    // The caller's window goes away: the island's widgets are let go, the island shows
+    // nothing until it closes.
+    void releaseAdoptedIsland(HWND island);
 
     struct Island;
     struct TextBoxWidgets;
 
 private:
+    // Lets go of the island's widgets; destroys them unless they go with their window.
+    void releaseWidgets(Island& island, bool destroy);
     void updateTextBox(Island& island, const winrt::XamlNode& node, _GtkWidget* container);
 
     std::map<HWND, std::unique_ptr<Island>> islands;

@@ -23,8 +23,6 @@ constexpr float kHorizontalChrome = 24.0f + 24.0f + 2.0f;
 constexpr float kVerticalChrome = 18.0f + 24.0f + 2.0f;
 constexpr float kTitleMargin = 12.0f;
 constexpr float kControlHeight = 32.0f;
-constexpr float kFirstFieldMargin = 12.0f;
-constexpr float kFieldMargin = 4.0f;
 constexpr float kButtonGridMargin = 24.0f;
 constexpr float kButtonPadding = 24.0f;
 constexpr float kButtonGap = 4.0f;
@@ -32,6 +30,8 @@ constexpr float kButtonGap = 4.0f;
 struct Island {
     AlertIslandRecord record;
     AlertIslandListener* listener = nullptr;
+    // createAlertIsland made the window, so the island takes it along.
+    bool ownsWindow = false;
 };
 
 struct Islands {
@@ -70,9 +70,7 @@ AlertIslandMeasure measureRecord(const AlertIslandContent& content, float maxWid
         contentWidth = std::max(contentWidth, width);
         result.messageHeight = lines * kMessageLineHeight;
     }
-    for (size_t i = 0; i < content.editFields.size(); ++i) {
-        result.editFieldHeights.push_back(kControlHeight);
-    }
+    result.editFieldsHeight = content.editFieldsHeight;
     const size_t count = content.buttons.size();
     if (count > 0) {
         float widest = 0.0f;
@@ -93,10 +91,7 @@ AlertIslandMeasure measureRecord(const AlertIslandContent& content, float maxWid
     }
     const float titleMargin = result.titleHeight > 0.0f && !content.message.empty() ? kTitleMargin : 0.0f;
     result.height = kVerticalChrome + result.titleHeight + titleMargin + result.messageHeight +
-                    (count > 0 ? result.buttonsHeight + kButtonGridMargin : 0.0f);
-    for (size_t i = 0; i < result.editFieldHeights.size(); ++i) {
-        result.height += result.editFieldHeights[i] + (i == 0 ? kFirstFieldMargin : kFieldMargin);
-    }
+                    result.editFieldsHeight + (count > 0 ? result.buttonsHeight + kButtonGridMargin : 0.0f);
     return result;
 }
 
@@ -132,41 +127,70 @@ AlertIslandPresenter* getAlertIslandPresenter() {
     return presenterOf.load();
 }
 
+namespace {
+
+BOOL registerIsland(HWND window, const AlertIslandContent& content, AlertIslandListener* listener, bool ownsWindow) {
+    {
+        std::lock_guard<std::mutex> guard(islands().mutex);
+        if (islands().islands.count(window) != 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        Island entry;
+        entry.record.island = window;
+        entry.record.holder = GetParent(window);
+        entry.record.content = content;
+        entry.record.visible = IsWindowVisible(window) != FALSE;
+        entry.listener = listener;
+        entry.ownsWindow = ownsWindow;
+        islands().islands[window] = std::move(entry);
+        islands().order.push_back(window);
+    }
+    if (AlertIslandPresenter* presenter = presenterOf.load()) {
+        presenter->create(window, GetParent(window), content, listener);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 HWND createAlertIsland(HWND holder, const AlertIslandContent& content, AlertIslandListener* listener) {
     HWND island = CreateWindowExW(0, u"Static", nullptr, WS_CHILD, 0, 0, 0, 0, holder, nullptr, nullptr, nullptr);
     if (island == nullptr) {
         return nullptr;
     }
-    {
-        std::lock_guard<std::mutex> guard(islands().mutex);
-        Island entry;
-        entry.record.island = island;
-        entry.record.holder = holder;
-        entry.record.content = content;
-        entry.listener = listener;
-        islands().islands[island] = std::move(entry);
-        islands().order.push_back(island);
-    }
-    if (AlertIslandPresenter* presenter = presenterOf.load()) {
-        presenter->create(island, holder, content, listener);
-    }
+    registerIsland(island, content, listener, true);
     return island;
 }
 
+BOOL attachAlertIsland(HWND window, const AlertIslandContent& content, AlertIslandListener* listener) {
+    if (window == nullptr || !IsWindow(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return registerIsland(window, content, listener, false);
+}
+
 BOOL destroyAlertIsland(HWND island) {
+    bool ownsWindow = false;
     {
         std::lock_guard<std::mutex> guard(islands().mutex);
-        if (islands().islands.erase(island) == 0) {
+        auto found = islands().islands.find(island);
+        if (found == islands().islands.end()) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
+        ownsWindow = found->second.ownsWindow;
+        islands().islands.erase(found);
         auto& order = islands().order;
         order.erase(std::remove(order.begin(), order.end(), island), order.end());
     }
     if (AlertIslandPresenter* presenter = presenterOf.load()) {
         presenter->destroy(island);
     }
-    DestroyWindow(island);
+    if (ownsWindow) {
+        DestroyWindow(island);
+    }
     return TRUE;
 }
 
@@ -236,39 +260,6 @@ BOOL setAlertIslandOpacity(HWND island, double opacity, bool hitTestVisible) {
     return TRUE;
 }
 
-HRESULT getAlertIslandEditFieldText(HWND island, size_t index, std::u16string* text) {
-    if (text == nullptr) {
-        return E_INVALIDARG;
-    }
-    {
-        std::lock_guard<std::mutex> guard(islands().mutex);
-        auto found = islands().islands.find(island);
-        if (found == islands().islands.end() || index >= found->second.record.content.editFields.size()) {
-            return E_INVALIDARG;
-        }
-        *text = found->second.record.content.editFields[index].text;
-    }
-    if (AlertIslandPresenter* presenter = presenterOf.load()) {
-        *text = presenter->getEditFieldText(island, index);
-    }
-    return S_OK;
-}
-
-HRESULT setAlertIslandEditFieldText(HWND island, size_t index, const std::u16string& text) {
-    {
-        std::lock_guard<std::mutex> guard(islands().mutex);
-        auto found = islands().islands.find(island);
-        if (found == islands().islands.end() || index >= found->second.record.content.editFields.size()) {
-            return E_INVALIDARG;
-        }
-        found->second.record.content.editFields[index].text = text;
-    }
-    if (AlertIslandPresenter* presenter = presenterOf.load()) {
-        presenter->setEditFieldText(island, index, text);
-    }
-    return S_OK;
-}
-
 bool measureAlertIsland(HWND island, float maxWidth, AlertIslandMeasure* measure) {
     if (measure == nullptr) {
         return false;
@@ -313,38 +304,12 @@ bool moveFocusIntoAlertIsland(HWND island, bool last) {
     return true;
 }
 
-void notifyAlertIslandEditFieldFocus(HWND island, size_t index, bool focused) {
-    AlertIslandListener* listener = nullptr;
-    uint64_t tag = 0;
-    {
-        std::lock_guard<std::mutex> guard(islands().mutex);
-        auto found = islands().islands.find(island);
-        if (found == islands().islands.end() || index >= found->second.record.content.editFields.size()) {
-            return;
-        }
-        listener = found->second.listener;
-        tag = found->second.record.content.editFields[index].tag;
-    }
-    if (listener != nullptr) {
-        listener->onAlertIslandEditFieldFocus(tag, focused);
-    }
-}
-
 std::vector<AlertIslandRecord> getAlertIslands() {
     std::vector<AlertIslandRecord> result;
-    std::vector<HWND> handles;
     {
         std::lock_guard<std::mutex> guard(islands().mutex);
         for (HWND island : islands().order) {
             result.push_back(islands().islands.at(island).record);
-        }
-    }
-    // The content the desktop's widgets hold now: the user may have typed into them.
-    if (AlertIslandPresenter* presenter = presenterOf.load()) {
-        for (AlertIslandRecord& record : result) {
-            for (size_t i = 0; i < record.content.editFields.size(); ++i) {
-                record.content.editFields[i].text = presenter->getEditFieldText(record.island, i);
-            }
         }
     }
     std::sort(result.begin(), result.end(), [](const AlertIslandRecord& a, const AlertIslandRecord& b) {
@@ -384,13 +349,6 @@ bool pressAlertIslandKey(HWND island, UINT virtualKey) {
         listener->onAlertIslandKeyDown(island, virtualKey);
     }
     return true;
-}
-
-bool typeAlertIslandText(HWND island, size_t index, const std::u16string& text) {
-    if (activeListener(island) == nullptr) {
-        return false;
-    }
-    return setAlertIslandEditFieldText(island, index, text) == S_OK;
 }
 
 }  // namespace compat::win32

@@ -7,12 +7,13 @@
 #include "compat/win32/Types.h"
 #include "compat/win32/Window.h"
 
-// The island that hosts one alert box's content over a window (the XAML source and its
-// tree of title, scrolling message, text boxes and buttons). The island is a child window
-// of the window that holds it: showing, placing and enabling it go through the window
-// manager as for any window, and through the presenter of the desktop (GTK's widgets in a
-// dialog above the frame window) where there is one. Without one the content lives only
-// in a record that tests read and answer. Main thread only.
+// The island that hosts one alert box's content over a window: title, scrolling message,
+// the rows of edit fields and the buttons. The island's window is the caller's (the XAML
+// source whose text boxes are the edit fields, so they stay the XAML layer's business and
+// this module only leaves room for them); showing, placing and enabling it go through the
+// window manager as for any window, and through the presenter of the desktop (GTK's
+// widgets in a dialog above the frame window) where there is one. Without one the content
+// lives only in a record that tests read and answer. Main thread only.
 
 namespace compat::win32 {
 
@@ -25,16 +26,13 @@ struct AlertIslandButton {
     AlertIslandButtonStyle style = AlertIslandButtonStyle::Default;
 };
 
-struct AlertIslandEditField {
-    std::u16string text;
-    uint64_t tag = 0;
-};
-
 // What the island shows, the buttons in layout order.
 struct AlertIslandContent {
     std::u16string title;
     std::u16string message;
-    std::vector<AlertIslandEditField> editFields;
+    // The rows of the window's own edit fields between the message and the buttons, their
+    // margins included; the desktop's presenter measures the fields it shows instead.
+    float editFieldsHeight = 0.0f;
     std::vector<AlertIslandButton> buttons;
     bool verticalButtons = false;
     // A, R, G, B from the high byte down.
@@ -50,8 +48,8 @@ struct AlertIslandMeasure {
     float titleHeight = 0.0f;
     float messageHeight = 0.0f;
     float buttonsHeight = 0.0f;
-    // Without the fields' margins (12 above the first, 4 above the others).
-    std::vector<float> editFieldHeights;
+    // The edit-field rows, margins included.
+    float editFieldsHeight = 0.0f;
 };
 
 // Receives what the user does inside an island, on the main thread, with no lock of the
@@ -62,7 +60,6 @@ public:
     virtual void onAlertIslandButtonClick(uint64_t tag) = 0;
     // Keys the island's own controls leave: Return and Escape.
     virtual void onAlertIslandKeyDown(HWND island, UINT virtualKey) = 0;
-    virtual void onAlertIslandEditFieldFocus(uint64_t tag, bool focused) = 0;
 };
 
 // The desktop's side of the islands. Every call names an island the module created.
@@ -77,8 +74,6 @@ public:
     virtual void raise(HWND island) = 0;
     virtual void setEnabled(HWND island, bool enabled) = 0;
     virtual void setOpacity(HWND island, double opacity) = 0;
-    virtual std::u16string getEditFieldText(HWND island, size_t index) = 0;
-    virtual void setEditFieldText(HWND island, size_t index, const std::u16string& text) = 0;
     // maxWidth <= 0: unbounded.
     virtual AlertIslandMeasure measure(HWND island, float maxWidth) = 0;
     virtual bool hasFocus(HWND island) = 0;
@@ -95,7 +90,12 @@ AlertIslandPresenter* getAlertIslandPresenter();
 // A hidden child window of holder hosting the content; null (with the last error) when the
 // window cannot be made.
 HWND createAlertIsland(HWND holder, const AlertIslandContent& content, AlertIslandListener* listener);
-// Destroys the island and its window; false for a handle that is no island.
+// The caller's child window (of the window that holds it) becomes an island showing the
+// content; the window stays the caller's. False (with the last error) for no window or one
+// that is an island already.
+BOOL attachAlertIsland(HWND window, const AlertIslandContent& content, AlertIslandListener* listener);
+// Removes the island, and its window when createAlertIsland made it; false for a handle that
+// is no island.
 BOOL destroyAlertIsland(HWND island);
 BOOL showAlertIsland(HWND island, bool visible);
 // Position and size in the holder's client pixels.
@@ -105,16 +105,11 @@ BOOL raiseAlertIsland(HWND island);
 BOOL enableAlertIsland(HWND island, bool enabled);
 // The root's opacity; hit-testing off keeps clicks from its controls.
 BOOL setAlertIslandOpacity(HWND island, double opacity, bool hitTestVisible);
-// E_INVALIDARG for an unknown island or field.
-HRESULT getAlertIslandEditFieldText(HWND island, size_t index, std::u16string* text);
-HRESULT setAlertIslandEditFieldText(HWND island, size_t index, const std::u16string& text);
 // The content measured at maxWidth (<= 0: unbounded); false for an unknown island.
 bool measureAlertIsland(HWND island, float maxWidth, AlertIslandMeasure* measure);
 bool alertIslandHasFocus(HWND island);
 // The focus to the first control, or the last; true when it moved.
 bool moveFocusIntoAlertIsland(HWND island, bool last);
-// Tells the island's listener that an edit field got or lost the focus.
-void notifyAlertIslandEditFieldFocus(HWND island, size_t index, bool focused);
 
 // What a test reads of an island.
 struct AlertIslandRecord {
@@ -134,7 +129,5 @@ std::vector<AlertIslandRecord> getAlertIslands();
 // an unknown island, a position out of range, or a disabled island.
 bool clickAlertIslandButton(HWND island, size_t position);
 bool pressAlertIslandKey(HWND island, UINT virtualKey);
-// The user types into an edit field, replacing its text.
-bool typeAlertIslandText(HWND island, size_t index, const std::u16string& text);
 
 }  // namespace compat::win32

@@ -287,6 +287,7 @@ Size measureNode(XamlNode& node, Size available) {
         case XamlKind::ProgressRing:
         case XamlKind::ProgressBar:
         case XamlKind::ScrollViewer:
+        case XamlKind::PropertyValue:
             break;
     }
     width = constrain(width, node.width, node.maxWidth) + node.margin.Left + node.margin.Right;
@@ -1180,6 +1181,12 @@ void IInspectable::throwNoInterface() {
     throw winrt::hresult_error(E_NOINTERFACE);
 }
 
+IInspectable PropertyValue::CreateUInt64(uint64_t value) {
+    std::shared_ptr<XamlNode> boxed = makeNode(XamlKind::PropertyValue, "PropertyValue.CreateUInt64");
+    boxed->boxedValue = value;
+    return IInspectable(boxed);
+}
+
 namespace Collections {
 
 void throwOutOfBounds() {
@@ -1189,6 +1196,20 @@ void throwOutOfBounds() {
 }  // namespace Collections
 
 }  // namespace winrt::Windows::Foundation
+
+namespace winrt {
+
+template <>
+uint64_t unbox_value<uint64_t>(const Windows::Foundation::IInspectable& value) {
+    compat::winrt::checkXamlCall("IReference.Value");
+    const std::shared_ptr<XamlNode>& boxed = value.getNode();
+    if (!boxed || boxed->kind != XamlKind::PropertyValue) {
+        throw hresult_error(E_NOINTERFACE);
+    }
+    return boxed->boxedValue;
+}
+
+}  // namespace winrt
 
 namespace winrt::Windows::UI::ViewManagement {
 
@@ -1271,6 +1292,7 @@ BRELO_XAML_PROPERTY(FrameworkElement, double, Height, height)
 BRELO_XAML_PROPERTY(FrameworkElement, double, MaxWidth, maxWidth)
 BRELO_XAML_PROPERTY(FrameworkElement, double, MaxHeight, maxHeight)
 BRELO_XAML_REFERENCE_PROPERTY(FrameworkElement, Thickness, Margin, margin)
+BRELO_XAML_REFERENCE_PROPERTY(FrameworkElement, Foundation::IInspectable, Tag, tag)
 BRELO_XAML_PROPERTY(FrameworkElement, Xaml::HorizontalAlignment, HorizontalAlignment, horizontalAlignment)
 BRELO_XAML_PROPERTY(FrameworkElement, Xaml::VerticalAlignment, VerticalAlignment, verticalAlignment)
 

@@ -90,10 +90,27 @@ protected:
     std::shared_ptr<compat::winrt::XamlNode> node;
 };
 
+// A boxed runtime value; only the unsigned 64-bit kind is used here (element tags).
+class PropertyValue {
+public:
+    static IInspectable CreateUInt64(uint64_t value);
+};
+
 template <class TSender, class TArgs>
 using TypedEventHandler = std::function<void(const TSender&, const TArgs&)>;
 
 }  // namespace winrt::Windows::Foundation
+
+namespace winrt {
+
+// The value inside a boxed runtime value; throws hresult_error(E_NOINTERFACE) for an
+// object that is no such value.
+template <class T>
+T unbox_value(const Windows::Foundation::IInspectable& value);
+template <>
+uint64_t unbox_value<uint64_t>(const Windows::Foundation::IInspectable& value);
+
+}  // namespace winrt
 
 namespace winrt::Windows::Foundation::Collections {
 
@@ -458,6 +475,9 @@ public:
     void HorizontalAlignment(Xaml::HorizontalAlignment value) const;
     Xaml::VerticalAlignment VerticalAlignment() const;
     void VerticalAlignment(Xaml::VerticalAlignment value) const;
+    // Any object the element's owner keeps with it.
+    Foundation::IInspectable Tag() const;
+    void Tag(const Foundation::IInspectable& value) const;
     // The size of the last layout pass of the island showing the element.
     double ActualWidth() const;
     double ActualHeight() const;
@@ -819,7 +839,8 @@ private:
 
 namespace compat::winrt {
 
-enum class XamlKind { StackPanel, ProgressRing, TextBlock, ProgressBar, Grid, Border, ScrollViewer, TextBox };
+// PropertyValue: a boxed value (no element).
+enum class XamlKind { StackPanel, ProgressRing, TextBlock, ProgressBar, Grid, Border, ScrollViewer, TextBox, PropertyValue };
 
 enum class XamlEvent {
     Loaded,
@@ -866,6 +887,9 @@ struct XamlNode : std::enable_shared_from_this<XamlNode> {
     ::winrt::Windows::UI::Color background;
     ::winrt::Windows::UI::Color foreground;
     double opacity = 1.0;
+    ::winrt::Windows::Foundation::IInspectable tag;
+    // A boxed value's value.
+    uint64_t boxedValue = 0;
     std::vector<std::shared_ptr<XamlNode>> children;
     bool isActive = false;
     std::u16string text;

@@ -41,9 +41,7 @@ constexpr uint64_t kImeKeyKana = 0x16;
 constexpr uint64_t kImeKeyConvertFinal = 0x1A;
 constexpr uint64_t kImeKeyAttnFirst = 0xF0;
 constexpr uint64_t kImeKeyAttnLast = 0xF2;
-// Space above the first edit field and between the others.
-constexpr float kFirstFieldMargin = 12.0f;
-constexpr float kFieldMargin = 4.0f;
+constexpr float kFieldMargin = static_cast<float>(AlertBoxAdapter::kEditFieldMargin);
 // What the alert keeps around its rows when it shifts above the touch keyboard: above the
 // title, around the buttons, and between the title, the message and the fields.
 constexpr float kKeyboardTitleAllowance = 25.0f;
@@ -93,6 +91,19 @@ void reportAlertException(const Exception& exception) {
     ThreadManager::handleException(exception);
 }
 
+winrt::Windows::UI::Color colorOf(uint32_t argb) {
+    return winrt::Windows::UI::Color{static_cast<uint8_t>(argb >> 24), static_cast<uint8_t>(argb >> 16),
+                                     static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb)};
+}
+
+void closeIsland(HWND window, const winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource& source) {
+    // The alert island first: its widgets hold the text boxes' widgets.
+    compat::win32::destroyAlertIsland(window);
+    if (source) {
+        source.Close();
+    }
+}
+
 }  // namespace
 
 // The island's handlers: clicks, the keys its controls leave, and the edit fields' focus.
@@ -101,33 +112,34 @@ public:
     explicit IslandHandler(AlertBoxAdapter* adapter) : adapter(adapter) {}
     void onAlertIslandButtonClick(uint64_t tag) override { adapter->onButtonClick(tag); }
     void onAlertIslandKeyDown(HWND island, UINT virtualKey) override { adapter->onIslandKeyDown(island, virtualKey); }
-    void onAlertIslandEditFieldFocus(uint64_t tag, bool focused) override {
-        try {
-            adapter->setFocusedEditField(tag, focused);
-        } catch (const Exception& exception) {
-            reportAlertException(exception);
-        }
-    }
 
 private:
     AlertBoxAdapter* adapter;
 };
 
-// One edit field of an open alert, as the framework's alert box sets its text.
+// One edit field of an open alert, as the framework's alert box sets its text and wraps
+// its text box; the reference keeps the text box alive as long as the alert box holds it.
 class AlertBoxAdapter::EditFieldBox : public AlertBoxTextBox {
 public:
-    EditFieldBox(HWND island, size_t index) : island(island), index(index) {}
+    explicit EditFieldBox(winrt::Windows::UI::Xaml::Controls::TextBox textBox) : textBox(std::move(textBox)) {}
     void setText(const String& text) override {
-        const HRESULT result = compat::win32::setAlertIslandEditFieldText(island, index, text.toWString());
-        if (result < 0) {
-            throw Exception::fromHresultError(winrt::hresult_error(result), kErrorInvalidState,
+        try {
+            textBox.Text(text.toWString());
+        } catch (const winrt::hresult_error& error) {
+            throw Exception::fromHresultError(error, kErrorInvalidState,
                                               String(U"Failed to set the text of an alert box: "));
         }
     }
+    bool getPlatformTextBox(winrt::Windows::UI::Xaml::Controls::TextBox* out) const override {
+        if (out == nullptr) {
+            return false;
+        }
+        *out = textBox;
+        return true;
+    }
 
 private:
-    HWND island;
-    size_t index;
+    winrt::Windows::UI::Xaml::Controls::TextBox textBox;
 };
 
 AlertBoxAdapter::AlertBoxAdapter(AlertBoxAdapterView* view)
@@ -147,8 +159,8 @@ AlertBoxAdapter::AlertBoxAdapter(AlertBoxAdapterView* view)
 
 AlertBoxAdapter::~AlertBoxAdapter() {
     closeAllAlertBoxes();
-    for (HWND island : windowsToDestroy) {
-        compat::win32::destroyAlertIsland(island);
+    for (const ClosedIsland& closed : windowsToDestroy) {
+        closeIsland(closed.window, closed.xamlSource);
     }
     if (touchKeyboardRegistered && view != nullptr) {
         if (TouchKeyboardDetector* detector = view->getTouchKeyboardDetector()) {
@@ -201,6 +213,7 @@ int AlertBoxAdapter::showAlertBox(AlertBoxContent* box) {
     try {
         createLayout(box, id, entry);
     } catch (...) {
+        releaseLayout(entry);
         // The alert that was on top stays usable.
         if (previousTop != nullptr) {
             compat::win32::enableAlertIsland(previousTop->islandWindow, true);
@@ -242,10 +255,6 @@ void AlertBoxAdapter::createLayout(AlertBoxContent* box, int id, AlertBoxEntry& 
     content.foregroundColor = foregroundColor;
     content.backgroundColor = backgroundColor;
     content.accentColor = accentColor;
-    const std::vector<String>& texts = box->getEditFieldTexts();
-    for (size_t i = 0; i < texts.size(); ++i) {
-        content.editFields.push_back(compat::win32::AlertIslandEditField{texts[i].toWString(), makeAlertTag(id, i)});
-    }
     const int cancelIndex = box->getCancelButtonIndex();
     const int defaultIndex = box->getPreferredButtonIndex();
     const int destructiveIndex = box->getDestructiveButtonIndex();
@@ -261,21 +270,124 @@ void AlertBoxAdapter::createLayout(AlertBoxContent* box, int id, AlertBoxEntry& 
         content.buttons.push_back(button);
         entry.buttonTags.push_back(button.tag);
     }
+    try {
+        createEditFields(box, id, entry);
+    } catch (const winrt::hresult_error& error) {
+        throw Exception::fromHresultError(error, kErrorFailedInitialize,
+                                          String(U"Failed to create the layout of an alert box: "));
+    }
+    content.editFieldsHeight = entry.editFieldsHeight;
     HWND holder = nullptr;
     if (view != nullptr) {
         holder = view->getHolderWindow() != nullptr ? view->getHolderWindow() : view->getViewWindow();
     }
-    entry.islandWindow = compat::win32::createAlertIsland(holder, content, islandHandler.get());
-    if (entry.islandWindow == nullptr) {
+    try {
+        entry.xamlSource = winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource();
+        entry.xamlSource.AttachToWindow(holder);
+        entry.islandWindow = entry.xamlSource.WindowHandle();
+    } catch (const winrt::hresult_error& error) {
+        throw Exception::fromHresultError(error, kErrorFailedInitialize, String(U"Failed to add XAML UI element: "));
+    }
+    // Hidden until it is laid out; shown as the top alert.
+    ShowWindow(entry.islandWindow, SW_HIDE);
+    // The island's chrome first: the desktop's presenter then shows the text boxes inside it.
+    if (!compat::win32::attachAlertIsland(entry.islandWindow, content, islandHandler.get())) {
         throw Exception::fromWin32Error(GetLastError(), kErrorFailedInitialize,
                                         String(U"Failed to add XAML UI element: "));
     }
-    compat::win32::AlertIslandMeasure measure;
-    compat::win32::measureAlertIsland(entry.islandWindow, 0.0f, &measure);
+    try {
+        entry.xamlSource.Content(entry.rootGrid);
+    } catch (const winrt::hresult_error& error) {
+        throw Exception::fromHresultError(error, kErrorFailedInitialize, String(U"Failed to add XAML UI element: "));
+    }
+}
+
+void AlertBoxAdapter::createEditFields(AlertBoxContent* box, int id, AlertBoxEntry& entry) {
+    using winrt::Windows::UI::Xaml::Controls::TextBox;
+    entry.rootGrid = winrt::Windows::UI::Xaml::Controls::Grid();
+    const std::vector<String>& texts = box->getEditFieldTexts();
+    constexpr float kUnbounded = std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < texts.size(); ++i) {
-        entry.editFields.push_back(std::make_shared<EditFieldBox>(entry.islandWindow, i));
-        const float margin = i == 0 ? kFirstFieldMargin : kFieldMargin;
-        entry.editFieldsHeight += (i < measure.editFieldHeights.size() ? measure.editFieldHeights[i] : 0.0f) + margin;
+        TextBox field;
+        field.Text(texts[i].toWString());
+        field.Height(kEditFieldHeight);
+        field.Margin(winrt::Windows::UI::Xaml::Thickness{0.0, i == 0 ? kFirstEditFieldMargin : kEditFieldMargin, 0.0,
+                                                          0.0});
+        // The handlers find their alert by the tag: the alert may be gone when they run.
+        field.Tag(winrt::Windows::Foundation::PropertyValue::CreateUInt64(makeAlertTag(id, i)));
+        entry.editFields.push_back(field);
+        entry.editFieldTokens.push_back(field.Loaded([this](const auto& sender, const auto&) {
+            onEditFieldLoaded(sender.template try_as<TextBox>());
+        }));
+        entry.editFieldTokens.push_back(
+            field.GotFocus([this](const auto& sender, const auto&) { onEditFieldFocusChanged(sender, true); }));
+        entry.editFieldTokens.push_back(
+            field.LostFocus([this](const auto& sender, const auto&) { onEditFieldFocusChanged(sender, false); }));
+        field.Measure(winrt::Windows::Foundation::Size{kUnbounded, kUnbounded});
+        entry.editFieldsHeight += field.DesiredSize().Height;
+        entry.rootGrid.Children().Append(field);
+    }
+}
+
+void AlertBoxAdapter::revokeEditFieldHandlers(AlertBoxEntry& entry) {
+    for (size_t i = 0; i < entry.editFields.size() && i * 3 + 2 < entry.editFieldTokens.size(); ++i) {
+        const auto& field = entry.editFields[i];
+        field.Loaded(entry.editFieldTokens[i * 3]);
+        field.GotFocus(entry.editFieldTokens[i * 3 + 1]);
+        field.LostFocus(entry.editFieldTokens[i * 3 + 2]);
+    }
+    entry.editFieldTokens.clear();
+}
+
+void AlertBoxAdapter::releaseLayout(AlertBoxEntry& entry) {
+    revokeEditFieldHandlers(entry);
+    if (entry.islandWindow != nullptr) {
+        closeIsland(entry.islandWindow, entry.xamlSource);
+    } else if (entry.xamlSource) {
+        entry.xamlSource.Close();
+    }
+    entry.islandWindow = nullptr;
+}
+
+void AlertBoxAdapter::onEditFieldFocusChanged(const winrt::Windows::Foundation::IInspectable& sender, bool focused) {
+    if (!sender || view == nullptr) {
+        return;
+    }
+    try {
+        uint64_t tag = 0;
+        try {
+            tag = winrt::unbox_value<uint64_t>(sender.as<winrt::Windows::UI::Xaml::FrameworkElement>().Tag());
+        } catch (const winrt::hresult_error& error) {
+            throw Exception::fromHresultError(error, kErrorInvalidState,
+                                              String(U"Failed to get an id of an alert box: "));
+        }
+        setFocusedEditField(tag, focused);
+    } catch (const Exception& exception) {
+        // Reported: the event source is the island's message, which has no caller to take it.
+        reportAlertException(exception);
+    }
+}
+
+void AlertBoxAdapter::onEditFieldLoaded(const winrt::Windows::UI::Xaml::Controls::TextBox& field) {
+    if (view == nullptr || !field) {
+        return;
+    }
+    try {
+        field.Foreground(winrt::Windows::UI::Xaml::Media::SolidColorBrush(colorOf(foregroundColor)));
+        field.Background(winrt::Windows::UI::Xaml::Media::SolidColorBrush(colorOf(backgroundColor)));
+        const uint64_t tag = winrt::unbox_value<uint64_t>(field.Tag());
+        bool first = false;
+        {
+            LockScope scope(lock.get());
+            int topId = 0;
+            findTopEntry(&topId);
+            first = alertIdOfTag(tag) == topId && indexOfTag(tag) == 0;
+        }
+        if (first) {
+            field.Focus(winrt::Windows::UI::Xaml::FocusState::Programmatic);
+        }
+    } catch (const winrt::hresult_error&) {
+        // The field keeps the theme's colours and the focus stays where it is.
     }
 }
 
@@ -285,7 +397,13 @@ std::vector<std::shared_ptr<AlertBoxTextBox>> AlertBoxAdapter::getEditFields(int
     }
     LockScope scope(lock.get());
     auto found = alerts.find(id);
-    return found != alerts.end() ? found->second.editFields : std::vector<std::shared_ptr<AlertBoxTextBox>>();
+    std::vector<std::shared_ptr<AlertBoxTextBox>> fields;
+    if (found != alerts.end()) {
+        for (const auto& field : found->second.editFields) {
+            fields.push_back(std::make_shared<EditFieldBox>(field));
+        }
+    }
+    return fields;
 }
 
 void AlertBoxAdapter::closeAlertBox(int id, int buttonIndex) {
@@ -303,17 +421,19 @@ void AlertBoxAdapter::closeAlertBox(int id, int buttonIndex) {
         AlertBoxEntry& entry = found->second;
         compat::win32::showAlertIsland(entry.islandWindow, false);
         // Removed later from the message loop: closing usually runs inside an event of this island.
-        if (std::find(windowsToDestroy.begin(), windowsToDestroy.end(), entry.islandWindow) == windowsToDestroy.end()) {
-            windowsToDestroy.push_back(entry.islandWindow);
+        const bool queued = std::any_of(windowsToDestroy.begin(), windowsToDestroy.end(),
+                                        [&entry](const ClosedIsland& closed) { return closed.window == entry.islandWindow; });
+        if (!queued) {
+            windowsToDestroy.push_back(ClosedIsland{entry.islandWindow, entry.xamlSource});
         }
-        for (size_t i = 0; i < entry.editFields.size(); ++i) {
-            std::u16string text;
-            const HRESULT result = compat::win32::getAlertIslandEditFieldText(entry.islandWindow, i, &text);
-            if (result < 0) {
-                throw Exception::fromHresultError(winrt::hresult_error(result), kErrorInvalidState,
-                                                  String(U"Failed to get the text of an alert box: "));
+        revokeEditFieldHandlers(entry);
+        try {
+            for (const auto& field : entry.editFields) {
+                texts.emplace_back(field.Text());
             }
-            texts.emplace_back(text);
+        } catch (const winrt::hresult_error& error) {
+            throw Exception::fromHresultError(error, kErrorInvalidState,
+                                              String(U"Failed to get the text of an alert box: "));
         }
         box = entry.box;
         alerts.erase(found);
@@ -456,9 +576,9 @@ void AlertBoxAdapter::destroyClosedAlertWindows() {
         return;
     }
     while (!windowsToDestroy.empty()) {
-        HWND island = windowsToDestroy.front();
+        ClosedIsland closed = windowsToDestroy.front();
         windowsToDestroy.pop_front();
-        compat::win32::destroyAlertIsland(island);
+        closeIsland(closed.window, closed.xamlSource);
     }
 }
 
@@ -648,6 +768,15 @@ Rectangle AlertBoxAdapter::avoidTouchKeyboard(AlertBoxEntry& entry, const Rectan
     if (!compat::win32::measureAlertIsland(entry.islandWindow, r.width, &measure)) {
         return r;
     }
+    // The fields' heights as their last layout gave them.
+    std::vector<float> fieldHeights;
+    try {
+        for (const auto& field : entry.editFields) {
+            fieldHeights.push_back(static_cast<float>(field.ActualHeight()));
+        }
+    } catch (const winrt::hresult_error&) {
+        return r;
+    }
     const float d = measure.buttonsHeight + kKeyboardButtonsAllowance;
     float y = 0.0f;
     const float f = measure.titleHeight + kKeyboardTitleAllowance;
@@ -665,7 +794,7 @@ Rectangle AlertBoxAdapter::avoidTouchKeyboard(AlertBoxEntry& entry, const Rectan
                 y = -g;
                 break;
             }
-            g += (i < measure.editFieldHeights.size() ? measure.editFieldHeights[i] : 0.0f) + kFieldMargin;
+            g += fieldHeights[i] + kFieldMargin;
         }
     }
     return Rectangle(r.x, y, r.width, m);

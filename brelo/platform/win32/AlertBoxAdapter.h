@@ -12,6 +12,7 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/platform/win32/TouchKeyboardListener.h"
 #include "compat/win32/Types.h"
+#include "compat/winrt/Xaml.h"
 
 namespace brelo {
 
@@ -22,7 +23,8 @@ class String;
 class Vector;
 
 // The platform's modal alert dialogs: each shown alert is an island over the view's window
-// above a half-dark layer that takes the pointer. Alerts stack (the newest on top, the
+// above a half-dark layer that takes the pointer. Its edit fields are XAML text boxes in
+// the alert's XAML source, whose window is the island. Alerts stack (the newest on top, the
 // others dimmed and disabled), keys go to the top alert while any is open, the top alert
 // moves out of the touch keyboard's way, and the answer (button index and edit-field
 // texts) goes back to the alert with no lock held. Main thread only.
@@ -44,11 +46,21 @@ public:
     static constexpr uint32_t kWhite = 0xFFFFFFFFu;
     static constexpr uint32_t kRed = 0xFFFF0000u;
 
-    // One open alert.
+    // Height and margins of the edit fields.
+    static constexpr double kEditFieldHeight = 32.0;
+    static constexpr double kFirstEditFieldMargin = 12.0;
+    static constexpr double kEditFieldMargin = 4.0;
+
+    // One open alert. Destroying it releases its XAML objects.
     struct AlertBoxEntry {
         AlertBoxContent* box = nullptr;
+        winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource xamlSource{nullptr};
         HWND islandWindow = nullptr;
-        std::vector<std::shared_ptr<AlertBoxTextBox>> editFields;
+        // The XAML content: the rows of edit fields.
+        winrt::Windows::UI::Xaml::Controls::Grid rootGrid{nullptr};
+        std::vector<winrt::Windows::UI::Xaml::Controls::TextBox> editFields;
+        // Three per edit field: Loaded, GotFocus, LostFocus.
+        std::vector<winrt::event_token> editFieldTokens;
         // -1: no edit field has the focus.
         int focusedEditField = -1;
         float editFieldsHeight = 0.0f;
@@ -102,8 +114,20 @@ private:
     class EditFieldBox;
 
     void loadSystemColors();
+    // An island window closed with its alert, removed from the message loop later.
+    struct ClosedIsland {
+        HWND window = nullptr;
+        winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource xamlSource{nullptr};
+    };
+
     // Fills the entry's island from the alert; throws when the island cannot be made.
     void createLayout(AlertBoxContent* box, int id, AlertBoxEntry& entry);
+    void createEditFields(AlertBoxContent* box, int id, AlertBoxEntry& entry);
+    // Undoes what createLayout made of an entry that is not shown.
+    static void releaseLayout(AlertBoxEntry& entry);
+    static void revokeEditFieldHandlers(AlertBoxEntry& entry);
+    void onEditFieldLoaded(const winrt::Windows::UI::Xaml::Controls::TextBox& field);
+    void onEditFieldFocusChanged(const winrt::Windows::Foundation::IInspectable& sender, bool focused);
     void moveFocusIntoAlertBox(const AlertBoxEntry& entry, bool last);
     void registerTouchKeyboard();
     // The entry of the top alert, null when none; under the lock.
@@ -114,7 +138,7 @@ private:
 
     AlertBoxAdapterView* view;
     std::unordered_map<int32_t, AlertBoxEntry> alerts;
-    std::list<HWND> windowsToDestroy;
+    std::list<ClosedIsland> windowsToDestroy;
     std::unique_ptr<Lock> lock;
     std::unordered_set<int32_t> heldKeys;
     int32_t unmappedKeyCount = 0;

@@ -11,6 +11,7 @@
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
+#include "compat/winrt/Xaml.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ class IslandClicks : public compat::win32::AlertIslandListener {
 public:
     void onAlertIslandButtonClick(uint64_t tag) override { clicks.push_back(tag); }
     void onAlertIslandKeyDown(HWND, UINT virtualKey) override { keys.push_back(virtualKey); }
-    void onAlertIslandEditFieldFocus(uint64_t, bool) override {}
     std::vector<uint64_t> clicks;
     std::vector<UINT> keys;
 };
@@ -74,7 +74,6 @@ protected:
         ShowWindow(holder, SW_SHOW);
         content.title = u"Island";
         content.message = std::u16string(90, u'm');
-        content.editFields = {{u"first", 0x500000000ULL}};
         content.buttons = {{u"Go", 0x500000001ULL, compat::win32::AlertIslandButtonStyle::Accent},
                            {u"Stop", 0x500000000ULL, compat::win32::AlertIslandButtonStyle::Default}};
     }
@@ -82,14 +81,29 @@ protected:
         if (island != nullptr) {
             compat::win32::destroyAlertIsland(island);
         }
+        if (fields) {
+            fields.Close();
+        }
         if (holder != nullptr) {
             DestroyWindow(holder);
         }
         UnregisterClassW(u"GtkAlertIslandHolder", nullptr);
     }
 
+    // The island is the window of a XAML source whose text box is its edit field.
     GtkWidget* showIsland() {
-        island = compat::win32::createAlertIsland(holder, content, &clicks);
+        fields = winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource();
+        fields.AttachToWindow(holder);
+        island = fields.WindowHandle();
+        ShowWindow(island, SW_HIDE);
+        if (!compat::win32::attachAlertIsland(island, content, &clicks)) {
+            return nullptr;
+        }
+        box.Text(u"first");
+        box.Height(32.0);
+        winrt::Windows::UI::Xaml::Controls::Grid root;
+        root.Children().Append(box);
+        fields.Content(root);
         compat::win32::placeAlertIsland(island, 50, 40, 360, 260);
         compat::win32::showAlertIsland(island, true);
         GtkWidget* window = nullptr;
@@ -102,6 +116,8 @@ protected:
 
     HWND holder = nullptr;
     HWND island = nullptr;
+    winrt::Windows::UI::Xaml::Hosting::DesktopWindowXamlSource fields{nullptr};
+    winrt::Windows::UI::Xaml::Controls::TextBox box;
     compat::win32::AlertIslandContent content;
     IslandClicks clicks;
 };
@@ -127,11 +143,15 @@ TEST_F(GtkAlertIslandPresenterTest, WidgetsHoldTheContentAndAnswerThroughTheList
     EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(buttons[0])), "Go");
     EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(buttons[1])), "Stop");
 
-    // What the user types is what the island reports.
+    // The field is the XAML text box's own entry: what the user types reaches the box.
     gtk_entry_set_text(GTK_ENTRY(entries[0]), "typed \xc3\xa9");
-    std::u16string text;
-    ASSERT_EQ(compat::win32::getAlertIslandEditFieldText(island, 0, &text), S_OK);
-    EXPECT_EQ(text, u"typed \u00e9");
+    EXPECT_EQ(box.Text(), u"typed \u00e9");
+    box.Text(u"from code");
+    for (int i = 0; i < kIslandMaxIterations && std::string(gtk_entry_get_text(GTK_ENTRY(entries[0]))) != "from code";
+         ++i) {
+        g_main_context_iteration(nullptr, FALSE);
+    }
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entries[0])), "from code");
 
     gtk_button_clicked(GTK_BUTTON(buttons[1]));
     ASSERT_TRUE(compat::win32::pressAlertIslandKey(island, VK_ESCAPE));
@@ -158,8 +178,7 @@ TEST_F(GtkAlertIslandPresenterTest, DisabledIslandTakesNoKeysAndANarrowWidthWrap
     EXPECT_GT(wide.width, 320.0f);
     EXPECT_GT(narrow.messageHeight, wide.messageHeight);
     EXPECT_GT(narrow.height, wide.height);
-    ASSERT_EQ(narrow.editFieldHeights.size(), 1u);
-    EXPECT_GE(narrow.editFieldHeights[0], 32.0f);
+    EXPECT_GE(narrow.editFieldsHeight, 32.0f);
     EXPECT_GT(narrow.titleHeight, 0.0f);
 
     compat::win32::enableAlertIsland(island, false);

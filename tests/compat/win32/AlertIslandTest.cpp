@@ -19,10 +19,8 @@ class IslandLog : public compat::win32::AlertIslandListener {
 public:
     void onAlertIslandButtonClick(uint64_t tag) override { clicks.push_back(tag); }
     void onAlertIslandKeyDown(HWND, UINT virtualKey) override { keys.push_back(virtualKey); }
-    void onAlertIslandEditFieldFocus(uint64_t tag, bool focused) override { focus.emplace_back(tag, focused); }
     std::vector<uint64_t> clicks;
     std::vector<UINT> keys;
-    std::vector<std::pair<uint64_t, bool>> focus;
 };
 
 LRESULT islandHolderProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -42,7 +40,7 @@ protected:
         ASSERT_NE(holder, nullptr);
         content.title = u"Title";
         content.message = u"A message";
-        content.editFields = {{u"one", 0x100000000ULL}, {u"two", 0x100000001ULL}};
+        content.editFieldsHeight = 80.0f;
         content.buttons = {{u"OK", 0x100000001ULL, compat::win32::AlertIslandButtonStyle::Accent},
                            {u"Cancel", 0x100000000ULL, compat::win32::AlertIslandButtonStyle::Default}};
     }
@@ -96,26 +94,30 @@ TEST_F(AlertIslandTest, ClicksAndKeysReachTheListenerOnlyWhileTheIslandTakesInpu
     compat::win32::setAlertIslandOpacity(island, 1.0, true);
     compat::win32::enableAlertIsland(island, false);
     EXPECT_FALSE(compat::win32::pressAlertIslandKey(island, VK_RETURN));
-    EXPECT_FALSE(compat::win32::typeAlertIslandText(island, 0, u"x"));
     EXPECT_EQ(log.clicks, (std::vector<uint64_t>{0x100000000ULL}));
     EXPECT_EQ(log.keys, (std::vector<UINT>{VK_ESCAPE}));
 }
 
-TEST_F(AlertIslandTest, EditFieldTextsAreReadAndWrittenByIndex) {
-    HWND island = compat::win32::createAlertIsland(holder, content, &log);
-    std::u16string text;
-    ASSERT_EQ(compat::win32::getAlertIslandEditFieldText(island, 1, &text), S_OK);
-    EXPECT_EQ(text, u"two");
-    ASSERT_TRUE(compat::win32::typeAlertIslandText(island, 1, u"typed"));
-    ASSERT_EQ(compat::win32::getAlertIslandEditFieldText(island, 1, &text), S_OK);
-    EXPECT_EQ(text, u"typed");
-    EXPECT_EQ(compat::win32::getAlertIslandEditFieldText(island, 2, &text), E_INVALIDARG);
-    EXPECT_EQ(compat::win32::setAlertIslandEditFieldText(island, 2, u"x"), E_INVALIDARG);
-    EXPECT_EQ(compat::win32::getAlertIslandEditFieldText(nullptr, 0, &text), E_INVALIDARG);
-    compat::win32::notifyAlertIslandEditFieldFocus(island, 1, true);
-    compat::win32::notifyAlertIslandEditFieldFocus(island, 5, true);
-    ASSERT_EQ(log.focus.size(), 1u);
-    EXPECT_EQ(log.focus[0].first, 0x100000001ULL);
+TEST_F(AlertIslandTest, AnAttachedWindowStaysTheCallersAndTheFieldsRowsGetTheirRoom) {
+    HWND window = CreateWindowExW(0, u"Static", nullptr, WS_CHILD, 0, 0, 0, 0, holder, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(compat::win32::attachAlertIsland(window, content, &log));
+    EXPECT_FALSE(compat::win32::attachAlertIsland(window, content, &log)) << "an island already";
+    EXPECT_FALSE(compat::win32::attachAlertIsland(nullptr, content, &log));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    const std::vector<AlertIslandRecord> records = compat::win32::getAlertIslands();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].holder, holder);
+    compat::win32::AlertIslandMeasure withFields;
+    ASSERT_TRUE(compat::win32::measureAlertIsland(window, 400.0f, &withFields));
+    EXPECT_EQ(withFields.editFieldsHeight, 80.0f);
+    ASSERT_TRUE(compat::win32::destroyAlertIsland(window));
+    EXPECT_TRUE(IsWindow(window)) << "the window is the caller's";
+    content.editFieldsHeight = 0.0f;
+    HWND bare = compat::win32::createAlertIsland(holder, content, &log);
+    compat::win32::AlertIslandMeasure withoutFields;
+    ASSERT_TRUE(compat::win32::measureAlertIsland(bare, 400.0f, &withoutFields));
+    EXPECT_EQ(withFields.height - withoutFields.height, 80.0f);
+    DestroyWindow(window);
 }
 
 TEST_F(AlertIslandTest, MeasuredHeightGrowsAsTheMessageWrapsIntoANarrowerWidth) {
@@ -129,8 +131,7 @@ TEST_F(AlertIslandTest, MeasuredHeightGrowsAsTheMessageWrapsIntoANarrowerWidth) 
     EXPECT_GT(wide.width, narrow.width);
     EXPECT_GT(narrow.messageHeight, wide.messageHeight);
     EXPECT_GT(narrow.height, wide.height);
-    ASSERT_EQ(narrow.editFieldHeights.size(), 2u);
-    EXPECT_EQ(narrow.editFieldHeights[0], 32.0f);
+    EXPECT_EQ(narrow.editFieldsHeight, 80.0f);
     EXPECT_FALSE(compat::win32::measureAlertIsland(nullptr, 0.0f, &narrow));
 }
 

@@ -566,4 +566,18 @@ TEST_F(XamlTextBoxTest, TouchKeyboardShowsOnlyWhereOneIsAvailable) {
     pane->Unadvise(cookie);
 }
 
+TEST(XamlTagTest, AnElementKeepsABoxedValueAsItsTag) {
+    winrt::Windows::UI::Xaml::Controls::TextBox box;
+    EXPECT_FALSE(box.Tag());
+    box.Tag(winrt::Windows::Foundation::PropertyValue::CreateUInt64(0x0000000700000002ULL));
+    EXPECT_EQ(winrt::unbox_value<uint64_t>(box.Tag()), 0x0000000700000002ULL);
+    // What is no boxed value does not unbox.
+    try {
+        winrt::unbox_value<uint64_t>(box);
+        ADD_FAILURE() << "a text box unboxed";
+    } catch (const winrt::hresult_error& error) {
+        EXPECT_EQ(error.code(), E_NOINTERFACE);
+    }
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ using compat::win32::AlertIslandButtonStyle;
 using compat::win32::AlertIslandRecord;
 using testing::AlertAnswerLog;
 using testing::AlertTestView;
+using testing::alertTextBox;
 using testing::makeAlert;
 
 std::string utf8(const std::u16string& text) {
@@ -169,15 +170,26 @@ TEST_F(AlertBoxAdapterTest, EditFieldsShowTheirTextsAndAnswerWithWhatWasTyped) {
     alert->preferredButtonIndex = 1;
     alert->show();
     AlertIslandRecord island = islandTitled("Rename");
-    ASSERT_EQ(island.content.editFields.size(), 2u);
-    EXPECT_EQ(utf8(island.content.editFields[0].text), "layer 1");
-    EXPECT_EQ(utf8(island.content.editFields[1].text), "note");
-    EXPECT_EQ(adapter->getEditFields(alert->getAdapterId()).size(), 2u);
+    const int id = alert->getAdapterId();
+    ASSERT_EQ(adapter->getEditFields(id).size(), 2u);
     EXPECT_TRUE(adapter->getEditFields(0).empty());
     EXPECT_TRUE(adapter->getEditFields(42).empty());
+    auto first = alertTextBox(*adapter, id, 0);
+    auto second = alertTextBox(*adapter, id, 1);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(utf8(first.Text()), "layer 1");
+    EXPECT_EQ(utf8(second.Text()), "note");
+    EXPECT_EQ(first.Height(), 32.0);
+    EXPECT_EQ(first.Margin().Top, 12.0);
+    EXPECT_EQ(second.Margin().Top, 4.0);
+    // Tagged with the alert's id high and the field's index low.
+    EXPECT_EQ(winrt::unbox_value<uint64_t>(second.Tag()), (static_cast<uint64_t>(id) << 32) | 1u);
+    // The island's window is the XAML source's, so the fields live in it.
+    EXPECT_EQ(first.getNode()->parent->island, island.island);
 
-    ASSERT_TRUE(compat::win32::typeAlertIslandText(island.island, 0, u"sky"));
-    ASSERT_TRUE(compat::win32::typeAlertIslandText(island.island, 1, u"blue \u00e9"));
+    compat::winrt::replaceText(first, 0, static_cast<int32_t>(first.Text().size()), u"sky");
+    compat::winrt::replaceText(second, 0, static_cast<int32_t>(second.Text().size()), u"blue \u00e9");
     ASSERT_TRUE(compat::win32::pressAlertIslandKey(island.island, VK_RETURN));
     ASSERT_EQ(log.answers.size(), 1u);
     EXPECT_EQ(log.answers[0].buttonIndex, 1);
@@ -378,13 +390,18 @@ TEST_F(AlertBoxAdapterTest, FocusedFieldStaysInSightAboveALowKeyboard) {
     AlertIslandRecord island = islandTitled("Fields");
     // m = 3 fields (32 + 12 + 32 + 4 + 32 + 4 = 116) + 184 = 300; the keyboard leaves 60.
     adapter->onTouchKeyboardShow(Rectangle(), Rectangle(0.0f, 60.0f, 1200.0f, 840.0f));
-    compat::win32::notifyAlertIslandEditFieldFocus(island.island, 1, true);
+    compat::winrt::dispatchXamlEvents();
+    auto secondField = alertTextBox(*adapter, alert->getAdapterId(), 1);
+    ASSERT_TRUE(compat::winrt::clickTextBox(secondField));
+    compat::winrt::dispatchXamlEvents();
     island = islandTitled("Fields");
+    const double firstFieldHeight = alertTextBox(*adapter, alert->getAdapterId(), 0).ActualHeight();
+    EXPECT_EQ(firstFieldHeight, 32.0);
     compat::win32::AlertIslandMeasure measure;
     ASSERT_TRUE(
         compat::win32::measureAlertIsland(island.island, static_cast<float>(rectWidth(island.bounds)), &measure));
     const float expectedTop =
-        -(measure.titleHeight + 25.0f + 12.0f + measure.messageHeight + 12.0f + measure.editFieldHeights[0] + 4.0f);
+        -(measure.titleHeight + 25.0f + 12.0f + measure.messageHeight + 12.0f + static_cast<float>(firstFieldHeight) + 4.0f);
     EXPECT_EQ(island.bounds.top, static_cast<int>(std::round(expectedTop)));
     EXPECT_EQ(rectHeight(island.bounds), 300);
 }
@@ -437,6 +454,38 @@ TEST_F(AlertBoxAdapterTest, FailuresToMakeTheLayerOrTheIslandThrowAndLeaveTheTop
     // An id is never given out twice, not even one whose island failed.
     second->show();
     EXPECT_EQ(second->getAdapterId(), 3);
+}
+
+TEST_F(AlertBoxAdapterTest, TextBoxFailuresThrowTheirTextsAndKeepTheAlertOpenWhenTheTextsCannotBeRead) {
+    auto failing = makeAlert(log, U"Broken", U"", {U"OK"});
+    failing->addEditField(String(U"x"));
+    compat::winrt::setXamlMemberFailure("TextBox.TextBox", E_FAIL);
+    try {
+        failing->show();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& exception) {
+        EXPECT_EQ(exception.getCode(), 0x0001001000000000ULL);
+        EXPECT_EQ(exception.getMessage().toUtf8().rfind("Failed to create the layout of an alert box: ", 0), 0u);
+    }
+    compat::winrt::setXamlMemberFailure("TextBox.TextBox", 0);
+    EXPECT_FALSE(adapter->isAlertBoxShown());
+    EXPECT_TRUE(compat::win32::getAlertIslands().empty()) << "the half-made island is gone";
+
+    auto alert = makeAlert(log, U"Read", U"", {U"OK"});
+    alert->addEditField(String(U"kept"));
+    alert->show();
+    const int id = alert->getAdapterId();
+    compat::winrt::setXamlMemberFailure("TextBox.Text", E_FAIL);
+    try {
+        adapter->closeAlertBox(id, 0);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& exception) {
+        EXPECT_EQ(exception.getCode(), 0x0001000200000000ULL);
+        EXPECT_EQ(exception.getMessage().toUtf8().rfind("Failed to get the text of an alert box: ", 0), 0u);
+    }
+    compat::winrt::setXamlMemberFailure("TextBox.Text", 0);
+    EXPECT_TRUE(log.answers.empty());
+    EXPECT_EQ(adapter->getTopAlertId(), id) << "an alert whose texts cannot be read stays open";
 }
 
 TEST_F(AlertBoxAdapterTest, AnswerMayShowTheNextAlert) {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "brelo/engine/AlertBoxService.h"
+#include "brelo/engine/AlertBoxTextBox.h"
 #include "brelo/engine/String.h"
 #include "brelo/engine/WeakProvider.h"
 #include "brelo/platform/win32/AlertBoxAdapterView.h"
@@ -12,6 +14,7 @@
 #include "brelo/platform/win32/Win32Window.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/AlertBoxEventListener.h"
+#include "compat/winrt/Xaml.h"
 
 namespace brelo::testing {
 
@@ -86,6 +89,16 @@ inline std::unique_ptr<AlertBox> makeAlert(AlertAnswerLog& log, const char32_t* 
     }
     alert->setEventListener(log.weak());
     return alert;
+}
+
+// The XAML text box of an open alert's edit field; empty when there is none.
+inline winrt::Windows::UI::Xaml::Controls::TextBox alertTextBox(AlertBoxService& dialogs, int id, size_t index) {
+    winrt::Windows::UI::Xaml::Controls::TextBox box{nullptr};
+    const std::vector<std::shared_ptr<AlertBoxTextBox>> fields = dialogs.getEditFields(id);
+    if (index < fields.size()) {
+        fields[index]->getPlatformTextBox(&box);
+    }
+    return box;
 }
 
 }  // namespace brelo::testing

@@ -247,7 +247,9 @@ TEST_F(AlertDisplayTest, AlertIsDrawnOverTheFrameAndAButtonPressAnswersIt) {
     // Layout order: Delete, Keep, Cancel. A press of "Keep" through the toolkit.
     ASSERT_EQ(record.content.buttons.size(), 3u);
     EXPECT_EQ(compat::win32::toUtf8(record.content.buttons[1].title), "Keep");
-    ASSERT_TRUE(compat::win32::typeAlertIslandText(record.island, 0, u"Sky"));
+    auto field = testing::alertTextBox(*adapter, alert->getAdapterId(), 0);
+    ASSERT_TRUE(field);
+    compat::winrt::replaceText(field, 0, static_cast<int32_t>(field.Text().size()), u"Sky");
     ASSERT_TRUE(compat::win32::clickAlertIslandButton(record.island, 1));
     ASSERT_EQ(log.answers.size(), 1u);
     EXPECT_EQ(log.answers[0].buttonIndex, 2);
@@ -255,7 +257,7 @@ TEST_F(AlertDisplayTest, AlertIsDrawnOverTheFrameAndAButtonPressAnswersIt) {
     EXPECT_FALSE(adapter->isAlertBoxShown());
 }
 
-TEST_F(AlertDisplayTest, TypingAndTheReturnKeyFromTheKeyboardAnswerWithTheDefaultButton) {
+TEST_F(AlertDisplayTest, TypingFromTheKeyboardReachesTheFieldsTextBoxAndTheAnswer) {
     auto alert = testing::makeAlert(log, U"Rename", U"Name and note:", {U"Cancel", U"Rename"});
     alert->addEditField(String());
     alert->addEditField(String(U"note"));
@@ -263,22 +265,19 @@ TEST_F(AlertDisplayTest, TypingAndTheReturnKeyFromTheKeyboardAnswerWithTheDefaul
     alert->show();
     const compat::win32::AlertIslandRecord record = island("Rename");
     ASSERT_NE(record.island, nullptr);
-    // Real key strokes from another X client: the first field has the focus, Return there
-    // moves on to the second, Return in the last one presses the default button.
+    auto first = testing::alertTextBox(*adapter, alert->getAdapterId(), 0);
+    ASSERT_TRUE(first);
+    // Real key strokes from another X client into the toolkit's entry of the first field,
+    // which has the focus; they reach the field's text box.
     pid_t xdotool = startProgram(
         {"xdotool", "search", "--sync", "--name", "^Rename$", "windowfocus", "--sync", "type", "--delay", "20", "sky"});
     ASSERT_GT(xdotool, 0);
-    EXPECT_TRUE(pumpAlertsUntil([&] {
-        std::u16string text;
-        compat::win32::getAlertIslandEditFieldText(record.island, 0, &text);
-        return text == u"sky";
-    }));
+    EXPECT_TRUE(pumpAlertsUntil([&] { return first.Text() == u"sky"; }));
     int status = 0;
     waitpid(xdotool, &status, 0);
-    xdotool = startProgram({"xdotool", "key", "--delay", "40", "Return", "Return"});
-    ASSERT_GT(xdotool, 0);
-    EXPECT_TRUE(pumpAlertsUntil([&] { return !log.answers.empty(); }));
-    waitpid(xdotool, &status, 0);
+    // Return in a field is the field's own key; the default button (laid out first) answers
+    // with both texts.
+    ASSERT_TRUE(compat::win32::clickAlertIslandButton(record.island, 0));
     ASSERT_EQ(log.answers.size(), 1u);
     EXPECT_EQ(log.answers[0].buttonIndex, 1);
     EXPECT_EQ(log.answers[0].texts, (std::vector<std::string>{"sky", "note"}));

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "brelo/platform/win32/AlertBoxAdapter.h"
+#include "brelo/runtime/AlertBox.h"
+#include "brelo/ui/control/AlertBoxEditField.h"
 #include "brelo/ui/control/EditField.h"
 #include "compat/gtk/GtkWindowHost.h"
-#include "compat/text/FontListing.h"
 #include "compat/win32/Message.h"
 #include "compat/win32/Timer.h"
+#include "tests/brelo/platform/win32/AlertTestSupport.h"
 #include "tests/brelo/ui/control/edit/EditTestSupport.h"
 
 extern char** environ;
@@ -67,8 +70,6 @@ protected:
         if (!compat::gtk::initialize()) {
             GTEST_SKIP() << "No X display: the text entry tests need one (run under xvfb-run -a).";
         }
-        // GTK's text rendering holds fontconfig's caches until the process ends.
-        compat::text::keepFontconfigAtExit();
         TextServicesTest::SetUp();
         DrawingShaderRegistration::registerShaderClasses();
         scene.open();
@@ -124,6 +125,40 @@ TEST_F(EditDisplayTest, TextTypedIntoTheToolkitEntryReachesTheEditableText) {
     EXPECT_TRUE(pumpEditUntil([&] { return !field->isEditing(); }));
     EXPECT_EQ(log.entries.back(), "end");
     field->setEventListener(nullptr);
+}
+
+TEST_F(EditDisplayTest, KeysTypedIntoAnAlertsFieldsReachTheirControlsAndReturnAnswers) {
+    ShowWindow(scene.host->getWindow(), SW_SHOW);
+    ASSERT_TRUE(pumpEditUntil([&] { return compat::gtk::isNativeWindowViewable(scene.host->getWindow()); }));
+    AlertBoxAdapter adapter(scene.host.get());
+    AlertBox::setAlertBoxAdapter(&adapter);
+    AlertBoxEditField::installFactory();
+    brelo::testing::AlertAnswerLog answers;
+    auto alert = brelo::testing::makeAlert(answers, U"Rename", U"Name and note:", {U"Cancel", U"Rename"});
+    alert->addEditField(String());
+    alert->addEditField(String(U"note"));
+    alert->preferredButtonIndex = 1;
+    alert->show();
+    ASSERT_EQ(alert->getEditFieldCount(), 2);
+    auto* first = dynamic_cast<AlertBoxEditField*>(alert->getEditField(0));
+    ASSERT_NE(first, nullptr);
+
+    // The first field has the focus: real key strokes from another X client reach its control.
+    ASSERT_EQ(runEditProgram({"xdotool", "search", "--sync", "--name", "^Rename$", "windowfocus", "--sync", "type",
+                              "--delay", "20", "sky"}),
+              0);
+    EXPECT_TRUE(pumpEditUntil([&] { return first->getText().toUtf8() == "sky"; }))
+        << "the field holds \"" << first->getText().toUtf8() << "\"";
+    // Return moves on to the second field, Return in the last one presses the default button.
+    ASSERT_EQ(runEditProgram({"xdotool", "key", "--delay", "40", "Return", "Return"}), 0);
+    EXPECT_TRUE(pumpEditUntil([&] { return !answers.answers.empty(); }));
+    ASSERT_EQ(answers.answers.size(), 1u);
+    EXPECT_EQ(answers.answers[0].buttonIndex, 1);
+    EXPECT_EQ(answers.answers[0].texts, (std::vector<std::string>{"sky", "note"}));
+
+    alert.reset();
+    AlertBoxEditField::uninstallFactory();
+    AlertBox::setAlertBoxAdapter(nullptr);
 }
 
 }  // namespace
