@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -169,11 +170,14 @@ bool isComposable(int32_t colorMode) {
            colorMode == PsdCodec::kColorModeCmyk;
 }
 
-uint32_t* newPixelBuffer(uint64_t planeSize) {
-    if (planeSize > SIZE_MAX / 4) {
+// One pixel per position the decoding writes: a plane of one-bit samples holds fewer bytes
+// than the image has pixels, and a flipped decode writes from the last row up.
+uint32_t* newPixelBuffer(uint64_t planeSize, uint64_t width, uint64_t height) {
+    const uint64_t count = std::max(planeSize, width * height);
+    if (count > SIZE_MAX / 4) {
         return nullptr;
     }
-    return static_cast<uint32_t*>(PsdCodec::allocator.allocateZeroed(static_cast<size_t>(planeSize), 4));
+    return static_cast<uint32_t*>(PsdCodec::allocator.allocateZeroed(static_cast<size_t>(count), 4));
 }
 
 }  // namespace
@@ -974,7 +978,7 @@ int32_t PsdCodec::decodeImageData(PsdImageData* imageData, bool flip) {
     }
     planes->planeSize = total;
     allocator.release(imageData->pixels);
-    imageData->pixels = newPixelBuffer(plane);
+    imageData->pixels = newPixelBuffer(plane, width, height);
     if (imageData->pixels == nullptr) {
         return kErrorAllocation;
     }
@@ -1079,7 +1083,7 @@ int32_t PsdCodec::decodeLayer(PsdLayerRecord* layer, bool flip) {
         }
     }
     allocator.release(layer->pixels);
-    layer->pixels = newPixelBuffer(plane);
+    layer->pixels = newPixelBuffer(plane, width, height);
     if (layer->pixels == nullptr) {
         return kErrorAllocation;
     }

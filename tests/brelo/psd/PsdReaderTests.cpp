@@ -110,6 +110,21 @@ TEST(PsdReaderMerged, WideSamplesContributeTheirHighByte) {
               (std::vector<uint32_t>{rgba(0x12, 0x12, 0x12, 255), rgba(0xAB, 0xAB, 0xAB, 255)}));
 }
 
+// A plane of one-bit samples holds fewer bytes than the image has pixels; decoding it,
+// flipped or not, wrote past a pixel buffer sized by the plane.
+TEST(PsdReaderMerged, OneBitPlanesDecodeWithinTheImage) {
+    for (const bool flip : {false, true}) {
+        // Gray, 1 bit, 2 rows of 9 pixels: 2 bytes per row.
+        Parsed parsed(
+            psdtest::document(psdtest::header(1, 1, 2, 9, 1, 1), {}, rawMerged({{0x11, 0x22, 0x33, 0x44}})));
+        ASSERT_EQ(parsed.code, 0);
+        int32_t code = -1;
+        const std::vector<uint32_t> pixels = mergedPixels(parsed, flip, &code);
+        EXPECT_EQ(code, 0) << flip;
+        EXPECT_EQ(pixels.size(), 18u) << flip;
+    }
+}
+
 TEST(PsdReaderMerged, IndexedImagesMapThroughThePalette) {
     std::vector<uint8_t> palette(768);
     palette[7] = 70;
