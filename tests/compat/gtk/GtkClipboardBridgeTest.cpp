@@ -17,6 +17,7 @@
 #include "compat/win32/Error.h"
 #include "compat/win32/Message.h"
 #include "compat/win32/Timer.h"
+#include "tests/support/MessagePumpSupport.h"
 
 extern char** environ;
 
@@ -31,24 +32,9 @@ namespace {
 constexpr int kBoundTicks = 200;  // of 50 ms each
 constexpr UINT kTickMilliseconds = 50;
 
-// Runs the message loop (the display's events included) until done holds or the bound passes.
 template <typename Done>
 bool pumpUntil(const Done& done) {
-    UINT_PTR timer = SetTimer(nullptr, 0, kTickMilliseconds, nullptr);
-    int ticks = 0;
-    MSG message;
-    while (!done() && ticks < kBoundTicks) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            break;
-        }
-        if (message.message == WM_TIMER && message.hwnd == nullptr) {
-            ++ticks;
-            continue;
-        }
-        DispatchMessageW(&message);
-    }
-    KillTimer(nullptr, timer);
-    return done();
+    return brelo::test::pumpMessagesUntil(done, kBoundTicks, kTickMilliseconds, true);
 }
 
 // xclip as the other application; its standard input and output through pipes.

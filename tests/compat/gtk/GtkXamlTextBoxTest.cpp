@@ -13,6 +13,7 @@
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
 #include "compat/winrt/Xaml.h"
+#include "tests/support/MessagePumpSupport.h"
 
 // After the platform headers: GLib's TRUE and FALSE macros would break their constants.
 #include <gtk/gtk.h>
@@ -39,21 +40,7 @@ LRESULT textBoxHolderWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPA
 // Runs the application's message loop (GTK's events come through it) until done answers
 // true or the bound passes.
 bool pumpTicks(const std::function<bool()>& done, int bound) {
-    UINT_PTR timer = SetTimer(nullptr, 0, kTickMilliseconds, nullptr);
-    int ticks = 0;
-    MSG message;
-    while (!done() && ticks < bound) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            break;
-        }
-        if (message.message == WM_TIMER && message.hwnd == nullptr) {
-            ++ticks;
-            continue;
-        }
-        DispatchMessageW(&message);
-    }
-    KillTimer(nullptr, timer);
-    return done();
+    return brelo::test::pumpMessagesUntil(done, bound, kTickMilliseconds, true);
 }
 
 bool waitFor(const std::function<bool()>& done) {

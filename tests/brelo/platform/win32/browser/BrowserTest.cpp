@@ -24,6 +24,7 @@
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
 #include "tests/brelo/platform/win32/PlatformTestSupport.h"
+#include "tests/support/MessagePumpSupport.h"
 
 // Last: X11's macros would rename names of the headers above.
 #include <X11/Xlib.h>
@@ -47,25 +48,7 @@ constexpr int kSlowPageMilliseconds = 1500;
 
 template <typename Done>
 bool pumpBrowserUntil(const Done& done) {
-    UINT_PTR timer = SetTimer(nullptr, 0, kBrowserTickMilliseconds, nullptr);
-    int ticks = 0;
-    MSG message;
-    while (!done() && ticks < kBrowserBoundTicks) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            break;
-        }
-        if (message.message == WM_TIMER && message.hwnd == nullptr) {
-            ++ticks;
-            continue;
-        }
-        if (message.message == WM_PAINT) {
-            ValidateRect(message.hwnd, nullptr);
-            continue;
-        }
-        DispatchMessageW(&message);
-    }
-    KillTimer(nullptr, timer);
-    return done();
+    return test::pumpMessagesUntil(done, kBrowserBoundTicks, kBrowserTickMilliseconds, false);
 }
 
 // A port on the loopback interface that nothing listens on.

@@ -21,6 +21,7 @@
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
 #include "tests/brelo/platform/win32/AlertTestSupport.h"
+#include "tests/support/MessagePumpSupport.h"
 
 extern char** environ;
 
@@ -59,28 +60,9 @@ pid_t startProgram(std::vector<std::string> arguments) {
     return child;
 }
 
-// Runs the message loop, the display's events included, until done holds or the bound passes.
 template <typename Done>
 bool pumpAlertsUntil(const Done& done) {
-    UINT_PTR timer = SetTimer(nullptr, 0, kAlertTickMilliseconds, nullptr);
-    int ticks = 0;
-    MSG message;
-    while (!done() && ticks < kAlertBoundTicks) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            break;
-        }
-        if (message.message == WM_TIMER && message.hwnd == nullptr) {
-            ++ticks;
-            continue;
-        }
-        if (message.message == WM_PAINT) {
-            ValidateRect(message.hwnd, nullptr);
-            continue;
-        }
-        DispatchMessageW(&message);
-    }
-    KillTimer(nullptr, timer);
-    return done();
+    return test::pumpMessagesUntil(done, kAlertBoundTicks, kAlertTickMilliseconds, false);
 }
 
 // The root window's pixels, read from ImageMagick's binary PPM.

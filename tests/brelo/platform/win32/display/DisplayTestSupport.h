@@ -9,6 +9,7 @@
 #include "compat/win32/Message.h"
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
+#include "tests/support/MessagePumpSupport.h"
 
 extern char** environ;
 
@@ -40,29 +41,10 @@ inline int finishChild(pid_t child) {
 }
 
 // Runs the message loop (the display's events included) until done holds or the bound
-// passes; never blocks without a timer to wake it. Paints are validated unless
-// dispatchPaints asks for the windows' own painting.
+// passes. Paints are validated unless dispatchPaints asks for the windows' own painting.
 template <typename Done>
 bool pumpUntil(const Done& done, bool dispatchPaints = false) {
-    UINT_PTR timer = SetTimer(nullptr, 0, kDisplayTickMilliseconds, nullptr);
-    int ticks = 0;
-    MSG message;
-    while (!done() && ticks < kDisplayBoundTicks) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            break;
-        }
-        if (message.message == WM_TIMER && message.hwnd == nullptr) {
-            ++ticks;
-            continue;
-        }
-        if (message.message == WM_PAINT && !dispatchPaints) {
-            ValidateRect(message.hwnd, nullptr);
-            continue;
-        }
-        DispatchMessageW(&message);
-    }
-    KillTimer(nullptr, timer);
-    return done();
+    return test::pumpMessagesUntil(done, kDisplayBoundTicks, kDisplayTickMilliseconds, dispatchPaints);
 }
 
 }  // namespace brelo::testing

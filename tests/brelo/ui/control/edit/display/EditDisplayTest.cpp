@@ -16,6 +16,7 @@
 #include "compat/win32/Timer.h"
 #include "tests/brelo/platform/win32/AlertTestSupport.h"
 #include "tests/brelo/ui/control/edit/EditTestSupport.h"
+#include "tests/support/MessagePumpSupport.h"
 
 extern char** environ;
 
@@ -40,28 +41,9 @@ int runEditProgram(std::vector<std::string> arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs the message loop, the display's events included, until done holds or the bound passes.
 template <typename Done>
 bool pumpEditUntil(const Done& done, int boundTicks = kEditBoundTicks) {
-    UINT_PTR timer = SetTimer(nullptr, 0, kEditTickMilliseconds, nullptr);
-    int ticks = 0;
-    MSG message;
-    while (!done() && ticks < boundTicks) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            break;
-        }
-        if (message.message == WM_TIMER && message.hwnd == nullptr) {
-            ++ticks;
-            continue;
-        }
-        if (message.message == WM_PAINT) {
-            ValidateRect(message.hwnd, nullptr);
-            continue;
-        }
-        DispatchMessageW(&message);
-    }
-    KillTimer(nullptr, timer);
-    return done();
+    return pumpMessagesUntil(done, boundTicks, kEditTickMilliseconds, false);
 }
 
 class EditDisplayTest : public TextServicesTest {
