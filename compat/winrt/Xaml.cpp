@@ -1000,6 +1000,19 @@ void selectText(XamlNode& box, int32_t start, int32_t length) {
     }
 }
 
+namespace {
+
+// The composed range becomes text, the caret after it; false when a handler refused or
+// replaced the change.
+bool replaceCompositionText(const std::shared_ptr<XamlNode>& node, XamlNode& box, std::u16string_view text) {
+    const int32_t start = box.compositionStart;
+    std::u16string result = box.text;
+    result.replace(static_cast<size_t>(start), static_cast<size_t>(box.compositionLength), text);
+    return changeText(node, std::move(result), start + static_cast<int32_t>(text.size()), 0, false);
+}
+
+}  // namespace
+
 void startComposition(XamlNode& box) {
     std::shared_ptr<XamlNode> node = textBoxNode(box);
     if (!box.isEnabled || box.composing) {
@@ -1021,10 +1034,8 @@ void updateComposition(XamlNode& box, std::u16string_view preedit) {
         startComposition(box);
     }
     const int32_t start = box.compositionStart;
-    std::u16string result = box.text;
-    result.replace(static_cast<size_t>(start), static_cast<size_t>(box.compositionLength), preedit);
     const auto length = static_cast<int32_t>(preedit.size());
-    if (changeText(node, std::move(result), start + length, 0, false)) {
+    if (replaceCompositionText(node, box, preedit)) {
         box.compositionStart = start;
         box.compositionLength = length;
     }
@@ -1041,10 +1052,8 @@ void commitComposition(XamlNode& box, std::u16string_view text) {
         startComposition(box);
     }
     const int32_t start = box.compositionStart;
-    std::u16string result = box.text;
-    result.replace(static_cast<size_t>(start), static_cast<size_t>(box.compositionLength), text);
     const auto length = static_cast<int32_t>(text.size());
-    changeText(node, std::move(result), start + length, 0, false);
+    replaceCompositionText(node, box, text);
     box.composing = false;
     box.compositionLength = 0;
     raise(node, XamlEvent::TextCompositionEnded, Controls::TextCompositionEndedEventArgs(start, length));
@@ -1056,9 +1065,7 @@ void cancelComposition(XamlNode& box) {
         return;
     }
     const int32_t start = box.compositionStart;
-    std::u16string result = box.text;
-    result.erase(static_cast<size_t>(start), static_cast<size_t>(box.compositionLength));
-    changeText(node, std::move(result), start, 0, false);
+    replaceCompositionText(node, box, std::u16string_view());
     box.composing = false;
     box.compositionLength = 0;
     raise(node, XamlEvent::TextCompositionEnded, Controls::TextCompositionEndedEventArgs(start, 0));
