@@ -9,6 +9,8 @@
 #include <string>
 
 #include "compat/win32/Utf.h"
+#include "compat/winrt/xaml/TextBox.h"
+#include "compat/winrt/xaml/TextBoxInput.h"
 
 namespace compat::gtk {
 

@@ -3,7 +3,8 @@
 #include <map>
 #include <memory>
 
-#include "compat/winrt/Xaml.h"
+#include "compat/winrt/xaml/XamlIslandPresenter.h"
+#include "compat/winrt/xaml/XamlNode.h"
 
 struct _GdkWindow;
 struct _GtkWidget;

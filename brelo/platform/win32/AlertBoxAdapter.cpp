@@ -24,6 +24,7 @@
 #include "compat/win32/Window.h"
 #include "compat/winrt/HresultError.h"
 #include "compat/winrt/UISettings.h"
+#include "compat/winrt/xaml/PropertyValue.h"
 
 namespace brelo {
 

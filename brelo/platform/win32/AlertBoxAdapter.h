@@ -12,7 +12,9 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/platform/win32/TouchKeyboardListener.h"
 #include "compat/win32/Types.h"
-#include "compat/winrt/Xaml.h"
+#include "compat/winrt/xaml/DesktopWindowXamlSource.h"
+#include "compat/winrt/xaml/Grid.h"
+#include "compat/winrt/xaml/TextBox.h"
 
 namespace brelo {
 

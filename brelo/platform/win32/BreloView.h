@@ -20,7 +20,10 @@
 #include "brelo/platform/win32/Win32Window.h"
 #include "brelo/util/KeyUtil.h"
 #include "compat/win32/Window.h"
-#include "compat/winrt/Xaml.h"
+#include "compat/winrt/xaml/ProgressBar.h"
+#include "compat/winrt/xaml/ProgressRing.h"
+#include "compat/winrt/xaml/StackPanel.h"
+#include "compat/winrt/xaml/TextBlock.h"
 
 struct POINTER_INFO;
 struct POINTER_PEN_INFO;

@@ -12,7 +12,7 @@
 #include "brelo/io/File.h"
 #include "compat/webview2/ComObject.h"
 #include "compat/webview2/WebView2.h"
-#include "compat/winrt/Xaml.h"
+#include "compat/winrt/xaml/ProgressRing.h"
 
 namespace brelo {
 

@@ -16,7 +16,7 @@
 #include "compat/win32/Timer.h"
 #include "compat/win32/Window.h"
 #include "compat/winrt/HresultError.h"
-#include "compat/winrt/Xaml.h"
+#include "compat/winrt/xaml/DesktopWindowXamlSource.h"
 
 namespace brelo {
 

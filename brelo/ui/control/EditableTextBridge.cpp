@@ -24,6 +24,14 @@
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Window.h"
 #include "compat/winrt/HresultError.h"
+#include "compat/winrt/xaml/InputPane.h"
+#include "compat/winrt/xaml/Panel.h"
+#include "compat/winrt/xaml/ScrollViewer.h"
+#include "compat/winrt/xaml/Storyboard.h"
+#include "compat/winrt/xaml/VisualState.h"
+#include "compat/winrt/xaml/VisualStateGroup.h"
+#include "compat/winrt/xaml/VisualStateManager.h"
+#include "compat/winrt/xaml/VisualTreeHelper.h"
 
 namespace brelo {
 

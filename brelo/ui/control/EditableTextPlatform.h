@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "compat/winrt/Xaml.h"
+#include "compat/winrt/xaml/Border.h"
+#include "compat/winrt/xaml/TextBox.h"
 
 namespace brelo {
 

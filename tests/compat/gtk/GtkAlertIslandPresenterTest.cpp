@@ -11,7 +11,10 @@
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
-#include "compat/winrt/Xaml.h"
+#include "compat/winrt/xaml/DesktopWindowXamlSource.h"
+#include "compat/winrt/xaml/Grid.h"
+#include "compat/winrt/xaml/TextBox.h"
+#include "compat/winrt/xaml/TextBoxInput.h"
 
 namespace {
 

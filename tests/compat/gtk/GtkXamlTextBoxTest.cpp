@@ -12,7 +12,14 @@
 #include "compat/win32/Timer.h"
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
-#include "compat/winrt/Xaml.h"
+#include "compat/winrt/xaml/Border.h"
+#include "compat/winrt/xaml/DesktopWindowXamlSource.h"
+#include "compat/winrt/xaml/Panel.h"
+#include "compat/winrt/xaml/ScrollViewer.h"
+#include "compat/winrt/xaml/TextBox.h"
+#include "compat/winrt/xaml/TextBoxInput.h"
+#include "compat/winrt/xaml/VisualTreeHelper.h"
+#include "compat/winrt/xaml/XamlNode.h"
 #include "tests/support/MessagePumpSupport.h"
 
 // After the platform headers: GLib's TRUE and FALSE macros would break their constants.

@@ -14,6 +14,8 @@
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
 #include "compat/win32/WindowManager.h"
+#include "compat/winrt/xaml/PropertyValue.h"
+#include "compat/winrt/xaml/XamlNode.h"
 #include "tests/brelo/platform/win32/AlertTestSupport.h"
 
 namespace brelo {

@@ -14,7 +14,9 @@
 #include "brelo/platform/win32/Win32Window.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/AlertBoxEventListener.h"
-#include "compat/winrt/Xaml.h"
+#include "compat/win32/Window.h"
+#include "compat/winrt/xaml/TextBox.h"
+#include "compat/winrt/xaml/TextBoxInput.h"
 
 namespace brelo::testing {
 

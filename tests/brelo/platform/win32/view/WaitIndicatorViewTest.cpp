@@ -9,7 +9,10 @@
 #include "brelo/engine/Exception.h"
 #include "compat/win32/WindowManager.h"
 #include "compat/winrt/HresultError.h"
-#include "compat/winrt/Xaml.h"
+#include "compat/winrt/xaml/ProgressBar.h"
+#include "compat/winrt/xaml/StackPanel.h"
+#include "compat/winrt/xaml/TextBlock.h"
+#include "compat/winrt/xaml/XamlCall.h"
 #include "tests/brelo/platform/win32/view/ViewTestSupport.h"
 
 namespace brelo {

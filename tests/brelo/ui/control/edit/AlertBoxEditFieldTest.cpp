@@ -9,6 +9,7 @@
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/ui/control/AlertBoxEditField.h"
 #include "brelo/ui/control/MaxLengthEditInputValidator.h"
+#include "compat/winrt/xaml/StackPanel.h"
 #include "tests/brelo/ui/control/edit/EditTestSupport.h"
 
 namespace brelo::test {

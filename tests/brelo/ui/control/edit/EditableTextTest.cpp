@@ -13,6 +13,7 @@
 #include "brelo/ui/control/EditField.h"
 #include "brelo/ui/control/Label.h"
 #include "brelo/ui/control/MaxLengthEditInputValidator.h"
+#include "compat/winrt/xaml/XamlNode.h"
 #include "tests/brelo/ui/control/edit/EditTestSupport.h"
 
 namespace brelo::test {

@@ -1,0 +1,12 @@
+#include "compat/winrt/xaml/IInspectable.h"
+
+#include "compat/win32/Com.h"
+#include "compat/winrt/HresultError.h"
+
+namespace winrt::Windows::Foundation {
+
+void IInspectable::throwNoInterface() {
+    throw winrt::hresult_error(E_NOINTERFACE);
+}
+
+}  // namespace winrt::Windows::Foundation
