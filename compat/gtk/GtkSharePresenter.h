@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compat/winrt/DataTransfer.h"
+#include "compat/winrt/datatransfer/SharePresenter.h"
 
 // The share sheet on the desktop: a small GTK dialog listing the application's share targets
 // and "Open the folder", which shows the shared file's folder in the desktop's file manager

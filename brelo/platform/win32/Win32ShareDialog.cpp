@@ -15,6 +15,9 @@
 #include "brelo/thread/LockScope.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/win32/Window.h"
+#include "compat/winrt/HresultError.h"
+#include "compat/winrt/datatransfer/CryptographicBuffer.h"
+#include "compat/winrt/datatransfer/DataTransferManagerInterop.h"
 
 namespace brelo {
 

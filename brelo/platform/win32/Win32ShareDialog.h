@@ -9,7 +9,11 @@
 #include "brelo/engine/String.h"
 #include "brelo/platform/win32/WindowProcedureListener.h"
 #include "brelo/platform/win32/WindowTimerListener.h"
-#include "compat/winrt/DataTransfer.h"
+#include "compat/win32/Types.h"
+#include "compat/winrt/datatransfer/DataPackage.h"
+#include "compat/winrt/datatransfer/DataTransferManager.h"
+#include "compat/winrt/datatransfer/ShareProvider.h"
+#include "compat/winrt/datatransfer/StorageFile.h"
 
 namespace brelo {
 

@@ -9,7 +9,7 @@
 #include "compat/win32/Message.h"
 #include "compat/win32/Time.h"
 #include "compat/win32/Window.h"
-#include "compat/winrt/DataTransfer.h"
+#include "compat/winrt/datatransfer/SharePresenter.h"
 #include "tests/brelo/platform/win32/FrameTestSupport.h"
 #include "tests/brelo/platform/win32/PlatformTestSupport.h"
 
