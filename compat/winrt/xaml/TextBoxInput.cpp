@@ -5,6 +5,9 @@
 #include "compat/win32/Com.h"
 #include "compat/win32/Window.h"
 #include "compat/winrt/HresultError.h"
+#include "compat/winrt/xaml/Storyboard.h"
+#include "compat/winrt/xaml/VisualState.h"
+#include "compat/winrt/xaml/VisualStateGroup.h"
 #include "compat/winrt/xaml/XamlNode.h"
 #include "compat/winrt/xaml/XamlTree.h"
 

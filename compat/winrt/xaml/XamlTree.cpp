@@ -4,11 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "compat/win32/Message.h"
 #include "compat/win32/Window.h"
 #include "compat/winrt/xaml/Border.h"
 #include "compat/winrt/xaml/Grid.h"
 #include "compat/winrt/xaml/ScrollViewer.h"
+#include "compat/winrt/xaml/TextBox.h"
 #include "compat/winrt/xaml/TextBoxInput.h"
+#include "compat/winrt/xaml/VisualState.h"
 #include "compat/winrt/xaml/XamlIslandPresenter.h"
 
 namespace compat::winrt::xamltree {
@@ -19,6 +22,12 @@ std::mutex islandMutex;
 std::map<HWND, IslandRecord> islandRecords;
 
 namespace {
+
+// The island's own message: run its layout pass and deliver its queued events.
+constexpr UINT kXamlDispatchMessage = WM_APP + 0x0A11;
+// Rounds of layout and delivery one dispatch makes before leaving the rest to the next
+// message: handlers that keep changing the layout cannot hold the thread.
+constexpr int kDispatchRounds = 16;
 
 XamlNode* rootOf(XamlNode& node) {
     XamlNode* root = &node;

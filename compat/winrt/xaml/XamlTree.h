@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "compat/win32/Com.h"
-#include "compat/win32/Message.h"
 #include "compat/win32/Types.h"
 #include "compat/winrt/HresultError.h"
-#include "compat/winrt/xaml/TextBox.h"
-#include "compat/winrt/xaml/VisualState.h"
 #include "compat/winrt/xaml/XamlCall.h"
 #include "compat/winrt/xaml/XamlNode.h"
 #include "compat/winrt/xaml/XamlTypes.h"
@@ -37,11 +34,6 @@ using ::winrt::Windows::Foundation::Size;
 using ::winrt::Windows::System::VirtualKey;
 
 inline constexpr const char16_t* kIslandClassName = u"DesktopWindowXamlSource";
-// The island's own message: run its layout pass and deliver its queued events.
-inline constexpr UINT kXamlDispatchMessage = WM_APP + 0x0A11;
-// Rounds of layout and delivery one dispatch makes before leaving the rest to the next
-// message: handlers that keep changing the layout cannot hold the thread.
-inline constexpr int kDispatchRounds = 16;
 
 extern std::atomic<compat::winrt::XamlIslandPresenter*> islandPresenter;
 extern std::atomic<bool> templateHasScrollViewer;
