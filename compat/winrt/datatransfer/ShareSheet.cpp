@@ -20,13 +20,13 @@ SheetRegistry& registry() {
     return *sheets;
 }
 
+namespace {
+
 std::shared_ptr<Sheet> sheetOf(HWND window) {
     std::lock_guard<std::mutex> guard(transferMutex());
     auto found = registry().sheets.find(window);
     return found != registry().sheets.end() ? found->second : nullptr;
 }
-
-namespace {
 
 // The sheet goes away and the window it belongs to is in front again.
 void closeSheet(const std::shared_ptr<Sheet>& sheet) {
