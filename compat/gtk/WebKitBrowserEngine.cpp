@@ -187,6 +187,7 @@ public:
         // Reported under the data address the platform gives such a page.
         later([this, html]() {
             pendingDataUri = webview2::makeHtmlDataUri(html);
+            ++ownLoads;
             webkit_web_view_load_html(view, utf8(html).c_str(), nullptr);
         });
     }
@@ -262,6 +263,7 @@ private:
                 soup_message_headers_replace(requestHeaders, utf8(header.first).c_str(), utf8(header.second).c_str());
             }
         }
+        ++ownLoads;
         webkit_web_view_load_request(view, request);
         g_object_unref(request);
     }
@@ -277,9 +279,23 @@ private:
         bool redirected = webkit_navigation_action_is_redirect(action) != FALSE && navigationId != 0;
         bool userInitiated = webkit_navigation_action_is_user_gesture(action) != FALSE;
         bool reissue = !reissuedUri.empty() && reissuedUri == uri;
+        const bool plain = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER;
+        const bool own = plain && ownLoads > 0;
+        if (own) {
+            --ownLoads;
+        }
+        // The engine asks the same of a frame's load as of the page's and cannot tell them
+        // apart here: a load of no one's asking (not ours, no user, no redirect) under a page
+        // already shown is taken as its frame's. Should it turn out to be the page's own, its
+        // start reports it then.
+        if (!reissue && !own && plain && !userInitiated && !redirected && committed) {
+            return true;
+        }
         if (reissue) {
-            // The same navigation again, now carrying the headers handlers asked for.
+            // The same navigation again, now carrying the headers handlers asked for; the engine
+            // begins it anew.
             reissuedUri.clear();
+            began = false;
             return true;
         }
         if (!redirected) {
@@ -315,6 +331,21 @@ private:
             return false;
         }
         return true;
+    }
+
+    // A page load that began without a navigation of its own (taken for a frame's when it was
+    // decided): it is reported as it starts, and a refusal stops it.
+    void startUnreportedNavigation() {
+        if (navigationId != 0) {
+            endReplacedNavigation();
+        }
+        navigationId = ++lastNavigationId;
+        failed = false;
+        committed = false;
+        carriesExtraHeaders = false;
+        if (!events->onNavigationStarting(utf16(webkit_web_view_get_uri(view)), false, false, navigationId)) {
+            webkit_web_view_stop_loading(view);
+        }
     }
 
     // Leaves the address of a page of text alone: it belongs to the load that replaces this one.
@@ -367,6 +398,9 @@ private:
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* page = static_cast<WebKitPage*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
+            if (page->began) {
+                page->startUnreportedNavigation();
+            }
             page->began = true;
         } else if (event == WEBKIT_LOAD_COMMITTED) {
             page->committed = true;
@@ -484,6 +518,8 @@ private:
     bool began = false;
     bool committed = false;
     bool carriesExtraHeaders = false;
+    // Loads this page asked the engine for whose navigation decision is still to come.
+    int ownLoads = 0;
     // Loads refused so that they start again with their headers; their interruption is no failure.
     int ignoredLoads = 0;
     std::u16string reissuedUri;

@@ -47,8 +47,8 @@ constexpr UINT kBrowserTickMilliseconds = 50;
 constexpr int kSlowPageMilliseconds = 1500;
 
 template <typename Done>
-bool pumpBrowserUntil(const Done& done) {
-    return test::pumpMessagesUntil(done, kBrowserBoundTicks, kBrowserTickMilliseconds, false);
+bool pumpBrowserUntil(const Done& done, int boundTicks = kBrowserBoundTicks) {
+    return test::pumpMessagesUntil(done, boundTicks, kBrowserTickMilliseconds, false);
 }
 
 // A port on the loopback interface that nothing listens on.
@@ -165,6 +165,15 @@ protected:
         server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kSlowPageMilliseconds));
             response.set_content("<html><body>slow</body></html>", "text/html");
+        });
+        // A page with a frame of its own, and one that moves itself on once it has loaded.
+        server.Get("/framed", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<html><body>framed<iframe src=\"/cookie\"></iframe></body></html>", "text/html");
+        });
+        server.Get("/moving", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(
+                "<html><body onload=\"setTimeout(function() { location.href = '/cookie'; }, 0)\">moving</body></html>",
+                "text/html");
         });
         server.Get("/file", [](const httplib::Request&, httplib::Response& response) {
             response.set_header("Content-Disposition", "attachment; filename=\"data.bin\"");
@@ -398,6 +407,30 @@ TEST_F(BrowserTest, ALoadReplacedBeforeTheEngineBeganItEndsAsCancelled) {
     EXPECT_EQ(replacing.events, expected);
     EXPECT_FALSE(adapter->isLoading()) << "no page is left loading for ever";
     adapter->setListener(&listener);
+}
+
+// A frame's load is part of its page's: the page starts and finishes once.
+TEST_F(BrowserTest, APageWithAFrameStartsAndFinishesOnce) {
+    adapter->loadUrl(String(("http://127.0.0.1:" + std::to_string(port) + "/framed").c_str()));
+    if (!pumpBrowserUntil([&] { return listener.has("start"); })) {
+        GTEST_SKIP() << "WebKit did not start a load within the bound: it cannot start on this display.";
+    }
+    ASSERT_TRUE(pumpBrowserUntil([&] { return listener.has("finish") || listener.has("fail"); }));
+    // Whatever the frame still does reaches no listener as a page of its own.
+    pumpBrowserUntil([] { return false; }, 10);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_FALSE(adapter->isLoading());
+}
+
+// A page that moves itself on is a navigation of its own, reported as it starts.
+TEST_F(BrowserTest, APageMovingItselfOnStartsANewNavigation) {
+    adapter->loadUrl(String(("http://127.0.0.1:" + std::to_string(port) + "/moving").c_str()));
+    if (!pumpBrowserUntil([&] { return listener.events.size() >= 4; })) {
+        GTEST_SKIP() << "WebKit did not load both pages within the bound: it cannot run on this display.";
+    }
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"start", "finish", "start", "finish"}));
+    EXPECT_FALSE(adapter->isLoading());
+    EXPECT_NE(adapter->getWebView(), nullptr);
 }
 
 TEST_F(BrowserTest, AnUnreachableHostReportsTheErrorText) {
