@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compat/winrt/xaml/IInspectable.h"
+#include "compat/winrt/xaml/RuntimeObject.h"
 
 namespace winrt::Windows::UI::Xaml {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "compat/winrt/xaml/IInspectable.h"
+#include "compat/winrt/xaml/RuntimeObject.h"
 
 namespace winrt::Windows::Foundation {
 

@@ -8,7 +8,7 @@
 
 #include "compat/win32/Types.h"
 #include "compat/winrt/UIColor.h"
-#include "compat/winrt/xaml/IInspectable.h"
+#include "compat/winrt/xaml/RuntimeObject.h"
 #include "compat/winrt/xaml/IVector.h"
 #include "compat/winrt/xaml/InputScope.h"
 #include "compat/winrt/xaml/VisualStateGroup.h"

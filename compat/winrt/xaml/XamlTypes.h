@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compat/winrt/UIColor.h"
-#include "compat/winrt/xaml/IInspectable.h"
+#include "compat/winrt/xaml/RuntimeObject.h"
 
 // Values and enums that several of the XAML stand-in's classes share.
 

@@ -1,4 +1,4 @@
-#include "compat/winrt/xaml/IInspectable.h"
+#include "compat/winrt/xaml/RuntimeObject.h"
 
 #include "compat/win32/Com.h"
 #include "compat/winrt/HresultError.h"
