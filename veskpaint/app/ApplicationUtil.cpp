@@ -3,6 +3,7 @@
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/FinallyScope.h"
+#include "brelo/io/FileSystem.h"
 #include "brelo/io/FileUtil.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/win32/Rpc.h"
@@ -39,7 +40,44 @@ brelo::String readServiceUrl() {
     return url;
 }
 
+// The folder holding the application's data on the profile's storage; empty when the
+// platform cannot name it.
+brelo::String applicationDataFolder() {
+    try {
+        return brelo::FileSystem::getApplicationDataDirectoryPath(0);
+    } catch (const brelo::Exception&) {
+        return brelo::String();
+    }
+}
+
+brelo::String childOfDataFolder(const char32_t* name) {
+    const brelo::String folder = applicationDataFolder();
+    if (folder.empty()) {
+        return folder;
+    }
+    return folder + U"/" + name;
+}
+
 }  // namespace
+
+brelo::String ApplicationUtil::getSettingsDirectoryPath() {
+    return childOfDataFolder(kSettingsDirectoryName);
+}
+
+brelo::String ApplicationUtil::getSettingsFilePath(int32_t index) {
+    const brelo::String folder = getSettingsDirectoryPath();
+    if (folder.empty()) {
+        return folder;
+    }
+    if (index == kSettingsFileIndex) {
+        return folder + U"/" + kSettingsFileName;
+    }
+    return folder + U"/settings" + brelo::String::fromInt(index) + U".dat";
+}
+
+brelo::String ApplicationUtil::getLegacySettingsDirectoryPath() {
+    return childOfDataFolder(kLegacySettingsDirectoryName);
+}
 
 brelo::String ApplicationUtil::getServiceUrl() {
     static const brelo::String url = readServiceUrl();

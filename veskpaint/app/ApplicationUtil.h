@@ -22,6 +22,20 @@ public:
     static constexpr uint64_t kUuidFailure = 0x0001000200000000ULL;
     // A new random UUID in the platform's 36-character text form.
     static brelo::String generateUuid();
+
+    static constexpr char32_t kSettingsDirectoryName[] = U".settings";
+    static constexpr char32_t kLegacySettingsDirectoryName[] = U"settings";
+    static constexpr char32_t kSettingsFileName[] = U"settings.dat";
+    // Index -1 names the settings file itself; other indexes its numbered companions.
+    static constexpr int32_t kSettingsFileIndex = -1;
+
+    // The folder of the configuration file in the application data folder; every one of
+    // these is empty when there is no application data folder.
+    static brelo::String getSettingsDirectoryPath();
+    // "settings.dat" for kSettingsFileIndex, else "settings<index>.dat", in that folder.
+    static brelo::String getSettingsFilePath(int32_t index);
+    // Where older versions kept the settings folder.
+    static brelo::String getLegacySettingsDirectoryPath();
 };
 
 }  // namespace veskpaint

@@ -1,0 +1,1192 @@
+#include "veskpaint/config/ConfigurationChunk.h"
+
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "brelo/engine/DeviceInformation.h"
+#include "brelo/engine/ErrorUtil.h"
+#include "brelo/engine/Exception.h"
+#include "brelo/engine/SystemClock.h"
+#include "brelo/io/File.h"
+#include "brelo/io/FileInputStream.h"
+#include "brelo/io/FileOutputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/thread/Lock.h"
+#include "brelo/thread/LockScope.h"
+#include "brelo/util/StringUtil.h"
+#include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/chunk/BinarySubChunk.h"
+#include "veskpaint/chunk/ChunkFactory.h"
+#include "veskpaint/chunk/ChunkInputStream.h"
+#include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/EncryptionFunction.h"
+#include "veskpaint/chunk/EncryptionUtil.h"
+#include "veskpaint/chunk/FloatSubChunk.h"
+#include "veskpaint/chunk/IntegerChunkSubChunk.h"
+#include "veskpaint/chunk/IntegerIntegerSubChunk.h"
+#include "veskpaint/chunk/ShapeFactoryRegistry.h"
+#include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/config/ConfigurationErrorReporter.h"
+#include "veskpaint/config/ConfigurationStartupUpdater.h"
+#include "veskpaint/config/CredentialProtection.h"
+
+namespace veskpaint {
+
+namespace {
+
+// Values of obsolete positions, written as they always were and dropped when read.
+constexpr int32_t kObsoleteInt27 = 1;
+constexpr float kObsoleteFloat28 = 0.1f;
+constexpr float kObsoleteFloat29 = 0.1f;
+constexpr int32_t kObsoleteInt30 = 2;
+constexpr bool kObsoleteBool31 = false;
+constexpr float kObsoleteFloat32 = 1.5f;
+constexpr uint8_t kObsoleteByte33 = 1;
+constexpr uint32_t kDeviceKindByteMask = 0xFF;
+constexpr uint32_t kDeviceKindWithoutToolFlag = 1;
+constexpr char32_t kErrorMessageKey[] = U"Configuration_Error_Message";
+constexpr char32_t kJapaneseLanguage[] = U"ja";
+
+std::atomic<bool> configurationCreated{false};
+std::atomic<brelo::Exception*> lastConfigurationError{nullptr};
+std::atomic<ConfigurationErrorReporter*> configurationErrorReporter{nullptr};
+std::atomic<ConfigurationStartupUpdater*> configurationStartupUpdater{nullptr};
+
+void storeLastConfigurationError(brelo::Exception* error) {
+    delete lastConfigurationError.exchange(error);
+}
+
+// Shapes are read only through the installed factory; without one they are passed over.
+class NoShapeFactory : public ChunkFactory {
+public:
+    std::unique_ptr<Chunk> createChunk(int32_t) const override { return nullptr; }
+};
+
+const std::vector<std::unique_ptr<Chunk>>& emptyConfigurationList() {
+    static const std::vector<std::unique_ptr<Chunk>> empty;
+    return empty;
+}
+
+// Arrays keep their value when their count is missing; otherwise the stored elements replace it.
+template <typename T, typename Read>
+void readConfigurationArray(ChunkInputStream& in, std::vector<T>& values, Read read) {
+    if (!in.canRead(4)) {
+        return;
+    }
+    values.clear();
+    read(values);
+}
+
+uint8_t readByteWithDefault(ChunkInputStream& in, uint8_t value) {
+    return in.canRead(1) ? in.readByte() : value;
+}
+
+brelo::String readCredential(ChunkInputStream& in) {
+    return CredentialProtection::open(in.readStringWithDefault(brelo::String()));
+}
+
+void writeCredential(ChunkOutputStream& out, const brelo::String& value) {
+    out.writeString(CredentialProtection::protect(value));
+}
+
+// A fixed-count list: what is stored up to the count, then default elements up to it.
+template <typename T>
+std::vector<std::unique_ptr<T>> readFixedCountList(ChunkInputStream& in, int32_t count) {
+    std::vector<std::unique_ptr<T>> list = in.readSubChunksWithDefault<T>(count);
+    while (static_cast<int32_t>(list.size()) < count) {
+        list.push_back(std::make_unique<T>());
+    }
+    return list;
+}
+
+template <typename T>
+void rebuildIndex(std::map<int32_t, IntegerIntegerSubChunk*>& index, const std::vector<std::unique_ptr<T>>& list) {
+    index.clear();
+    for (const auto& element : list) {
+        index.emplace(element->Key, element.get());
+    }
+}
+
+int32_t newRecordConfigurationFlag() {
+    const uint32_t kind = brelo::DeviceInformation::getDeviceTypeCode() & kDeviceKindByteMask;
+    return kind == kDeviceKindWithoutToolFlag ? 0 : ConfigurationChunk::kNewRecordConfigurationFlag;
+}
+
+brelo::Exception outOfMemoryException(const std::bad_alloc& failure) {
+    return brelo::Exception(failure);
+}
+
+}  // namespace
+
+ConfigurationChunk::ConfigurationChunk() : Chunk(kChunkId), lock(std::make_unique<brelo::Lock>(true, kLockName)) {
+    ConfigurationFlag = newRecordConfigurationFlag();
+    KeyboardLayout = isJapaneseLanguage() ? 1 : 0;
+    for (int32_t i = 0; i < kStabilizationCount; ++i) {
+        stabilization.push_back(std::make_unique<StabilizationSubChunk>());
+    }
+}
+
+ConfigurationChunk::ConfigurationChunk(const ConfigurationChunk& other)
+    : ConfigurationChunk(other, std::make_unique<brelo::LockScope>(other.lock.get())) {}
+
+ConfigurationChunk::ConfigurationChunk(const ConfigurationChunk& other, std::unique_ptr<brelo::LockScope>)
+    : Chunk(other),
+      ConfigurationChunkFields(other),
+      lock(std::make_unique<brelo::Lock>(true, kLockName)),
+      isFirstLaunch(other.isFirstLaunch),
+      previousAppVersion(other.previousAppVersion),
+      colorPaletteScrollPosition(other.colorPaletteScrollPosition) {
+    for (size_t i = 0; i < std::size(configurationWindowScrollPositions); ++i) {
+        configurationWindowScrollPositions[i] = other.configurationWindowScrollPositions[i];
+    }
+    makeSealers();
+    rebuildLookupIndexes();
+}
+
+ConfigurationChunk::~ConfigurationChunk() = default;
+
+std::unique_ptr<Chunk> ConfigurationChunk::clone() const {
+    return std::make_unique<ConfigurationChunk>(*this);
+}
+
+void ConfigurationChunk::makeSealers() {
+    encrypter.reset();
+    decrypter.reset();
+    if (!deviceUUID.empty()) {
+        encrypter = EncryptionUtil::getEncrypter(deviceUUID);
+        decrypter = EncryptionUtil::getDecrypter(deviceUUID);
+    }
+}
+
+void ConfigurationChunk::rebuildLookupIndexes() {
+    rebuildIndex(fileDialogLastFilterIndexMap, FileDialogLastFilterIndexes);
+    rebuildIndex(lastSelectionPalmRejectionTypeMap, lastSelectionPalmRejectionTypes);
+}
+
+template <typename T>
+void ConfigurationChunk::storeOnChange(T& field, const T& value) {
+    brelo::LockScope scope(lock.get());
+    if (!(field == value)) {
+        field = value;
+        markModified();
+    }
+}
+
+// ---- Body ----
+
+void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
+    brelo::LockScope scope(lock.get());
+    const EncryptionFunction* sealer = encrypter.get();
+    const auto& none = emptyConfigurationList();
+
+    out.writeString(appVersion);
+    out.writeSubChunks(none);  // artInfoArray
+    out.writeSubChunks(none);  // localArtInfoArray
+    out.writeInt(uploadServiceId);
+    out.writeString(twitterId);
+    out.writeString(twitterAccount);
+    out.writeString(twitterProfileName);
+    writeCredential(out, twitterToken);
+    writeCredential(out, twitterTokenSecret);
+    out.writeDouble(twitterTokenExpireDate);
+    out.writeString(facebookId);
+    out.writeString(facebookAccount);
+    writeCredential(out, facebookToken);
+    writeCredential(out, facebookTokenSecret);
+    out.writeDouble(facebookTokenExpireDate);
+    out.writeString(googleId);
+    writeCredential(out, googlePassword);
+    writeCredential(out, googleToken);
+    out.writeDouble(googleTokenExpireDate);
+    writeCredential(out, googleRefreshToken);
+    for (int i = 0; i < 4; ++i) {
+        out.writeSubChunks(none);
+    }
+    out.writeSubChunks(none);  // paletteArray
+    out.writeString(lastArtistName);
+    out.writeInt(kObsoleteInt27);
+    out.writeFloat(kObsoleteFloat28);
+    out.writeFloat(kObsoleteFloat29);
+    out.writeInt(kObsoleteInt30);
+    out.writeBoolean(kObsoleteBool31);
+    out.writeFloat(kObsoleteFloat32);
+    out.writeByte(kObsoleteByte33);
+    out.writeInt(artListViewMode);
+    out.writeInt(webSiteAgreement);
+    out.writeInt(colorWindowMainPhase);
+    out.writeInt(colorWindowSubPhase);
+    out.writeInt(maxArtNo);
+    out.writeBinary(pushDeviceToken);
+    out.writeBoolean(noticePublishOnTwitter);
+    out.writeBoolean(noticePublish);
+    out.writeBoolean(noticeComment);
+    out.writeBoolean(successDownloadSample);
+    out.writeInt(migrationFlag);
+    out.writeBoolean(disableTemporarySpuit);
+    out.writeInt(selectionToolSelectionRangeMode);
+    out.writeBoolean(uploadMyYouTubeAccount);
+    out.writeBoolean(reservedBool1);
+    out.writeSubChunks(none);
+    out.writeSubChunks(reservedList1);
+    out.writeBinary(reservedBinary1);
+    out.writeBinary(reservedBinary2);
+    out.writeInt(reservedInt1);
+    out.writeString(reservedString1);
+    out.writeString(deviceName);
+    out.writeSubChunks(iPenCalibrationValues);
+    out.writeInt(tipsFlag);
+    out.writeString(deviceUUID);
+    out.writeSubChunks(aPenCalibrationValues);
+    out.writeString(reservedString2);
+    out.writeBoolean(noticeArtLike);
+    out.writeBoolean(noticeArtArtistComment);
+    out.writeBoolean(noticeSystemNews);
+    out.writeInt(selectionDigitalStylusType);
+    out.writeFloat(digitalStylusThicknessToPressure);
+    out.writeFloat(digitalStylusOpacityToPressure);
+    out.writeInt(digitalStylusButton1Function);
+    out.writeInt(digitalStylusButton2Function);
+    out.writeSubChunks(digitalStylusConfigurations);
+    // The palm rejection switch lives only in memory; files always hold it off.
+    out.writeBoolean(false);
+    out.writeInt(sdSizeMaxLayerNum);
+    out.writeInt(hdSizeMaxLayerNum);
+    out.writeBoolean(useExternalStorage);
+    out.writeString(reservedString3);
+    out.writeString(reservedString4);
+    out.writeBoolean(disableCanvasZoomLinearFilter);
+    out.writeBoolean(enablePressureSensitivity);
+    out.writeFloat(thicknessToPressure);
+    out.writeFloat(opacityToPressure);
+    out.writeBoolean(enableCanvasRotation);
+    out.writeSubChunks(stabilization);
+    out.writeSubChunks(lastShapeProperties);
+    out.writeInt(colorPickerPhase);
+    out.writeStringArray(favoriteFontList);
+    out.writeStringArray(fontHistoryList);
+    out.writeInt(fontListTab);
+    out.writeSubChunks(none);  // favoriteMaterialList
+    out.writeSubChunks(none);  // materialHistoryList
+    out.writeInt(UseFeedbackLoop);
+    out.writeInt(FreeCanvasWidth);
+    out.writeInt(FreeCanvasHeight);
+    out.writeTime(reservedTime1);
+    out.writeFloat(FreeDpiCanvasWidth);
+    out.writeFloat(FreeDpiCanvasHeight);
+    out.writeInt(FreeDpiCanvasUnit);
+    out.writeInt(FreeDpiCanvasDpi);
+    out.writeString(FCMToken);
+    out.writeFloat(FrameHorizontalSpace);
+    out.writeFloat(FrameVerticalSpace);
+    out.writeFloat(FrameThickness);
+    out.writeFloat(FrameHorizontalInterval);
+    out.writeFloat(FrameVerticalInterval);
+    out.writeDouble(NowEditTime);
+    out.writeInt(ReviewAlertVersion);
+    out.writeInt(ConfirmFlag);
+    out.writeInt(ColorTheme);
+    out.writeInt(ConfigurationFlag);
+    writeCredential(out, GoogleAuthenticationData);
+    out.writeVector(TouchOffset);
+    out.writeVectorArray(pressureThumbArray);
+    out.writeDouble(canvasUsedTime);
+    out.writeLong(tipsFlag2);
+    out.writeSubChunks(none);  // effectConfigurationList
+    out.writeSubChunks(none);  // gradationDataList
+    out.writeLong(TextureCacheSize);
+    out.writeLong(TextureCacheBaseSize);
+    out.writeBoolean(TextureCacheAscendingMode);
+    out.writeInt(MemoryCrashFreeCount);
+    out.writeLong(RamSize);
+    out.writeDouble(FirstEditTime);
+    out.writeInt(DurationFlag);
+
+    out.writeEncryptedChunk(reservedSealedList1, sealer);
+    out.writeSubChunks(none);  // PressureGraphs
+    out.writeInt(LayerItemHeight);
+    out.writeSubChunks(none);  // FillParameters
+    out.writeShort(LastEffect);
+    out.writeShort(LastEffectCategory);
+    out.writeInt(InformationDisplayedVersion);
+    out.writeBoolean(ConsentPrivacyPolicy);
+    out.writeInt(ConsentAge);
+    out.writeDouble(ConsentDate);
+    out.writeDouble(PrivacyPolicyUpdateDate);
+    out.writeBoolean(LogeedInHuawei);
+    out.writeString(HuaweiDisplayName);
+    out.writeString(UserCountry);
+    out.writeString(AppleId);
+    out.writeString(AppleAccount);
+    writeCredential(out, AppleToken);
+    out.writeDouble(AppleTokenExpireDate);
+    out.writeString(SignInWithAppleID);
+    out.writeSubChunks(none);  // SpecialSettings
+    writeCredential(out, ClipUploadToken);
+    out.writeDouble(lastSuggestTrackingDate);
+    out.writeInt(reservedInt2);
+    out.writeInt(FirebaseEventFlag);
+    out.writeSubChunks(none);  // CanvasSizeRowParameters
+    out.writeDouble(reservedDouble1);
+    out.writeDouble(reservedDouble2);
+    out.writeDouble(firstBootDate);
+    out.writeInt(ScalingMethod);
+    out.writeBoolean(TrackRequested);
+    out.writeBoolean(digitalStylusDisplayBrushSize);
+    out.writeInt(CloudStorageFlag);
+    out.writeInt(SpuitReferenceLayerType);
+    out.writeInt(SpuitReferenceLayerTypeSelection);
+    out.writeSubChunks(none);  // gradationDataListGrayScale
+    out.writeDouble(InitialConfigurationLastFetchDate);
+    out.writeVector(ReferenceWindowPosition);
+    out.writeVector(ReferenceWindowSize);
+    out.writeSubChunks(none);  // ReferenceImageList
+    out.writeInt(CurrentReferenceImageID);
+    out.writeInt(DesiredColumnCount);
+    out.writeSubChunks(FileDialogLastFilterIndexes);
+    out.writeString(reservedString5);
+    out.writeString(PrivacyConfirmedCountry);
+    out.writeInt(PrivacyConfirmedAge);
+    out.writeBoolean(reservedBool2);
+    out.writeBoolean(ProvideAnalyticsData);
+    out.writeIntArray(StylusTabletButtonFunctions);
+    out.writeColor(CanvasViewBackgroundColor);
+    out.writeSubChunks(none);  // GridSettings
+    out.writeBoolean(IsDisplayedRecommendCloud);
+    out.writeLong(TextureCacheCorrectedBaseSize);
+    out.writeInt(LastMangaManuscriptPresetType);
+    out.writeSubChunks(none);  // LastMangaManuscriptPreset
+    out.writeColor(MangaGuidelineColor);
+    out.writeBoolean(IsStatisticsSent);
+    out.writeEncryptedString(TwitterSelfToken, sealer);
+    out.writeEncryptedString(FacebookSelfToken, sealer);
+    out.writeEncryptedString(AppleSelfToken, sealer);
+    out.writeSubChunks(none);  // adjustmentLayerConfigurationList
+    out.writeShort(LastAdjustmentLayer);
+    out.writeShort(LastAdjustmentLayerCategory);
+    out.writeSubChunks(none);  // colorHistoryArray
+    out.writeDouble(reservedDouble3);
+    out.writeDouble(youtubeApiDataExpireDate);
+    out.writeShortArray(EffectHistory);
+    out.writeShortArray(AdjustmentLayerHistory);
+    out.writeInt(FreeAnimationCanvasWidth);
+    out.writeInt(FreeAnimationCanvasHeight);
+    out.writeInt(AnimationPlayFPS);
+    out.writeString(veskAccountId);
+    out.writeString(veskAccountName);
+    out.writeEncryptedString(veskAccountSelfToken, sealer);
+    out.writeDouble(veskAccountTokenExpireDate);
+    out.writeEncryptedTime(reservedSealedTime1, sealer);
+    out.writeInt(KeyboardLayout);
+    out.writeSubChunks(none);  // AiExampleSettings
+    out.writeEncryptedTime(reservedSealedTime2, sealer);
+    out.writeEncryptedTime(reservedSealedTime3, sealer);
+    out.writeInt(TapGameHighScore);
+    out.writeDouble(TapGameHighScoreDate);
+    out.writeEncryptedChunk(reservedSealedList2, sealer);
+    out.writeDouble(reservedDouble4);
+    out.writeString(reservedString6);
+    out.writeSubChunks(none);  // ImageExportSettings
+    out.writeString(reservedString7);
+    out.writeDouble(reservedDouble5);
+    out.writeInt(reservedInt3);
+    out.writeInt(RankingCategoryId);
+    out.writeSubChunks(none);  // canvasFloatingWindows
+    out.writeInt(FloatingLayerItemHeight);
+    out.writeInt(maxFolderNo);
+    out.writeString(lastSelectedMoveDestinationFolderPath);
+    out.writeString(reservedString8);
+    out.writeDouble(reservedDouble6);
+    out.writeEncryptedChunk(userAccounts, sealer);
+    out.writeInt(quickSpuitStartUpTime);
+    out.writeInt(selectionPalmRejectionType);
+    out.writeSubChunks(lastSelectionPalmRejectionTypes);
+    out.writeSubChunks(none);  // AcquiredBrushPatternNoList
+    out.writeInt(reservedInt4);
+    out.writeByte(GreetingVariant);
+    out.writeByte(reservedByte1);
+    out.writeBoolean(IsEditHandles);
+    out.writeInt(simplifyVerticesStrength);
+    out.writeInt(simplifyVerticesAngleThreshold);
+    out.writeByte(reservedByte2);
+    out.writeInt(FirstBootVersion);
+    out.writeDouble(lastCreateFolderPopupDisplayDate);
+    out.writeInt(aiFeatureUsedCredit);
+    out.writeInt(aiFeatureCreditLimit);
+    out.writeBoolean(isAiFeatureCreditUpToDate);
+    out.writeEncryptedChunk(reservedSealedList3, sealer);
+    out.writeInt(selectionBrushCursorType);
+    out.writeInt(shapeSelectMode);
+    out.writeSubChunks(none);  // colorPaletteSetList
+    out.writeIntArray(colorPaletteSetOrder);
+    out.writeSubChunks(none);  // commandKeybindConfiguration
+}
+
+void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
+    brelo::LockScope scope(lock.get());
+    const brelo::String empty;
+
+    appVersion = in.readStringWithDefault(empty);
+    in.skipSubChunks();  // artInfoArray
+    in.skipSubChunks();  // localArtInfoArray
+    uploadServiceId = in.readIntWithDefault(3);
+    twitterId = in.readStringWithDefault(empty);
+    twitterAccount = in.readStringWithDefault(empty);
+    twitterProfileName = in.readStringWithDefault(empty);
+    twitterToken = readCredential(in);
+    twitterTokenSecret = readCredential(in);
+    twitterTokenExpireDate = in.readDoubleWithDefault(0.0);
+    facebookId = in.readStringWithDefault(empty);
+    facebookAccount = in.readStringWithDefault(empty);
+    facebookToken = readCredential(in);
+    facebookTokenSecret = readCredential(in);
+    facebookTokenExpireDate = in.readDoubleWithDefault(0.0);
+    googleId = in.readStringWithDefault(empty);
+    googlePassword = readCredential(in);
+    googleToken = readCredential(in);
+    googleTokenExpireDate = in.readDoubleWithDefault(0.0);
+    googleRefreshToken = readCredential(in);
+    for (int i = 0; i < 4; ++i) {
+        in.skipSubChunks();
+    }
+    in.skipSubChunks();  // paletteArray
+    lastArtistName = in.readStringWithDefault(empty);
+    in.readInt();
+    in.readFloat();
+    in.readFloat();
+    in.readInt();
+    in.readBoolean();
+    in.readFloat();
+    in.readByte();
+    artListViewMode = in.readIntWithDefault(0);
+    webSiteAgreement = in.readIntWithDefault(0);
+    colorWindowMainPhase = in.readIntWithDefault(0);
+    colorWindowSubPhase = in.readIntWithDefault(0);
+    maxArtNo = in.readIntWithDefault(0);
+    pushDeviceToken = in.readBinary();
+    noticePublishOnTwitter = in.readBooleanWithDefault(true);
+    noticePublish = in.readBooleanWithDefault(true);
+    noticeComment = in.readBooleanWithDefault(true);
+    successDownloadSample = in.readBooleanWithDefault(false);
+    migrationFlag = in.readIntWithDefault(2);
+    disableTemporarySpuit = in.readBooleanWithDefault(false);
+    selectionToolSelectionRangeMode = in.readIntWithDefault(0);
+    uploadMyYouTubeAccount = in.readBooleanWithDefault(false);
+    reservedBool1 = in.readBooleanWithDefault(false);
+    in.skipSubChunks();
+    reservedList1 = in.readSubChunks<BinarySubChunk>();
+    reservedBinary1 = in.readBinary();
+    reservedBinary2 = in.readBinary();
+
+    reservedInt1 = in.readIntWithDefault(0);
+    reservedString1 = in.readStringWithDefault(empty);
+    deviceName = in.readStringWithDefault(empty);
+    iPenCalibrationValues = in.readSubChunks<FloatSubChunk>();
+    tipsFlag = in.readIntWithDefault(0);
+    deviceUUID = in.readStringWithDefault(empty);
+    // Every sealed field lies behind the device's identifier.
+    makeSealers();
+    const EncryptionFunction* opener = decrypter.get();
+    aPenCalibrationValues = in.readSubChunks<FloatSubChunk>();
+    reservedString2 = in.readStringWithDefault(empty);
+    noticeArtLike = in.readBooleanWithDefault(true);
+    noticeArtArtistComment = in.readBooleanWithDefault(true);
+    noticeSystemNews = in.readBooleanWithDefault(true);
+    selectionDigitalStylusType = in.readIntWithDefault(0);
+    digitalStylusThicknessToPressure = in.readFloatWithDefault(1.0f);
+    digitalStylusOpacityToPressure = in.readFloatWithDefault(1.0f);
+    digitalStylusButton1Function = in.readIntWithDefault(kDefaultStylusButtonFunction);
+    digitalStylusButton2Function = in.readIntWithDefault(kDefaultStylusButtonFunction);
+    digitalStylusConfigurations = in.readSubChunks<IntegerChunkSubChunk<IntegerIntegerSubChunk>>();
+    enableDigitalStylusPalmRejection = in.readBooleanWithDefault(false);
+    sdSizeMaxLayerNum = in.readIntWithDefault(6);
+    hdSizeMaxLayerNum = in.readIntWithDefault(6);
+    useExternalStorage = in.readBooleanWithDefault(false);
+    reservedString3 = in.readStringWithDefault(empty);
+    reservedString4 = in.readStringWithDefault(empty);
+    disableCanvasZoomLinearFilter = in.readBooleanWithDefault(false);
+    enablePressureSensitivity = in.readBooleanWithDefault(true);
+    thicknessToPressure = in.readFloatWithDefault(0.5f);
+    opacityToPressure = in.readFloatWithDefault(0.5f);
+    enableCanvasRotation = in.readBooleanWithDefault(true);
+    stabilization = readFixedCountList<StabilizationSubChunk>(in, kStabilizationCount);
+    {
+        const std::shared_ptr<const ChunkFactory> installed = ShapeFactoryRegistry::getShapeSubChunkFactory();
+        const NoShapeFactory passOver;
+        lastShapeProperties = in.readSubChunksWithFactory(installed ? *installed : passOver);
+    }
+    colorPickerPhase = in.readIntWithDefault(1);
+    readConfigurationArray(in, favoriteFontList, [&in](auto& values) { in.readStringArray(values); });
+    readConfigurationArray(in, fontHistoryList, [&in](auto& values) { in.readStringArray(values); });
+    fontListTab = in.readIntWithDefault(0);
+    in.skipSubChunks();  // favoriteMaterialList
+    in.skipSubChunks();  // materialHistoryList
+    UseFeedbackLoop = in.readIntWithDefault(0);
+    FreeCanvasWidth = in.readIntWithDefault(1000);
+    FreeCanvasHeight = in.readIntWithDefault(1000);
+    reservedTime1 = in.readDoubleWithDefault(0.0);
+    FreeDpiCanvasWidth = in.readFloatWithDefault(100.0f);
+    FreeDpiCanvasHeight = in.readFloatWithDefault(100.0f);
+    FreeDpiCanvasUnit = in.readIntWithDefault(0);
+    FreeDpiCanvasDpi = in.readIntWithDefault(350);
+    FCMToken = in.readStringWithDefault(empty);
+    FrameHorizontalSpace = in.readFloatWithDefault(15.0f);
+    FrameVerticalSpace = in.readFloatWithDefault(15.0f);
+    FrameThickness = in.readFloatWithDefault(2.0f);
+    FrameHorizontalInterval = in.readFloatWithDefault(8.0f);
+    FrameVerticalInterval = in.readFloatWithDefault(16.0f);
+    NowEditTime = in.readDoubleWithDefault(0.0);
+    ReviewAlertVersion = in.readIntWithDefault(0);
+    ConfirmFlag = in.readIntWithDefault(-1);
+    ColorTheme = in.readIntWithDefault(0);
+    ConfigurationFlag = in.readIntWithDefault(0);
+    GoogleAuthenticationData = readCredential(in);
+    TouchOffset = in.readVectorWithDefault(brelo::Vector(0.0f, 0.0f));
+    readConfigurationArray(in, pressureThumbArray, [&in](auto& values) { in.readVectorArray(values); });
+    canvasUsedTime = in.readDoubleWithDefault(0.0);
+    tipsFlag2 = in.readLongWithDefault(0);
+    in.skipSubChunks();  // effectConfigurationList
+    in.skipSubChunks();  // gradationDataList
+    TextureCacheSize = in.readLongWithDefault(-1);
+    TextureCacheBaseSize = in.readLongWithDefault(-1);
+    TextureCacheAscendingMode = in.readBooleanWithDefault(false);
+    MemoryCrashFreeCount = in.readIntWithDefault(0);
+    RamSize = in.readLongWithDefault(-1);
+    FirstEditTime = in.readDoubleWithDefault(0.0);
+    DurationFlag = in.readIntWithDefault(0);
+
+    reservedSealedList1 = in.readEncryptedChunk<BinarySubChunk>(opener);
+    in.skipSubChunks();  // PressureGraphs
+    LayerItemHeight = in.readIntWithDefault(75);
+    in.skipSubChunks();  // FillParameters
+    LastEffect = in.readShortWithDefault(kNoEffectValue);
+    LastEffectCategory = in.readShortWithDefault(0);
+    InformationDisplayedVersion = in.readIntWithDefault(0);
+    ConsentPrivacyPolicy = in.readBooleanWithDefault(false);
+    ConsentAge = in.readIntWithDefault(-1);
+    ConsentDate = in.readDoubleWithDefault(0.0);
+    PrivacyPolicyUpdateDate = in.readDoubleWithDefault(0.0);
+    LogeedInHuawei = in.readBooleanWithDefault(false);
+    HuaweiDisplayName = in.readStringWithDefault(empty);
+    UserCountry = in.readStringWithDefault(empty);
+    AppleId = in.readStringWithDefault(empty);
+    AppleAccount = in.readStringWithDefault(empty);
+    AppleToken = readCredential(in);
+    AppleTokenExpireDate = in.readDoubleWithDefault(0.0);
+    SignInWithAppleID = in.readStringWithDefault(empty);
+    in.skipSubChunks();  // SpecialSettings
+    ClipUploadToken = readCredential(in);
+    lastSuggestTrackingDate = in.readDoubleWithDefault(0.0);
+    reservedInt2 = in.readIntWithDefault(0);
+    FirebaseEventFlag = in.readIntWithDefault(0);
+    in.skipSubChunks();  // CanvasSizeRowParameters
+    reservedDouble1 = in.readDoubleWithDefault(0.0);
+    reservedDouble2 = in.readDoubleWithDefault(0.0);
+    firstBootDate = in.readDoubleWithDefault(0.0);
+    ScalingMethod = in.readIntWithDefault(1);
+    TrackRequested = in.readBooleanWithDefault(false);
+    digitalStylusDisplayBrushSize = in.readBooleanWithDefault(true);
+    CloudStorageFlag = in.readIntWithDefault(4);
+    SpuitReferenceLayerType = in.readIntWithDefault(0);
+    SpuitReferenceLayerTypeSelection = in.readIntWithDefault(1);
+    in.skipSubChunks();  // gradationDataListGrayScale
+    InitialConfigurationLastFetchDate = in.readDoubleWithDefault(0.0);
+    ReferenceWindowPosition = in.readVectorWithDefault(brelo::Vector(100000.0f, 0.0f));
+    ReferenceWindowSize = in.readVectorWithDefault(brelo::Vector(200.0f, 200.0f));
+    in.skipSubChunks();  // ReferenceImageList
+    CurrentReferenceImageID = in.readIntWithDefault(0);
+    DesiredColumnCount = in.readIntWithDefault(2);
+    FileDialogLastFilterIndexes = in.readSubChunks<IntegerIntegerSubChunk>();
+    reservedString5 = in.readStringWithDefault(empty);
+    PrivacyConfirmedCountry = in.readStringWithDefault(empty);
+    PrivacyConfirmedAge = in.readIntWithDefault(-1);
+    reservedBool2 = in.readBooleanWithDefault(false);
+    ProvideAnalyticsData = in.readBooleanWithDefault(false);
+    readConfigurationArray(in, StylusTabletButtonFunctions, [&in](auto& values) { in.readIntegerArray(values); });
+    CanvasViewBackgroundColor = in.readColorWithDefault(brelo::Color(191, 191, 191, 255));
+    in.skipSubChunks();  // GridSettings
+    IsDisplayedRecommendCloud = in.readBooleanWithDefault(false);
+    TextureCacheCorrectedBaseSize = in.readLongWithDefault(-1);
+    LastMangaManuscriptPresetType = in.readIntWithDefault(0);
+    in.skipSubChunks();  // LastMangaManuscriptPreset
+    MangaGuidelineColor = in.readColorWithDefault(brelo::Color(0, 0, 128, 127));
+    IsStatisticsSent = in.readBooleanWithDefault(false);
+    TwitterSelfToken = in.readEncryptedStringWithDefault(empty, opener);
+    FacebookSelfToken = in.readEncryptedStringWithDefault(empty, opener);
+    AppleSelfToken = in.readEncryptedStringWithDefault(empty, opener);
+    in.skipSubChunks();  // adjustmentLayerConfigurationList
+    LastAdjustmentLayer = in.readShortWithDefault(kNoEffectValue);
+    LastAdjustmentLayerCategory = in.readShortWithDefault(0);
+    in.skipSubChunks();  // colorHistoryArray
+    reservedDouble3 = in.readDoubleWithDefault(0.0);
+    youtubeApiDataExpireDate = in.readDoubleWithDefault(0.0);
+    readConfigurationArray(in, EffectHistory, [&in](auto& values) { in.readShortArray(values); });
+    readConfigurationArray(in, AdjustmentLayerHistory, [&in](auto& values) { in.readShortArray(values); });
+    FreeAnimationCanvasWidth = in.readIntWithDefault(1000);
+    FreeAnimationCanvasHeight = in.readIntWithDefault(1000);
+    AnimationPlayFPS = in.readIntWithDefault(12);
+    veskAccountId = in.readStringWithDefault(empty);
+    veskAccountName = in.readStringWithDefault(empty);
+    veskAccountSelfToken = in.readEncryptedStringWithDefault(empty, opener);
+    veskAccountTokenExpireDate = in.readDoubleWithDefault(0.0);
+    reservedSealedTime1 = in.readEncryptedTimeWithDefault(0.0, opener);
+    KeyboardLayout = in.readIntWithDefault(isJapaneseLanguage() ? 1 : 0);
+    in.skipSubChunks();  // AiExampleSettings
+    reservedSealedTime2 = in.readEncryptedTimeWithDefault(0.0, opener);
+    reservedSealedTime3 = in.readEncryptedTimeWithDefault(0.0, opener);
+    TapGameHighScore = in.readIntWithDefault(0);
+    TapGameHighScoreDate = in.readDoubleWithDefault(0.0);
+    reservedSealedList2 = in.readEncryptedChunk<BinarySubChunk>(opener);
+    reservedDouble4 = in.readDoubleWithDefault(0.0);
+    reservedString6 = in.readStringWithDefault(empty);
+    in.skipSubChunks();  // ImageExportSettings
+    reservedString7 = in.readStringWithDefault(empty);
+    reservedDouble5 = in.readDoubleWithDefault(0.0);
+    reservedInt3 = in.readIntWithDefault(0);
+    RankingCategoryId = in.readIntWithDefault(0);
+    in.skipSubChunks();  // canvasFloatingWindows
+    FloatingLayerItemHeight = in.readIntWithDefault(51);
+    maxFolderNo = in.readIntWithDefault(0);
+    lastSelectedMoveDestinationFolderPath = in.readStringWithDefault(empty);
+    reservedString8 = in.readStringWithDefault(empty);
+    reservedDouble6 = in.readDoubleWithDefault(0.0);
+    userAccounts = in.readEncryptedChunk<BinarySubChunk>(opener);
+    quickSpuitStartUpTime = in.readIntWithDefault(9);
+    selectionPalmRejectionType = in.readIntWithDefault(0);
+    lastSelectionPalmRejectionTypes = in.readSubChunks<IntegerIntegerSubChunk>();
+    in.skipSubChunks();  // AcquiredBrushPatternNoList
+    reservedInt4 = in.readIntWithDefault(0);
+    GreetingVariant = readByteWithDefault(in, 0);
+    reservedByte1 = readByteWithDefault(in, 4);
+    IsEditHandles = in.readBooleanWithDefault(true);
+    simplifyVerticesStrength = in.readIntWithDefault(0);
+    simplifyVerticesAngleThreshold = in.readIntWithDefault(0);
+    reservedByte2 = readByteWithDefault(in, 255);
+    FirstBootVersion = in.readIntWithDefault(0);
+    lastCreateFolderPopupDisplayDate = in.readDoubleWithDefault(0.0);
+    aiFeatureUsedCredit = in.readIntWithDefault(-1);
+    aiFeatureCreditLimit = in.readIntWithDefault(-1);
+    isAiFeatureCreditUpToDate = in.readBooleanWithDefault(false);
+    reservedSealedList3 = in.readEncryptedChunk<BinarySubChunk>(opener);
+    selectionBrushCursorType = in.readIntWithDefault(kDefaultBrushCursor);
+    shapeSelectMode = in.readIntWithDefault(0);
+    in.skipSubChunks();  // colorPaletteSetList
+    readConfigurationArray(in, colorPaletteSetOrder, [&in](auto& values) { in.readIntegerArray(values); });
+    in.skipSubChunks();  // commandKeybindConfiguration
+
+    rebuildLookupIndexes();
+}
+
+// ---- Dumps ----
+
+brelo::String ConfigurationChunk::toShortString() const {
+    brelo::LockScope scope(lock.get());
+    return brelo::String(U"Configuration chunk(") + getChunkIdString() + U")" + U"  AppVersion:" + appVersion;
+}
+
+brelo::String ConfigurationChunk::toString() const {
+    brelo::LockScope scope(lock.get());
+    return brelo::String(U"Configuration chunk(") + getChunkIdString() + U")\n";
+}
+
+// ---- Process-wide record and its file ----
+
+ConfigurationChunk* ConfigurationChunk::getConfigurationChunk() {
+    static std::once_flag once;
+    static ConfigurationChunk* instance = nullptr;
+    std::call_once(once, [] { instance = createConfigurationChunk().release(); });
+    configurationCreated.store(true);
+    return instance;
+}
+
+bool ConfigurationChunk::isConfigurationChunkCreated() {
+    return configurationCreated.load();
+}
+
+std::unique_ptr<ConfigurationChunk> ConfigurationChunk::createConfigurationChunk() {
+    std::unique_ptr<ConfigurationChunk> record;
+    try {
+        record = loadConfigurationChunk();
+    } catch (const brelo::Exception& e) {
+        reportConfigurationError(kReportLoadFailed, e);
+    } catch (const std::bad_alloc& e) {
+        reportConfigurationError(kReportLoadFailed, outOfMemoryException(e));
+    }
+    if (!record) {
+        record = std::make_unique<ConfigurationChunk>();
+    }
+    if (ConfigurationStartupUpdater* updater = configurationStartupUpdater.load()) {
+        try {
+            updater->updateAtStartup(*record);
+        } catch (const brelo::Exception& e) {
+            reportConfigurationError(kReportStartupUpdateFailed, e);
+        } catch (const std::bad_alloc& e) {
+            reportConfigurationError(kReportStartupUpdateFailed, outOfMemoryException(e));
+        }
+    }
+    return record;
+}
+
+std::unique_ptr<ConfigurationChunk> ConfigurationChunk::openConfigurationChunkFile(const brelo::String& path) {
+    const brelo::File file(path);
+    if (!file.exists()) {
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    {
+        brelo::FileInputStream stream(file);
+        struct CloseStream {
+            brelo::FileInputStream& stream;
+            ~CloseStream() {
+                try {
+                    stream.close();
+                } catch (...) {
+                    // Closing a file that was only read loses nothing.
+                }
+            }
+        } closeStream{stream};
+        const int64_t size = stream.available();
+        if (size < kChunkFrameLength || size > kMaxFileLength) {
+            return nullptr;
+        }
+        bytes.resize(static_cast<size_t>(size));
+        int32_t filled = 0;
+        while (filled < static_cast<int32_t>(size)) {
+            const int32_t count = stream.read(bytes.data(), filled, static_cast<int32_t>(size) - filled);
+            if (count <= 0) {
+                return nullptr;
+            }
+            filled += count;
+        }
+    }
+    // The file's last chunk must be whole: its trailer leads back to a header whose
+    // length agrees with it.
+    auto intAt = [&bytes](size_t offset) {
+        return static_cast<int32_t>(static_cast<uint32_t>(bytes[offset]) << 24 | static_cast<uint32_t>(bytes[offset + 1]) << 16 |
+                                    static_cast<uint32_t>(bytes[offset + 2]) << 8 | static_cast<uint32_t>(bytes[offset + 3]));
+    };
+    const int64_t trailer = intAt(bytes.size() - 4);
+    const int64_t lastLength = -trailer - 8;
+    const int64_t lastStart = static_cast<int64_t>(bytes.size()) - lastLength - kChunkFrameLength;
+    if (lastLength < 0 || lastStart < 0 || intAt(static_cast<size_t>(lastStart) + 4) != lastLength) {
+        return nullptr;
+    }
+    ChunkInputStream in(new brelo::ByteArrayInputStream(bytes.data(), static_cast<int32_t>(bytes.size())),
+                        static_cast<int64_t>(bytes.size()));
+    if (in.startChunk() != kChunkId) {
+        return nullptr;
+    }
+    auto record = std::make_unique<ConfigurationChunk>();
+    record->deserialize(in, ChunkReadStopPositionType::StopAtEnd);
+    in.endChunk();
+    return record;
+}
+
+std::unique_ptr<ConfigurationChunk> ConfigurationChunk::loadConfigurationChunk() {
+    const brelo::String folderPath = ApplicationUtil::getSettingsDirectoryPath();
+    if (folderPath.empty()) {
+        return std::make_unique<ConfigurationChunk>();
+    }
+    const brelo::File folder(folderPath);
+    const brelo::File file(ApplicationUtil::getSettingsFilePath(ApplicationUtil::kSettingsFileIndex));
+    const brelo::File temporary(ApplicationUtil::getSettingsFilePath(kTemporaryFileIndex));
+    const brelo::File backup(ApplicationUtil::getSettingsFilePath(kBackupFileIndex));
+
+    if (!folder.exists()) {
+        const brelo::File legacy(ApplicationUtil::getLegacySettingsDirectoryPath());
+        if (!legacy.isDirectory()) {
+            return std::make_unique<ConfigurationChunk>();
+        }
+        legacy.moveTo(folder);
+    }
+
+    try {
+        if (auto record = openConfigurationChunkFile(file.toString())) {
+            storeLastConfigurationError(nullptr);
+            return record;
+        }
+    } catch (const brelo::Exception& e) {
+        reportConfigurationError(kReportLoadFailed, e);
+    }
+
+    for (const brelo::File* fallBack : {&temporary, &backup}) {
+        std::unique_ptr<ConfigurationChunk> record;
+        try {
+            record = openConfigurationChunkFile(fallBack->toString());
+        } catch (const brelo::Exception& e) {
+            reportConfigurationError(kReportLoadFailed, e);
+        }
+        if (!record) {
+            continue;
+        }
+        if (file.exists()) {
+            file.remove();
+        }
+        if (fallBack == &temporary) {
+            temporary.moveTo(file);
+        } else {
+            backup.copyFileTo(file);
+        }
+        storeLastConfigurationError(nullptr);
+        return record;
+    }
+    return std::make_unique<ConfigurationChunk>();
+}
+
+void ConfigurationChunk::save(bool force) {
+    brelo::LockScope scope(lock.get());
+    if (!force && !modified) {
+        return;
+    }
+    try {
+        writeConfigurationFile();
+        modified = false;
+    } catch (const brelo::Exception& e) {
+        reportConfigurationError(kReportSaveFailed, e);
+        throw brelo::Exception(e);
+    } catch (const std::bad_alloc& e) {
+        reportConfigurationError(kReportSaveFailed, outOfMemoryException(e));
+        throw;
+    }
+}
+
+void ConfigurationChunk::saveWithoutThrowing(bool force) {
+    try {
+        save(force);
+    } catch (const brelo::Exception& e) {
+        reportConfigurationError(kReportSaveWithoutThrowing, e);
+    }
+}
+
+void ConfigurationChunk::writeConfigurationFile() {
+    brelo::LockScope scope(lock.get());
+    const brelo::File folder(ApplicationUtil::getSettingsDirectoryPath());
+    const brelo::File file(ApplicationUtil::getSettingsFilePath(ApplicationUtil::kSettingsFileIndex));
+    const brelo::File temporary(ApplicationUtil::getSettingsFilePath(kTemporaryFileIndex));
+    if (!folder.exists()) {
+        folder.createDirectories();
+    }
+    // A save that stopped after removing the file left the only copy in the temporary
+    // file: it becomes the file before the temporary file is written again.
+    if (!file.exists() && temporary.exists()) {
+        bool complete = false;
+        try {
+            complete = openConfigurationChunkFile(temporary.toString()) != nullptr;
+        } catch (const brelo::Exception&) {
+        }
+        if (complete) {
+            temporary.moveTo(file);
+        }
+    }
+    {
+        ChunkOutputStream chunk;
+        serialize(chunk);
+        brelo::FileOutputStream out(temporary);
+        out.write(chunk.getBuffer(), 0, chunk.getLength());
+        out.flush();
+        out.close();
+    }
+    if (file.exists()) {
+        file.remove();
+    }
+    temporary.moveTo(file);
+}
+
+void ConfigurationChunk::backupConfigurationFile() {
+    if (!lock) {
+        return;
+    }
+    try {
+        brelo::LockScope scope(lock.get());
+        const brelo::File file(ApplicationUtil::getSettingsFilePath(ApplicationUtil::kSettingsFileIndex));
+        const brelo::File backup(ApplicationUtil::getSettingsFilePath(kBackupFileIndex));
+        if (!backup.exists() || backup.getLastModifiedTime() < brelo::SystemClock::getCurrentTime() - kBackupInterval) {
+            file.copyFileTo(backup);
+        }
+    } catch (const brelo::Exception& e) {
+        reportConfigurationError(kReportBackupFailed, e);
+    } catch (const std::bad_alloc& e) {
+        reportConfigurationError(kReportBackupFailed, outOfMemoryException(e));
+    }
+}
+
+void ConfigurationChunk::reportConfigurationError(int32_t code, const brelo::Exception& exception) {
+    if (ConfigurationErrorReporter* reporter = configurationErrorReporter.load()) {
+        reporter->report(code, exception.getMessage());
+    }
+    storeLastConfigurationError(new brelo::Exception(exception));
+}
+
+std::unique_ptr<brelo::Exception> ConfigurationChunk::takeLastConfigurationError() {
+    return std::unique_ptr<brelo::Exception>(lastConfigurationError.exchange(nullptr));
+}
+
+brelo::String ConfigurationChunk::getConfigurationErrorMessage(const brelo::Exception& exception) {
+    brelo::String format = brelo::StringUtil::localize(brelo::String(kErrorMessageKey));
+    for (size_t at = format.find(U"%@"); at != brelo::String::npos; at = format.find(U"%@", at + 3)) {
+        format.replace(at, 2, U"%ls");
+    }
+    const brelo::String message = brelo::ErrorUtil::getExceptionMessage(exception);
+    return brelo::StringUtil::format(format, message.c_str());
+}
+
+bool ConfigurationChunk::isJapaneseLanguage() {
+    return brelo::StringUtil::localize(brelo::String(ApplicationUtil::kLanguageKey)) == brelo::String(kJapaneseLanguage);
+}
+
+void ConfigurationChunk::setErrorReporter(ConfigurationErrorReporter* reporter) {
+    configurationErrorReporter.store(reporter);
+}
+
+void ConfigurationChunk::setStartupUpdater(ConfigurationStartupUpdater* updater) {
+    configurationStartupUpdater.store(updater);
+}
+
+// ---- Upkeep ----
+
+void ConfigurationChunk::resetMemoryCrashFreeCount() {
+    brelo::LockScope scope(lock.get());
+    MemoryCrashFreeCount = 0;
+    markModified();
+}
+
+void ConfigurationChunk::resetDigitalStylusSettings() {
+    brelo::LockScope scope(lock.get());
+    setSelectionPalmRejectionType(0);
+    digitalStylusConfigurations.clear();
+    markModified();
+    lastSelectionPalmRejectionTypeMap.clear();
+    lastSelectionPalmRejectionTypes.clear();
+    markModified();
+    setDigitalStylusButton1Function(kDefaultStylusButtonFunction);
+    setDigitalStylusButton2Function(kDefaultStylusButtonFunction);
+    for (size_t i = 0; i < StylusTabletButtonFunctions.size(); ++i) {
+        setStylusTabletButtonFunction(static_cast<int32_t>(i), kDefaultTabletButtonFunction);
+    }
+    setDigitalStylusDisplayBrushSize(true);
+    setConfigurationFlag(kFlagStylusDisplayCross, false);
+    setConfigurationFlag(kFlagStylusBarrelRoll, false);
+    setSelectionBrushCursorType(kDefaultBrushCursor);
+}
+
+// ---- Accessors ----
+
+brelo::String ConfigurationChunk::getAppVersion() const {
+    brelo::LockScope scope(lock.get());
+    return appVersion;
+}
+
+int32_t ConfigurationChunk::getUploadServiceId() const {
+    brelo::LockScope scope(lock.get());
+    return uploadServiceId;
+}
+
+void ConfigurationChunk::setUploadServiceId(int32_t value) {
+    storeOnChange(uploadServiceId, value);
+}
+
+int32_t ConfigurationChunk::getSelectionDigitalStylusType() const {
+    brelo::LockScope scope(lock.get());
+    return selectionDigitalStylusType;
+}
+
+void ConfigurationChunk::setSelectionDigitalStylusType(int32_t value) {
+    storeOnChange(selectionDigitalStylusType, value);
+}
+
+int32_t ConfigurationChunk::getSelectionPalmRejectionType() const {
+    brelo::LockScope scope(lock.get());
+    return selectionPalmRejectionType;
+}
+
+void ConfigurationChunk::setSelectionPalmRejectionType(int32_t value) {
+    storeOnChange(selectionPalmRejectionType, value);
+}
+
+int32_t ConfigurationChunk::getDigitalStylusButton1Function() const {
+    brelo::LockScope scope(lock.get());
+    return digitalStylusButton1Function;
+}
+
+void ConfigurationChunk::setDigitalStylusButton1Function(int32_t value) {
+    storeOnChange(digitalStylusButton1Function, value);
+}
+
+int32_t ConfigurationChunk::getDigitalStylusButton2Function() const {
+    brelo::LockScope scope(lock.get());
+    return digitalStylusButton2Function;
+}
+
+void ConfigurationChunk::setDigitalStylusButton2Function(int32_t value) {
+    storeOnChange(digitalStylusButton2Function, value);
+}
+
+bool ConfigurationChunk::getDigitalStylusDisplayBrushSize() const {
+    brelo::LockScope scope(lock.get());
+    return digitalStylusDisplayBrushSize;
+}
+
+void ConfigurationChunk::setDigitalStylusDisplayBrushSize(bool value) {
+    storeOnChange(digitalStylusDisplayBrushSize, value);
+}
+
+int32_t ConfigurationChunk::getSelectionBrushCursorType() const {
+    brelo::LockScope scope(lock.get());
+    return selectionBrushCursorType;
+}
+
+void ConfigurationChunk::setSelectionBrushCursorType(int32_t value) {
+    storeOnChange(selectionBrushCursorType, value);
+}
+
+void ConfigurationChunk::setEnableDigitalStylusPalmRejection(bool value) {
+    storeOnChange(enableDigitalStylusPalmRejection, value);
+}
+
+int32_t ConfigurationChunk::getMemoryCrashFreeCount() const {
+    brelo::LockScope scope(lock.get());
+    return MemoryCrashFreeCount;
+}
+
+void ConfigurationChunk::incrementMemoryCrashFreeCount() {
+    brelo::LockScope scope(lock.get());
+    ++MemoryCrashFreeCount;
+    markModified();
+}
+
+bool ConfigurationChunk::getConfigurationFlag(uint32_t mask) const {
+    brelo::LockScope scope(lock.get());
+    return (static_cast<uint32_t>(ConfigurationFlag) & mask) != 0;
+}
+
+void ConfigurationChunk::setConfigurationFlag(uint32_t mask, bool on) {
+    brelo::LockScope scope(lock.get());
+    const uint32_t old = static_cast<uint32_t>(ConfigurationFlag);
+    storeOnChange(ConfigurationFlag, static_cast<int32_t>(on ? old | mask : old & ~mask));
+}
+
+int32_t ConfigurationChunk::getStylusTabletButtonFunction(int32_t index) const {
+    brelo::LockScope scope(lock.get());
+    if (StylusTabletButtonFunctions.empty()) {
+        return kDefaultTabletButtonFunction;
+    }
+    return StylusTabletButtonFunctions.at(static_cast<size_t>(index));
+}
+
+int32_t ConfigurationChunk::getStylusTabletButtonFunctionCount() const {
+    return static_cast<int32_t>(StylusTabletButtonFunctions.size());
+}
+
+void ConfigurationChunk::setStylusTabletButtonFunction(int32_t index, int32_t value) {
+    brelo::LockScope scope(lock.get());
+    storeOnChange(StylusTabletButtonFunctions.at(static_cast<size_t>(index)), value);
+}
+
+void ConfigurationChunk::resizeStylusTabletButtonFunctions(int32_t count) {
+    brelo::LockScope scope(lock.get());
+    const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
+    if (StylusTabletButtonFunctions.size() < wanted) {
+        StylusTabletButtonFunctions.resize(wanted, kDefaultTabletButtonFunction);
+        markModified();
+    } else {
+        StylusTabletButtonFunctions.resize(wanted);
+    }
+}
+
+namespace {
+
+int32_t lookUpKeyedValue(const std::map<int32_t, IntegerIntegerSubChunk*>& index, int32_t key) {
+    const auto found = index.find(key);
+    return found != index.end() ? found->second->Value : 0;
+}
+
+// True when the table changed.
+bool storeKeyedValue(std::map<int32_t, IntegerIntegerSubChunk*>& index,
+                     std::vector<std::unique_ptr<IntegerIntegerSubChunk>>& list, int32_t key, int32_t value) {
+    const auto found = index.find(key);
+    if (found == index.end()) {
+        auto entry = std::make_unique<IntegerIntegerSubChunk>();
+        entry->Key = key;
+        entry->Value = value;
+        index.emplace(key, entry.get());
+        list.push_back(std::move(entry));
+        return true;
+    }
+    if (found->second->Value == value) {
+        return false;
+    }
+    found->second->Value = value;
+    return true;
+}
+
+}  // namespace
+
+int32_t ConfigurationChunk::getLastSelectionPalmRejectionType(int32_t stylusType) const {
+    brelo::LockScope scope(lock.get());
+    return lookUpKeyedValue(lastSelectionPalmRejectionTypeMap, stylusType);
+}
+
+void ConfigurationChunk::setLastSelectionPalmRejectionType(int32_t stylusType, int32_t value) {
+    brelo::LockScope scope(lock.get());
+    if (stylusType != 0 &&
+        storeKeyedValue(lastSelectionPalmRejectionTypeMap, lastSelectionPalmRejectionTypes, stylusType, value)) {
+        markModified();
+    }
+}
+
+int32_t ConfigurationChunk::getFileDialogLastFilterIndex(int32_t key) const {
+    brelo::LockScope scope(lock.get());
+    return lookUpKeyedValue(fileDialogLastFilterIndexMap, key);
+}
+
+void ConfigurationChunk::setFileDialogLastFilterIndex(int32_t key, int32_t value) {
+    brelo::LockScope scope(lock.get());
+    if (storeKeyedValue(fileDialogLastFilterIndexMap, FileDialogLastFilterIndexes, key, value)) {
+        markModified();
+    }
+}
+
+std::vector<std::unique_ptr<IntegerChunkSubChunk<IntegerIntegerSubChunk>>>
+ConfigurationChunk::getDigitalStylusConfigurations() const {
+    brelo::LockScope scope(lock.get());
+    return DeepList<IntegerChunkSubChunk<IntegerIntegerSubChunk>>::copyOf(digitalStylusConfigurations);
+}
+
+void ConfigurationChunk::getStabilization(int32_t index, StabilizationSubChunk& record) const {
+    brelo::LockScope scope(lock.get());
+    record.copyFrom(stabilization.at(static_cast<uint16_t>(index)).get());
+}
+
+brelo::String ConfigurationChunk::getGoogleAuthenticationData() const {
+    brelo::LockScope scope(lock.get());
+    return GoogleAuthenticationData;
+}
+
+void ConfigurationChunk::setGoogleAuthenticationData(const brelo::String& value) {
+    storeOnChange(GoogleAuthenticationData, value);
+}
+
+brelo::String ConfigurationChunk::getClipUploadToken() const {
+    brelo::LockScope scope(lock.get());
+    return ClipUploadToken;
+}
+
+void ConfigurationChunk::setClipUploadToken(const brelo::String& value) {
+    storeOnChange(ClipUploadToken, value);
+}
+
+brelo::String ConfigurationChunk::getTwitterSelfToken() const {
+    brelo::LockScope scope(lock.get());
+    return TwitterSelfToken.value;
+}
+
+void ConfigurationChunk::setTwitterSelfToken(const brelo::String& value) {
+    brelo::LockScope scope(lock.get());
+    TwitterSelfToken.value = value;
+    TwitterSelfToken.needsSeal = true;
+    markModified();
+}
+
+}  // namespace veskpaint

@@ -1,0 +1,469 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <memory>
+#include <vector>
+
+#include "brelo/engine/Color.h"
+#include "brelo/engine/String.h"
+#include "brelo/geometry/Vector.h"
+#include "veskpaint/chunk/Binary.h"
+#include "veskpaint/chunk/Chunk.h"
+#include "veskpaint/chunk/Encrypted.h"
+
+namespace brelo {
+class Exception;
+class Lock;
+class LockScope;
+}  // namespace brelo
+
+namespace veskpaint {
+
+class BinarySubChunk;
+class ConfigurationErrorReporter;
+class ConfigurationStartupUpdater;
+class EncryptionFunction;
+class FloatSubChunk;
+class IntegerIntegerSubChunk;
+class StabilizationSubChunk;
+template <typename T>
+class IntegerChunkSubChunk;
+
+// A list of owned records that copies deeply.
+template <typename T>
+struct DeepList : std::vector<std::unique_ptr<T>> {
+    using Base = std::vector<std::unique_ptr<T>>;
+
+    DeepList() = default;
+    DeepList(Base&& list) : Base(std::move(list)) {}
+    DeepList(const DeepList& other) : Base(copyOf(other)) {}
+    DeepList(DeepList&&) noexcept = default;
+    DeepList& operator=(const DeepList& other) {
+        if (this != &other) {
+            Base::operator=(copyOf(other));
+        }
+        return *this;
+    }
+    DeepList& operator=(DeepList&&) noexcept = default;
+    DeepList& operator=(Base&& list) {
+        Base::operator=(std::move(list));
+        return *this;
+    }
+
+    static Base copyOf(const Base& list) {
+        Base copy;
+        copy.reserve(list.size());
+        for (const auto& element : list) {
+            copy.push_back(std::unique_ptr<T>(static_cast<T*>(element->clone().release())));
+        }
+        return copy;
+    }
+};
+
+// A byte block that copies its bytes.
+struct HeldBytes : Binary {
+    HeldBytes() = default;
+    HeldBytes(Binary&& bytes) : Binary(std::move(bytes)) {}
+    HeldBytes(const HeldBytes& other) : Binary(other.clone()) {}
+    HeldBytes(HeldBytes&&) noexcept = default;
+    HeldBytes& operator=(const HeldBytes& other) {
+        if (this != &other) {
+            Binary::operator=(other.clone());
+        }
+        return *this;
+    }
+    HeldBytes& operator=(HeldBytes&&) noexcept = default;
+};
+
+// A sealed value that copies its value and its sealed bytes.
+template <typename T>
+struct SealedValue : Encrypted<T> {
+    SealedValue() = default;
+    SealedValue(Encrypted<T>&& read) : Encrypted<T>(std::move(read)) {}
+    SealedValue(const SealedValue& other) : Encrypted<T>(copyValue(other.value), other.sealed.clone(), other.needsSeal) {}
+    SealedValue(SealedValue&&) noexcept = default;
+    SealedValue& operator=(const SealedValue& other) {
+        if (this != &other) {
+            Encrypted<T>::operator=(Encrypted<T>(copyValue(other.value), other.sealed.clone(), other.needsSeal));
+        }
+        return *this;
+    }
+    SealedValue& operator=(SealedValue&&) noexcept = default;
+
+    template <typename U>
+    static std::vector<std::unique_ptr<U>> copyValue(const std::vector<std::unique_ptr<U>>& list) {
+        return DeepList<U>::copyOf(list);
+    }
+    template <typename U>
+    static U copyValue(const U& value) {
+        return value;
+    }
+};
+
+// The stored fields of the configuration, in the order of its body; copied as a whole.
+struct ConfigurationChunkFields {
+    static constexpr int32_t kDefaultStylusButtonFunction = 11;
+    static constexpr int32_t kDefaultBrushCursor = 2;
+    static constexpr int16_t kNoEffectValue = 32767;
+
+    brelo::String appVersion;
+    brelo::String twitterId;
+    brelo::String twitterAccount;
+    brelo::String twitterProfileName;
+    brelo::String twitterToken;
+    brelo::String twitterTokenSecret;
+    double twitterTokenExpireDate = 0.0;
+    brelo::String facebookId;
+    brelo::String facebookAccount;
+    brelo::String facebookToken;
+    brelo::String facebookTokenSecret;
+    double facebookTokenExpireDate = 0.0;
+    brelo::String googleId;
+    brelo::String googlePassword;
+    brelo::String googleToken;
+    double googleTokenExpireDate = 0.0;
+    brelo::String googleRefreshToken;
+    int32_t uploadServiceId = 3;
+    brelo::String lastArtistName;
+    int32_t artListViewMode = 0;
+    int32_t webSiteAgreement = 0;
+    int32_t colorWindowMainPhase = 0;
+    int32_t colorWindowSubPhase = 0;
+    int32_t maxArtNo = 0;
+    HeldBytes pushDeviceToken;
+    bool noticePublishOnTwitter = true;
+    bool noticePublish = true;
+    bool noticeComment = true;
+    bool successDownloadSample = false;
+    int32_t migrationFlag = 2;
+    bool disableTemporarySpuit = false;
+    int32_t selectionToolSelectionRangeMode = 0;
+    bool uploadMyYouTubeAccount = false;
+    bool reservedBool1 = false;
+    DeepList<BinarySubChunk> reservedList1;
+    HeldBytes reservedBinary1;
+    HeldBytes reservedBinary2;
+    int32_t reservedInt1 = 0;
+    brelo::String reservedString1;
+    brelo::String deviceName;
+    DeepList<FloatSubChunk> iPenCalibrationValues;
+    int32_t tipsFlag = 0;
+    brelo::String deviceUUID;
+    DeepList<FloatSubChunk> aPenCalibrationValues;
+    brelo::String reservedString2;
+    bool noticeArtLike = true;
+    bool noticeArtArtistComment = true;
+    bool noticeSystemNews = true;
+    int32_t selectionDigitalStylusType = 0;
+    float digitalStylusThicknessToPressure = 1.0f;
+    float digitalStylusOpacityToPressure = 1.0f;
+    int32_t digitalStylusButton1Function = kDefaultStylusButtonFunction;
+    int32_t digitalStylusButton2Function = kDefaultStylusButtonFunction;
+    DeepList<IntegerChunkSubChunk<IntegerIntegerSubChunk>> digitalStylusConfigurations;
+    bool enableDigitalStylusPalmRejection = false;
+    int32_t sdSizeMaxLayerNum = 6;
+    int32_t hdSizeMaxLayerNum = 6;
+    bool useExternalStorage = false;
+    brelo::String reservedString3;
+    brelo::String reservedString4;
+    bool disableCanvasZoomLinearFilter = false;
+    bool enablePressureSensitivity = true;
+    float thicknessToPressure = 0.5f;
+    float opacityToPressure = 0.5f;
+    bool enableCanvasRotation = true;
+    DeepList<StabilizationSubChunk> stabilization;
+    DeepList<Chunk> lastShapeProperties;
+    int32_t colorPickerPhase = 1;
+    std::vector<brelo::String> favoriteFontList;
+    std::vector<brelo::String> fontHistoryList;
+    int32_t fontListTab = 0;
+    int32_t UseFeedbackLoop = 0;
+    int32_t FreeCanvasWidth = 1000;
+    int32_t FreeCanvasHeight = 1000;
+    double reservedTime1 = 0.0;
+    float FreeDpiCanvasWidth = 100.0f;
+    float FreeDpiCanvasHeight = 100.0f;
+    int32_t FreeDpiCanvasUnit = 0;
+    int32_t FreeDpiCanvasDpi = 350;
+    brelo::String FCMToken;
+    float FrameHorizontalSpace = 15.0f;
+    float FrameVerticalSpace = 15.0f;
+    float FrameThickness = 2.0f;
+    float FrameHorizontalInterval = 8.0f;
+    float FrameVerticalInterval = 16.0f;
+    double NowEditTime = 0.0;
+    int32_t ReviewAlertVersion = 0;
+    int32_t ConfirmFlag = -1;
+    int32_t ColorTheme = 0;
+    int32_t ConfigurationFlag = 0;
+    brelo::String GoogleAuthenticationData;
+    brelo::Vector TouchOffset;
+    std::vector<brelo::Vector> pressureThumbArray;
+    double canvasUsedTime = 0.0;
+    int64_t tipsFlag2 = 0;
+    int64_t TextureCacheSize = -1;
+    int64_t TextureCacheBaseSize = -1;
+    bool TextureCacheAscendingMode = false;
+    int32_t MemoryCrashFreeCount = 0;
+    int64_t RamSize = -1;
+    double FirstEditTime = 0.0;
+    int32_t DurationFlag = 0;
+    mutable SealedValue<std::vector<std::unique_ptr<BinarySubChunk>>> reservedSealedList1;
+    int32_t LayerItemHeight = 75;
+    int16_t LastEffect = kNoEffectValue;
+    int16_t LastEffectCategory = 0;
+    int32_t InformationDisplayedVersion = 0;
+    bool ConsentPrivacyPolicy = false;
+    int32_t ConsentAge = -1;
+    double ConsentDate = 0.0;
+    double PrivacyPolicyUpdateDate = 0.0;
+    bool LogeedInHuawei = false;
+    brelo::String HuaweiDisplayName;
+    brelo::String UserCountry;
+    brelo::String AppleId;
+    brelo::String AppleAccount;
+    brelo::String AppleToken;
+    double AppleTokenExpireDate = 0.0;
+    brelo::String SignInWithAppleID;
+    brelo::String ClipUploadToken;
+    double lastSuggestTrackingDate = 0.0;
+    int32_t reservedInt2 = 0;
+    int32_t FirebaseEventFlag = 0;
+    double reservedDouble1 = 0.0;
+    double reservedDouble2 = 0.0;
+    double firstBootDate = 0.0;
+    int32_t ScalingMethod = 1;
+    bool TrackRequested = false;
+    bool digitalStylusDisplayBrushSize = true;
+    int32_t CloudStorageFlag = 4;
+    int32_t SpuitReferenceLayerType = 0;
+    int32_t SpuitReferenceLayerTypeSelection = 1;
+    double InitialConfigurationLastFetchDate = 0.0;
+    brelo::Vector ReferenceWindowPosition{100000.0f, 0.0f};
+    brelo::Vector ReferenceWindowSize{200.0f, 200.0f};
+    int32_t CurrentReferenceImageID = 0;
+    int32_t DesiredColumnCount = 2;
+    DeepList<IntegerIntegerSubChunk> FileDialogLastFilterIndexes;
+    brelo::String reservedString5;
+    brelo::String PrivacyConfirmedCountry;
+    int32_t PrivacyConfirmedAge = -1;
+    bool reservedBool2 = false;
+    bool ProvideAnalyticsData = false;
+    std::vector<int32_t> StylusTabletButtonFunctions;
+    brelo::Color CanvasViewBackgroundColor{191, 191, 191, 255};
+    bool IsDisplayedRecommendCloud = false;
+    int64_t TextureCacheCorrectedBaseSize = -1;
+    int32_t LastMangaManuscriptPresetType = 0;
+    brelo::Color MangaGuidelineColor{0, 0, 128, 127};
+    bool IsStatisticsSent = false;
+    mutable SealedValue<brelo::String> TwitterSelfToken;
+    mutable SealedValue<brelo::String> FacebookSelfToken;
+    mutable SealedValue<brelo::String> AppleSelfToken;
+    int16_t LastAdjustmentLayer = kNoEffectValue;
+    int16_t LastAdjustmentLayerCategory = 0;
+    double reservedDouble3 = 0.0;
+    double youtubeApiDataExpireDate = 0.0;
+    std::vector<int16_t> EffectHistory;
+    std::vector<int16_t> AdjustmentLayerHistory;
+    int32_t FreeAnimationCanvasWidth = 1000;
+    int32_t FreeAnimationCanvasHeight = 1000;
+    int32_t AnimationPlayFPS = 12;
+    brelo::String veskAccountId;
+    brelo::String veskAccountName;
+    mutable SealedValue<brelo::String> veskAccountSelfToken;
+    double veskAccountTokenExpireDate = 0.0;
+    mutable SealedValue<double> reservedSealedTime1;
+    int32_t KeyboardLayout = 0;
+    mutable SealedValue<double> reservedSealedTime2;
+    mutable SealedValue<double> reservedSealedTime3;
+    int32_t TapGameHighScore = 0;
+    double TapGameHighScoreDate = 0.0;
+    mutable SealedValue<std::vector<std::unique_ptr<BinarySubChunk>>> reservedSealedList2;
+    double reservedDouble4 = 0.0;
+    brelo::String reservedString6;
+    brelo::String reservedString7;
+    double reservedDouble5 = 0.0;
+    int32_t reservedInt3 = 0;
+    int32_t RankingCategoryId = 0;
+    int32_t FloatingLayerItemHeight = 51;
+    int32_t maxFolderNo = 0;
+    brelo::String lastSelectedMoveDestinationFolderPath;
+    brelo::String reservedString8;
+    double reservedDouble6 = 0.0;
+    // The account records are not opened here: their sealed bytes are kept and written back.
+    mutable SealedValue<std::vector<std::unique_ptr<BinarySubChunk>>> userAccounts;
+    int32_t quickSpuitStartUpTime = 9;
+    int32_t selectionPalmRejectionType = 0;
+    DeepList<IntegerIntegerSubChunk> lastSelectionPalmRejectionTypes;
+    int32_t reservedInt4 = 0;
+    uint8_t GreetingVariant = 0;
+    uint8_t reservedByte1 = 4;
+    bool IsEditHandles = true;
+    int32_t simplifyVerticesStrength = 0;
+    int32_t simplifyVerticesAngleThreshold = 0;
+    uint8_t reservedByte2 = 255;
+    int32_t FirstBootVersion = 0;
+    double lastCreateFolderPopupDisplayDate = 0.0;
+    int32_t aiFeatureUsedCredit = -1;
+    int32_t aiFeatureCreditLimit = -1;
+    bool isAiFeatureCreditUpToDate = true;
+    mutable SealedValue<std::vector<std::unique_ptr<BinarySubChunk>>> reservedSealedList3;
+    int32_t selectionBrushCursorType = kDefaultBrushCursor;
+    int32_t shapeSelectMode = 0;
+    std::vector<int32_t> colorPaletteSetOrder;
+};
+
+// Every setting and remembered state of the application: one record per process, stored as
+// "settings.dat" in the settings folder. Its body is positional: fields are known only by
+// their order, a reader gives missing trailing fields their defaults and skips what a newer
+// writer appended, and obsolete positions keep their place with a fixed value.
+//
+// All access goes through the operations below, which hold the record's recursive lock for
+// their whole duration, return copies, and set the modified mark when they change a stored
+// value; nothing reaches the file before save.
+class ConfigurationChunk : public Chunk, private ConfigurationChunkFields {
+public:
+    static constexpr int32_t kChunkId = 0x30000e00;
+    static constexpr char32_t kLockName[] = U"ConfigurationChunkLock";
+
+    // Codes under which failures are reported.
+    static constexpr int32_t kReportSaveWithoutThrowing = 0;
+    static constexpr int32_t kReportSaveFailed = 200;
+    static constexpr int32_t kReportLoadFailed = 201;
+    static constexpr int32_t kReportBackupFailed = 202;
+    static constexpr int32_t kReportStartupUpdateFailed = 203;
+
+    // The backup copy is renewed when it is older than this.
+    static constexpr double kBackupInterval = 86400.0;
+    static constexpr int32_t kTemporaryFileIndex = 0;
+    static constexpr int32_t kBackupFileIndex = 1;
+
+    // A chunk's header and trailer; a settings file larger than the limit is not read.
+    static constexpr int64_t kChunkFrameLength = 12;
+    static constexpr int64_t kMaxFileLength = 0x7FFFFFFF;
+    static constexpr int32_t kStabilizationCount = 5;
+    static constexpr int32_t kDefaultTabletButtonFunction = 10;
+    static constexpr uint32_t kFlagStylusDisplayCross = 0x08000000;
+    static constexpr uint32_t kFlagStylusBarrelRoll = 0x10000000;
+    // A new record's flag word on every device but one whose kind code ends in byte 1.
+    static constexpr int32_t kNewRecordConfigurationFlag = 0x8;
+    // What a credential field holds in place of its value in the long dump.
+    static constexpr char32_t kCredentialMask[] = U"********";
+
+    ConfigurationChunk();
+    ConfigurationChunk(const ConfigurationChunk& other);
+    ConfigurationChunk& operator=(const ConfigurationChunk&) = delete;
+    ~ConfigurationChunk() override;
+
+    // The process's record, created on the first call (loaded, else with defaults, then
+    // brought up to the running version); never null.
+    static ConfigurationChunk* getConfigurationChunk();
+    static bool isConfigurationChunkCreated();
+    static std::unique_ptr<ConfigurationChunk> createConfigurationChunk();
+    static std::unique_ptr<ConfigurationChunk> loadConfigurationChunk();
+
+    // Writes when forced or modified; a failure is reported and thrown, the mark then stays.
+    void save(bool force);
+    // save for callers that cannot handle a failure: it is reported and kept for display.
+    void saveWithoutThrowing(bool force);
+    // The whole record into memory, then into the temporary file, which replaces the file.
+    void writeConfigurationFile();
+    // Renews the backup copy when it is a day old or missing.
+    void backupConfigurationFile();
+
+    static void reportConfigurationError(int32_t code, const brelo::Exception& exception);
+    static std::unique_ptr<brelo::Exception> takeLastConfigurationError();
+    static brelo::String getConfigurationErrorMessage(const brelo::Exception& exception);
+    static bool isJapaneseLanguage();
+
+    // The seams to the log reporter and to the start-up update, which live above this
+    // library; the installer keeps them alive. Without them failures are only kept as the
+    // last error and a created record is used as loaded.
+    static void setErrorReporter(ConfigurationErrorReporter* reporter);
+    static void setStartupUpdater(ConfigurationStartupUpdater* updater);
+
+    std::unique_ptr<Chunk> clone() const override;
+    void serializeClassSpecifics(ChunkOutputStream& out) const override;
+    void readClassSpecifics(ChunkInputStream& in) override;
+    int32_t getChangeFlags() const override { return 0; }
+    brelo::String toString() const override;
+    brelo::String toShortString() const override;
+
+    // Upkeep of lists and of the stylus settings.
+    void resetMemoryCrashFreeCount();
+    // Resets every stylus setting in one hold of the lock: no other thread sees a part done.
+    void resetDigitalStylusSettings();
+
+    // Accessors.
+    brelo::String getAppVersion() const;
+    int32_t getUploadServiceId() const;
+    void setUploadServiceId(int32_t value);
+    int32_t getSelectionDigitalStylusType() const;
+    void setSelectionDigitalStylusType(int32_t value);
+    int32_t getSelectionPalmRejectionType() const;
+    void setSelectionPalmRejectionType(int32_t value);
+    int32_t getDigitalStylusButton1Function() const;
+    void setDigitalStylusButton1Function(int32_t value);
+    int32_t getDigitalStylusButton2Function() const;
+    void setDigitalStylusButton2Function(int32_t value);
+    bool getDigitalStylusDisplayBrushSize() const;
+    void setDigitalStylusDisplayBrushSize(bool value);
+    int32_t getSelectionBrushCursorType() const;
+    void setSelectionBrushCursorType(int32_t value);
+    void setEnableDigitalStylusPalmRejection(bool value);
+    int32_t getMemoryCrashFreeCount() const;
+    void incrementMemoryCrashFreeCount();
+    bool getConfigurationFlag(uint32_t mask) const;
+    void setConfigurationFlag(uint32_t mask, bool on);
+
+    int32_t getStylusTabletButtonFunction(int32_t index) const;
+    int32_t getStylusTabletButtonFunctionCount() const;
+    void setStylusTabletButtonFunction(int32_t index, int32_t value);
+    void resizeStylusTabletButtonFunctions(int32_t count);
+
+    int32_t getLastSelectionPalmRejectionType(int32_t stylusType) const;
+    void setLastSelectionPalmRejectionType(int32_t stylusType, int32_t value);
+    int32_t getFileDialogLastFilterIndex(int32_t key) const;
+    void setFileDialogLastFilterIndex(int32_t key, int32_t value);
+    // The stored configurations of the stylus kinds, as copies.
+    std::vector<std::unique_ptr<IntegerChunkSubChunk<IntegerIntegerSubChunk>>> getDigitalStylusConfigurations() const;
+    void getStabilization(int32_t index, StabilizationSubChunk& record) const;
+
+    // Credential values: kept protected on disk.
+    brelo::String getGoogleAuthenticationData() const;
+    void setGoogleAuthenticationData(const brelo::String& value);
+    brelo::String getClipUploadToken() const;
+    void setClipUploadToken(const brelo::String& value);
+    brelo::String getTwitterSelfToken() const;
+    void setTwitterSelfToken(const brelo::String& value);
+
+protected:
+    // One settings file: null when it is missing, holds no whole chunk or another record;
+    // errors of the body reader are thrown.
+    static std::unique_ptr<ConfigurationChunk> openConfigurationChunkFile(const brelo::String& path);
+
+private:
+    // Holds the other record's lock while its fields are copied.
+    ConfigurationChunk(const ConfigurationChunk& other, std::unique_ptr<brelo::LockScope> otherLock);
+    void rebuildLookupIndexes();
+    void makeSealers();
+    void markModified() { modified = true; }
+    template <typename T>
+    void storeOnChange(T& field, const T& value);
+
+    std::unique_ptr<brelo::Lock> lock;
+    bool modified = false;
+    std::unique_ptr<EncryptionFunction> encrypter;
+    std::unique_ptr<EncryptionFunction> decrypter;
+    bool isFirstLaunch = false;
+    brelo::String previousAppVersion;
+    std::map<int32_t, IntegerIntegerSubChunk*> fileDialogLastFilterIndexMap;
+    std::map<int32_t, IntegerIntegerSubChunk*> lastSelectionPalmRejectionTypeMap;
+    float configurationWindowScrollPositions[5] = {};
+    float colorPaletteScrollPosition = 0.0f;
+
+};
+
+}  // namespace veskpaint
