@@ -25,7 +25,7 @@ float toolbarAlong(const Component& item, bool vertical) { return vertical ? ite
 
 float toolbarAcross(const Component& item, bool vertical) { return vertical ? item.getWidth() : item.getHeight(); }
 
-bool isFlexibleSpace(const BarItem* item) { return item->getItemKind() == BarItemKind::FlexibleSpace; }
+bool isToolbarFlexibleSpace(const BarItem* item) { return item->getItemKind() == BarItemKind::FlexibleSpace; }
 
 }  // namespace
 
@@ -111,7 +111,7 @@ void Toolbar::layoutItemsAlong(bool vertical) {
     ToolbarLine current;
     bool previousFlexible = false;
     for (BarItem* item : items) {
-        if (isFlexibleSpace(item)) {
+        if (isToolbarFlexibleSpace(item)) {
             ++current.itemCount;
             if (!previousFlexible) {
                 ++current.flexibleGroups;
@@ -144,7 +144,7 @@ void Toolbar::layoutItemsAlong(bool vertical) {
     int groupsLeft = lines[0].flexibleGroups;
     previousFlexible = false;
     for (BarItem* item : items) {
-        if (isFlexibleSpace(item)) {
+        if (isToolbarFlexibleSpace(item)) {
             float extent = 0.0f;
             if (groupsLeft > 0) {
                 if (!previousFlexible) {

@@ -32,7 +32,7 @@ struct Placed {
     float height;
 };
 
-void fill(Toolbar& bar, const std::vector<ScriptItem>& script) {
+void fillToolbar(Toolbar& bar, const std::vector<ScriptItem>& script) {
     int id = 1;
     for (const ScriptItem& item : script) {
         if (item.width < 0.0f) {
@@ -86,7 +86,7 @@ TEST_F(ToolbarTest, RowsShareFreeRoomAmongFlexibleGroupsAndWrapWhatDoesNotFit) {
         SCOPED_TRACE(c.name);
         Toolbar bar(9, 0.0f, 0.0f, c.width, 100.0f);
         bar.setRowSpacing(c.rowSpacing);
-        fill(bar, c.script);
+        fillToolbar(bar, c.script);
         expectPlaced(bar, c.placed);
     }
 }
@@ -95,7 +95,7 @@ TEST_F(ToolbarTest, ColumnsAreRowsWithTheAxesExchanged) {
     Toolbar bar(9, 0.0f, 0.0f, 100.0f, 300.0f);
     bar.setIsVertical(true);
     bar.setRowSpacing(4);
-    fill(bar, {{40, 100}, kFlex, {20, 50}, {30, 120}, {10, 200}});
+    fillToolbar(bar, {{40, 100}, kFlex, {20, 50}, {30, 120}, {10, 200}});
     // Column 0: 40x100, space, 20x50, 30x120 (sum 270, free 30); column 1: the 200 high item.
     expectPlaced(bar, {{0, 0, 40, 100}, {15, 100, 10, 30}, {10, 130, 20, 50}, {5, 180, 30, 120}, {44, 0, 10, 200}});
 }
@@ -103,7 +103,7 @@ TEST_F(ToolbarTest, ColumnsAreRowsWithTheAxesExchanged) {
 TEST_F(ToolbarTest, TheContentAreaBoundsTheRows) {
     Toolbar bar(9, 0.0f, 0.0f, 320.0f, 100.0f);
     bar.setPadding(0.0f, 10.0f);
-    fill(bar, {{100, 40}, kFlex, {100, 40}, {150, 40}});
+    fillToolbar(bar, {{100, 40}, kFlex, {100, 40}, {150, 40}});
     // 300 wide content: the last item wraps, and the space takes the first row's 100.
     expectPlaced(bar, {{0, 0, 100, 40}, {100, 0, 100, 40}, {200, 0, 100, 40}, {0, 40, 150, 40}});
 }
