@@ -207,7 +207,7 @@ void View::addToolbarGap(Toolbar* toolbar, int columns, int index, float itemSiz
     auto item = std::make_unique<BarItem>(BarItemKind::FixedSpace);
     if (columns <= 0) {
         item->setSize(itemSize, gap, true);
-    } else if ((index + 1) % columns != 0) {
+    } else if ((static_cast<int64_t>(index) + 1) % columns != 0) {
         item->setSize(gap, itemSize, true);
     } else {
         // After a row's last item the gap runs across the whole row.

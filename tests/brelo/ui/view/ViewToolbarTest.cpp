@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "brelo/ui/toolbar/BarItem.h"
@@ -27,6 +28,8 @@ TEST_F(ViewToolbarTest, GapsRunBetweenItemsOfARowAndAcrossTheRowAfterItsLastItem
     const Case cases[] = {
         {3, 0, 8.0f, 40.0f}, {3, 1, 8.0f, 40.0f}, {3, 2, 136.0f, 8.0f}, {3, 5, 136.0f, 8.0f},
         {1, 0, 40.0f, 8.0f}, {0, 0, 40.0f, 8.0f}, {-2, 4, 40.0f, 8.0f},
+        // The last index of all is no row's end, and counting past it does not overflow.
+        {3, std::numeric_limits<int>::max(), 8.0f, 40.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << " columns, index " << c.index);
