@@ -156,6 +156,12 @@ TEST_F(ToolbarTest, ItemsComeAndGoInBarOrderAndTheBarLaysOutAtOnce) {
     EXPECT_FLOAT_EQ(replacement.get()->getX(), 60.0f);
     EXPECT_FLOAT_EQ(d.get()->getX(), 80.0f);
 
+    // A negative index puts the item first in the list and among the children.
+    Weak<BarItem> front = bar.insertBarItem(-3, std::make_unique<BarItem>(9, 0.0f, 0.0f, 5.0f, 40.0f));
+    EXPECT_EQ(bar.getBarItem(0), front.get());
+    EXPECT_EQ(bar.indexOfChild(front.get()), 0);
+    EXPECT_FLOAT_EQ(b.get()->getX(), 5.0f);
+
     bar.removeAllBarItems();
     EXPECT_EQ(bar.getBarItemCount(), 0);
     EXPECT_EQ(bar.getChildCount(), 0);
