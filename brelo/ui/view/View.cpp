@@ -1,6 +1,7 @@
 #include "brelo/ui/view/View.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 

@@ -141,8 +141,8 @@ public:
 
     // Screen structure.
     virtual float getTitleBarHeight();
-    // Spacers of a toolbar laid out as a grid of columns (none: one column); a null toolbar
-    // gets nothing.
+    // Spacers of a toolbar whose items form a grid of columns, or one column stacked top to
+    // bottom when columns is not positive; a null toolbar gets nothing.
     virtual void addToolbarGap(Toolbar* toolbar, int columns, int index, float itemSize, float gap);
     virtual void addToolbarFlexibleSpace(Toolbar* toolbar);
     virtual bool executeAnimations();
