@@ -8,6 +8,7 @@
 #include "brelo/image/PlainImageInner.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
+#include "veskpaint/chunk/AcquiredBrushPatternNoSubChunk.h"
 #include "veskpaint/chunk/AddCanvasChunk.h"
 #include "veskpaint/chunk/AdjustmentLayerSubChunk.h"
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
@@ -92,6 +93,7 @@ public:
             case StabilizationSubChunk::kChunkId: return std::make_unique<StabilizationSubChunk>();
             case ShapeParameterSubChunk::kChunkId: return std::make_unique<ShapeParameterSubChunk>();
             case MetaInfoChunk::kChunkId: return std::make_unique<MetaInfoChunk>();
+            case AcquiredBrushPatternNoSubChunk::kChunkId: return std::make_unique<AcquiredBrushPatternNoSubChunk>();
             default: return nullptr;
         }
     }
