@@ -37,7 +37,8 @@ public:
     CanvasFloatingWindowSettingSubChunk();
     // Not shown, at the default placement of the window type.
     explicit CanvasFloatingWindowSettingSubChunk(int32_t windowType);
-    CanvasFloatingWindowSettingSubChunk(int32_t windowType, bool display, const CanvasFloatingWindowPlacement& placement);
+    CanvasFloatingWindowSettingSubChunk(int32_t windowType, bool display,
+                                        const CanvasFloatingWindowPlacement& placement);
     CanvasFloatingWindowSettingSubChunk(const CanvasFloatingWindowSettingSubChunk& other) = default;
     CanvasFloatingWindowSettingSubChunk& operator=(const CanvasFloatingWindowSettingSubChunk& other) = default;
 

@@ -9,7 +9,8 @@ namespace veskpaint {
 
 CanvasFloatingWindowsSubChunk::CanvasFloatingWindowsSubChunk() : Chunk(kChunkId) {}
 
-CanvasFloatingWindowsSubChunk::CanvasFloatingWindowsSubChunk(const CanvasFloatingWindowsSubChunk& other) : Chunk(other) {
+CanvasFloatingWindowsSubChunk::CanvasFloatingWindowsSubChunk(const CanvasFloatingWindowsSubChunk& other)
+    : Chunk(other) {
     copyFrom(other);
 }
 
@@ -64,7 +65,8 @@ CanvasFloatingWindowSettingSubChunk* CanvasFloatingWindowsSubChunk::findOrCreate
     return slot.get();
 }
 
-void CanvasFloatingWindowsSubChunk::setWindowSetting(int32_t windowType, const CanvasFloatingWindowPlacement& placement) {
+void CanvasFloatingWindowsSubChunk::setWindowSetting(int32_t windowType,
+                                                     const CanvasFloatingWindowPlacement& placement) {
     findOrCreate(windowType)->setPlacement(placement);
 }
 

@@ -60,7 +60,8 @@ TEST(CanvasFloatingWindowsTest, DefaultsAndOperations) {
     CanvasFloatingWindowsSubChunk windows;
     expectPlacement(windows.getWindowSetting(2), Setting::kOriginBottomLeft, brelo::Vector(0, 0),
                     brelo::Vector(322, 342));
-    expectPlacement(windows.getWindowSetting(0), Setting::kOriginTopRight, brelo::Vector(0, 0), brelo::Vector(200, 200));
+    expectPlacement(windows.getWindowSetting(0), Setting::kOriginTopRight, brelo::Vector(0, 0),
+                    brelo::Vector(200, 200));
     expectPlacement(windows.getDefaultWindowSetting(7), Setting::kOriginNone, brelo::Vector(0, 0), brelo::Vector(0, 0));
     EXPECT_FALSE(windows.hasWindowSetting(2));
     EXPECT_FALSE(windows.getIsDisplay(2));
@@ -120,7 +121,10 @@ TEST(CanvasFloatingWindowsTest, TolerantAndStrictReading) {
     EXPECT_TRUE(versionOnly->WindowOrder.empty());
 
     test::expectRecordReadError(
-        [] { test::readRecord<CanvasFloatingWindowsSubChunk>(test::frameRecordBody(CanvasFloatingWindowsSubChunk::kChunkId, "")); },
+        [] {
+            test::readRecord<CanvasFloatingWindowsSubChunk>(
+                test::frameRecordBody(CanvasFloatingWindowsSubChunk::kChunkId, ""));
+        },
         U"Can't read data for 4byte at ChunkInputStream::readInt()");
     // Every field of a setting record is required.
     test::expectRecordReadError(
@@ -161,7 +165,8 @@ TEST(CanvasFloatingWindowsTest, CopiesAreDeep) {
     assigned.setWindowSetting(0, {Setting::kOriginTopLeft, brelo::Vector(1, 1), brelo::Vector(1, 1)});
     EXPECT_TRUE(windows.getIsDisplay(0));
     EXPECT_EQ(windows.getWindowOrder(), (std::vector<int32_t>{0}));
-    expectPlacement(windows.getWindowSetting(0), Setting::kOriginTopRight, brelo::Vector(0, 0), brelo::Vector(200, 200));
+    expectPlacement(windows.getWindowSetting(0), Setting::kOriginTopRight, brelo::Vector(0, 0),
+                    brelo::Vector(200, 200));
     EXPECT_EQ(toHex(test::serialized(CanvasFloatingWindowsSubChunk(windows))), toHex(test::serialized(windows)));
 
     const Setting setting(2, true, {Setting::kOriginBottomRight, brelo::Vector(-5, -6), brelo::Vector(7, 8)});

@@ -133,8 +133,8 @@ TEST(ColorPaletteSetTest, CompactExportAndImport) {
     const ColorPaletteSetSubChunk palette = makeSmallPalette();
     ChunkOutputStream out;
     palette.serializeForExport(out);
-    EXPECT_EQ(toHex(out),
-              test::frameRecordBodyHex(ColorPaletteSetSubChunk::kChunkId, "00000002 0002 4162 00000002 01 01020304 00"));
+    EXPECT_EQ(toHex(out), test::frameRecordBodyHex(ColorPaletteSetSubChunk::kChunkId,
+                                                   "00000002 0002 4162 00000002 01 01020304 00"));
 
     test::ChunkReader reader(std::vector<uint8_t>(out.getBuffer(), out.getBuffer() + out.getLength()));
     ASSERT_EQ(reader.in.startChunk(), ColorPaletteSetSubChunk::kChunkId);
