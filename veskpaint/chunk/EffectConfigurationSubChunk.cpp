@@ -103,9 +103,9 @@ void EffectConfigurationSubChunk::setFromEffectChunk(const EffectParameterHolder
     }
 }
 
-bool EffectConfigurationSubChunk::applyToEffectChunk(EffectParameterHolder& target, const std::set<int32_t>& keepIndexes,
-                                                     int32_t flagMask, int32_t gradationStart,
-                                                     const brelo::Color& drawingColor) const {
+bool EffectConfigurationSubChunk::applyToEffectChunk(EffectParameterHolder& target,
+                                                     const std::set<int32_t>& keepIndexes, int32_t flagMask,
+                                                     int32_t gradationStart, const brelo::Color& drawingColor) const {
     target.setFlag((Flag & ~flagMask) | (target.getFlag() & flagMask));
     const int32_t count = static_cast<int32_t>(ParameterF.size());
     target.resizeParameters(count);
