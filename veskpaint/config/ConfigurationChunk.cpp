@@ -1,5 +1,6 @@
 #include "veskpaint/config/ConfigurationChunk.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -18,7 +19,26 @@
 #include "brelo/thread/LockScope.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/chunk/AcquiredBrushPatternNoSubChunk.h"
+#include "veskpaint/chunk/AiExampleSettingsSubChunk.h"
+#include "veskpaint/chunk/ArtInfoSubChunk.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
+#include "veskpaint/chunk/CanvasFloatingWindowsSubChunk.h"
+#include "veskpaint/chunk/CanvasSizeSubChunk.h"
+#include "veskpaint/chunk/ColorPaletteSetSubChunk.h"
+#include "veskpaint/chunk/ColorSubChunk.h"
+#include "veskpaint/chunk/CommandKeybindConfigurationSubChunk.h"
+#include "veskpaint/chunk/EffectConfigurationSubChunk.h"
+#include "veskpaint/chunk/FavoriteMaterialSubChunk.h"
+#include "veskpaint/chunk/FillParameterSubChunk.h"
+#include "veskpaint/chunk/GradationDataSubChunk.h"
+#include "veskpaint/chunk/GridSettingsSubChunk.h"
+#include "veskpaint/chunk/ImageExportSettingsSubChunk.h"
+#include "veskpaint/chunk/MangaManuscriptPresetSubChunk.h"
+#include "veskpaint/chunk/MaterialHistorySubChunk.h"
+#include "veskpaint/chunk/PressureGraphSubChunk.h"
+#include "veskpaint/chunk/ReferenceImageSubChunk.h"
+#include "veskpaint/chunk/SpecialSettingsSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
@@ -93,11 +113,11 @@ void writeCredential(ChunkOutputStream& out, const brelo::String& value) {
 }
 
 // A fixed-count list: what is stored up to the count, then default elements up to it.
-template <typename T>
-std::vector<std::unique_ptr<T>> readFixedCountList(ChunkInputStream& in, int32_t count) {
-    std::vector<std::unique_ptr<T>> list = in.readSubChunksWithDefault<T>(count);
+template <typename T, typename... Args>
+std::vector<std::unique_ptr<T>> readFixedCountList(ChunkInputStream& in, int32_t count, Args... args) {
+    std::vector<std::unique_ptr<T>> list = in.readSubChunksWithDefault<T>(count, {}, args...);
     while (static_cast<int32_t>(list.size()) < count) {
-        list.push_back(std::make_unique<T>());
+        list.push_back(std::make_unique<T>(args...));
     }
     return list;
 }
@@ -127,6 +147,18 @@ ConfigurationChunk::ConfigurationChunk() : Chunk(kChunkId), lock(std::make_uniqu
     for (int32_t i = 0; i < kStabilizationCount; ++i) {
         stabilization.push_back(std::make_unique<StabilizationSubChunk>());
     }
+    for (int32_t kind = 0; kind < kFillParameterCount; ++kind) {
+        FillParameters.push_back(std::make_unique<FillParameterSubChunk>(kind));
+    }
+    for (int32_t row = 0; row < kCanvasSizeRowCount; ++row) {
+        CanvasSizeRowParameters.push_back(std::make_unique<CanvasSizeSubChunk>(row));
+    }
+    SpecialSettings = std::make_unique<SpecialSettingsSubChunk>();
+    GridSettings = std::make_unique<GridSettingsSubChunk>();
+    AiExampleSettings = std::make_unique<AiExampleSettingsSubChunk>();
+    ImageExportSettings = std::make_unique<ImageExportSettingsSubChunk>();
+    canvasFloatingWindows = std::make_unique<CanvasFloatingWindowsSubChunk>();
+    commandKeybindConfiguration = std::make_unique<CommandKeybindConfigurationSubChunk>();
 }
 
 ConfigurationChunk::ConfigurationChunk(const ConfigurationChunk& other)
@@ -183,8 +215,8 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     const auto& none = emptyConfigurationList();
 
     out.writeString(appVersion);
-    out.writeSubChunks(none);  // artInfoArray
-    out.writeSubChunks(none);  // localArtInfoArray
+    out.writeSubChunks(artInfoArray);
+    out.writeSubChunks(localArtInfoArray);
     out.writeInt(uploadServiceId);
     out.writeString(twitterId);
     out.writeString(twitterAccount);
@@ -205,7 +237,7 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     for (int i = 0; i < 4; ++i) {
         out.writeSubChunks(none);
     }
-    out.writeSubChunks(none);  // paletteArray
+    out.writeSubChunks(paletteArray);
     out.writeString(lastArtistName);
     out.writeInt(kObsoleteInt27);
     out.writeFloat(kObsoleteFloat28);
@@ -268,8 +300,8 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     out.writeStringArray(favoriteFontList);
     out.writeStringArray(fontHistoryList);
     out.writeInt(fontListTab);
-    out.writeSubChunks(none);  // favoriteMaterialList
-    out.writeSubChunks(none);  // materialHistoryList
+    out.writeSubChunks(favoriteMaterialList);
+    out.writeSubChunks(materialHistoryList);
     out.writeInt(UseFeedbackLoop);
     out.writeInt(FreeCanvasWidth);
     out.writeInt(FreeCanvasHeight);
@@ -294,8 +326,8 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     out.writeVectorArray(pressureThumbArray);
     out.writeDouble(canvasUsedTime);
     out.writeLong(tipsFlag2);
-    out.writeSubChunks(none);  // effectConfigurationList
-    out.writeSubChunks(none);  // gradationDataList
+    out.writeSubChunks(effectConfigurationList);
+    out.writeSubChunks(gradationDataList);
     out.writeLong(TextureCacheSize);
     out.writeLong(TextureCacheBaseSize);
     out.writeBoolean(TextureCacheAscendingMode);
@@ -305,9 +337,9 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     out.writeInt(DurationFlag);
 
     out.writeEncryptedChunk(reservedSealedList1, sealer);
-    out.writeSubChunks(none);  // PressureGraphs
+    out.writeSubChunks(PressureGraphs);
     out.writeInt(LayerItemHeight);
-    out.writeSubChunks(none);  // FillParameters
+    out.writeSubChunks(FillParameters);
     out.writeShort(LastEffect);
     out.writeShort(LastEffectCategory);
     out.writeInt(InformationDisplayedVersion);
@@ -323,12 +355,12 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     writeCredential(out, AppleToken);
     out.writeDouble(AppleTokenExpireDate);
     out.writeString(SignInWithAppleID);
-    out.writeSubChunks(none);  // SpecialSettings
+    out.writeSubChunkOne(SpecialSettings.get());
     writeCredential(out, ClipUploadToken);
     out.writeDouble(lastSuggestTrackingDate);
     out.writeInt(reservedInt2);
     out.writeInt(FirebaseEventFlag);
-    out.writeSubChunks(none);  // CanvasSizeRowParameters
+    out.writeSubChunks(CanvasSizeRowParameters);
     out.writeDouble(reservedDouble1);
     out.writeDouble(reservedDouble2);
     out.writeDouble(firstBootDate);
@@ -338,11 +370,11 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     out.writeInt(CloudStorageFlag);
     out.writeInt(SpuitReferenceLayerType);
     out.writeInt(SpuitReferenceLayerTypeSelection);
-    out.writeSubChunks(none);  // gradationDataListGrayScale
+    out.writeSubChunks(gradationDataListGrayScale);
     out.writeDouble(InitialConfigurationLastFetchDate);
     out.writeVector(ReferenceWindowPosition);
     out.writeVector(ReferenceWindowSize);
-    out.writeSubChunks(none);  // ReferenceImageList
+    out.writeSubChunks(ReferenceImageList);
     out.writeInt(CurrentReferenceImageID);
     out.writeInt(DesiredColumnCount);
     out.writeSubChunks(FileDialogLastFilterIndexes);
@@ -353,20 +385,20 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     out.writeBoolean(ProvideAnalyticsData);
     out.writeIntArray(StylusTabletButtonFunctions);
     out.writeColor(CanvasViewBackgroundColor);
-    out.writeSubChunks(none);  // GridSettings
+    out.writeSubChunkOne(GridSettings.get());
     out.writeBoolean(IsDisplayedRecommendCloud);
     out.writeLong(TextureCacheCorrectedBaseSize);
     out.writeInt(LastMangaManuscriptPresetType);
-    out.writeSubChunks(none);  // LastMangaManuscriptPreset
+    out.writeSubChunks(LastMangaManuscriptPreset);
     out.writeColor(MangaGuidelineColor);
     out.writeBoolean(IsStatisticsSent);
     out.writeEncryptedString(TwitterSelfToken, sealer);
     out.writeEncryptedString(FacebookSelfToken, sealer);
     out.writeEncryptedString(AppleSelfToken, sealer);
-    out.writeSubChunks(none);  // adjustmentLayerConfigurationList
+    out.writeSubChunks(adjustmentLayerConfigurationList);
     out.writeShort(LastAdjustmentLayer);
     out.writeShort(LastAdjustmentLayerCategory);
-    out.writeSubChunks(none);  // colorHistoryArray
+    out.writeSubChunks(colorHistoryArray);
     out.writeDouble(reservedDouble3);
     out.writeDouble(youtubeApiDataExpireDate);
     out.writeShortArray(EffectHistory);
@@ -380,7 +412,7 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     out.writeDouble(veskAccountTokenExpireDate);
     out.writeEncryptedTime(reservedSealedTime1, sealer);
     out.writeInt(KeyboardLayout);
-    out.writeSubChunks(none);  // AiExampleSettings
+    out.writeSubChunkOne(AiExampleSettings.get());
     out.writeEncryptedTime(reservedSealedTime2, sealer);
     out.writeEncryptedTime(reservedSealedTime3, sealer);
     out.writeInt(TapGameHighScore);
@@ -388,12 +420,12 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     out.writeEncryptedChunk(reservedSealedList2, sealer);
     out.writeDouble(reservedDouble4);
     out.writeString(reservedString6);
-    out.writeSubChunks(none);  // ImageExportSettings
+    out.writeSubChunkOne(ImageExportSettings.get());
     out.writeString(reservedString7);
     out.writeDouble(reservedDouble5);
     out.writeInt(reservedInt3);
     out.writeInt(RankingCategoryId);
-    out.writeSubChunks(none);  // canvasFloatingWindows
+    out.writeSubChunkOne(canvasFloatingWindows.get());
     out.writeInt(FloatingLayerItemHeight);
     out.writeInt(maxFolderNo);
     out.writeString(lastSelectedMoveDestinationFolderPath);
@@ -403,7 +435,7 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     out.writeInt(quickSpuitStartUpTime);
     out.writeInt(selectionPalmRejectionType);
     out.writeSubChunks(lastSelectionPalmRejectionTypes);
-    out.writeSubChunks(none);  // AcquiredBrushPatternNoList
+    out.writeSubChunks(AcquiredBrushPatternNoList);
     out.writeInt(reservedInt4);
     out.writeByte(GreetingVariant);
     out.writeByte(reservedByte1);
@@ -419,9 +451,9 @@ void ConfigurationChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
     out.writeEncryptedChunk(reservedSealedList3, sealer);
     out.writeInt(selectionBrushCursorType);
     out.writeInt(shapeSelectMode);
-    out.writeSubChunks(none);  // colorPaletteSetList
+    out.writeSubChunks(colorPaletteSetList);
     out.writeIntArray(colorPaletteSetOrder);
-    out.writeSubChunks(none);  // commandKeybindConfiguration
+    out.writeSubChunkOne(commandKeybindConfiguration.get());
 }
 
 void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
@@ -429,8 +461,8 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     const brelo::String empty;
 
     appVersion = in.readStringWithDefault(empty);
-    in.skipSubChunks();  // artInfoArray
-    in.skipSubChunks();  // localArtInfoArray
+    artInfoArray = in.readSubChunks<ArtInfoSubChunk>();
+    localArtInfoArray = in.readSubChunks<ArtInfoSubChunk>();
     uploadServiceId = in.readIntWithDefault(3);
     twitterId = in.readStringWithDefault(empty);
     twitterAccount = in.readStringWithDefault(empty);
@@ -451,7 +483,7 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     for (int i = 0; i < 4; ++i) {
         in.skipSubChunks();
     }
-    in.skipSubChunks();  // paletteArray
+    paletteArray = in.readSubChunks<ColorSubChunk>();
     lastArtistName = in.readStringWithDefault(empty);
     in.readInt();
     in.readFloat();
@@ -521,8 +553,8 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     readConfigurationArray(in, favoriteFontList, [&in](auto& values) { in.readStringArray(values); });
     readConfigurationArray(in, fontHistoryList, [&in](auto& values) { in.readStringArray(values); });
     fontListTab = in.readIntWithDefault(0);
-    in.skipSubChunks();  // favoriteMaterialList
-    in.skipSubChunks();  // materialHistoryList
+    favoriteMaterialList = in.readSubChunks<FavoriteMaterialSubChunk>();
+    materialHistoryList = in.readSubChunks<MaterialHistorySubChunk>();
     UseFeedbackLoop = in.readIntWithDefault(0);
     FreeCanvasWidth = in.readIntWithDefault(1000);
     FreeCanvasHeight = in.readIntWithDefault(1000);
@@ -547,8 +579,8 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     readConfigurationArray(in, pressureThumbArray, [&in](auto& values) { in.readVectorArray(values); });
     canvasUsedTime = in.readDoubleWithDefault(0.0);
     tipsFlag2 = in.readLongWithDefault(0);
-    in.skipSubChunks();  // effectConfigurationList
-    in.skipSubChunks();  // gradationDataList
+    effectConfigurationList = in.readSubChunks<EffectConfigurationSubChunk>();
+    gradationDataList = in.readSubChunks<GradationDataSubChunk>();
     TextureCacheSize = in.readLongWithDefault(-1);
     TextureCacheBaseSize = in.readLongWithDefault(-1);
     TextureCacheAscendingMode = in.readBooleanWithDefault(false);
@@ -558,9 +590,9 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     DurationFlag = in.readIntWithDefault(0);
 
     reservedSealedList1 = in.readEncryptedChunk<BinarySubChunk>(opener);
-    in.skipSubChunks();  // PressureGraphs
+    PressureGraphs = in.readSubChunks<PressureGraphSubChunk>();
     LayerItemHeight = in.readIntWithDefault(75);
-    in.skipSubChunks();  // FillParameters
+    FillParameters = readFixedCountList<FillParameterSubChunk>(in, kFillParameterCount, kAppendedFillKind);
     LastEffect = in.readShortWithDefault(kNoEffectValue);
     LastEffectCategory = in.readShortWithDefault(0);
     InformationDisplayedVersion = in.readIntWithDefault(0);
@@ -576,12 +608,12 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     AppleToken = readCredential(in);
     AppleTokenExpireDate = in.readDoubleWithDefault(0.0);
     SignInWithAppleID = in.readStringWithDefault(empty);
-    in.skipSubChunks();  // SpecialSettings
+    SpecialSettings = in.readSubChunkOneWithDefault<SpecialSettingsSubChunk>();
     ClipUploadToken = readCredential(in);
     lastSuggestTrackingDate = in.readDoubleWithDefault(0.0);
     reservedInt2 = in.readIntWithDefault(0);
     FirebaseEventFlag = in.readIntWithDefault(0);
-    in.skipSubChunks();  // CanvasSizeRowParameters
+    CanvasSizeRowParameters = readFixedCountList<CanvasSizeSubChunk>(in, kCanvasSizeRowCount, kAppendedCanvasSizeRow);
     reservedDouble1 = in.readDoubleWithDefault(0.0);
     reservedDouble2 = in.readDoubleWithDefault(0.0);
     firstBootDate = in.readDoubleWithDefault(0.0);
@@ -591,11 +623,11 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     CloudStorageFlag = in.readIntWithDefault(4);
     SpuitReferenceLayerType = in.readIntWithDefault(0);
     SpuitReferenceLayerTypeSelection = in.readIntWithDefault(1);
-    in.skipSubChunks();  // gradationDataListGrayScale
+    gradationDataListGrayScale = in.readSubChunks<GradationDataSubChunk>();
     InitialConfigurationLastFetchDate = in.readDoubleWithDefault(0.0);
     ReferenceWindowPosition = in.readVectorWithDefault(brelo::Vector(100000.0f, 0.0f));
     ReferenceWindowSize = in.readVectorWithDefault(brelo::Vector(200.0f, 200.0f));
-    in.skipSubChunks();  // ReferenceImageList
+    ReferenceImageList = in.readSubChunks<ReferenceImageSubChunk>();
     CurrentReferenceImageID = in.readIntWithDefault(0);
     DesiredColumnCount = in.readIntWithDefault(2);
     FileDialogLastFilterIndexes = in.readSubChunks<IntegerIntegerSubChunk>();
@@ -606,20 +638,20 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     ProvideAnalyticsData = in.readBooleanWithDefault(false);
     readConfigurationArray(in, StylusTabletButtonFunctions, [&in](auto& values) { in.readIntegerArray(values); });
     CanvasViewBackgroundColor = in.readColorWithDefault(brelo::Color(191, 191, 191, 255));
-    in.skipSubChunks();  // GridSettings
+    GridSettings = in.readSubChunkOneWithDefault<GridSettingsSubChunk>();
     IsDisplayedRecommendCloud = in.readBooleanWithDefault(false);
     TextureCacheCorrectedBaseSize = in.readLongWithDefault(-1);
     LastMangaManuscriptPresetType = in.readIntWithDefault(0);
-    in.skipSubChunks();  // LastMangaManuscriptPreset
+    LastMangaManuscriptPreset = in.readSubChunks<MangaManuscriptPresetSubChunk>();
     MangaGuidelineColor = in.readColorWithDefault(brelo::Color(0, 0, 128, 127));
     IsStatisticsSent = in.readBooleanWithDefault(false);
     TwitterSelfToken = in.readEncryptedStringWithDefault(empty, opener);
     FacebookSelfToken = in.readEncryptedStringWithDefault(empty, opener);
     AppleSelfToken = in.readEncryptedStringWithDefault(empty, opener);
-    in.skipSubChunks();  // adjustmentLayerConfigurationList
+    adjustmentLayerConfigurationList = in.readSubChunks<EffectConfigurationSubChunk>();
     LastAdjustmentLayer = in.readShortWithDefault(kNoEffectValue);
     LastAdjustmentLayerCategory = in.readShortWithDefault(0);
-    in.skipSubChunks();  // colorHistoryArray
+    colorHistoryArray = in.readSubChunks<ColorSubChunk>();
     reservedDouble3 = in.readDoubleWithDefault(0.0);
     youtubeApiDataExpireDate = in.readDoubleWithDefault(0.0);
     readConfigurationArray(in, EffectHistory, [&in](auto& values) { in.readShortArray(values); });
@@ -633,7 +665,7 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     veskAccountTokenExpireDate = in.readDoubleWithDefault(0.0);
     reservedSealedTime1 = in.readEncryptedTimeWithDefault(0.0, opener);
     KeyboardLayout = in.readIntWithDefault(isJapaneseLanguage() ? 1 : 0);
-    in.skipSubChunks();  // AiExampleSettings
+    AiExampleSettings = in.readSubChunkOneWithDefault<AiExampleSettingsSubChunk>();
     reservedSealedTime2 = in.readEncryptedTimeWithDefault(0.0, opener);
     reservedSealedTime3 = in.readEncryptedTimeWithDefault(0.0, opener);
     TapGameHighScore = in.readIntWithDefault(0);
@@ -641,12 +673,12 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     reservedSealedList2 = in.readEncryptedChunk<BinarySubChunk>(opener);
     reservedDouble4 = in.readDoubleWithDefault(0.0);
     reservedString6 = in.readStringWithDefault(empty);
-    in.skipSubChunks();  // ImageExportSettings
+    ImageExportSettings = in.readSubChunkOneWithDefault<ImageExportSettingsSubChunk>();
     reservedString7 = in.readStringWithDefault(empty);
     reservedDouble5 = in.readDoubleWithDefault(0.0);
     reservedInt3 = in.readIntWithDefault(0);
     RankingCategoryId = in.readIntWithDefault(0);
-    in.skipSubChunks();  // canvasFloatingWindows
+    canvasFloatingWindows = in.readSubChunkOneWithDefault<CanvasFloatingWindowsSubChunk>();
     FloatingLayerItemHeight = in.readIntWithDefault(51);
     maxFolderNo = in.readIntWithDefault(0);
     lastSelectedMoveDestinationFolderPath = in.readStringWithDefault(empty);
@@ -656,7 +688,7 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     quickSpuitStartUpTime = in.readIntWithDefault(9);
     selectionPalmRejectionType = in.readIntWithDefault(0);
     lastSelectionPalmRejectionTypes = in.readSubChunks<IntegerIntegerSubChunk>();
-    in.skipSubChunks();  // AcquiredBrushPatternNoList
+    AcquiredBrushPatternNoList = in.readSubChunks<AcquiredBrushPatternNoSubChunk>();
     reservedInt4 = in.readIntWithDefault(0);
     GreetingVariant = readByteWithDefault(in, 0);
     reservedByte1 = readByteWithDefault(in, 4);
@@ -672,9 +704,9 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     reservedSealedList3 = in.readEncryptedChunk<BinarySubChunk>(opener);
     selectionBrushCursorType = in.readIntWithDefault(kDefaultBrushCursor);
     shapeSelectMode = in.readIntWithDefault(0);
-    in.skipSubChunks();  // colorPaletteSetList
+    colorPaletteSetList = in.readSubChunks<ColorPaletteSetSubChunk>();
     readConfigurationArray(in, colorPaletteSetOrder, [&in](auto& values) { in.readIntegerArray(values); });
-    in.skipSubChunks();  // commandKeybindConfiguration
+    commandKeybindConfiguration = in.readSubChunkOneWithDefault<CommandKeybindConfigurationSubChunk>();
 
     rebuildLookupIndexes();
 }
@@ -946,6 +978,97 @@ void ConfigurationChunk::setStartupUpdater(ConfigurationStartupUpdater* updater)
 
 // ---- Upkeep ----
 
+std::unique_ptr<EffectConfigurationSubChunk> ConfigurationChunk::getEffectConfiguration(int32_t effectType) const {
+    brelo::LockScope scope(lock.get());
+    const int16_t type = static_cast<int16_t>(effectType);
+    for (const auto& entry : effectConfigurationList) {
+        if (entry->EffectType == type) {
+            return std::make_unique<EffectConfigurationSubChunk>(*entry);
+        }
+    }
+    return nullptr;
+}
+
+void ConfigurationChunk::removeAcquiredBrushPatternNo(int32_t number) {
+    brelo::LockScope scope(lock.get());
+    for (auto entry = AcquiredBrushPatternNoList.begin(); entry != AcquiredBrushPatternNoList.end(); ++entry) {
+        if ((*entry)->getBrushPatternNo() == number) {
+            AcquiredBrushPatternNoList.erase(entry);
+            markModified();
+            return;
+        }
+    }
+}
+
+bool ConfigurationChunk::removeColorPaletteSet(int32_t paletteId) {
+    brelo::LockScope scope(lock.get());
+    auto set = std::find_if(colorPaletteSetList.begin(), colorPaletteSetList.end(),
+                            [paletteId](const auto& entry) { return entry->PaletteID == paletteId; });
+    if (set == colorPaletteSetList.end()) {
+        return false;
+    }
+    auto position = std::find(colorPaletteSetOrder.begin(), colorPaletteSetOrder.end(), paletteId);
+    if (position != colorPaletteSetOrder.end()) {
+        colorPaletteSetOrder.erase(position);
+    }
+    colorPaletteSetList.erase(set);
+    markModified();
+    return true;
+}
+
+void ConfigurationChunk::removeFloatingWindowKind(int32_t windowKind) {
+    brelo::LockScope scope(lock.get());
+    if (canvasFloatingWindows) {
+        canvasFloatingWindows->removeFromWindowOrder(windowKind);
+    }
+    markModified();
+}
+
+void ConfigurationChunk::normalizeColorPaletteSets() {
+    brelo::LockScope scope(lock.get());
+    std::vector<int32_t> order = colorPaletteSetOrder;
+    std::vector<bool> matched(order.size(), false);
+    std::vector<int32_t> missing;
+    for (const auto& set : colorPaletteSetList) {
+        bool found = false;
+        for (size_t j = 0; j < order.size(); ++j) {
+            if (order[j] == set->PaletteID) {
+                matched[j] = true;
+                found = true;
+            }
+        }
+        if (!found) {
+            missing.push_back(set->PaletteID);
+        }
+    }
+    for (size_t j = order.size(); j > 0; --j) {
+        if (!matched[j - 1]) {
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(j - 1));
+        }
+    }
+    order.insert(order.end(), missing.begin(), missing.end());
+    colorPaletteSetOrder = order;
+    markModified();
+
+    // Old ids are looked up in the order as it stood before renumbering, so a position that
+    // already took a new id is never taken for an old one.
+    const std::vector<int32_t> stored = colorPaletteSetOrder;
+    for (size_t i = 0; i < colorPaletteSetList.size(); ++i) {
+        ColorPaletteSetSubChunk& set = *colorPaletteSetList[i];
+        const int32_t newId = static_cast<int32_t>(i);
+        if (set.PaletteID == newId) {
+            continue;
+        }
+        auto position = std::find(stored.begin(), stored.end(), set.PaletteID);
+        if (position != stored.end()) {
+            order[static_cast<size_t>(position - stored.begin())] = newId;
+        }
+        set.PaletteID = newId;
+    }
+    colorPaletteSetOrder = order;
+    markModified();
+}
+
 void ConfigurationChunk::resetMemoryCrashFreeCount() {
     brelo::LockScope scope(lock.get());
     MemoryCrashFreeCount = 0;
@@ -1157,6 +1280,74 @@ ConfigurationChunk::getDigitalStylusConfigurations() const {
 void ConfigurationChunk::getStabilization(int32_t index, StabilizationSubChunk& record) const {
     brelo::LockScope scope(lock.get());
     record.copyFrom(stabilization.at(static_cast<uint16_t>(index)).get());
+}
+
+void ConfigurationChunk::setEffectConfiguration(std::unique_ptr<EffectConfigurationSubChunk> configuration) {
+    if (!configuration) {
+        return;
+    }
+    brelo::LockScope scope(lock.get());
+    markModified();
+    for (auto& entry : effectConfigurationList) {
+        if (entry->EffectType == configuration->EffectType) {
+            entry = std::move(configuration);
+            return;
+        }
+    }
+    effectConfigurationList.push_back(std::move(configuration));
+}
+
+std::vector<std::unique_ptr<AcquiredBrushPatternNoSubChunk>> ConfigurationChunk::getAcquiredBrushPatternNos() const {
+    brelo::LockScope scope(lock.get());
+    return DeepList<AcquiredBrushPatternNoSubChunk>::copyOf(AcquiredBrushPatternNoList);
+}
+
+void ConfigurationChunk::addAcquiredBrushPatternNos(const std::set<int32_t>& numbers) {
+    brelo::LockScope scope(lock.get());
+    std::set<int32_t> stored;
+    for (const auto& entry : AcquiredBrushPatternNoList) {
+        stored.insert(entry->getBrushPatternNo());
+    }
+    for (int32_t number : numbers) {
+        if (number <= 0 || stored.count(number) != 0) {
+            continue;
+        }
+        auto entry = std::make_unique<AcquiredBrushPatternNoSubChunk>();
+        entry->setBrushPatternNo(number);
+        entry->setAcquisitionTime(brelo::SystemClock::getCurrentTime());
+        AcquiredBrushPatternNoList.push_back(std::move(entry));
+        stored.insert(number);
+        markModified();
+    }
+}
+
+std::vector<std::unique_ptr<ColorPaletteSetSubChunk>> ConfigurationChunk::getColorPaletteSets() const {
+    brelo::LockScope scope(lock.get());
+    return DeepList<ColorPaletteSetSubChunk>::copyOf(colorPaletteSetList);
+}
+
+std::vector<int32_t> ConfigurationChunk::getColorPaletteSetOrder() const {
+    brelo::LockScope scope(lock.get());
+    return colorPaletteSetOrder;
+}
+
+void ConfigurationChunk::setColorPaletteSetOrder(const std::vector<int32_t>& order) {
+    brelo::LockScope scope(lock.get());
+    colorPaletteSetOrder = order;
+    markModified();
+}
+
+std::vector<int32_t> ConfigurationChunk::getCanvasFloatingWindowOrder() const {
+    brelo::LockScope scope(lock.get());
+    return canvasFloatingWindows ? canvasFloatingWindows->getWindowOrder() : std::vector<int32_t>();
+}
+
+void ConfigurationChunk::bringCanvasFloatingWindowToFront(int32_t windowType) {
+    brelo::LockScope scope(lock.get());
+    if (canvasFloatingWindows) {
+        canvasFloatingWindows->bringToFront(windowType);
+    }
+    markModified();
 }
 
 brelo::String ConfigurationChunk::getGoogleAuthenticationData() const {

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <map>
-#include <utility>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "brelo/engine/Color.h"
@@ -21,12 +22,31 @@ class LockScope;
 
 namespace veskpaint {
 
+class AcquiredBrushPatternNoSubChunk;
+class AiExampleSettingsSubChunk;
+class ArtInfoSubChunk;
 class BinarySubChunk;
+class CanvasFloatingWindowsSubChunk;
+class CanvasSizeSubChunk;
+class ColorPaletteSetSubChunk;
+class ColorSubChunk;
+class CommandKeybindConfigurationSubChunk;
 class ConfigurationErrorReporter;
 class ConfigurationStartupUpdater;
+class EffectConfigurationSubChunk;
 class EncryptionFunction;
+class FavoriteMaterialSubChunk;
+class FillParameterSubChunk;
 class FloatSubChunk;
+class GradationDataSubChunk;
+class GridSettingsSubChunk;
+class ImageExportSettingsSubChunk;
 class IntegerIntegerSubChunk;
+class MangaManuscriptPresetSubChunk;
+class MaterialHistorySubChunk;
+class PressureGraphSubChunk;
+class ReferenceImageSubChunk;
+class SpecialSettingsSubChunk;
 class StabilizationSubChunk;
 template <typename T>
 class IntegerChunkSubChunk;
@@ -59,6 +79,32 @@ struct DeepList : std::vector<std::unique_ptr<T>> {
             copy.push_back(std::unique_ptr<T>(static_cast<T*>(element->clone().release())));
         }
         return copy;
+    }
+};
+
+// An optional owned record that copies deeply.
+template <typename T>
+struct DeepOne : std::unique_ptr<T> {
+    using Base = std::unique_ptr<T>;
+
+    DeepOne() = default;
+    DeepOne(Base&& record) : Base(std::move(record)) {}
+    DeepOne(const DeepOne& other) : Base(copyOf(other)) {}
+    DeepOne(DeepOne&&) noexcept = default;
+    DeepOne& operator=(const DeepOne& other) {
+        if (this != &other) {
+            Base::operator=(copyOf(other));
+        }
+        return *this;
+    }
+    DeepOne& operator=(DeepOne&&) noexcept = default;
+    DeepOne& operator=(Base&& record) {
+        Base::operator=(std::move(record));
+        return *this;
+    }
+
+    static Base copyOf(const Base& record) {
+        return record ? Base(static_cast<T*>(record->clone().release())) : Base();
     }
 };
 
@@ -109,6 +155,8 @@ struct ConfigurationChunkFields {
     static constexpr int16_t kNoEffectValue = 32767;
 
     brelo::String appVersion;
+    DeepList<ArtInfoSubChunk> artInfoArray;
+    DeepList<ArtInfoSubChunk> localArtInfoArray;
     brelo::String twitterId;
     brelo::String twitterAccount;
     brelo::String twitterProfileName;
@@ -125,6 +173,7 @@ struct ConfigurationChunkFields {
     brelo::String googleToken;
     double googleTokenExpireDate = 0.0;
     brelo::String googleRefreshToken;
+    DeepList<ColorSubChunk> paletteArray;
     int32_t uploadServiceId = 3;
     brelo::String lastArtistName;
     int32_t artListViewMode = 0;
@@ -179,6 +228,8 @@ struct ConfigurationChunkFields {
     std::vector<brelo::String> favoriteFontList;
     std::vector<brelo::String> fontHistoryList;
     int32_t fontListTab = 0;
+    DeepList<FavoriteMaterialSubChunk> favoriteMaterialList;
+    DeepList<MaterialHistorySubChunk> materialHistoryList;
     int32_t UseFeedbackLoop = 0;
     int32_t FreeCanvasWidth = 1000;
     int32_t FreeCanvasHeight = 1000;
@@ -203,6 +254,8 @@ struct ConfigurationChunkFields {
     std::vector<brelo::Vector> pressureThumbArray;
     double canvasUsedTime = 0.0;
     int64_t tipsFlag2 = 0;
+    DeepList<EffectConfigurationSubChunk> effectConfigurationList;
+    DeepList<GradationDataSubChunk> gradationDataList;
     int64_t TextureCacheSize = -1;
     int64_t TextureCacheBaseSize = -1;
     bool TextureCacheAscendingMode = false;
@@ -211,7 +264,9 @@ struct ConfigurationChunkFields {
     double FirstEditTime = 0.0;
     int32_t DurationFlag = 0;
     mutable SealedValue<std::vector<std::unique_ptr<BinarySubChunk>>> reservedSealedList1;
+    DeepList<PressureGraphSubChunk> PressureGraphs;
     int32_t LayerItemHeight = 75;
+    DeepList<FillParameterSubChunk> FillParameters;
     int16_t LastEffect = kNoEffectValue;
     int16_t LastEffectCategory = 0;
     int32_t InformationDisplayedVersion = 0;
@@ -227,10 +282,12 @@ struct ConfigurationChunkFields {
     brelo::String AppleToken;
     double AppleTokenExpireDate = 0.0;
     brelo::String SignInWithAppleID;
+    DeepOne<SpecialSettingsSubChunk> SpecialSettings;
     brelo::String ClipUploadToken;
     double lastSuggestTrackingDate = 0.0;
     int32_t reservedInt2 = 0;
     int32_t FirebaseEventFlag = 0;
+    DeepList<CanvasSizeSubChunk> CanvasSizeRowParameters;
     double reservedDouble1 = 0.0;
     double reservedDouble2 = 0.0;
     double firstBootDate = 0.0;
@@ -240,9 +297,11 @@ struct ConfigurationChunkFields {
     int32_t CloudStorageFlag = 4;
     int32_t SpuitReferenceLayerType = 0;
     int32_t SpuitReferenceLayerTypeSelection = 1;
+    DeepList<GradationDataSubChunk> gradationDataListGrayScale;
     double InitialConfigurationLastFetchDate = 0.0;
     brelo::Vector ReferenceWindowPosition{100000.0f, 0.0f};
     brelo::Vector ReferenceWindowSize{200.0f, 200.0f};
+    DeepList<ReferenceImageSubChunk> ReferenceImageList;
     int32_t CurrentReferenceImageID = 0;
     int32_t DesiredColumnCount = 2;
     DeepList<IntegerIntegerSubChunk> FileDialogLastFilterIndexes;
@@ -253,16 +312,20 @@ struct ConfigurationChunkFields {
     bool ProvideAnalyticsData = false;
     std::vector<int32_t> StylusTabletButtonFunctions;
     brelo::Color CanvasViewBackgroundColor{191, 191, 191, 255};
+    DeepOne<GridSettingsSubChunk> GridSettings;
     bool IsDisplayedRecommendCloud = false;
     int64_t TextureCacheCorrectedBaseSize = -1;
     int32_t LastMangaManuscriptPresetType = 0;
+    DeepList<MangaManuscriptPresetSubChunk> LastMangaManuscriptPreset;
     brelo::Color MangaGuidelineColor{0, 0, 128, 127};
     bool IsStatisticsSent = false;
     mutable SealedValue<brelo::String> TwitterSelfToken;
     mutable SealedValue<brelo::String> FacebookSelfToken;
     mutable SealedValue<brelo::String> AppleSelfToken;
+    DeepList<EffectConfigurationSubChunk> adjustmentLayerConfigurationList;
     int16_t LastAdjustmentLayer = kNoEffectValue;
     int16_t LastAdjustmentLayerCategory = 0;
+    DeepList<ColorSubChunk> colorHistoryArray;
     double reservedDouble3 = 0.0;
     double youtubeApiDataExpireDate = 0.0;
     std::vector<int16_t> EffectHistory;
@@ -276,6 +339,7 @@ struct ConfigurationChunkFields {
     double veskAccountTokenExpireDate = 0.0;
     mutable SealedValue<double> reservedSealedTime1;
     int32_t KeyboardLayout = 0;
+    DeepOne<AiExampleSettingsSubChunk> AiExampleSettings;
     mutable SealedValue<double> reservedSealedTime2;
     mutable SealedValue<double> reservedSealedTime3;
     int32_t TapGameHighScore = 0;
@@ -283,10 +347,12 @@ struct ConfigurationChunkFields {
     mutable SealedValue<std::vector<std::unique_ptr<BinarySubChunk>>> reservedSealedList2;
     double reservedDouble4 = 0.0;
     brelo::String reservedString6;
+    DeepOne<ImageExportSettingsSubChunk> ImageExportSettings;
     brelo::String reservedString7;
     double reservedDouble5 = 0.0;
     int32_t reservedInt3 = 0;
     int32_t RankingCategoryId = 0;
+    DeepOne<CanvasFloatingWindowsSubChunk> canvasFloatingWindows;
     int32_t FloatingLayerItemHeight = 51;
     int32_t maxFolderNo = 0;
     brelo::String lastSelectedMoveDestinationFolderPath;
@@ -297,6 +363,7 @@ struct ConfigurationChunkFields {
     int32_t quickSpuitStartUpTime = 9;
     int32_t selectionPalmRejectionType = 0;
     DeepList<IntegerIntegerSubChunk> lastSelectionPalmRejectionTypes;
+    DeepList<AcquiredBrushPatternNoSubChunk> AcquiredBrushPatternNoList;
     int32_t reservedInt4 = 0;
     uint8_t GreetingVariant = 0;
     uint8_t reservedByte1 = 4;
@@ -312,7 +379,9 @@ struct ConfigurationChunkFields {
     mutable SealedValue<std::vector<std::unique_ptr<BinarySubChunk>>> reservedSealedList3;
     int32_t selectionBrushCursorType = kDefaultBrushCursor;
     int32_t shapeSelectMode = 0;
+    DeepList<ColorPaletteSetSubChunk> colorPaletteSetList;
     std::vector<int32_t> colorPaletteSetOrder;
+    DeepOne<CommandKeybindConfigurationSubChunk> commandKeybindConfiguration;
 };
 
 // Every setting and remembered state of the application: one record per process, stored as
@@ -344,6 +413,11 @@ public:
     static constexpr int64_t kChunkFrameLength = 12;
     static constexpr int64_t kMaxFileLength = 0x7FFFFFFF;
     static constexpr int32_t kStabilizationCount = 5;
+    static constexpr int32_t kFillParameterCount = 7;
+    static constexpr int32_t kCanvasSizeRowCount = 12;
+    // What a reader appends to a fixed-count list stored short.
+    static constexpr int32_t kAppendedFillKind = 1;
+    static constexpr int32_t kAppendedCanvasSizeRow = 0;
     static constexpr int32_t kDefaultTabletButtonFunction = 10;
     static constexpr uint32_t kFlagStylusDisplayCross = 0x08000000;
     static constexpr uint32_t kFlagStylusBarrelRoll = 0x10000000;
@@ -392,6 +466,13 @@ public:
     brelo::String toShortString() const override;
 
     // Upkeep of lists and of the stylus settings.
+    // A copy of the first stored parameter set of the effect type (compared in 16 bits).
+    std::unique_ptr<EffectConfigurationSubChunk> getEffectConfiguration(int32_t effectType) const;
+    void removeAcquiredBrushPatternNo(int32_t number);
+    bool removeColorPaletteSet(int32_t paletteId);
+    void removeFloatingWindowKind(int32_t windowKind);
+    // Palette ids become the sets' positions; the display order follows them.
+    void normalizeColorPaletteSets();
     void resetMemoryCrashFreeCount();
     // Resets every stylus setting in one hold of the lock: no other thread sees a part done.
     void resetDigitalStylusSettings();
@@ -430,6 +511,16 @@ public:
     // The stored configurations of the stylus kinds, as copies.
     std::vector<std::unique_ptr<IntegerChunkSubChunk<IntegerIntegerSubChunk>>> getDigitalStylusConfigurations() const;
     void getStabilization(int32_t index, StabilizationSubChunk& record) const;
+
+    // Replaces the stored set of the same effect type, or appends it.
+    void setEffectConfiguration(std::unique_ptr<EffectConfigurationSubChunk> configuration);
+    std::vector<std::unique_ptr<AcquiredBrushPatternNoSubChunk>> getAcquiredBrushPatternNos() const;
+    void addAcquiredBrushPatternNos(const std::set<int32_t>& numbers);
+    std::vector<std::unique_ptr<ColorPaletteSetSubChunk>> getColorPaletteSets() const;
+    std::vector<int32_t> getColorPaletteSetOrder() const;
+    void setColorPaletteSetOrder(const std::vector<int32_t>& order);
+    std::vector<int32_t> getCanvasFloatingWindowOrder() const;
+    void bringCanvasFloatingWindowToFront(int32_t windowType);
 
     // Credential values: kept protected on disk.
     brelo::String getGoogleAuthenticationData() const;
