@@ -51,9 +51,12 @@ brelo::String applicationDataFolder() {
 }
 
 brelo::String childOfDataFolder(const char32_t* name) {
-    const brelo::String folder = applicationDataFolder();
+    brelo::String folder = applicationDataFolder();
     if (folder.empty()) {
         return folder;
+    }
+    while (folder.size() > 1 && folder.back() == U'/') {
+        folder.pop_back();
     }
     return folder + U"/" + name;
 }

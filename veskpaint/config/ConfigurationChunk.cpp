@@ -828,7 +828,7 @@ std::unique_ptr<ConfigurationChunk> ConfigurationChunk::loadConfigurationChunk()
 
     if (!folder.exists()) {
         const brelo::File legacy(ApplicationUtil::getLegacySettingsDirectoryPath());
-        if (!legacy.isDirectory()) {
+        if (!legacy.exists() || !legacy.isDirectory()) {
             return std::make_unique<ConfigurationChunk>();
         }
         legacy.moveTo(folder);
