@@ -135,6 +135,96 @@ int32_t newRecordConfigurationFlag() {
     return kind == kDeviceKindWithoutToolFlag ? 0 : ConfigurationChunk::kNewRecordConfigurationFlag;
 }
 
+// One line per field of the long dump.
+class ConfigurationDump {
+public:
+    explicit ConfigurationDump(brelo::String& out) : text(out) {}
+
+    void line(const char32_t* label, const brelo::String& value) {
+        text += U"  ";
+        text += label;
+        text += U":";
+        text += value;
+        text += U"\n";
+    }
+    void boolean(const char32_t* label, bool value) { line(label, value ? U"true" : U"false"); }
+    void integer(const char32_t* label, int64_t value) { line(label, brelo::String::fromInt64(value)); }
+    void real(const char32_t* label, double value) { line(label, brelo::String::formatDouble(value, "%g")); }
+    void wide(const char32_t* label, double value) { line(label, brelo::String::formatDouble(value, "%lg")); }
+    void date(const char32_t* label, double value) { line(label, brelo::String::formatDouble(value, "%.2f")); }
+    void flags(const char32_t* label, int32_t value) { line(label, brelo::String::formatInt(value, "%08x")); }
+    void credential(const char32_t* label) { line(label, ConfigurationChunk::kCredentialMask); }
+    void vector(const char32_t* label, const brelo::Vector& value) {
+        line(label, brelo::String(U"(") + brelo::String::formatDouble(value.x, "%g") + U"," +
+                        brelo::String::formatDouble(value.y, "%g") + U")");
+    }
+    void color(const char32_t* label, const brelo::Color& value) {
+        line(label, brelo::String::formatInt(value.r, "%02x") + brelo::String::formatInt(value.g, "%02x") +
+                        brelo::String::formatInt(value.b, "%02x") + brelo::String::formatInt(value.a, "%02x"));
+    }
+    void count(const char32_t* label, size_t value) {
+        text += U"  ";
+        text += label;
+        text += U": num:";
+        text += brelo::String::fromUInt64(value);
+        text += U"\n";
+    }
+    void element(const brelo::String& prefix, size_t index, const char32_t* close, const brelo::String& dump) {
+        text += prefix;
+        text += brelo::String::fromUInt64(index);
+        text += close;
+        text += dump;
+        if (text.empty() || text.back() != U'\n') {
+            text += U"\n";
+        }
+    }
+    // A list under a heading line, one line per element.
+    template <typename List>
+    void headed(const char32_t* label, const List& list) {
+        text += U"  ";
+        text += label;
+        text += U":\n";
+        for (size_t i = 0; i < list.size(); ++i) {
+            element(U"    [", i, U"]:", list[i]->toString());
+        }
+    }
+    // A list whose label carries the bracket before each element's index.
+    template <typename List>
+    void bracketed(const char32_t* label, const List& list, const char32_t* close = U"]:") {
+        for (size_t i = 0; i < list.size(); ++i) {
+            element(brelo::String(U"  ") + label, i, close, list[i]->toString());
+        }
+    }
+    // A list printed as its elements only.
+    template <typename List>
+    void bare(const List& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            element(U"    [", i, U"]: ", list[i]->toString());
+        }
+    }
+    template <typename Record>
+    void one(const char32_t* label, const Record& record) {
+        line(label, record ? record->toString() : brelo::String(U"NULL"));
+    }
+    template <typename Value>
+    void values(const char32_t* label, const std::vector<Value>& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            element(brelo::String(U"  ") + label, i, U"]:", brelo::String::fromInt64(list[i]));
+        }
+    }
+    void strings(const char32_t* label, const std::vector<brelo::String>& list) {
+        text += U"  ";
+        text += label;
+        text += U":\n";
+        for (size_t i = 0; i < list.size(); ++i) {
+            element(U"    [", i, U"]:", list[i]);
+        }
+    }
+
+private:
+    brelo::String& text;
+};
+
 brelo::Exception outOfMemoryException(const std::bad_alloc& failure) {
     return brelo::Exception(failure);
 }
@@ -720,7 +810,218 @@ brelo::String ConfigurationChunk::toShortString() const {
 
 brelo::String ConfigurationChunk::toString() const {
     brelo::LockScope scope(lock.get());
-    return brelo::String(U"Configuration chunk(") + getChunkIdString() + U")\n";
+    brelo::String text = brelo::String(U"Configuration chunk(") + getChunkIdString() + U")\n";
+    ConfigurationDump d(text);
+    d.line(U"appVersion", appVersion);
+    d.count(U"artInfoArray", artInfoArray.size());
+    d.count(U"localArtInfoArray", localArtInfoArray.size());
+    d.integer(U"uploadServiceId", uploadServiceId);
+    d.line(U"twitterId", twitterId);
+    d.line(U"twitterAccount", twitterAccount);
+    d.line(U"twitterProfileName", twitterProfileName);
+    d.credential(U"twitterToken");
+    d.credential(U"twitterTokenSecret");
+    d.date(U"twitterTokenExpireDate", twitterTokenExpireDate);
+    d.line(U"facebookId", facebookId);
+    d.line(U"facebookAccount", facebookAccount);
+    d.credential(U"facebookToken");
+    d.credential(U"facebookTokenSecret");
+    d.date(U"facebookTokenExpireDate", facebookTokenExpireDate);
+    d.line(U"googleId", googleId);
+    d.credential(U"googlePassword");
+    d.credential(U"googleToken");
+    d.date(U"googleTokenExpireDate", googleTokenExpireDate);
+    d.credential(U"googleRefreshToken");
+    d.count(U"paletteArray", paletteArray.size());
+    d.line(U"lastArtistName", lastArtistName);
+    d.integer(U"artListViewMode", artListViewMode);
+    d.integer(U"webSiteAgreement", webSiteAgreement);
+    d.integer(U"colorWindowMainPhase", colorWindowMainPhase);
+    d.integer(U"colorWindowSubPhase", colorWindowSubPhase);
+    d.integer(U"maxArtNo", maxArtNo);
+    d.integer(U"pushDeviceToken", pushDeviceToken.length);
+    d.boolean(U"noticePublishOnTwitter", noticePublishOnTwitter);
+    d.boolean(U"noticePublish", noticePublish);
+    d.boolean(U"noticeComment", noticeComment);
+    d.boolean(U"successDownloadSample", successDownloadSample);
+    d.flags(U"migrationFlag", migrationFlag);
+    d.boolean(U"disableTemporarySpuit", disableTemporarySpuit);
+    d.integer(U"selectionToolSelectionRangeMode", selectionToolSelectionRangeMode);
+    d.boolean(U"uploadMyYouTubeAccount", uploadMyYouTubeAccount);
+    d.line(U"deviceName", deviceName);
+    d.headed(U"iPenCalibrationValues", iPenCalibrationValues);
+    d.flags(U"tipsFlag", tipsFlag);
+    d.line(U"deviceUUID", deviceUUID);
+    d.headed(U"aPenCalibrationValues", aPenCalibrationValues);
+    d.boolean(U"noticeArtLike", noticeArtLike);
+    d.boolean(U"noticeArtArtistComment", noticeArtArtistComment);
+    d.boolean(U"noticeSystemNews", noticeSystemNews);
+    d.integer(U"selectionDigitalStylusType", selectionDigitalStylusType);
+    d.real(U"digitalStylusThicknessToPressure", digitalStylusThicknessToPressure);
+    d.real(U"digitalStylusOpacityToPressure", digitalStylusOpacityToPressure);
+    d.integer(U"digitalStylusButton1Function", digitalStylusButton1Function);
+    d.integer(U"digitalStylusButton2Function", digitalStylusButton2Function);
+    d.headed(U"digitalStylusConfigurations", digitalStylusConfigurations);
+    text += U"  enableDigitalStylusPalmRejection:\n";
+    d.integer(U"sdSizeMaxLayerNum", sdSizeMaxLayerNum);
+    d.integer(U"hdSizeMaxLayerNum", hdSizeMaxLayerNum);
+    d.boolean(U"useExternalStorage", useExternalStorage);
+    d.boolean(U"disableCanvasZoomLinearFilter", disableCanvasZoomLinearFilter);
+    d.boolean(U"enablePressureSensitivity", enablePressureSensitivity);
+    d.real(U"thicknessToPressure", thicknessToPressure);
+    d.real(U"opacityToPressure", opacityToPressure);
+    d.boolean(U"enableCanvasRotation", enableCanvasRotation);
+    d.headed(U"stabilization", stabilization);
+    d.headed(U"lastShapeProperties", lastShapeProperties);
+    d.integer(U"colorPickerPhase", colorPickerPhase);
+    d.strings(U"favoriteFontList", favoriteFontList);
+    d.strings(U"fontHistoryList", fontHistoryList);
+    d.integer(U"fontListTab", fontListTab);
+    d.headed(U"favoriteMaterialList", favoriteMaterialList);
+    d.headed(U"materialHistoryList", materialHistoryList);
+    d.integer(U"UseFeedbackLoop", UseFeedbackLoop);
+    d.integer(U"FreeCanvasWidth", FreeCanvasWidth);
+    d.integer(U"FreeCanvasHeight", FreeCanvasHeight);
+    d.real(U"FreeDpiCanvasWidth", FreeDpiCanvasWidth);
+    d.real(U"FreeDpiCanvasHeight", FreeDpiCanvasHeight);
+    d.integer(U"FreeDpiCanvasUnit", FreeDpiCanvasUnit);
+    d.integer(U"FreeDpiCanvasDpi", FreeDpiCanvasDpi);
+    d.line(U"FCMToken", FCMToken);
+    d.real(U"FrameHorizontalSpace", FrameHorizontalSpace);
+    d.real(U"FrameVerticalSpace", FrameVerticalSpace);
+    d.real(U"FrameThickness", FrameThickness);
+    d.real(U"FrameHorizontalInterval", FrameHorizontalInterval);
+    d.real(U"FrameVerticalInterval", FrameVerticalInterval);
+    d.wide(U"NowEditTime", NowEditTime);
+    d.integer(U"ReviewAlertVersion", ReviewAlertVersion);
+    d.flags(U"ConfirmFlag", ConfirmFlag);
+    d.integer(U"ColorTheme", ColorTheme);
+    d.flags(U"ConfigurationFlag", ConfigurationFlag);
+    d.credential(U"GoogleAuthenticationData");
+    d.vector(U"TouchOffset", TouchOffset);
+    for (size_t i = 0; i < pressureThumbArray.size(); ++i) {
+        text += U"\tpressureThumbArray";
+        text += brelo::String::fromUInt64(i);
+        text += U":(";
+        text += brelo::String::formatDouble(pressureThumbArray[i].x, "%g");
+        text += U",";
+        text += brelo::String::formatDouble(pressureThumbArray[i].y, "%g");
+        text += U")\n";
+    }
+    d.wide(U"canvasUsedTime", canvasUsedTime);
+    d.line(U"tipsFlag2", brelo::String::formatUInt64(static_cast<uint64_t>(tipsFlag2), "%llx"));
+    d.bare(effectConfigurationList);
+    d.bracketed(U"gradationDataList[", gradationDataList);
+    d.bracketed(U"gradationDataListGrayScale[", gradationDataListGrayScale);
+    d.integer(U"TextureCacheSize", TextureCacheSize);
+    d.integer(U"TextureCacheBaseSize", TextureCacheBaseSize);
+    d.boolean(U"TextureCacheAscendingMode", TextureCacheAscendingMode);
+    d.integer(U"MemoryCrashFreeCount", MemoryCrashFreeCount);
+    d.integer(U"RamSize", RamSize);
+    d.date(U"FirstEditTime", FirstEditTime);
+    d.integer(U"DurationFlag", DurationFlag);
+    d.bracketed(U"PressureGraphs[", PressureGraphs);
+    d.integer(U"LayerItemHeight", LayerItemHeight);
+    d.bracketed(U"FillParameters[", FillParameters, U"];");
+    d.integer(U"LastEffect", LastEffect);
+    d.integer(U"LastEffectCategory", LastEffectCategory);
+    d.integer(U"InformationDisplayedVersion", InformationDisplayedVersion);
+    d.boolean(U"ConsentPrivacyPolicy", ConsentPrivacyPolicy);
+    d.integer(U"ConsentAge", ConsentAge);
+    d.date(U"ConsentDate", ConsentDate);
+    d.date(U"PrivacyPolicyUpdateDate", PrivacyPolicyUpdateDate);
+    d.boolean(U"LogeedInHuawei", LogeedInHuawei);
+    d.line(U"HuaweiDisplayName", HuaweiDisplayName);
+    d.line(U"UserCountry", UserCountry);
+    d.line(U"AppleId", AppleId);
+    d.line(U"AppleAccount", AppleAccount);
+    d.credential(U"AppleToken");
+    d.date(U"AppleTokenExpireDate", AppleTokenExpireDate);
+    d.line(U"SignInWithAppleID", SignInWithAppleID);
+    d.one(U"SpecialSettings", SpecialSettings);
+    d.credential(U"ClipUploadToken");
+    d.date(U"lastSuggestTrackingDate", lastSuggestTrackingDate);
+    d.flags(U"FirebaseEventFlag", FirebaseEventFlag);
+    d.bracketed(U"CanvasSizeRowParameters[", CanvasSizeRowParameters, U"];");
+    d.date(U"firstBootDate", firstBootDate);
+    d.integer(U"ScalingMethod", ScalingMethod);
+    d.boolean(U"TrackRequested", TrackRequested);
+    d.boolean(U"digitalStylusDisplayBrushSize", digitalStylusDisplayBrushSize);
+    d.integer(U"CloudStorageFlag", CloudStorageFlag);
+    d.integer(U"SpuitReferenceLayerType", SpuitReferenceLayerType);
+    d.integer(U"SpuitReferenceLayerTypeSelection", SpuitReferenceLayerTypeSelection);
+    d.date(U"InitialConfigurationLastFetchDate", InitialConfigurationLastFetchDate);
+    d.vector(U"ReferenceWindowPosition", ReferenceWindowPosition);
+    d.vector(U"ReferenceWindowSize", ReferenceWindowSize);
+    d.bracketed(U"ReferenceImageList[", ReferenceImageList);
+    d.integer(U"CurrentReferenceImageID", CurrentReferenceImageID);
+    d.integer(U"DesiredColumnCount", DesiredColumnCount);
+    d.headed(U"FileDialogLastFilterIndexes", FileDialogLastFilterIndexes);
+    d.line(U"PrivacyConfirmedCountry", PrivacyConfirmedCountry);
+    d.integer(U"PrivacyConfirmedAge", PrivacyConfirmedAge);
+    d.boolean(U"ProvideAnalyticsData", ProvideAnalyticsData);
+    d.values(U"StylusTabletButtonFunctions[", StylusTabletButtonFunctions);
+    d.color(U"CanvasViewBackgroundColor", CanvasViewBackgroundColor);
+    d.one(U"GridSettings", GridSettings);
+    d.boolean(U"IsDisplayedRecommendCloud", IsDisplayedRecommendCloud);
+    d.integer(U"TextureCacheCorrectedBaseSize", TextureCacheCorrectedBaseSize);
+    d.integer(U"LastMangaManuscriptPresetType", LastMangaManuscriptPresetType);
+    d.bracketed(U"LastMangaManuscriptPreset[", LastMangaManuscriptPreset);
+    d.color(U"MangaGuidelineColor", MangaGuidelineColor);
+    d.boolean(U"IsStatisticsSent", IsStatisticsSent);
+    d.credential(U"TwitterSelfToken");
+    d.credential(U"FacebookSelfToken");
+    d.credential(U"AppleSelfToken");
+    d.bare(adjustmentLayerConfigurationList);
+    d.integer(U"LastAdjustmentLayer", LastAdjustmentLayer);
+    d.integer(U"LastAdjustmentLayerCategory", LastAdjustmentLayerCategory);
+    d.count(U"colorHistoryArray", colorHistoryArray.size());
+    d.date(U"youtubeApiDataExpireDate", youtubeApiDataExpireDate);
+    d.values(U"EffectHistory[", EffectHistory);
+    d.values(U"AdjustmentLayerHistory[", AdjustmentLayerHistory);
+    d.integer(U"FreeAnimationCanvasWidth", FreeAnimationCanvasWidth);
+    d.integer(U"FreeAnimationCanvasHeight", FreeAnimationCanvasHeight);
+    d.integer(U"AnimationPlayFPS", AnimationPlayFPS);
+    d.line(U"veskAccountId", veskAccountId);
+    d.line(U"veskAccountName", veskAccountName);
+    d.credential(U"veskAccountSelfToken");
+    d.date(U"veskAccountTokenExpireDate", veskAccountTokenExpireDate);
+    d.integer(U"KeyboardLayout", KeyboardLayout);
+    d.one(U"AiExampleSettings", AiExampleSettings);
+    d.integer(U"TapGameHighScore", TapGameHighScore);
+    d.date(U"TapGameHighScoreDate", TapGameHighScoreDate);
+    d.one(U"ImageExportSettings", ImageExportSettings);
+    d.integer(U"RankingCategoryId", RankingCategoryId);
+    d.integer(U"FloatingLayerItemHeight", FloatingLayerItemHeight);
+    d.integer(U"maxFolderNo", maxFolderNo);
+    d.line(U"lastSelectedMoveDestinationFolderPath", lastSelectedMoveDestinationFolderPath);
+    d.count(U"userAccounts", userAccounts.value.size());
+    for (size_t i = 0; i < userAccounts.value.size(); ++i) {
+        d.element(U"    [", i, U"]:", kCredentialMask);
+    }
+    d.integer(U"quickSpuitStartUpTime", quickSpuitStartUpTime);
+    d.integer(U"selectionPalmRejectionType", selectionPalmRejectionType);
+    d.headed(U"lastSelectionPalmRejectionTypes", lastSelectionPalmRejectionTypes);
+    d.bracketed(U"AcquiredBrushPatternNoList[", AcquiredBrushPatternNoList);
+    d.integer(U"GreetingVariant", GreetingVariant);
+    d.boolean(U"IsEditHandles", IsEditHandles);
+    d.integer(U"simplifyVerticesStrength", simplifyVerticesStrength);
+    d.integer(U"simplifyVerticesAngleThreshold", simplifyVerticesAngleThreshold);
+    d.integer(U"FirstBootVersion", FirstBootVersion);
+    d.date(U"lastCreateFolderPopupDisplayDate", lastCreateFolderPopupDisplayDate);
+    d.integer(U"aiFeatureUsedCredit", aiFeatureUsedCredit);
+    d.integer(U"aiFeatureCreditLimit", aiFeatureCreditLimit);
+    d.boolean(U"isAiFeatureCreditUpToDate", isAiFeatureCreditUpToDate);
+    d.integer(U"selectionBrushCursorType", selectionBrushCursorType);
+    d.integer(U"shapeSelectMode", shapeSelectMode);
+    d.bracketed(U"colorPaletteSetList[", colorPaletteSetList);
+    text += U"  colorPaletteSetOrder: { ";
+    for (int32_t id : colorPaletteSetOrder) {
+        text += brelo::String::fromInt(id);
+        text += U" ";
+    }
+    text += U"}\n";
+    return text;
 }
 
 // ---- Process-wide record and its file ----

@@ -376,3 +376,40 @@ TEST_F(ConfigurationSecretsTest, CredentialsAreProtectedAndPlainOnesFromOlderWri
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+bool has(const brelo::String& text, const char32_t* part) {
+    return text.find(part) != brelo::String::npos;
+}
+
+TEST(ConfigurationDumpTest, DumpsShowFieldsButNeverCredentials) {
+    ConfigurationChunk record;
+    record.setGoogleAuthenticationData(U"auth-visible-nowhere");
+    record.setClipUploadToken(U"clip-visible-nowhere");
+    record.setColorPaletteSetOrder({2, 0, 1});
+    const brelo::String dump = record.toString();
+    EXPECT_EQ(dump.substr(0, 32), brelo::String(U"Configuration chunk(0x30000e00)\n"));
+    for (const char32_t* line :
+         {U"\n  uploadServiceId:3\n", U"\n  migrationFlag:00000002\n", U"\n  ConfirmFlag:ffffffff\n",
+          U"\n  tipsFlag2:0\n", U"\n  enableDigitalStylusPalmRejection:\n", U"\n  twitterTokenExpireDate:0.00\n",
+          U"\n  noticePublish:true\n", U"\n  FreeDpiCanvasWidth:100\n", U"\n  stabilization:\n    [0]:",
+          U"\n  FillParameters[6];", U"\n  colorPaletteSetOrder: { 2 0 1 }\n",
+          U"\n  GoogleAuthenticationData:********\n", U"\n  ClipUploadToken:********\n"}) {
+        EXPECT_TRUE(has(dump, line)) << brelo::String(line).toUtf8();
+    }
+    EXPECT_FALSE(has(dump, U"visible-nowhere"));
+    EXPECT_FALSE(has(dump, U"reserved"));
+    EXPECT_EQ(record.toShortString(), brelo::String(U"Configuration chunk(0x30000e00)  AppVersion:"));
+}
+
+TEST(ConfigurationDumpTest, ErrorMessageCarriesTheFailure) {
+    const brelo::String message =
+        ConfigurationChunk::getConfigurationErrorMessage(brelo::Exception(0x0001000100000000ULL, U"disk trouble"));
+    EXPECT_TRUE(has(message, U"disk trouble")) << message.toUtf8();
+    EXPECT_FALSE(has(message, U"%@"));
+}
+
+}  // namespace
+}  // namespace veskpaint
