@@ -148,7 +148,8 @@ struct SealedValue : Encrypted<T> {
     }
 };
 
-// The stored fields of the configuration, in the order of its body; copied as a whole.
+// The stored fields of the configuration (the body writes and reads them in its own order);
+// copied as a whole.
 struct ConfigurationChunkFields {
     static constexpr int32_t kDefaultStylusButtonFunction = 11;
     static constexpr int32_t kDefaultBrushCursor = 2;

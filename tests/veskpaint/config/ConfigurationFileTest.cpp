@@ -22,6 +22,7 @@
 #include "brelo/io/File.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationErrorReporter.h"
+#include "veskpaint/config/ConfigurationStartupUpdater.h"
 
 namespace veskpaint {
 namespace {
@@ -255,6 +256,29 @@ TEST_F(ConfigurationFileTest, DailyBackupIsTakenOnlyWhenOld) {
     unlink(settings("settings1.dat").c_str());
     record.backupConfigurationFile();
     EXPECT_EQ(reporter.takeCodes(), std::vector<int32_t>({ConfigurationChunk::kReportBackupFailed}));
+}
+
+class FailingUpdater : public ConfigurationStartupUpdater {
+public:
+    void updateAtStartup(ConfigurationChunk& configuration) override {
+        configuration.setUploadServiceId(21);
+        throw brelo::Exception(0x0001000100000000ULL, U"update stopped");
+    }
+};
+
+TEST_F(ConfigurationFileTest, StartupUpdateFailureKeepsTheRecordAsFarAsItGot) {
+    makeSettingsFolder();
+    writeAll(settings("settings.dat"), fileOf(5));
+    FailingUpdater updater;
+    ConfigurationChunk::setStartupUpdater(&updater);
+    auto record = ConfigurationChunk::createConfigurationChunk();
+    ConfigurationChunk::setStartupUpdater(nullptr);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getUploadServiceId(), 21);
+    EXPECT_EQ(reporter.takeCodes(), std::vector<int32_t>({ConfigurationChunk::kReportStartupUpdateFailed}));
+    auto error = ConfigurationChunk::takeLastConfigurationError();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->getMessage(), brelo::String(U"update stopped"));
 }
 
 // A saving process killed at any moment leaves the old or the new settings loadable.
