@@ -1,6 +1,7 @@
 #include "brelo/ui/window/AbsWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "brelo/animation/FadeAnimation.h"
@@ -9,6 +10,7 @@
 #include "brelo/component/Animation.h"
 #include "brelo/component/AnimationManager.h"
 #include "brelo/component/EaseType.h"
+#include "brelo/engine/Exception.h"
 #include "brelo/engine/String.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
@@ -35,7 +37,11 @@ AbsWindow::AbsWindow(View* view, int32_t id) : Control(id) {
     initializeWindow(view);
 }
 
-AbsWindow::~AbsWindow() = default;
+AbsWindow::~AbsWindow() {
+    // The content's controls report to plain-pointer listeners, often this window or its
+    // owner: none may hear from them while they are torn down.
+    clearEventListenersOfDescendants();
+}
 
 void AbsWindow::initializeWindow(View* view) {
     setFlag(kFlagOutsideTouch, true);
@@ -376,6 +382,11 @@ void AbsWindow::restoreState(DataInputStream* in) {
     const int32_t tag = in->readInt();
     const auto flags = static_cast<uint32_t>(in->readInt());
     String text = in->readUTF();
+    for (float value : {position.x, position.y, size.x, size.y, rotation, alpha, offset.x, offset.y}) {
+        if (!std::isfinite(value)) {
+            throw Exception(kErrorDamagedState, String(U"Damaged window state: geometry"));
+        }
+    }
 
     closing = storedClosing;
     closeAnimationType = storedCloseType;

@@ -45,6 +45,8 @@ public:
     static constexpr double kFadeDuration = static_cast<double>(0.2f);
     static constexpr float kRiseDistance = 32.0f;
     static constexpr double kMoveEaseParameter = 1.25;
+    // A saved state whose geometry is not made of numbers.
+    static constexpr uint64_t kErrorDamagedState = 0x0001000200000000ULL;
 
     explicit AbsWindow(View* view);
     AbsWindow(View* view, int32_t id);
@@ -103,6 +105,8 @@ public:
     virtual bool getIsOpenAnimationRunning() const;
     virtual bool getIsCloseAnimationRunning() const;
     void notifyForcedToClose() override;
+    // Throws the framework's Exception for a record cut short or one whose geometry is not
+    // finite; the window is then left as it was.
     virtual void restoreState(DataInputStream* in);
     void saveState(DataOutputStream* out) override;
 

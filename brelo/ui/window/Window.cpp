@@ -21,6 +21,13 @@ Color dimColor(int alpha) {
     return Color(0, 0, 0, static_cast<uint8_t>(alpha));
 }
 
+// The dim panel's alpha at a window alpha; an alpha outside 0..1 (a damaged saved state)
+// counts as the nearest end, and one that is not a number as 0.
+Color scaledDimColor(int alpha, float windowAlpha) {
+    const float share = windowAlpha >= 0.0f ? std::min(windowAlpha, 1.0f) : 0.0f;
+    return dimColor(static_cast<int>(static_cast<float>(alpha) * share));
+}
+
 // Strictly overlapping: rectangles that only touch do not.
 bool overlaps(const Vector& aOrigin, const Vector& aSize, const Vector& bOrigin, const Vector& bSize) {
     const float aLeft = std::min(aOrigin.x, aOrigin.x + aSize.x);
@@ -198,8 +205,8 @@ void Window::setAlpha(float value) {
         background->setAlpha(passed);
     } else if (backgroundMode == kBackgroundModeDim) {
         // The other frameless modes have no background to scale: they stay empty.
-        setBackgroundColor(dimColor(static_cast<int>(static_cast<float>(kDimFillAlpha) * getAlpha())));
-        setBorderColor(dimColor(static_cast<int>(static_cast<float>(kDimBorderAlpha) * getAlpha())));
+        setBackgroundColor(scaledDimColor(kDimFillAlpha, getAlpha()));
+        setBorderColor(scaledDimColor(kDimBorderAlpha, getAlpha()));
     }
     if (titleLabel) {
         titleLabel->setAlpha(passed);

@@ -313,8 +313,17 @@ TEST_F(OpenWindowTest, TheGestureHandlerAnswersForAnEnabledWindow) {
     EXPECT_FALSE(window->onGestureTouch(GestureTouchEventListener::kTwoFingerTap));
 }
 
+// A control whose listeners are plain pointers; it notes when it is told to drop them.
+class ListenedControl : public Control {
+public:
+    explicit ListenedControl(WindowLog* log) : log(log) {}
+    void clearEventListeners() override { log->push_back("listenersCleared"); }
+    WindowLog* log;
+};
+
 TEST_F(WindowTest, TheContentControlIsAReplaceableChild) {
-    LoggingWindow window(nullptr, &log);
+    auto owned = std::make_unique<LoggingWindow>(nullptr, &log);
+    LoggingWindow& window = *owned;
     Weak<Control> first = window.setContentControl(std::make_unique<Control>(1));
     ASSERT_NE(first.get(), nullptr);
     EXPECT_EQ(window.getContentControl(), first.get());
@@ -326,6 +335,15 @@ TEST_F(WindowTest, TheContentControlIsAReplaceableChild) {
     EXPECT_EQ(second.get(), nullptr);
     EXPECT_EQ(window.getChildCount(), 0);
     EXPECT_EQ(window.getContentControl(), nullptr);
+
+    // A window going away makes its content drop its listeners first.
+    auto inner = std::make_unique<ListenedControl>(&log);
+    auto content = std::make_unique<ListenedControl>(&log);
+    content->addChild(std::move(inner));
+    window.setContentControl(std::move(content));
+    log.clear();
+    owned.reset();
+    EXPECT_EQ(log, (WindowLog{"destroyed", "listenersCleared", "listenersCleared"}));
 }
 
 TEST_F(WindowTest, FitsHorizontallyInsideTheArea) {
@@ -424,6 +442,18 @@ TEST_F(WindowTest, SavedStateRoundTripsAndAPlacedWindowKeepsItsPlace) {
     EXPECT_TRUE(log.empty());
     damaged.saveState(nullptr);
     damaged.restoreState(nullptr);
+    EXPECT_TRUE(log.empty());
+
+    // Geometry that is not a number marks the record damaged, whatever the window holds.
+    std::vector<uint8_t> notANumber = bytes;
+    const size_t alphaAt = 2 + 5 * 4;
+    notANumber[alphaAt] = 0x7F;
+    notANumber[alphaAt + 1] = 0xC0;
+    const Exception error = thrownBy([&] { restore(damaged, notANumber); });
+    EXPECT_EQ(error.getCode(), AbsWindow::kErrorDamagedState);
+    EXPECT_EQ(error.getMessage(), String(U"Damaged window state: geometry"));
+    EXPECT_FLOAT_EQ(damaged.getAlpha(), 1.0f);
+    EXPECT_EQ(damaged.getTag(), 0);
     EXPECT_TRUE(log.empty());
 }
 

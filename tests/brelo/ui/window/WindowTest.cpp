@@ -193,6 +193,14 @@ TEST_F(FramedWindowTest, AlphaScalesTheDimPanelAndReachesFrameAndTitle) {
         }
         EXPECT_FLOAT_EQ(window.getTitleLabel()->getAlpha(), c.passed);
     }
+
+    // Alphas outside 0..1 scale the dim panel as the nearest end.
+    Window dim(nullptr);
+    dim.setBackgroundMode(0);
+    dim.setAlpha(3.0f);
+    EXPECT_EQ(dim.getBackgroundColor(), Color(0, 0, 0, 127));
+    dim.setAlpha(-1.0f);
+    EXPECT_EQ(dim.getBackgroundColor(), kClear);
 }
 
 TEST_F(FramedWindowTest, TheTitleLabelIsMadeOnceAndLaidOutAtTheTopLeft) {
