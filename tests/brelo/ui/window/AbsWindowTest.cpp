@@ -148,6 +148,17 @@ TEST_F(OpenWindowTest, AnAnimatedCloseDeletesTheWindowWhenItsAnimationIsOver) {
     }
 }
 
+TEST_F(OpenWindowTest, AScreenGoingAwayEndsTheClosingAnimationsOfItsWindows) {
+    LoggingWindow* window = open(0);
+    open(1);
+    window->setCloseAnimationType(3);
+    window->close(true);
+    log.clear();
+    screen.reset();
+    EXPECT_EQ(log, (WindowLog{"openHook1", "l:finishOpening", "closeHook3", "l:finishClosing", "destroyed",
+                              "destroyed"}));
+}
+
 TEST_F(OpenWindowTest, ClosingAClosingWindow) {
     LoggingWindow* window = open(0);
     window->setCloseAnimationType(2);
