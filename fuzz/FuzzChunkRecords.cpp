@@ -19,9 +19,13 @@
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
 #include "veskpaint/chunk/FolderNodeSubChunk.h"
+#include "veskpaint/chunk/GradationDataSubChunk.h"
+#include "veskpaint/chunk/GradationNodeSubChunk.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/EffectConfigurationSubChunk.h"
 #include "veskpaint/chunk/EndEditChunk.h"
+#include "veskpaint/chunk/FillParameterSubChunk.h"
 #include "veskpaint/chunk/FloatSubChunk.h"
 #include "veskpaint/chunk/ImageChunk.h"
 #include "veskpaint/chunk/IntegerChunkSubChunk.h"
@@ -92,6 +96,10 @@ public:
             case StabilizationSubChunk::kChunkId: return std::make_unique<StabilizationSubChunk>();
             case ShapeParameterSubChunk::kChunkId: return std::make_unique<ShapeParameterSubChunk>();
             case MetaInfoChunk::kChunkId: return std::make_unique<MetaInfoChunk>();
+            case EffectConfigurationSubChunk::kChunkId: return std::make_unique<EffectConfigurationSubChunk>();
+            case GradationDataSubChunk::kChunkId: return std::make_unique<GradationDataSubChunk>();
+            case GradationNodeSubChunk::kChunkId: return std::make_unique<GradationNodeSubChunk>();
+            case FillParameterSubChunk::kChunkId: return std::make_unique<FillParameterSubChunk>();
             default: return nullptr;
         }
     }
