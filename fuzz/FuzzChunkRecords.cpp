@@ -16,8 +16,15 @@
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSettingsSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
+#include "veskpaint/chunk/CanvasFloatingWindowSettingSubChunk.h"
+#include "veskpaint/chunk/CanvasFloatingWindowsSubChunk.h"
+#include "veskpaint/chunk/CanvasSizeSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
+#include "veskpaint/chunk/ColorPaletteSetSubChunk.h"
+#include "veskpaint/chunk/ColorSubChunk.h"
+#include "veskpaint/chunk/CommandKeybindConfigurationSubChunk.h"
+#include "veskpaint/chunk/CommandKeybindSubChunk.h"
 #include "veskpaint/chunk/FolderNodeSubChunk.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
@@ -92,6 +99,15 @@ public:
             case StabilizationSubChunk::kChunkId: return std::make_unique<StabilizationSubChunk>();
             case ShapeParameterSubChunk::kChunkId: return std::make_unique<ShapeParameterSubChunk>();
             case MetaInfoChunk::kChunkId: return std::make_unique<MetaInfoChunk>();
+            case ColorSubChunk::kChunkId: return std::make_unique<ColorSubChunk>();
+            case ColorPaletteSetSubChunk::kChunkId: return std::make_unique<ColorPaletteSetSubChunk>();
+            case CanvasFloatingWindowSettingSubChunk::kChunkId:
+                return std::make_unique<CanvasFloatingWindowSettingSubChunk>();
+            case CanvasFloatingWindowsSubChunk::kChunkId: return std::make_unique<CanvasFloatingWindowsSubChunk>();
+            case CanvasSizeSubChunk::kChunkId: return std::make_unique<CanvasSizeSubChunk>();
+            case CommandKeybindSubChunk::kChunkId: return std::make_unique<CommandKeybindSubChunk>();
+            case CommandKeybindConfigurationSubChunk::kChunkId:
+                return std::make_unique<CommandKeybindConfigurationSubChunk>();
             default: return nullptr;
         }
     }
