@@ -8,9 +8,13 @@
 #include "brelo/image/PlainImageInner.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
+#include "brelo/stream/DataInputStream.h"
+#include "veskpaint/chunk/AcquiredBrushPatternNoSubChunk.h"
 #include "veskpaint/chunk/AddCanvasChunk.h"
 #include "veskpaint/chunk/AdjustmentLayerSubChunk.h"
+#include "veskpaint/chunk/AiExampleSettingsSubChunk.h"
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
+#include "veskpaint/chunk/ArtInfoSubChunk.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
 #include "veskpaint/chunk/BrushPaletteStateSubChunk.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
@@ -26,6 +30,7 @@
 #include "veskpaint/chunk/CommandKeybindConfigurationSubChunk.h"
 #include "veskpaint/chunk/CommandKeybindSubChunk.h"
 #include "veskpaint/chunk/FolderNodeSubChunk.h"
+#include "veskpaint/chunk/GridSettingsSubChunk.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
 #include "veskpaint/chunk/EndEditChunk.h"
@@ -108,6 +113,10 @@ public:
             case CommandKeybindSubChunk::kChunkId: return std::make_unique<CommandKeybindSubChunk>();
             case CommandKeybindConfigurationSubChunk::kChunkId:
                 return std::make_unique<CommandKeybindConfigurationSubChunk>();
+            case AcquiredBrushPatternNoSubChunk::kChunkId: return std::make_unique<AcquiredBrushPatternNoSubChunk>();
+            case ArtInfoSubChunk::kChunkId: return std::make_unique<ArtInfoSubChunk>();
+            case AiExampleSettingsSubChunk::kChunkId: return std::make_unique<AiExampleSettingsSubChunk>();
+            case GridSettingsSubChunk::kChunkId: return std::make_unique<GridSettingsSubChunk>();
             default: return nullptr;
         }
     }
@@ -228,6 +237,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As a paste of the private clipboard format would read the same bytes.
     try {
         ClipboardLayerDataChunk::fromClipboardData(data, size);
+    } catch (const brelo::Exception&) {
+    }
+    // As a reader of the art information's unframed form would read them.
+    try {
+        brelo::DataInputStream artInfoIn(new brelo::ByteArrayInputStream(data, static_cast<int32_t>(size)));
+        ArtInfoSubChunk().readFromDataStream(artInfoIn);
     } catch (const brelo::Exception&) {
     }
     static const bool uuidInstalled = [] {
