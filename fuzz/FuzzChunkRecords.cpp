@@ -20,8 +20,15 @@
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSettingsSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
+#include "veskpaint/chunk/CanvasFloatingWindowSettingSubChunk.h"
+#include "veskpaint/chunk/CanvasFloatingWindowsSubChunk.h"
+#include "veskpaint/chunk/CanvasSizeSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
+#include "veskpaint/chunk/ColorPaletteSetSubChunk.h"
+#include "veskpaint/chunk/ColorSubChunk.h"
+#include "veskpaint/chunk/CommandKeybindConfigurationSubChunk.h"
+#include "veskpaint/chunk/CommandKeybindSubChunk.h"
 #include "veskpaint/chunk/FolderNodeSubChunk.h"
 #include "veskpaint/chunk/GradationDataSubChunk.h"
 #include "veskpaint/chunk/GradationNodeSubChunk.h"
@@ -105,6 +112,15 @@ public:
             case GradationDataSubChunk::kChunkId: return std::make_unique<GradationDataSubChunk>();
             case GradationNodeSubChunk::kChunkId: return std::make_unique<GradationNodeSubChunk>();
             case FillParameterSubChunk::kChunkId: return std::make_unique<FillParameterSubChunk>();
+            case ColorSubChunk::kChunkId: return std::make_unique<ColorSubChunk>();
+            case ColorPaletteSetSubChunk::kChunkId: return std::make_unique<ColorPaletteSetSubChunk>();
+            case CanvasFloatingWindowSettingSubChunk::kChunkId:
+                return std::make_unique<CanvasFloatingWindowSettingSubChunk>();
+            case CanvasFloatingWindowsSubChunk::kChunkId: return std::make_unique<CanvasFloatingWindowsSubChunk>();
+            case CanvasSizeSubChunk::kChunkId: return std::make_unique<CanvasSizeSubChunk>();
+            case CommandKeybindSubChunk::kChunkId: return std::make_unique<CommandKeybindSubChunk>();
+            case CommandKeybindConfigurationSubChunk::kChunkId:
+                return std::make_unique<CommandKeybindConfigurationSubChunk>();
             case AcquiredBrushPatternNoSubChunk::kChunkId: return std::make_unique<AcquiredBrushPatternNoSubChunk>();
             case ArtInfoSubChunk::kChunkId: return std::make_unique<ArtInfoSubChunk>();
             case AiExampleSettingsSubChunk::kChunkId: return std::make_unique<AiExampleSettingsSubChunk>();
