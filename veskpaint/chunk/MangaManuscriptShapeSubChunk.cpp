@@ -17,11 +17,6 @@ constexpr float kMillimetersPerInch = 25.4f;
     throw brelo::Exception(kInvalidUnitType, U"Invalid unit type.");
 }
 
-brelo::String formatLengthPair(const LengthPair& pair) {
-    return brelo::String(U"(") + brelo::String::formatFloat(pair.millimeters, "%.8g") + U"[mm]," +
-           brelo::String::formatFloat(pair.inches, "%.8g") + U"[inch])";
-}
-
 void readPairMember(ChunkInputStream& in, float& member) {
     member = in.canRead(4) ? in.readFloat() : 0.0f;
 }
@@ -32,6 +27,11 @@ void negate(LengthPair& pair) {
 }
 
 }  // namespace
+
+brelo::String formatLengthPair(const LengthPair& pair) {
+    return brelo::String(U"(") + brelo::String::formatFloat(pair.millimeters, "%.8g") + U"[mm]," +
+           brelo::String::formatFloat(pair.inches, "%.8g") + U"[inch])";
+}
 
 float getLengthInUnit(const LengthPair& pair, UnitType unit) {
     switch (unit) {

@@ -20,6 +20,8 @@ struct LengthPair {
 float getLengthInUnit(const LengthPair& pair, UnitType unit);
 // Sets the pair from a value in unit; returns the value in the other unit.
 float setLengthInUnit(LengthPair& pair, float value, UnitType unit);
+// Both stored values as the dumps show them: "(mm[mm],inch[inch])".
+brelo::String formatLengthPair(const LengthPair& pair);
 
 // The page geometry of a manga manuscript: finished size, bleed and inner frame.
 class MangaManuscriptShapeSubChunk : public Chunk {
