@@ -18,18 +18,24 @@
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
+#include "veskpaint/chunk/FavoriteMaterialSubChunk.h"
 #include "veskpaint/chunk/FolderNodeSubChunk.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/FloatSubChunk.h"
 #include "veskpaint/chunk/ImageChunk.h"
+#include "veskpaint/chunk/ImageExportSettingsSubChunk.h"
 #include "veskpaint/chunk/IntegerChunkSubChunk.h"
 #include "veskpaint/chunk/IntegerIntegerSubChunk.h"
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
+#include "veskpaint/chunk/MangaManuscriptPresetSubChunk.h"
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/MaterialHistorySubChunk.h"
 #include "veskpaint/chunk/MetaInfoChunk.h"
+#include "veskpaint/chunk/PressureGraphSubChunk.h"
+#include "veskpaint/chunk/ReferenceImageSubChunk.h"
 #include "veskpaint/chunk/RulerStateSubChunk.h"
 #include "veskpaint/chunk/SpecialCopySubChunk.h"
 #include "veskpaint/chunk/SpecialGradationSubChunk.h"
@@ -37,6 +43,7 @@
 #include "veskpaint/chunk/SpecialLiquifySubChunk.h"
 #include "veskpaint/chunk/SpecialMosaicSubChunk.h"
 #include "veskpaint/chunk/SpecialParameterSubChunk.h"
+#include "veskpaint/chunk/SpecialSettingsSubChunk.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoCacheChunk.h"
@@ -92,6 +99,13 @@ public:
             case StabilizationSubChunk::kChunkId: return std::make_unique<StabilizationSubChunk>();
             case ShapeParameterSubChunk::kChunkId: return std::make_unique<ShapeParameterSubChunk>();
             case MetaInfoChunk::kChunkId: return std::make_unique<MetaInfoChunk>();
+            case SpecialSettingsSubChunk::kChunkId: return std::make_unique<SpecialSettingsSubChunk>();
+            case ReferenceImageSubChunk::kChunkId: return std::make_unique<ReferenceImageSubChunk>();
+            case FavoriteMaterialSubChunk::kChunkId: return std::make_unique<FavoriteMaterialSubChunk>();
+            case MaterialHistorySubChunk::kChunkId: return std::make_unique<MaterialHistorySubChunk>();
+            case ImageExportSettingsSubChunk::kChunkId: return std::make_unique<ImageExportSettingsSubChunk>();
+            case MangaManuscriptPresetSubChunk::kChunkId: return std::make_unique<MangaManuscriptPresetSubChunk>();
+            case PressureGraphSubChunk::kChunkId: return std::make_unique<PressureGraphSubChunk>();
             default: return nullptr;
         }
     }
