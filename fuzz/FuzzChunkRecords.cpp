@@ -8,21 +8,37 @@
 #include "brelo/image/PlainImageInner.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
+#include "brelo/stream/DataInputStream.h"
+#include "veskpaint/chunk/AcquiredBrushPatternNoSubChunk.h"
 #include "veskpaint/chunk/AddCanvasChunk.h"
 #include "veskpaint/chunk/AdjustmentLayerSubChunk.h"
+#include "veskpaint/chunk/AiExampleSettingsSubChunk.h"
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
+#include "veskpaint/chunk/ArtInfoSubChunk.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
 #include "veskpaint/chunk/BrushPaletteStateSubChunk.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSettingsSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
+#include "veskpaint/chunk/CanvasFloatingWindowSettingSubChunk.h"
+#include "veskpaint/chunk/CanvasFloatingWindowsSubChunk.h"
+#include "veskpaint/chunk/CanvasSizeSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
+#include "veskpaint/chunk/ColorPaletteSetSubChunk.h"
+#include "veskpaint/chunk/ColorSubChunk.h"
+#include "veskpaint/chunk/CommandKeybindConfigurationSubChunk.h"
+#include "veskpaint/chunk/CommandKeybindSubChunk.h"
 #include "veskpaint/chunk/FavoriteMaterialSubChunk.h"
 #include "veskpaint/chunk/FolderNodeSubChunk.h"
+#include "veskpaint/chunk/GradationDataSubChunk.h"
+#include "veskpaint/chunk/GradationNodeSubChunk.h"
+#include "veskpaint/chunk/GridSettingsSubChunk.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/EffectConfigurationSubChunk.h"
 #include "veskpaint/chunk/EndEditChunk.h"
+#include "veskpaint/chunk/FillParameterSubChunk.h"
 #include "veskpaint/chunk/FloatSubChunk.h"
 #include "veskpaint/chunk/ImageChunk.h"
 #include "veskpaint/chunk/ImageExportSettingsSubChunk.h"
@@ -106,6 +122,23 @@ public:
             case ImageExportSettingsSubChunk::kChunkId: return std::make_unique<ImageExportSettingsSubChunk>();
             case MangaManuscriptPresetSubChunk::kChunkId: return std::make_unique<MangaManuscriptPresetSubChunk>();
             case PressureGraphSubChunk::kChunkId: return std::make_unique<PressureGraphSubChunk>();
+            case EffectConfigurationSubChunk::kChunkId: return std::make_unique<EffectConfigurationSubChunk>();
+            case GradationDataSubChunk::kChunkId: return std::make_unique<GradationDataSubChunk>();
+            case GradationNodeSubChunk::kChunkId: return std::make_unique<GradationNodeSubChunk>();
+            case FillParameterSubChunk::kChunkId: return std::make_unique<FillParameterSubChunk>();
+            case ColorSubChunk::kChunkId: return std::make_unique<ColorSubChunk>();
+            case ColorPaletteSetSubChunk::kChunkId: return std::make_unique<ColorPaletteSetSubChunk>();
+            case CanvasFloatingWindowSettingSubChunk::kChunkId:
+                return std::make_unique<CanvasFloatingWindowSettingSubChunk>();
+            case CanvasFloatingWindowsSubChunk::kChunkId: return std::make_unique<CanvasFloatingWindowsSubChunk>();
+            case CanvasSizeSubChunk::kChunkId: return std::make_unique<CanvasSizeSubChunk>();
+            case CommandKeybindSubChunk::kChunkId: return std::make_unique<CommandKeybindSubChunk>();
+            case CommandKeybindConfigurationSubChunk::kChunkId:
+                return std::make_unique<CommandKeybindConfigurationSubChunk>();
+            case AcquiredBrushPatternNoSubChunk::kChunkId: return std::make_unique<AcquiredBrushPatternNoSubChunk>();
+            case ArtInfoSubChunk::kChunkId: return std::make_unique<ArtInfoSubChunk>();
+            case AiExampleSettingsSubChunk::kChunkId: return std::make_unique<AiExampleSettingsSubChunk>();
+            case GridSettingsSubChunk::kChunkId: return std::make_unique<GridSettingsSubChunk>();
             default: return nullptr;
         }
     }
@@ -226,6 +259,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As a paste of the private clipboard format would read the same bytes.
     try {
         ClipboardLayerDataChunk::fromClipboardData(data, size);
+    } catch (const brelo::Exception&) {
+    }
+    // As a reader of the art information's unframed form would read them.
+    try {
+        brelo::DataInputStream artInfoIn(new brelo::ByteArrayInputStream(data, static_cast<int32_t>(size)));
+        ArtInfoSubChunk().readFromDataStream(artInfoIn);
     } catch (const brelo::Exception&) {
     }
     static const bool uuidInstalled = [] {

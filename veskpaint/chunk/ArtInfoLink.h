@@ -10,8 +10,7 @@ namespace veskpaint {
 class MetaInfoChunk;
 
 // The gallery's art-information record as the meta information of the same artwork sees
-// it: the two-way link, the synchronised setters and the values a repair copies back. The
-// record itself lives with the gallery above this library and implements this.
+// it: the two-way link, the synchronised setters and the values a repair copies back.
 //
 // A setter's bool asks the record to pass the change on to its linked meta information;
 // the meta information always calls with false, so a change never comes back.
@@ -34,7 +33,7 @@ public:
     virtual void setCanvasBackgroundType(int32_t backgroundType, bool syncMetaInfo) = 0;
     virtual void setZoomingMode(int32_t mode, bool syncMetaInfo) = 0;
     // The whole bit set; the meta information changes single bits through it with false.
-    virtual void setFlag(uint32_t flag, bool syncMetaInfo) = 0;
+    virtual void setArtFlag(uint32_t flag, bool syncMetaInfo) = 0;
 
     virtual brelo::String getArtName() const = 0;
     virtual brelo::String getArtistName() const = 0;
@@ -46,7 +45,7 @@ public:
     virtual ArtType getArtType() const = 0;
     virtual int32_t getCanvasPaperType() const = 0;
     virtual int32_t getCanvasBackgroundType() const = 0;
-    virtual uint32_t getFlag() const = 0;
+    virtual uint32_t getArtFlag() const = 0;
 };
 
 }  // namespace veskpaint

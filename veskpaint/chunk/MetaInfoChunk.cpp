@@ -682,9 +682,9 @@ void MetaInfoChunk::setZoomingMode(int32_t mode, bool syncArtInfo) {
 void MetaInfoChunk::setFlagBitSynchronised(uint32_t mask, bool on, bool syncArtInfo) {
     setFlagBits(static_cast<int32_t>(mask), on, Flag);
     if (syncArtInfo && linkedArtInfo != nullptr) {
-        uint32_t flags = linkedArtInfo->getFlag();
+        uint32_t flags = linkedArtInfo->getArtFlag();
         setFlagBits(static_cast<int32_t>(mask), on, flags);
-        linkedArtInfo->setFlag(flags, false);
+        linkedArtInfo->setArtFlag(flags, false);
     }
 }
 
@@ -751,7 +751,7 @@ void MetaInfoChunk::updateFromArtInfo() {
     }
     CanvasPaperType = source.getCanvasPaperType();
     CanvasBackgroundType = normalizeCanvasBackgroundType(source.getCanvasBackgroundType());
-    Flag = source.getFlag();
+    Flag = source.getArtFlag();
     artType = source.getArtType();
 }
 

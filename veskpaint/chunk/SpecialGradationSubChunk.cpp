@@ -1,16 +1,33 @@
 #include "veskpaint/chunk/SpecialGradationSubChunk.h"
 
+#include "brelo/gl/GradationData.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
-#include "veskpaint/chunk/GradationRecordFactory.h"
 
 namespace veskpaint {
 
-SpecialGradationSubChunk::SpecialGradationSubChunk() : Chunk(kChunkId) {
-    if (const std::shared_ptr<const GradationRecordFactory> factory = GradationRecordFactory::getInstalled()) {
-        GradationData = factory->createDefaultGradationData();
-    }
+namespace {
+
+// White from transparent to opaque; both stops follow the drawing colour, the end stop its
+// alpha too.
+std::unique_ptr<GradationDataSubChunk> makeSpecialToolGradation() {
+    brelo::GradationData data;
+    data.functionType = brelo::GradationData::Linear;
+    brelo::GradationNode start;
+    start.color = brelo::Color(255, 255, 255, 0);
+    start.position = 0.0f;
+    start.flag = GradationNodeSubChunk::kFlagFollowDrawingColor;
+    brelo::GradationNode end;
+    end.color = brelo::Color(255, 255, 255, 255);
+    end.position = 1.0f;
+    end.flag = GradationNodeSubChunk::kFlagFollowDrawingColor | GradationNodeSubChunk::kFlagFollowDrawingAlpha;
+    data.nodes = {start, end};
+    return std::make_unique<GradationDataSubChunk>(data);
 }
+
+}  // namespace
+
+SpecialGradationSubChunk::SpecialGradationSubChunk() : Chunk(kChunkId), GradationData(makeSpecialToolGradation()) {}
 
 SpecialGradationSubChunk::SpecialGradationSubChunk(const SpecialGradationSubChunk& other)
     : Chunk(other),
@@ -18,7 +35,7 @@ SpecialGradationSubChunk::SpecialGradationSubChunk(const SpecialGradationSubChun
       SpecialType(other.SpecialType),
       Middle(other.Middle),
       Contrast(other.Contrast),
-      GradationData(other.GradationData ? other.GradationData->clone() : nullptr),
+      GradationData(other.GradationData ? std::make_unique<GradationDataSubChunk>(*other.GradationData) : nullptr),
       ExtensionType(other.ExtensionType),
       DrawingType(other.DrawingType) {}
 
@@ -41,8 +58,8 @@ std::unique_ptr<Chunk> SpecialGradationSubChunk::clone() const {
     return std::make_unique<SpecialGradationSubChunk>(*this);
 }
 
-void SpecialGradationSubChunk::setGradationData(const Chunk& data) {
-    GradationData = data.clone();
+void SpecialGradationSubChunk::setGradationData(const GradationDataSubChunk& data) {
+    GradationData = std::make_unique<GradationDataSubChunk>(data);
 }
 
 void SpecialGradationSubChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
@@ -60,17 +77,7 @@ void SpecialGradationSubChunk::readClassSpecifics(ChunkInputStream& in) {
     SpecialType = in.readInt();
     Middle = in.readInt();
     Contrast = in.readInt();
-    const std::shared_ptr<const GradationRecordFactory> factory = GradationRecordFactory::getInstalled();
-    std::unique_ptr<Chunk> data = factory ? factory->createGradationData() : nullptr;
-    const int32_t count = in.readIntWithDefault(0);
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t id = in.startChunk();
-        if (i == 0 && data && id == data->getChunkId()) {
-            data->deserialize(in, ChunkReadStopPositionType::StopAtEnd);
-        }
-        in.endChunk();
-    }
-    GradationData = std::move(data);
+    GradationData = in.readSubChunkOneWithDefault<GradationDataSubChunk>();
     ExtensionType = in.readInt();
     DrawingType = in.readInt();
 }

@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "veskpaint/chunk/Chunk.h"
+#include "veskpaint/chunk/GradationDataSubChunk.h"
 
 namespace veskpaint {
 
-// The settings of the two gradation types of the special tool. The gradation data record is
-// made through the installed gradation record factory.
+// The settings of the two gradation types of the special tool. After a read it always holds a
+// gradation, the empty one when none was stored.
 class SpecialGradationSubChunk : public Chunk {
 public:
     static constexpr int32_t kChunkId = 0x01000b09;
-    static constexpr int32_t kGradationDataChunkId = 0x03000e0a;
 
     SpecialGradationSubChunk();
     SpecialGradationSubChunk(const SpecialGradationSubChunk& other);
@@ -25,13 +25,13 @@ public:
     brelo::String toString() const override;
     brelo::String toShortString() const override;
 
-    void setGradationData(const Chunk& data);
+    void setGradationData(const GradationDataSubChunk& data);
 
     int32_t Version = 0;
     int32_t SpecialType = 0;
     int32_t Middle = 50;
     int32_t Contrast = 0;
-    std::unique_ptr<Chunk> GradationData;
+    std::unique_ptr<GradationDataSubChunk> GradationData;
     int32_t ExtensionType = 2;
     int32_t DrawingType = 0;
 };

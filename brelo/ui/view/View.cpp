@@ -1,6 +1,9 @@
 #include "brelo/ui/view/View.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "brelo/component/AnimationManager.h"
 #include "brelo/engine/DeviceInformation.h"
@@ -14,6 +17,8 @@
 #include "brelo/io/FileSystem.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
+#include "brelo/ui/toolbar/BarItem.h"
+#include "brelo/ui/toolbar/Toolbar.h"
 #include "brelo/ui/view/CommandManager.h"
 #include "brelo/ui/view/ViewCommandSelector.h"
 #include "brelo/ui/view/ViewData.h"
@@ -194,6 +199,29 @@ float View::getTitleBarHeight() {
     const bool keepsPortrait = (DeviceInformation::getDeviceTypeGroup() & kDeviceGroupLowByte) != 0;
     const int key = landscape && !keepsPortrait ? kThemeTitleBarHeightLandscape : kThemeTitleBarHeight;
     return ThemeValueTable::getInstance()->getFloat(key) + getSafeAreaInset(kSideTop);
+}
+
+void View::addToolbarGap(Toolbar* toolbar, int columns, int index, float itemSize, float gap) {
+    if (toolbar == nullptr) {
+        return;
+    }
+    auto item = std::make_unique<BarItem>(BarItemKind::FixedSpace);
+    if (columns <= 0) {
+        item->setSize(itemSize, gap, true);
+    } else if ((static_cast<int64_t>(index) + 1) % columns != 0) {
+        item->setSize(gap, itemSize, true);
+    } else {
+        // After a row's last item the gap runs across the whole row.
+        const auto count = static_cast<float>(columns);
+        item->setSize(count * itemSize + (count - 1.0f) * gap, gap, true);
+    }
+    toolbar->addBarItem(std::move(item));
+}
+
+void View::addToolbarFlexibleSpace(Toolbar* toolbar) {
+    if (toolbar != nullptr) {
+        toolbar->addBarItem(std::make_unique<BarItem>(BarItemKind::FlexibleSpace));
+    }
 }
 
 Control* View::getContentControl() const {

@@ -28,6 +28,7 @@ namespace brelo {
 class CommandManager;
 class PointerInformation;
 class Timer;
+class Toolbar;
 class ViewCommandSelector;
 class ViewKeyEventListener;
 
@@ -140,6 +141,10 @@ public:
 
     // Screen structure.
     virtual float getTitleBarHeight();
+    // Spacers of a toolbar whose items form a grid of columns, or one column stacked top to
+    // bottom when columns is not positive; a null toolbar gets nothing.
+    virtual void addToolbarGap(Toolbar* toolbar, int columns, int index, float itemSize, float gap);
+    virtual void addToolbarFlexibleSpace(Toolbar* toolbar);
     virtual bool executeAnimations();
     virtual void clearAnimations();
     virtual bool moveFocus(int step);

@@ -173,7 +173,7 @@ public:
             meta->setZoomingMode(mode, false);
         }
     }
-    void setFlag(uint32_t value, bool sync) override {
+    void setArtFlag(uint32_t value, bool sync) override {
         ++setterCalls;
         flag = value;
         if (sync && meta != nullptr) {
@@ -191,7 +191,7 @@ public:
     ArtType getArtType() const override { return type; }
     int32_t getCanvasPaperType() const override { return paperType; }
     int32_t getCanvasBackgroundType() const override { return backgroundType; }
-    uint32_t getFlag() const override { return flag; }
+    uint32_t getArtFlag() const override { return flag; }
 
     MetaInfoChunk* meta = nullptr;
     int32_t linkCalls = 0;
@@ -822,7 +822,7 @@ TEST_F(MetaInfoTest, SynchronisedSettersReachTheArtInfoOnce) {
     EXPECT_EQ(artInfo.setterCalls, calls);
 
     // The whole bit set set from the art-information side lands here.
-    artInfo.setFlag(0x04, true);
+    artInfo.setArtFlag(0x04, true);
     EXPECT_EQ(record.Flag, 0x04u);
 
     uint32_t flags = 0xF0;

@@ -5,7 +5,6 @@
 #include "brelo/engine/Exception.h"
 #include "BrushTestCatalog.h"
 #include "ChunkTestSupport.h"
-#include "veskpaint/chunk/GradationRecordFactory.h"
 #include "veskpaint/chunk/SpecialCopySubChunk.h"
 #include "veskpaint/chunk/SpecialGradationSubChunk.h"
 #include "veskpaint/chunk/SpecialLassoSubChunk.h"
@@ -20,42 +19,8 @@ using test::ChunkReader;
 using test::fromHex;
 using test::toHex;
 
-// Stands in for the configuration's gradation record: its function type and node positions.
-class TestGradationRecord : public Chunk {
-public:
-    TestGradationRecord() : Chunk(SpecialGradationSubChunk::kGradationDataChunkId) {}
-    std::unique_ptr<Chunk> clone() const override { return std::make_unique<TestGradationRecord>(*this); }
-    void serializeClassSpecifics(ChunkOutputStream& out) const override {
-        out.writeInt(FunctionType);
-        out.writeFloatArray(Positions);
-    }
-    void readClassSpecifics(ChunkInputStream& in) override {
-        FunctionType = in.readInt();
-        in.readFloatArray(Positions);
-    }
-    int32_t getChangeFlags() const override { return 0; }
-    brelo::String toString() const override { return U"Gradation\n"; }
-    brelo::String toShortString() const override { return U"Gradation"; }
-
-    int32_t FunctionType = 0;
-    std::vector<float> Positions;
-};
-
-class TestGradationFactory : public GradationRecordFactory {
-public:
-    std::unique_ptr<Chunk> createGradationData() const override { return std::make_unique<TestGradationRecord>(); }
-    std::unique_ptr<Chunk> createDefaultGradationData() const override {
-        auto record = std::make_unique<TestGradationRecord>();
-        record->Positions = {0.0f, 1.0f};
-        return record;
-    }
-};
-
 class ToolModeParameterTest : public ::testing::Test {
 protected:
-    ToolModeParameterTest() { GradationRecordFactory::install(std::make_shared<TestGradationFactory>()); }
-    ~ToolModeParameterTest() override { GradationRecordFactory::install(nullptr); }
-
     test::BrushCatalogScope catalog;
 };
 
@@ -82,9 +47,11 @@ TEST_F(ToolModeParameterTest, GoldenBytesOfEveryModeRecord) {
         {"surrounding fill", std::make_unique<SpecialParameterSubChunk>(2),
          "01000b03 0000000c 00000000 00000002 00000000 ffffffec"},
         {"gradation", std::make_unique<SpecialGradationSubChunk>(),
-         "01000b09 00000038 00000000 00000000 00000032 00000000 "
-         "00000001 03000e0a 00000010 00000000 00000002 00000000 3f800000 ffffffe8 "
-         "00000002 00000000 ffffffc0"},
+         "01000b09 00000064 00000000 00000000 00000032 00000000 "
+         "00000001 03000e0a 0000003c 0000 0000 00000002 "
+         "03000e0b 0000000e 0000 00000000 ffffff00 00000001 ffffffea "
+         "03000e0b 0000000e 0000 3f800000 ffffffff 00000003 ffffffea ffffffbc "
+         "00000002 00000000 ffffff94"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +200,7 @@ TEST_F(ToolModeParameterTest, GradationDataIsAlwaysPresentAfterARead) {
         fromHex("01000b09 0000001c 00000000 0000000a 00000032 00000000 00000000 00000002 00000001 ffffffdc");
     auto back = readSpecial<SpecialGradationSubChunk>(empty);
     ASSERT_NE(back->GradationData, nullptr);
-    EXPECT_TRUE(static_cast<TestGradationRecord&>(*back->GradationData).Positions.empty());
+    EXPECT_TRUE(back->GradationData->Nodes.empty());
     EXPECT_EQ(back->DrawingType, 1);
 
     ChunkReader reader(fromHex("01000b09 00000018 00000000 0000000a 00000032 00000000 00000000 00000002 ffffffe0"));
