@@ -29,6 +29,7 @@
 #include "veskpaint/chunk/ColorSubChunk.h"
 #include "veskpaint/chunk/CommandKeybindConfigurationSubChunk.h"
 #include "veskpaint/chunk/CommandKeybindSubChunk.h"
+#include "veskpaint/chunk/FavoriteMaterialSubChunk.h"
 #include "veskpaint/chunk/FolderNodeSubChunk.h"
 #include "veskpaint/chunk/GradationDataSubChunk.h"
 #include "veskpaint/chunk/GradationNodeSubChunk.h"
@@ -40,12 +41,17 @@
 #include "veskpaint/chunk/FillParameterSubChunk.h"
 #include "veskpaint/chunk/FloatSubChunk.h"
 #include "veskpaint/chunk/ImageChunk.h"
+#include "veskpaint/chunk/ImageExportSettingsSubChunk.h"
 #include "veskpaint/chunk/IntegerChunkSubChunk.h"
 #include "veskpaint/chunk/IntegerIntegerSubChunk.h"
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
+#include "veskpaint/chunk/MangaManuscriptPresetSubChunk.h"
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/MaterialHistorySubChunk.h"
 #include "veskpaint/chunk/MetaInfoChunk.h"
+#include "veskpaint/chunk/PressureGraphSubChunk.h"
+#include "veskpaint/chunk/ReferenceImageSubChunk.h"
 #include "veskpaint/chunk/RulerStateSubChunk.h"
 #include "veskpaint/chunk/SpecialCopySubChunk.h"
 #include "veskpaint/chunk/SpecialGradationSubChunk.h"
@@ -53,6 +59,7 @@
 #include "veskpaint/chunk/SpecialLiquifySubChunk.h"
 #include "veskpaint/chunk/SpecialMosaicSubChunk.h"
 #include "veskpaint/chunk/SpecialParameterSubChunk.h"
+#include "veskpaint/chunk/SpecialSettingsSubChunk.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoCacheChunk.h"
@@ -108,6 +115,13 @@ public:
             case StabilizationSubChunk::kChunkId: return std::make_unique<StabilizationSubChunk>();
             case ShapeParameterSubChunk::kChunkId: return std::make_unique<ShapeParameterSubChunk>();
             case MetaInfoChunk::kChunkId: return std::make_unique<MetaInfoChunk>();
+            case SpecialSettingsSubChunk::kChunkId: return std::make_unique<SpecialSettingsSubChunk>();
+            case ReferenceImageSubChunk::kChunkId: return std::make_unique<ReferenceImageSubChunk>();
+            case FavoriteMaterialSubChunk::kChunkId: return std::make_unique<FavoriteMaterialSubChunk>();
+            case MaterialHistorySubChunk::kChunkId: return std::make_unique<MaterialHistorySubChunk>();
+            case ImageExportSettingsSubChunk::kChunkId: return std::make_unique<ImageExportSettingsSubChunk>();
+            case MangaManuscriptPresetSubChunk::kChunkId: return std::make_unique<MangaManuscriptPresetSubChunk>();
+            case PressureGraphSubChunk::kChunkId: return std::make_unique<PressureGraphSubChunk>();
             case EffectConfigurationSubChunk::kChunkId: return std::make_unique<EffectConfigurationSubChunk>();
             case GradationDataSubChunk::kChunkId: return std::make_unique<GradationDataSubChunk>();
             case GradationNodeSubChunk::kChunkId: return std::make_unique<GradationNodeSubChunk>();
