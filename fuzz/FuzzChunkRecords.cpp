@@ -20,21 +20,38 @@
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSettingsSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSubChunk.h"
+#include "veskpaint/chunk/CanvasFloatingWindowSettingSubChunk.h"
+#include "veskpaint/chunk/CanvasFloatingWindowsSubChunk.h"
+#include "veskpaint/chunk/CanvasSizeSubChunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ClipboardLayerDataChunk.h"
+#include "veskpaint/chunk/ColorPaletteSetSubChunk.h"
+#include "veskpaint/chunk/ColorSubChunk.h"
+#include "veskpaint/chunk/CommandKeybindConfigurationSubChunk.h"
+#include "veskpaint/chunk/CommandKeybindSubChunk.h"
+#include "veskpaint/chunk/FavoriteMaterialSubChunk.h"
 #include "veskpaint/chunk/FolderNodeSubChunk.h"
+#include "veskpaint/chunk/GradationDataSubChunk.h"
+#include "veskpaint/chunk/GradationNodeSubChunk.h"
 #include "veskpaint/chunk/GridSettingsSubChunk.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/EffectConfigurationSubChunk.h"
 #include "veskpaint/chunk/EndEditChunk.h"
+#include "veskpaint/chunk/FillParameterSubChunk.h"
 #include "veskpaint/chunk/FloatSubChunk.h"
 #include "veskpaint/chunk/ImageChunk.h"
+#include "veskpaint/chunk/ImageExportSettingsSubChunk.h"
 #include "veskpaint/chunk/IntegerChunkSubChunk.h"
 #include "veskpaint/chunk/IntegerIntegerSubChunk.h"
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
+#include "veskpaint/chunk/MangaManuscriptPresetSubChunk.h"
 #include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/MaterialHistorySubChunk.h"
 #include "veskpaint/chunk/MetaInfoChunk.h"
+#include "veskpaint/chunk/PressureGraphSubChunk.h"
+#include "veskpaint/chunk/ReferenceImageSubChunk.h"
 #include "veskpaint/chunk/RulerStateSubChunk.h"
 #include "veskpaint/chunk/SpecialCopySubChunk.h"
 #include "veskpaint/chunk/SpecialGradationSubChunk.h"
@@ -42,6 +59,7 @@
 #include "veskpaint/chunk/SpecialLiquifySubChunk.h"
 #include "veskpaint/chunk/SpecialMosaicSubChunk.h"
 #include "veskpaint/chunk/SpecialParameterSubChunk.h"
+#include "veskpaint/chunk/SpecialSettingsSubChunk.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoCacheChunk.h"
@@ -97,6 +115,26 @@ public:
             case StabilizationSubChunk::kChunkId: return std::make_unique<StabilizationSubChunk>();
             case ShapeParameterSubChunk::kChunkId: return std::make_unique<ShapeParameterSubChunk>();
             case MetaInfoChunk::kChunkId: return std::make_unique<MetaInfoChunk>();
+            case SpecialSettingsSubChunk::kChunkId: return std::make_unique<SpecialSettingsSubChunk>();
+            case ReferenceImageSubChunk::kChunkId: return std::make_unique<ReferenceImageSubChunk>();
+            case FavoriteMaterialSubChunk::kChunkId: return std::make_unique<FavoriteMaterialSubChunk>();
+            case MaterialHistorySubChunk::kChunkId: return std::make_unique<MaterialHistorySubChunk>();
+            case ImageExportSettingsSubChunk::kChunkId: return std::make_unique<ImageExportSettingsSubChunk>();
+            case MangaManuscriptPresetSubChunk::kChunkId: return std::make_unique<MangaManuscriptPresetSubChunk>();
+            case PressureGraphSubChunk::kChunkId: return std::make_unique<PressureGraphSubChunk>();
+            case EffectConfigurationSubChunk::kChunkId: return std::make_unique<EffectConfigurationSubChunk>();
+            case GradationDataSubChunk::kChunkId: return std::make_unique<GradationDataSubChunk>();
+            case GradationNodeSubChunk::kChunkId: return std::make_unique<GradationNodeSubChunk>();
+            case FillParameterSubChunk::kChunkId: return std::make_unique<FillParameterSubChunk>();
+            case ColorSubChunk::kChunkId: return std::make_unique<ColorSubChunk>();
+            case ColorPaletteSetSubChunk::kChunkId: return std::make_unique<ColorPaletteSetSubChunk>();
+            case CanvasFloatingWindowSettingSubChunk::kChunkId:
+                return std::make_unique<CanvasFloatingWindowSettingSubChunk>();
+            case CanvasFloatingWindowsSubChunk::kChunkId: return std::make_unique<CanvasFloatingWindowsSubChunk>();
+            case CanvasSizeSubChunk::kChunkId: return std::make_unique<CanvasSizeSubChunk>();
+            case CommandKeybindSubChunk::kChunkId: return std::make_unique<CommandKeybindSubChunk>();
+            case CommandKeybindConfigurationSubChunk::kChunkId:
+                return std::make_unique<CommandKeybindConfigurationSubChunk>();
             case AcquiredBrushPatternNoSubChunk::kChunkId: return std::make_unique<AcquiredBrushPatternNoSubChunk>();
             case ArtInfoSubChunk::kChunkId: return std::make_unique<ArtInfoSubChunk>();
             case AiExampleSettingsSubChunk::kChunkId: return std::make_unique<AiExampleSettingsSubChunk>();

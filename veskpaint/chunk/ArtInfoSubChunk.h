@@ -32,9 +32,9 @@ public:
     // Bits of RestoreFlag.
     static constexpr uint32_t kRestoreFlagRestoringAutomatic = 0x01;
     static constexpr uint32_t kRestoreFlagRestoredMetaInfo = 0x02;
-    // Unnamed: the art file store drops an entry with this bit and no file id when it stores
-    // a folder's list.
-    static constexpr uint32_t kRestoreFlagUnsynchronisedEntry = 0x04;
+    // The art file store drops an entry with this bit and no file id when it stores a
+    // folder's list.
+    static constexpr uint32_t kRestoreFlagDroppedWithoutFileId = 0x04;
 
     // Bits of ArtFlag, the same bits as the meta information's flag field.
     static constexpr uint32_t kArtFlagLastImageIncorrect = 0x01;

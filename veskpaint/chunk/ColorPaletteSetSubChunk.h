@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "brelo/engine/String.h"
@@ -35,6 +36,7 @@ public:
 
     // Copies the caller owns; changing them leaves the set as it is.
     ColorList getPaletteColors() const;
+    void setPaletteColors(ColorList colors) { PaletteColors = std::move(colors); }
 
     // One complete chunk in the compact form.
     void serializeForExport(ChunkOutputStream& out) const;

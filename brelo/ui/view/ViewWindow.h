@@ -43,8 +43,10 @@ public:
     virtual std::unique_ptr<ViewWindow> close(bool animated) = 0;
     virtual bool isClosing() const = 0;
     virtual bool isCloseAnimationRunning() const = 0;
-    // Its screen closes it.
+    // Closing begins.
     virtual void notifyClose() {}
+    // Its screen is about to close it because it closes all of its windows.
+    virtual void notifyForcedToClose() {}
     // Its listeners hear that it finished.
     virtual void notifyFinish() {}
     virtual bool canUserClose() const { return true; }

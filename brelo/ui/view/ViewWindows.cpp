@@ -363,7 +363,7 @@ std::unique_ptr<ViewWindow> View::closeWindowNow(ViewWindow* window) {
     if (window == nullptr) {
         return nullptr;
     }
-    window->notifyClose();
+    window->notifyForcedToClose();
     window->getControl()->clearEventListeners();
     return window->close(false);
 }
@@ -397,7 +397,7 @@ void View::closeAllWindowsForTermination() {
         }
         ViewWindow* window = floatingWindows[i].get();
         if (!window->isClosing()) {
-            window->notifyClose();
+            window->notifyForcedToClose();
             std::unique_ptr<ViewWindow> closed = window->close(false);
         }
     }
@@ -407,16 +407,16 @@ void View::closeAllWindowsForTermination() {
         }
         ViewWindow* window = windowStack[i].get();
         if (!window->isClosing()) {
-            window->notifyClose();
+            window->notifyForcedToClose();
             std::unique_ptr<ViewWindow> closed = window->close(false);
         }
     }
     if (modalWindow && !modalWindow->isClosing()) {
-        modalWindow->notifyClose();
+        modalWindow->notifyForcedToClose();
         setModalWindow(nullptr, ViewWindow::kShowNone);
     }
     if (waitIndicator && !waitIndicator->isClosing()) {
-        waitIndicator->notifyClose();
+        waitIndicator->notifyForcedToClose();
         waitingIndicators.clear();
         std::unique_ptr<ViewWindow> closed = waitIndicator->close(false);
         if (waitIndicator) {

@@ -206,6 +206,11 @@ TEST(ColorPaletteSetTest, CopiesAreDeep) {
     const ColorPaletteSetSubChunk copied(palette);
     EXPECT_EQ(toHex(test::serialized(copied)), toHex(test::serialized(palette)));
     EXPECT_NE(copied.PaletteColors[0].get(), palette.PaletteColors[0].get());
+
+    ColorPaletteSetSubChunk replaced;
+    replaced.setPaletteColors(palette.getPaletteColors());
+    replaced.setPaletteColors(replaced.getPaletteColors());
+    EXPECT_EQ(paletteColorsOf(replaced), paletteColorsOf(palette));
 }
 
 TEST(ColorPaletteSetTest, Dumps) {
