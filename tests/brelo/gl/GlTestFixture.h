@@ -4,6 +4,7 @@
 
 #include "brelo/gl/GlState.h"
 #include "brelo/thread/ThreadManager.h"
+#include "tests/support/GlStateTestSupport.h"
 #include "tests/support/GlTestContext.h"
 
 namespace brelo::test {
@@ -15,10 +16,7 @@ protected:
     void SetUp() override {
         ThreadManager::setMainThread();
         GlTestContext::makeCurrent();
-        state = GlState::getInstance();
-        state->setEglDisplay(GlTestContext::getDisplay());
-        state->setEglContext(GlTestContext::getContext());
-        state->setBaseViewport(0.0f, 0.0f, GlTestContext::kPbufferSize, GlTestContext::kPbufferSize);
+        state = bindTestGlState(false);
     }
 
     void TearDown() override { GlState::destroyInstance(); }

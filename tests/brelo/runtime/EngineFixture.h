@@ -9,6 +9,7 @@
 #include "brelo/gl/shader/DrawingShaderRegistration.h"
 #include "brelo/thread/ThreadManager.h"
 #include "tests/brelo/runtime/EngineTestSupport.h"
+#include "tests/support/GlStateTestSupport.h"
 #include "tests/support/GlTestContext.h"
 
 namespace brelo::test {
@@ -27,10 +28,7 @@ protected:
         ThreadManager::setMainThread();
         DrawingShaderRegistration::registerShaderClasses();
         GlTestContext::makeCurrent();
-        GlState* state = GlState::getInstance();
-        state->setEglDisplay(GlTestContext::getDisplay());
-        state->setEglContext(GlTestContext::getContext());
-        state->setBaseViewport(0.0f, 0.0f, GlTestContext::kPbufferSize, GlTestContext::kPbufferSize);
+        bindTestGlState(false);
         AlertBox::setAlertBoxAdapter(&alerts);
         engine = std::make_unique<TestEngine>();
     }

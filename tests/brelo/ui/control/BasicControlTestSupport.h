@@ -13,6 +13,7 @@
 #include "brelo/input/PointerPosition.h"
 #include "brelo/thread/ThreadManager.h"
 #include "tests/support/GlPixelCheck.h"
+#include "tests/support/GlStateTestSupport.h"
 #include "tests/support/GlTestContext.h"
 
 namespace brelo::test {
@@ -92,12 +93,7 @@ protected:
         ThreadManager::setMainThread();
         DrawingShaderRegistration::registerShaderClasses();
         GlTestContext::makeCurrent();
-        GlState* state = GlState::getInstance();
-        state->setEglDisplay(GlTestContext::getDisplay());
-        state->setEglContext(GlTestContext::getContext());
-        state->setBaseViewport(0.0f, 0.0f, GlTestContext::kPbufferSize, GlTestContext::kPbufferSize);
-        state->setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        state->clear(GlState::kClearColor);
+        bindTestGlState(true);
     }
 
     void TearDown() override { GlState::destroyInstance(); }

@@ -9,6 +9,7 @@
 #include "brelo/ui/control/Control.h"
 #include "brelo/ui/control/ControlDecorator.h"
 #include "tests/support/GlPixelCheck.h"
+#include "tests/support/GlStateTestSupport.h"
 #include "tests/support/GlTestContext.h"
 
 namespace brelo::test {
@@ -21,12 +22,7 @@ protected:
         ThreadManager::setMainThread();
         DrawingShaderRegistration::registerShaderClasses();
         GlTestContext::makeCurrent();
-        GlState* state = GlState::getInstance();
-        state->setEglDisplay(GlTestContext::getDisplay());
-        state->setEglContext(GlTestContext::getContext());
-        state->setBaseViewport(0.0f, 0.0f, GlTestContext::kPbufferSize, GlTestContext::kPbufferSize);
-        state->setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        state->clear(GlState::kClearColor);
+        bindTestGlState(true);
     }
 
     void TearDown() override { GlState::destroyInstance(); }

@@ -16,6 +16,7 @@
 #include "brelo/ui/view/View.h"
 #include "tests/brelo/ui/control/BasicControlTestSupport.h"
 #include "tests/brelo/ui/control/text/TextServicesTestSupport.h"
+#include "tests/support/GlStateTestSupport.h"
 #include "tests/support/ThreadTestSupport.h"
 
 namespace brelo::test {
@@ -38,12 +39,7 @@ protected:
         TextServicesTest::SetUp();
         ThreadManager::initialize(&threads);
         DrawingShaderRegistration::registerShaderClasses();
-        GlState* state = GlState::getInstance();
-        state->setEglDisplay(GlTestContext::getDisplay());
-        state->setEglContext(GlTestContext::getContext());
-        state->setBaseViewport(0.0f, 0.0f, GlTestContext::kPbufferSize, GlTestContext::kPbufferSize);
-        state->setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        state->clear(GlState::kClearColor);
+        bindTestGlState(true);
 
         view = std::make_unique<ToolTipTestScreen>();
         view->setSize(800.0f, 600.0f, true);

@@ -12,6 +12,7 @@
 #include "tests/brelo/runtime/EngineTestSupport.h"
 #include "tests/brelo/ui/view/ViewTestSupport.h"
 #include "tests/support/GlPixelCheck.h"
+#include "tests/support/GlStateTestSupport.h"
 #include "tests/support/GlTestContext.h"
 
 namespace brelo::test {
@@ -53,10 +54,7 @@ protected:
         ThreadManager::setMainThread();
         DrawingShaderRegistration::registerShaderClasses();
         GlTestContext::makeCurrent();
-        GlState* state = GlState::getInstance();
-        state->setEglDisplay(GlTestContext::getDisplay());
-        state->setEglContext(GlTestContext::getContext());
-        state->setBaseViewport(0.0f, 0.0f, GlTestContext::kPbufferSize, GlTestContext::kPbufferSize);
+        bindTestGlState(false);
         AlertBox::setAlertBoxAdapter(&alerts);
         engine = std::make_unique<ScreenEngine>(&log);
         engine->setViewSize(Vector(64.0f, 64.0f));

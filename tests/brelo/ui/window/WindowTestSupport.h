@@ -22,6 +22,7 @@
 #include "brelo/ui/window/Window.h"
 #include "tests/brelo/ui/control/BasicControlTestSupport.h"
 #include "tests/brelo/ui/control/text/TextServicesTestSupport.h"
+#include "tests/support/GlStateTestSupport.h"
 #include "tests/support/ThreadTestSupport.h"
 
 namespace brelo::test {
@@ -86,12 +87,7 @@ protected:
         TextServicesTest::SetUp();
         ThreadManager::initialize(&threads);
         DrawingShaderRegistration::registerShaderClasses();
-        GlState* state = GlState::getInstance();
-        state->setEglDisplay(GlTestContext::getDisplay());
-        state->setEglContext(GlTestContext::getContext());
-        state->setBaseViewport(0.0f, 0.0f, GlTestContext::kPbufferSize, GlTestContext::kPbufferSize);
-        state->setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        state->clear(GlState::kClearColor);
+        bindTestGlState(true);
         ThemeValueTable::getInstance()->fill(0, nullptr);
         screen = std::make_unique<WindowTestScreen>();
     }

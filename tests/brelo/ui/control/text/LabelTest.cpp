@@ -11,6 +11,7 @@
 #include "brelo/ui/control/LabelTextureGenerator.h"
 #include "tests/brelo/ui/control/text/TextServicesTestSupport.h"
 #include "tests/support/GlPixelCheck.h"
+#include "tests/support/GlStateTestSupport.h"
 
 namespace brelo::test {
 namespace {
@@ -29,12 +30,7 @@ protected:
     void SetUp() override {
         TextServicesTest::SetUp();
         DrawingShaderRegistration::registerShaderClasses();
-        GlState* state = GlState::getInstance();
-        state->setEglDisplay(GlTestContext::getDisplay());
-        state->setEglContext(GlTestContext::getContext());
-        state->setBaseViewport(0.0f, 0.0f, GlTestContext::kPbufferSize, GlTestContext::kPbufferSize);
-        state->setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        state->clear(GlState::kClearColor);
+        bindTestGlState(true);
     }
 
     static std::vector<uint8_t> pixelAt(int x, int y) {
