@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -14,6 +9,7 @@
 #include "brelo/io/File.h"
 #include "brelo/io/FileUtil.h"
 #include "ChunkTestSupport.h"
+#include "tests/support/ProcessKillSupport.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
 #include "veskpaint/chunk/ChunkFile.h"
 #include "veskpaint/chunk/FloatSubChunk.h"
@@ -157,34 +153,18 @@ TEST_F(ChunkFileTest, SurvivesAKillDuringSave) {
     constexpr int kRuns = 200;
     int killedDuringWork = 0;
     for (int run = 0; run < kRuns; ++run) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            ChunkFile saver(prototype(), file, temporary);
-            const char started = 1;
-            if (write(ready[1], &started, 1) != 1) {
-                _exit(2);
-            }
-            for (;;) {
-                saver.save(&second, true);
-                saver.save(&first, true);
-            }
-        }
-        close(ready[1]);
-        char started = 0;
-        ASSERT_EQ(read(ready[0], &started, 1), 1);
-        close(ready[0]);
         // A random moment within the first few saves.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 3000);
-        while (std::chrono::steady_clock::now() < until) {
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        killedDuringWork += WIFSIGNALED(status) ? 1 : 0;
+        const bool killed = brelo::test::killChildWhileWorking(
+            [&](auto markReady) {
+                ChunkFile saver(prototype(), file, temporary);
+                markReady();
+                for (;;) {
+                    saver.save(&second, true);
+                    saver.save(&first, true);
+                }
+            },
+            random() % 3000);
+        killedDuringWork += killed ? 1 : 0;
 
         auto loaded = ChunkFile(prototype(), file, temporary).load();
         ASSERT_NE(loaded, nullptr) << "run " << run;

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -23,6 +20,7 @@
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationErrorReporter.h"
 #include "veskpaint/config/ConfigurationStartupUpdater.h"
+#include "tests/support/ProcessKillSupport.h"
 
 namespace veskpaint {
 namespace {
@@ -289,33 +287,18 @@ TEST_F(ConfigurationFileTest, SurvivesAKillDuringSave) {
     std::mt19937 random(20261217);
     constexpr int kRuns = 40;
     for (int run = 0; run < kRuns; ++run) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            ConfigurationChunk::setErrorReporter(nullptr);
-            auto saver = ConfigurationChunk::loadConfigurationChunk();
-            const char started = 1;
-            if (write(ready[1], &started, 1) != 1) {
-                _exit(2);
-            }
-            for (int32_t value = 0;; value ^= 1) {
-                saver->setUploadServiceId(value == 0 ? 200 : 100);
-                saver->save(false);
-            }
-        }
-        close(ready[1]);
-        char started = 0;
-        ASSERT_EQ(read(ready[0], &started, 1), 1);
-        close(ready[0]);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 4000);
-        while (std::chrono::steady_clock::now() < until) {
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = brelo::test::killChildWhileWorking(
+            [](auto markReady) {
+                ConfigurationChunk::setErrorReporter(nullptr);
+                auto saver = ConfigurationChunk::loadConfigurationChunk();
+                markReady();
+                for (int32_t value = 0;; value ^= 1) {
+                    saver->setUploadServiceId(value == 0 ? 200 : 100);
+                    saver->save(false);
+                }
+            },
+            random() % 4000);
+        ASSERT_TRUE(killed) << "run " << run;
 
         auto loaded = ConfigurationChunk::loadConfigurationChunk();
         const int32_t value = loaded->getUploadServiceId();
