@@ -36,7 +36,7 @@ SpecialCopySubChunk& copyOf(const SpecialSettingsSubChunk& settings, int32_t typ
     return static_cast<SpecialCopySubChunk&>(*settings.getSpecialParameter(type)->SpecialParameter);
 }
 
-TEST(SpecialSettingsTest, TypeList) {
+TEST(ToolModeSettingsTest, TypeList) {
     const int32_t expected[] = {5, 0, 1, 6, 7, 8, 9, 10};
     ASSERT_EQ(SpecialSettingsSubChunk::getSpecialTypeCount(), 8);
     for (int32_t i = 0; i < 8; ++i) {
@@ -61,7 +61,7 @@ TEST(SpecialSettingsTest, TypeList) {
     EXPECT_EQ(settings.getSpecialParameter(9), nullptr);
 }
 
-TEST(SpecialSettingsTest, GoldenBytesAndReadBack) {
+TEST(ToolModeSettingsTest, GoldenBytesAndReadBack) {
     test::BrushCatalogScope catalog;
     SpecialSettingsSubChunk settings;
     EXPECT_EQ(settings.selectedSpecialType, 5);
@@ -95,7 +95,7 @@ TEST(SpecialSettingsTest, GoldenBytesAndReadBack) {
     EXPECT_EQ(toHex(test::serialized(*readBack)), toHex(written));
 }
 
-TEST(SpecialSettingsTest, SelectedTypeFallsBackToTheFirstListed) {
+TEST(ToolModeSettingsTest, SelectedTypeFallsBackToTheFirstListed) {
     test::BrushCatalogScope catalog;
     struct Case {
         const char* body;
@@ -115,7 +115,7 @@ TEST(SpecialSettingsTest, SelectedTypeFallsBackToTheFirstListed) {
 
 // Stored records land at the position of their type: one gradation record replaces position
 // 6 only; records of unlisted types and chunks of other kinds are passed over.
-TEST(SpecialSettingsTest, StoredRecordsReplaceTheirPositions) {
+TEST(ToolModeSettingsTest, StoredRecordsReplaceTheirPositions) {
     test::BrushCatalogScope catalog;
     SpecialParameterSubChunk gradation(SpecialParameterSubChunk::kGradationParallel);
     static_cast<SpecialGradationSubChunk&>(*gradation.SpecialParameter).Middle = 80;
@@ -148,7 +148,7 @@ TEST(SpecialSettingsTest, StoredRecordsReplaceTheirPositions) {
 
 // Sizes stored in the other thickness unit are brought into the brush model's unit once, on
 // reading; bits other than the unit bit are kept.
-TEST(SpecialSettingsTest, ReadingConvertsSizesToTheCurrentUnit) {
+TEST(ToolModeSettingsTest, ReadingConvertsSizesToTheCurrentUnit) {
     std::vector<uint8_t> ratioRecord;
     {
         test::BrushCatalogScope ratio(false);
@@ -187,7 +187,7 @@ TEST(SpecialSettingsTest, ReadingConvertsSizesToTheCurrentUnit) {
     EXPECT_FLOAT_EQ(copyOf(*toRatio, 8).Thickness, 0.05f);
 }
 
-TEST(SpecialSettingsTest, CopiesAreDeep) {
+TEST(ToolModeSettingsTest, CopiesAreDeep) {
     test::BrushCatalogScope catalog;
     SpecialSettingsSubChunk original;
     original.selectedSpecialType = 0;
@@ -207,7 +207,7 @@ TEST(SpecialSettingsTest, CopiesAreDeep) {
     EXPECT_EQ(liquifyOf(static_cast<SpecialSettingsSubChunk&>(*cloned)).Strength, 0.75f);
 }
 
-TEST(SpecialSettingsTest, TruncatedNestedRecordFails) {
+TEST(ToolModeSettingsTest, TruncatedNestedRecordFails) {
     test::BrushCatalogScope catalog;
     const std::vector<uint8_t> full = test::serialized(SpecialSettingsSubChunk());
     // The record claims two more bytes than the input holds.
@@ -215,7 +215,7 @@ TEST(SpecialSettingsTest, TruncatedNestedRecordFails) {
     EXPECT_THROW(test::readRecord<SpecialSettingsSubChunk>(cut), brelo::Exception);
 }
 
-TEST(SpecialSettingsTest, Descriptions) {
+TEST(ToolModeSettingsTest, Descriptions) {
     test::BrushCatalogScope catalog;
     SpecialSettingsSubChunk settings;
     EXPECT_EQ(settings.toShortString(), brelo::String(U"SpecialSettings sub chunk(0x03000e11) ParameterArray size=8"));
