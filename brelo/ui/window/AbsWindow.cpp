@@ -22,11 +22,6 @@ namespace {
 
 constexpr int kFlagBitCount = 32;
 
-void easeMove(Animation& animation) {
-    animation.setEaseType(EaseType::Out);
-    animation.setEaseParameters({AbsWindow::kMoveEaseParameter});
-}
-
 }  // namespace
 
 AbsWindow::AbsWindow(View* view) : Control() {
@@ -189,13 +184,14 @@ std::unique_ptr<ViewWindow> AbsWindow::asViewWindow(std::unique_ptr<Component> w
 }
 
 double AbsWindow::getOpenAnimationDuration(int type) {
-    if (type == kAnimationSlide || type == kAnimationRiseAndFade) {
-        return kMoveDuration;
-    }
-    return type == kAnimationFade ? kFadeDuration : 0.0;
+    return getAnimationDuration(type);
 }
 
 double AbsWindow::getCloseAnimationDuration(int type) {
+    return getAnimationDuration(type);
+}
+
+double AbsWindow::getAnimationDuration(int type) {
     if (type == kAnimationSlide || type == kAnimationRiseAndFade) {
         return kMoveDuration;
     }
@@ -208,70 +204,61 @@ float AbsWindow::getSlideHeight() const {
     return screen != nullptr ? screen->getHeight() : getY();
 }
 
-std::unique_ptr<Animation> AbsWindow::createOpenAnimation(int type) {
+std::unique_ptr<Animation> AbsWindow::createWindowAnimation(int type, double duration, bool opening) {
+    // Opening ends at the window's place and closing starts there; the other end lies below
+    // the screen for a slide and a little lower for a rise.
     const Vector place = getPosition();
-    const double duration = getOpenAnimationDuration(type);
-    std::unique_ptr<Animation> animation;
+    const Vector away(place.x, type == kAnimationSlide ? getSlideHeight() : place.y + kRiseDistance);
+    const Vector from = opening ? away : place;
+    const Vector to = opening ? place : away;
+    const float fromAlpha = opening ? 0.0f : 1.0f;
+    const float toAlpha = 1.0f - fromAlpha;
     if (type == kAnimationSlide) {
         auto move = std::make_unique<MoveAnimation>(getWeak<Component>(), duration);
-        move->startPosition = Vector(place.x, getSlideHeight());
-        move->endPosition = place;
-        easeMove(*move);
-        animation = std::move(move);
-    } else if (type == kAnimationFade) {
+        move->startPosition = from;
+        move->endPosition = to;
+        move->setEaseType(EaseType::Out);
+        move->setEaseParameters({kMoveEaseParameter});
+        return move;
+    }
+    if (type == kAnimationFade) {
         auto fade = std::make_unique<FadeAnimation>(getWeak<Component>(), duration);
-        fade->startAlpha = 0.0f;
-        fade->endAlpha = 1.0f;
-        animation = std::move(fade);
-    } else if (type == kAnimationRiseAndFade) {
+        fade->startAlpha = fromAlpha;
+        fade->endAlpha = toAlpha;
+        return fade;
+    }
+    if (type == kAnimationRiseAndFade) {
         auto rise = std::make_unique<MoveFadeAnimation>(getWeak<Component>(), duration);
-        rise->setStartAlpha(0.0f);
-        rise->setEndAlpha(1.0f);
-        rise->setStartPosition(place.x, place.y + kRiseDistance);
-        rise->setEndPosition(place);
+        rise->setStartAlpha(fromAlpha);
+        rise->setEndAlpha(toAlpha);
+        rise->setStartPosition(from);
+        rise->setEndPosition(to);
         rise->setMoveEaseType(static_cast<int32_t>(EaseType::Out));
         rise->setMoveEaseParameter(kMoveEaseParameter);
-        animation = std::move(rise);
-    } else {
-        return nullptr;
+        return rise;
     }
-    animation->setId(Animation::kIdWindowOpen);
-    animation->setListener(this);
+    return nullptr;
+}
+
+std::unique_ptr<Animation> AbsWindow::createOpenAnimation(int type) {
+    std::unique_ptr<Animation> animation = createWindowAnimation(type, getOpenAnimationDuration(type), true);
+    if (animation) {
+        animation->setId(Animation::kIdWindowOpen);
+        animation->setListener(this);
+    }
     return animation;
 }
 
 std::unique_ptr<Animation> AbsWindow::createCloseAnimation() {
-    const Vector place = getPosition();
-    const double duration = getCloseAnimationDuration(closeAnimationType);
-    std::unique_ptr<Animation> animation;
-    if (closeAnimationType == kAnimationSlide) {
-        auto move = std::make_unique<MoveAnimation>(getWeak<Component>(), duration);
-        move->startPosition = place;
-        move->endPosition = Vector(place.x, getSlideHeight());
-        easeMove(*move);
-        animation = std::move(move);
-    } else if (closeAnimationType == kAnimationFade) {
-        auto fade = std::make_unique<FadeAnimation>(getWeak<Component>(), duration);
-        fade->startAlpha = 1.0f;
-        fade->endAlpha = 0.0f;
-        animation = std::move(fade);
-    } else if (closeAnimationType == kAnimationRiseAndFade) {
-        auto sink = std::make_unique<MoveFadeAnimation>(getWeak<Component>(), duration);
-        sink->setStartAlpha(1.0f);
-        sink->setEndAlpha(0.0f);
-        sink->setStartPosition(place);
-        sink->setEndPosition(place.x, place.y + kRiseDistance);
-        sink->setMoveEaseType(static_cast<int32_t>(EaseType::Out));
-        sink->setMoveEaseParameter(kMoveEaseParameter);
-        animation = std::move(sink);
-    } else {
-        return nullptr;
+    std::unique_ptr<Animation> animation =
+        createWindowAnimation(closeAnimationType, getCloseAnimationDuration(closeAnimationType), false);
+    if (animation) {
+        animation->setId(Animation::kIdWindowClose);
+        animation->setListener(this);
+        // The animation manager's deletion of the finished animation takes the window out of
+        // its screen and deletes it.
+        animation->setFlags(animation->getFlags() | Animation::kFlagDestroyTarget);
     }
-    animation->setId(Animation::kIdWindowClose);
-    animation->setListener(this);
-    // The animation manager's deletion of the finished animation takes the window out of
-    // its screen and deletes it.
-    animation->setFlags(animation->getFlags() | Animation::kFlagDestroyTarget);
     return animation;
 }
 

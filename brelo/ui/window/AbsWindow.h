@@ -154,6 +154,11 @@ protected:
 private:
     void initializeWindow(View* view);
     std::unique_ptr<Animation> createOpenAnimation(int type);
+    // The animation of a type, towards the window's place when opening, away from it when
+    // closing; null for a type without one.
+    std::unique_ptr<Animation> createWindowAnimation(int type, double duration, bool opening);
+    // Both directions take the same time for a type.
+    static double getAnimationDuration(int type);
     // The height the slide animations move from and to: the view's, or the window's own y.
     float getSlideHeight() const;
     // The window handed back as the screen's kind of window.

@@ -87,6 +87,45 @@ TEST_F(OpenWindowTest, AnimationsRunForTheirDurations) {
     EXPECT_NEAR(fading->getAlpha(), 0.5f, 1e-4f);
 }
 
+// Opening moves from below (the screen's bottom for a slide, 32 lower for a rise) to the
+// window's place; closing moves the same way back.
+TEST_F(OpenWindowTest, MovingAnimationsRunBetweenThePlaceAndBelowIt) {
+    struct Case {
+        int type;
+        float away;
+    };
+    // The window stands at y 100 on a 480-high screen.
+    const Case cases[] = {{1, 480.0f}, {3, 132.0f}};
+    double t = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        clock.set(t);
+        LoggingWindow* window = open(c.type);
+        AnimationManager* animations = screen->getAnimationManager();
+        animations->executeAnimations(t);
+        EXPECT_NEAR(window->getY(), c.away, 1e-3f);
+        animations->executeAnimations(t + 0.05);
+        EXPECT_GT(window->getY(), 100.0f);
+        EXPECT_LT(window->getY(), c.away);
+        animations->executeAnimations(t + 1.0);
+        EXPECT_NEAR(window->getY(), 100.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(window->getX(), 10.0f);
+        t += 2.0;
+
+        window->setCloseAnimationType(c.type);
+        clock.set(t);
+        ASSERT_EQ(window->close(true), nullptr);
+        animations->executeAnimations(t);
+        EXPECT_NEAR(window->getY(), 100.0f, 1e-3f);
+        animations->executeAnimations(t + 0.05);
+        EXPECT_GT(window->getY(), 100.0f);
+        EXPECT_LT(window->getY(), c.away);
+        frames(t + 1.0);
+        EXPECT_EQ(screen->getWindowCount(), 0u);
+        t += 2.0;
+    }
+}
+
 TEST_F(OpenWindowTest, WithoutAScreenOnlyTheBeginningsAreTold) {
     LoggingWindow lonely(nullptr, &log);
     lonely.addEventListener(listener.weak());
