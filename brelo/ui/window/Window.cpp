@@ -4,6 +4,7 @@
 
 #include "brelo/engine/Color.h"
 #include "brelo/engine/ThemeValueTable.h"
+#include "brelo/geometry/Rectangle.h"
 #include "brelo/gl/SpriteManager.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
@@ -26,19 +27,6 @@ Color dimColor(int alpha) {
 Color scaledDimColor(int alpha, float windowAlpha) {
     const float share = windowAlpha >= 0.0f ? std::min(windowAlpha, 1.0f) : 0.0f;
     return dimColor(static_cast<int>(static_cast<float>(alpha) * share));
-}
-
-// Strictly overlapping: rectangles that only touch do not.
-bool overlaps(const Vector& aOrigin, const Vector& aSize, const Vector& bOrigin, const Vector& bSize) {
-    const float aLeft = std::min(aOrigin.x, aOrigin.x + aSize.x);
-    const float aRight = std::max(aOrigin.x, aOrigin.x + aSize.x);
-    const float aTop = std::min(aOrigin.y, aOrigin.y + aSize.y);
-    const float aBottom = std::max(aOrigin.y, aOrigin.y + aSize.y);
-    const float bLeft = std::min(bOrigin.x, bOrigin.x + bSize.x);
-    const float bRight = std::max(bOrigin.x, bOrigin.x + bSize.x);
-    const float bTop = std::min(bOrigin.y, bOrigin.y + bSize.y);
-    const float bBottom = std::max(bOrigin.y, bOrigin.y + bSize.y);
-    return aLeft < bRight && bLeft < aRight && aTop < bBottom && bTop < aBottom;
 }
 
 }  // namespace
@@ -96,10 +84,14 @@ void Window::setDefaultBackground() {
     createBackground();
 }
 
+int32_t Window::getFrameSprite() const {
+    return ThemeValueTable::getInstance()->getInt(
+        backgroundMode == kBackgroundModeAlternativeFrame ? kThemeAlternativeFrameSprite : kThemeFrameSprite);
+}
+
 void Window::createBackground() {
     const ThemeValueTable* theme = ThemeValueTable::getInstance();
-    const int32_t sprite = theme->getInt(backgroundMode == kBackgroundModeAlternativeFrame ? kThemeAlternativeFrameSprite
-                                                                                          : kThemeFrameSprite);
+    const int32_t sprite = getFrameSprite();
     const float cornerSize = SpriteManager::getInstance()->getSpriteWidth(sprite);
     background = std::make_unique<NinePatchControl>(sprite, cornerSize);
     const float outset = theme->getFloat(kThemeFrameOutset);
@@ -113,8 +105,7 @@ float Window::getFrameInset() {
     if (!hasFrameMode()) {
         return 0.0f;
     }
-    const int32_t sprite = ThemeValueTable::getInstance()->getInt(
-        backgroundMode == kBackgroundModeAlternativeFrame ? kThemeAlternativeFrameSprite : kThemeFrameSprite);
+    const int32_t sprite = getFrameSprite();
     const float cornerSize = SpriteManager::getInstance()->getSpriteWidth(sprite);
     if (sprite == kFrameSpriteDark || sprite == kFrameSpriteLight || sprite == kFrameSpriteAlternative) {
         return cornerSize - kFrameShadowWidth;
@@ -169,13 +160,13 @@ bool Window::isTitleCovered() {
     if (!titleLabel) {
         return false;
     }
-    const Vector textOrigin = titleLabel->getPosition() + titleLabel->getTextPosition();
-    const Vector textSize = titleLabel->getTextSize();
+    // Rectangles that only touch the text do not cover it.
+    const Rectangle text(titleLabel->getPosition() + titleLabel->getTextPosition(), titleLabel->getTextSize());
     const Vector contentOrigin = getContentOrigin();
     for (const Weak<Component>& weak : getChildrenWeak()) {
         const Component* child = weak.get();
         if (child != nullptr && child->isVisible() &&
-            overlaps(textOrigin, textSize, child->getPosition() + contentOrigin, child->getSize())) {
+            text.intersects(Rectangle(child->getPosition() + contentOrigin, child->getSize()))) {
             return true;
         }
     }

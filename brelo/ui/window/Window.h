@@ -92,6 +92,8 @@ private:
     void initializeBackground();
     void clearBackground();
     void createBackground();
+    // The first of the nine sprites of the current mode's frame, from the theme.
+    int32_t getFrameSprite() const;
     bool hasFrameMode() const;
 
     std::unique_ptr<NinePatchControl> background;
