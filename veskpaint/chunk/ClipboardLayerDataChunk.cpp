@@ -13,11 +13,6 @@ namespace veskpaint {
 
 namespace {
 
-class NoClipboardShapeFactory : public ChunkFactory {
-public:
-    std::unique_ptr<Chunk> createChunk(int32_t) const override { return nullptr; }
-};
-
 brelo::String formatVectorPair(const brelo::Vector& vector) {
     return brelo::String(U"(") + brelo::String::fromFloat(vector.x) + U"," + brelo::String::fromFloat(vector.y) + U")";
 }
@@ -109,8 +104,7 @@ void ClipboardLayerDataChunk::readClassSpecifics(ChunkInputStream& in) {
     Version = in.readIntWithDefault(kCurrentVersion);
     ApplicationId = in.readStringWithDefault(brelo::String());
     FolderNodes = in.readSubChunks<FolderNodeSubChunk>();
-    const std::shared_ptr<const ChunkFactory> factory = ShapeFactoryRegistry::getShapeSubChunkFactory();
-    Shapes = in.readSubChunksWithFactory(factory ? *factory : static_cast<const ChunkFactory&>(NoClipboardShapeFactory()));
+    Shapes = in.readSubChunksWithFactory(*ShapeFactoryRegistry::getShapeSubChunkFactory());
     IsApplyPosition = in.readBooleanWithDefault(false);
     ImageCoordinate = in.readVectorWithDefault(brelo::Vector());
     LayerSize = in.readVectorWithDefault(brelo::Vector());

@@ -8,16 +8,6 @@
 
 namespace veskpaint {
 
-namespace {
-
-// A factory that knows no shape: every stored shape is passed over.
-class NoShapeFactory : public ChunkFactory {
-public:
-    std::unique_ptr<Chunk> createChunk(int32_t) const override { return nullptr; }
-};
-
-}  // namespace
-
 FolderNodeSubChunk::FolderNodeSubChunk() : Chunk(kChunkId) {}
 
 FolderNodeSubChunk::FolderNodeSubChunk(const FolderNodeSubChunk& other) : Chunk(other) {
@@ -62,8 +52,7 @@ void FolderNodeSubChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
 void FolderNodeSubChunk::readClassSpecifics(ChunkInputStream& in) {
     Version = in.readIntWithDefault(kCurrentVersion);
     LayerInfo = in.readSubChunkOneWithDefault<LayerSubChunk>({LayerSubChunk::kChunkId, LayerSubChunk::kFolderChunkId});
-    const std::shared_ptr<const ChunkFactory> factory = ShapeFactoryRegistry::getShapeSubChunkFactory();
-    Shapes = in.readSubChunksWithFactory(factory ? *factory : static_cast<const ChunkFactory&>(NoShapeFactory()));
+    Shapes = in.readSubChunksWithFactory(*ShapeFactoryRegistry::getShapeSubChunkFactory());
     LayerNumber = in.readIntWithDefault(0);
     LayerImage = in.readSubChunkOneWithDefault<ImageChunk>();
 }

@@ -44,7 +44,7 @@ void UndoShapeSubChunk::readShapeStates(ChunkInputStream& in, ChunkList& states)
     const std::shared_ptr<const ChunkFactory> factory = ShapeFactoryRegistry::getShapeSubChunkFactory();
     for (int32_t i = 0; i < count; ++i) {
         const int32_t id = in.startChunk();
-        if (id == kShapeStateChunkId && factory) {
+        if (id == kShapeStateChunkId) {
             std::unique_ptr<Chunk> state = factory->createChunk(id);
             if (state) {
                 state->deserialize(in, ChunkReadStopPositionType::StopAtEnd);

@@ -55,7 +55,7 @@ void VectorInfoChunk::readShapeRecords(ChunkInputStream& in, int32_t count, std:
     const std::shared_ptr<const ChunkFactory> factory = ShapeFactoryRegistry::getShapeSubChunkFactory();
     for (int32_t i = 0; i < count; ++i) {
         const int32_t id = in.startChunk();
-        std::unique_ptr<Chunk> shape = factory ? factory->createChunk(id) : nullptr;
+        std::unique_ptr<Chunk> shape = factory->createChunk(id);
         if (shape) {
             shape->deserialize(in, ChunkReadStopPositionType::StopAtEnd);
             shapes.push_back(std::move(shape));

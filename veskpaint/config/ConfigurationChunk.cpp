@@ -79,12 +79,6 @@ void storeLastConfigurationError(brelo::Exception* error) {
     delete lastConfigurationError.exchange(error);
 }
 
-// Shapes are read only through the installed factory; without one they are passed over.
-class NoShapeFactory : public ChunkFactory {
-public:
-    std::unique_ptr<Chunk> createChunk(int32_t) const override { return nullptr; }
-};
-
 const std::vector<std::unique_ptr<Chunk>>& emptyConfigurationList() {
     static const std::vector<std::unique_ptr<Chunk>> empty;
     return empty;
@@ -634,11 +628,7 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     opacityToPressure = in.readFloatWithDefault(0.5f);
     enableCanvasRotation = in.readBooleanWithDefault(true);
     stabilization = readFixedCountList<StabilizationSubChunk>(in, kStabilizationCount);
-    {
-        const std::shared_ptr<const ChunkFactory> installed = ShapeFactoryRegistry::getShapeSubChunkFactory();
-        const NoShapeFactory passOver;
-        lastShapeProperties = in.readSubChunksWithFactory(installed ? *installed : passOver);
-    }
+    lastShapeProperties = in.readSubChunksWithFactory(*ShapeFactoryRegistry::getShapeSubChunkFactory());
     colorPickerPhase = in.readIntWithDefault(1);
     readConfigurationArray(in, favoriteFontList, [&in](auto& values) { in.readStringArray(values); });
     readConfigurationArray(in, fontHistoryList, [&in](auto& values) { in.readStringArray(values); });
