@@ -39,20 +39,7 @@ const char* const kDefaultBrushBody =
     "00000000";  // no locked set
 
 std::vector<uint8_t> recordBytes(const std::string& body) {
-    const std::vector<uint8_t> bodyBytes = fromHex(body);
-    const auto length = static_cast<int32_t>(bodyBytes.size());
-    std::vector<uint8_t> bytes = fromHex("01000202");
-    for (int32_t value : {length}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            bytes.push_back(static_cast<uint8_t>(value >> shift));
-        }
-    }
-    bytes.insert(bytes.end(), bodyBytes.begin(), bodyBytes.end());
-    const int32_t trailer = -(length + 8);
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<uint8_t>(trailer >> shift));
-    }
-    return bytes;
+    return test::framedRecord(BrushParameterSubChunk::kChunkId, fromHex(body));
 }
 
 std::unique_ptr<BrushParameterSubChunk> readBrush(const std::vector<uint8_t>& bytes, int32_t thicknessType = 1) {

@@ -60,6 +60,24 @@ inline std::vector<uint8_t> fromHex(const std::string& text) {
     return bytes;
 }
 
+inline void appendBigEndianInt(std::vector<uint8_t>& bytes, int32_t value) {
+    for (int shift : {24, 16, 8, 0}) {
+        bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+    }
+}
+
+// A complete record around body bytes, as the chunk writer frames it: id, body length, body,
+// trailer -(length + 8).
+inline std::vector<uint8_t> framedRecord(int32_t chunkId, const std::vector<uint8_t>& body) {
+    const auto length = static_cast<int32_t>(body.size());
+    std::vector<uint8_t> bytes;
+    appendBigEndianInt(bytes, chunkId);
+    appendBigEndianInt(bytes, length);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    appendBigEndianInt(bytes, -(length + 8));
+    return bytes;
+}
+
 inline std::vector<uint8_t> serialized(const Chunk& record) {
     ChunkOutputStream out;
     record.serialize(out);

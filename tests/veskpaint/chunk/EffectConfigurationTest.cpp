@@ -128,17 +128,7 @@ TEST(EffectConfigurationTest, TolerantReading) {
     };
     for (const auto& entry : gradations) {
         SCOPED_TRACE(entry.name);
-        const std::vector<uint8_t> body = fromHex(entry.body);
-        std::vector<uint8_t> bytes = fromHex("03000e09");
-        const int32_t length = static_cast<int32_t>(body.size());
-        const int32_t trailer = -(length + 8);
-        for (int32_t shift : {24, 16, 8, 0}) {
-            bytes.push_back(static_cast<uint8_t>(length >> shift));
-        }
-        bytes.insert(bytes.end(), body.begin(), body.end());
-        for (int32_t shift : {24, 16, 8, 0}) {
-            bytes.push_back(static_cast<uint8_t>(trailer >> shift));
-        }
+        const std::vector<uint8_t> bytes = test::framedRecord(EffectConfigurationSubChunk::kChunkId, fromHex(entry.body));
         auto record = test::readRecord<EffectConfigurationSubChunk>(bytes);
         EXPECT_EQ(record->getGradation().Nodes.size(), entry.nodes);
     }

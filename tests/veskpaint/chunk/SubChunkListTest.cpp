@@ -18,21 +18,11 @@ using test::toHex;
 
 // A list body of the given sub-chunk bytes, wrapped in a parent chunk 0x01000100.
 std::vector<uint8_t> parentWithList(int32_t count, const std::string& elements) {
-    std::vector<uint8_t> body = fromHex(elements);
-    std::vector<uint8_t> bytes = fromHex("01000100");
-    const int32_t length = static_cast<int32_t>(body.size()) + 4;
-    for (int shift : {24, 16, 8, 0}) {
-        bytes.push_back(static_cast<uint8_t>(length >> shift));
-    }
-    for (int shift : {24, 16, 8, 0}) {
-        bytes.push_back(static_cast<uint8_t>(count >> shift));
-    }
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    const int32_t trailer = -(length + 8);
-    for (int shift : {24, 16, 8, 0}) {
-        bytes.push_back(static_cast<uint8_t>(trailer >> shift));
-    }
-    return bytes;
+    std::vector<uint8_t> body;
+    test::appendBigEndianInt(body, count);
+    const std::vector<uint8_t> listed = fromHex(elements);
+    body.insert(body.end(), listed.begin(), listed.end());
+    return test::framedRecord(0x01000100, body);
 }
 
 constexpr const char* kPairOne = "30000e07 00000008 00000001 0000000b fffffff0";

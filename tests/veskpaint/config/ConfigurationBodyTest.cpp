@@ -19,7 +19,6 @@
 namespace veskpaint {
 namespace {
 
-using configtest::appendInt;
 using configtest::Bytes;
 using configtest::bodyOf;
 using configtest::cutAfter;

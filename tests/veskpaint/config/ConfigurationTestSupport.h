@@ -23,17 +23,15 @@
 #include "veskpaint/chunk/ImageExportSettingsSubChunk.h"
 #include "veskpaint/chunk/SpecialSettingsSubChunk.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "tests/veskpaint/chunk/ChunkTestSupport.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 
 namespace veskpaint::configtest {
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes serialized(const Chunk& record) {
-    ChunkOutputStream out;
-    record.serialize(out);
-    return Bytes(out.getBuffer(), out.getBuffer() + out.getLength());
-}
+using test::appendBigEndianInt;
+using test::serialized;
 
 // The body of one serialized record: without its 8-byte header and 4-byte trailer.
 inline Bytes bodyOf(const Chunk& record) {
@@ -41,20 +39,9 @@ inline Bytes bodyOf(const Chunk& record) {
     return Bytes(all.begin() + 8, all.end() - 4);
 }
 
-inline void appendInt(Bytes& bytes, int32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
-    }
-}
-
 // A configuration chunk around a body, framed as the chunk writer frames it.
 inline Bytes framed(const Bytes& body, int32_t chunkId = ConfigurationChunk::kChunkId) {
-    Bytes bytes;
-    appendInt(bytes, chunkId);
-    appendInt(bytes, static_cast<int32_t>(body.size()));
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    appendInt(bytes, -(static_cast<int32_t>(body.size()) + 8));
-    return bytes;
+    return test::framedRecord(chunkId, body);
 }
 
 inline std::unique_ptr<ConfigurationChunk> readConfiguration(const Bytes& bytes) {
