@@ -232,17 +232,13 @@ void ArtInfoSubChunk::updateFromMetaInfoChunk() {
         return;
     }
     const MetaInfoChunk& source = *linkedMetaInfo;
-    if (ArtName != source.ArtName) {
-        ArtName = source.ArtName;
-    }
+    ArtName = source.ArtName;
     ArtDirection = source.ArtDirection;
     StartDate = source.StartDate;
     LastEditDate = source.LastEditDate;
     Width = source.Width;
     Height = source.Height;
-    if (ArtistName != source.ArtistName) {
-        ArtistName = source.ArtistName;
-    }
+    ArtistName = source.ArtistName;
     CanvasBackgroundType = MetaInfoChunk::normalizeCanvasBackgroundType(source.getCanvasBackground().type);
     CanvasPaperType = source.CanvasPaperType;
     ArtFlag = source.Flag;
@@ -250,18 +246,14 @@ void ArtInfoSubChunk::updateFromMetaInfoChunk() {
 }
 
 void ArtInfoSubChunk::setArtName(const brelo::String& name, bool syncMetaInfo) {
-    if (ArtName != name) {
-        ArtName = name;
-    }
+    ArtName = name;
     if (syncMetaInfo && linkedMetaInfo != nullptr) {
         linkedMetaInfo->setArtName(name, false);
     }
 }
 
 void ArtInfoSubChunk::setArtistName(const brelo::String& name, bool syncMetaInfo) {
-    if (ArtistName != name) {
-        ArtistName = name;
-    }
+    ArtistName = name;
     if (syncMetaInfo && linkedMetaInfo != nullptr) {
         linkedMetaInfo->setArtistName(name, false);
     }
