@@ -142,7 +142,7 @@ bool encodePng(OutputStream& out, const PlainImageInner<1>& image, uint16_t dpi)
 
 // Reads the header and sets the transformations that turn every PNG into 8-bit RGBA.
 bool readPngHeader(png_structp png, png_infop info, InputStream* in, png_uint_32* width, png_uint_32* height,
-                   size_t* rowBytes) {
+                   size_t* rowBytes, bool* isPalette) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -151,9 +151,10 @@ bool readPngHeader(png_structp png, png_infop info, InputStream* in, png_uint_32
     int bitDepth = 0;
     int colorType = 0;
     png_get_IHDR(png, info, width, height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    *isPalette = colorType == PNG_COLOR_TYPE_PALETTE;
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
-        png_set_palette_to_rgb(png);
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        // Indexes come out one byte each and are looked up after reading, so that an index
+        // beyond the palette is noticed.
     } else if (colorType == PNG_COLOR_TYPE_GRAY) {
         if (bitDepth < 8) {
             png_set_expand_gray_1_2_4_to_8(png);
@@ -168,30 +169,36 @@ bool readPngHeader(png_structp png, png_infop info, InputStream* in, png_uint_32
     } else if (colorType == PNG_COLOR_TYPE_RGB) {
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     }
-    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
+    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0 && colorType != PNG_COLOR_TYPE_PALETTE) {
         png_set_tRNS_to_alpha(png);
     }
+    // Rounded to 8 bits rather than cut.
     if (bitDepth == 16) {
-        png_set_strip_16(png);
+        png_set_scale_16(png);
     }
     if (bitDepth < 8) {
         png_set_packing(png);
     }
-    png_color_8p significantBits = nullptr;
-    if (png_get_sBIT(png, info, &significantBits) != 0) {
-        png_set_shift(png, significantBits);
-    }
+    // No shift by the significant-bits chunk: on reading it would scale full-range samples down.
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     *rowBytes = png_get_rowbytes(png, info);
     return true;
 }
 
-bool readPngRows(png_structp png, png_bytepp rows) {
+bool readPngRows(png_structp png, png_infop info, bool isPalette, png_bytepp rows, png_uint_32 height,
+                 png_uint_32 width) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_read_image(png, rows);
+    // An index beyond the palette makes the data unreadable here; libpng itself would paint it
+    // black and only warn.
+    for (png_uint_32 i = 0; isPalette && i < height; ++i) {
+        if (!ImageIO::expandPngPaletteRow(png, info, rows[i], static_cast<int32_t>(width))) {
+            return false;
+        }
+    }
     png_read_end(png, nullptr);
     return true;
 }
@@ -220,17 +227,19 @@ std::unique_ptr<PlainImageInner<1>> decodePng(const uint8_t* data, uint64_t size
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     size_t rowBytes = 0;
-    if (!readPngHeader(png, info, &in, &width, &height, &rowBytes) ||
-        !fitsImage(width, height) || rowBytes != static_cast<size_t>(width) * kBytesPerPixel) {
+    bool isPalette = false;
+    if (!readPngHeader(png, info, &in, &width, &height, &rowBytes, &isPalette) || !fitsImage(width, height) ||
+        rowBytes != static_cast<size_t>(width) * (isPalette ? 1 : kBytesPerPixel)) {
         return nullptr;
     }
+    rowBytes = static_cast<size_t>(width) * kBytesPerPixel;
     auto image = std::make_unique<PlainImageInner<1>>(static_cast<int32_t>(width), static_cast<int32_t>(height),
                                                       PixelDataFormat::RGBA8bit);
     std::vector<png_bytep> rows(height);
     for (size_t i = 0; i < rows.size(); ++i) {
         rows[i] = image->pixels + (rows.size() - 1 - i) * rowBytes;
     }
-    if (!readPngRows(png, rows.data())) {
+    if (!readPngRows(png, info, isPalette, rows.data(), height, width)) {
         return nullptr;
     }
     return image;

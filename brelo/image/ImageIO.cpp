@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -221,7 +222,7 @@ public:
     bool isReady() const { return png != nullptr && info != nullptr; }
 
     // Reads the header and sets the transformations to 8-bit RGBA.
-    void readHeader(PngMetaInfo* metaInfo) {
+    void readHeader(PngFileInfo* metaInfo) {
         png_read_info(png, info);
         png_uint_32 pngWidth = 0;
         png_uint_32 pngHeight = 0;
@@ -251,8 +252,8 @@ public:
         }
         switch (colorType) {
             case PNG_COLOR_TYPE_PALETTE:
-                png_set_palette_to_rgb(png);
-                png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+                // Indexes come out one byte each and are looked up here (expandPaletteRow), so
+                // that an index beyond the palette is noticed.
                 break;
             case PNG_COLOR_TYPE_GRAY:
                 if (bitDepth < 8) {
@@ -273,23 +274,22 @@ public:
             default:
                 break;
         }
-        if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
+        if (png_get_valid(png, info, PNG_INFO_tRNS) != 0 && colorType != PNG_COLOR_TYPE_PALETTE) {
             png_set_tRNS_to_alpha(png);
         }
+        // Rounded, not cut: 0x01FF is nearer 8-bit 2 than its high byte 1.
         if (bitDepth == 16) {
-            png_set_strip_16(png);
+            png_set_scale_16(png);
         }
         if (bitDepth < 8) {
             png_set_packing(png);
         }
-        if (png_get_valid(png, info, PNG_INFO_sBIT) != 0) {
-            png_color_8p significantBits = nullptr;
-            png_get_sBIT(png, info, &significantBits);
-            png_set_shift(png, significantBits);
-        }
+        // The significant-bits chunk is left alone: libpng's shift reverses the writer's scaling up,
+        // so on reading it would take full-range samples down to the significant bits (255 to 15).
+        palette = colorType == PNG_COLOR_TYPE_PALETTE;
         png_set_interlace_handling(png);
         png_read_update_info(png, info);
-        if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
+        if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * (palette ? 1 : 4)) {
             png_error(png, "Unexpected row length after the transformations");
         }
     }
@@ -304,19 +304,42 @@ public:
             rows[static_cast<size_t>(i)] = block + static_cast<size_t>(blockRow) * rowBytes;
         }
         png_read_image(png, rows.data());
-        png_read_end(png, nullptr);
+        for (png_bytep row : rows) {
+            expandRow(row);
+        }
+        readEnd();
     }
 
-    void readRow(uint8_t* row) { png_read_row(png, row, nullptr); }
-    void readEnd() { png_read_end(png, nullptr); }
+    void readRow(uint8_t* row) {
+        png_read_row(png, row, nullptr);
+        expandRow(row);
+    }
+
+    void readEnd() {
+        if (indexBeyondPalette) {
+            png_error(png, "Read palette index exceeding num_palette");
+        }
+        png_read_end(png, nullptr);
+    }
 
     int32_t width = 0;
     int32_t height = 0;
     bool interlaced = false;
 
 private:
+    // An index beyond the palette takes opaque black and makes the file damaged: the caller
+    // learns it from the usual format error once the rows are read, with the decoded block still
+    // handed over. (libpng would paint the same black and only warn.)
+    void expandRow(uint8_t* row) {
+        if (palette && !ImageIO::expandPngPaletteRow(png, info, row, width)) {
+            indexBeyondPalette = true;
+        }
+    }
+
     png_structp png = nullptr;
     png_infop info = nullptr;
+    bool palette = false;
+    bool indexBeyondPalette = false;
 };
 
 // A pixel data CRC error is a failed load; only the end marker's own CRC is forgiven.
@@ -804,7 +827,7 @@ bool readRawSize(InputStream& in, int32_t* width, int32_t* height) {
 // ---- PNG ----
 
 bool ImageIO::loadPng(InputStream& in, int32_t* outWidth, int32_t* outHeight, uint8_t** outPixels,
-                      PngMetaInfo* metaInfo) {
+                      PngFileInfo* metaInfo) {
     if (outWidth == nullptr || outHeight == nullptr) {
         throw Exception(kErrorInvalidParameter, kPngPointerError);
     }
@@ -833,7 +856,7 @@ bool ImageIO::loadPng(InputStream& in, int32_t* outWidth, int32_t* outHeight, ui
 }
 
 bool ImageIO::loadPng(InputStream& in, int32_t* outWidth, int32_t* outHeight, OutputStream& out,
-                      PngMetaInfo* metaInfo, const CancelCheck* cancel) {
+                      PngFileInfo* metaInfo, const CancelCheck* cancel) {
     if (outWidth == nullptr || outHeight == nullptr) {
         throw Exception(kErrorInvalidParameter, kPngPointerError);
     }
@@ -1470,7 +1493,7 @@ bool ImageIO::loadImage(InputStream& in, ImageFormat format, int32_t* outWidth, 
                         uint8_t** outPixels, int16_t* outDpi) {
     switch (format) {
         case ImageFormat::Png: {
-            PngMetaInfo meta;
+            PngFileInfo meta;
             const bool loaded = loadPng(in, outWidth, outHeight, outPixels, &meta);
             if (outDpi != nullptr) {
                 *outDpi = meta.dpi;
@@ -1521,7 +1544,7 @@ bool ImageIO::loadImageToStream(InputStream& in, ImageFormat format, int32_t* ou
     switch (format) {
         case ImageFormat::Png: {
             setOrder(true);
-            PngMetaInfo meta;
+            PngFileInfo meta;
             const bool loaded = loadPng(in, outWidth, outHeight, out, &meta, cancel);
             if (outDpi != nullptr) {
                 *outDpi = meta.dpi;
@@ -1614,6 +1637,37 @@ String ImageIO::getImageFormatName(int32_t format, bool withTypeName) {
     String text(U"ImageFormat");
     text += name;
     return text;
+}
+
+bool ImageIO::expandPngPaletteRow(void* pngReadStruct, void* pngInfoStruct, uint8_t* row, int32_t width) {
+    auto* png = static_cast<png_structp>(pngReadStruct);
+    auto* info = static_cast<png_infop>(pngInfoStruct);
+    png_colorp entries = nullptr;
+    int entryCount = 0;
+    if (png_get_PLTE(png, info, &entries, &entryCount) == 0) {
+        entryCount = 0;
+    }
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    if (png_get_tRNS(png, info, &alphas, &alphaCount, nullptr) == 0 || alphas == nullptr) {
+        alphaCount = 0;
+    }
+    std::array<uint32_t, 256> table;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto index = static_cast<int>(i);
+        const png_color colour = index < entryCount ? entries[i] : png_color{0, 0, 0};
+        const uint8_t pixel[4] = {colour.red, colour.green, colour.blue,
+                                  index < entryCount && index < alphaCount ? alphas[i] : uint8_t{255}};
+        std::memcpy(&table[i], pixel, 4);
+    }
+    bool inside = true;
+    // From the right: the RGBA pixels take four times the bytes of the indexes they replace.
+    for (int32_t x = width - 1; x >= 0; --x) {
+        const uint8_t index = row[x];
+        inside = inside && index < entryCount;
+        std::memcpy(row + static_cast<size_t>(x) * 4, &table[index], 4);
+    }
+    return inside;
 }
 
 void ImageIO::restrictPngChunks(void* pngReadStruct) {

@@ -15,8 +15,19 @@ class InputStream;
 class OutputStream;
 class Rectangle;
 
-// Options of the PNG writer, filled by the PNG reader.
+// Options of the PNG writer: the layout of the pixels it is given (colour type and bit depth
+// of the packed rows) and the resolution to record.
 struct PngMetaInfo {
+    int16_t dpi = 0;
+    int32_t colorType = 6;
+    int32_t bitDepth = 8;
+};
+
+// What the PNG reader found in a file. The pixels it hands back are always 8-bit RGBA whatever
+// the file held, so this is a description of the file, not of those pixels, and is deliberately
+// not the writer's record: a palette or 16-bit description given to the writer together with
+// the decoded block would be refused or would misread the block.
+struct PngFileInfo {
     int16_t dpi = 0;
     int32_t colorType = 6;
     int32_t bitDepth = 8;
@@ -44,6 +55,10 @@ public:
     // unread, the text, profile and palette-suggestion chunks nothing here uses: libpng would
     // otherwise allocate whatever length such a chunk claims before reading it.
     static void restrictPngChunks(void* pngReadStruct);
+    // Replaces the 8-bit palette indexes at the start of a row of width × 4 bytes with their RGBA
+    // colours (the tRNS alphas included) from a libpng read (png_structp) and its info
+    // (png_infop). An index beyond the palette becomes opaque black and the answer false.
+    static bool expandPngPaletteRow(void* pngReadStruct, void* pngInfoStruct, uint8_t* row, int32_t width);
     static constexpr uint64_t kErrorInvalidParameter = 0x0001000100000000ULL;
     static constexpr uint64_t kErrorInvalidData = 0x0001000200000000ULL;
     static constexpr uint64_t kErrorFileFormat = 0x2001001200000000ULL;
@@ -57,10 +72,10 @@ public:
 
     // PNG, JPEG, BMP and the raw dump.
     static bool loadPng(InputStream& in, int32_t* outWidth, int32_t* outHeight, uint8_t** outPixels,
-                        PngMetaInfo* metaInfo);
+                        PngFileInfo* fileInfo);
     // Rows in file order, top row first, width × 4 bytes each.
     static bool loadPng(InputStream& in, int32_t* outWidth, int32_t* outHeight, OutputStream& out,
-                        PngMetaInfo* metaInfo, const CancelCheck* cancel);
+                        PngFileInfo* fileInfo, const CancelCheck* cancel);
     static bool saveAsPng(OutputStream& out, int32_t width, int32_t height, const uint8_t* pixels,
                           const PngMetaInfo* metaInfo, bool bottomUp);
     static bool loadJpeg(InputStream& in, int32_t* outWidth, int32_t* outHeight, uint8_t** outPixels);

@@ -9,6 +9,7 @@
 #include "brelo/clipboard/ClipboardDataBuffer.h"
 #include "brelo/clipboard/ClipboardDataImage.h"
 #include "brelo/clipboard/ClipboardDataText.h"
+#include "tests/support/PngFixtureSupport.h"
 
 using namespace brelo;
 
@@ -410,6 +411,37 @@ TEST(ClipboardDataImageTest, PngDecodingExpandsOtherColourTypes) {
     const Bytes rgb = referencePng(1, 1, PNG_FORMAT_RGB, {7, 8, 9});
     payload->setData(bufferOf(rgb));
     EXPECT_EQ(pixelsOf(*payload->getImage()), (Bytes{7, 8, 9, 255}));
+}
+
+// Pasted files with a significant-bits chunk keep their levels, 16-bit samples are rounded, and
+// an index beyond the palette makes the data unreadable rather than black.
+TEST(ClipboardDataImageTest, PngSamplesKeepTheirLevelsAndBadPaletteIndexesAreRefused) {
+    test::PngFixture palette4;
+    palette4.width = 2;
+    palette4.colorType = PNG_COLOR_TYPE_PALETTE;
+    palette4.bitDepth = 4;
+    palette4.palette = {{255, 0, 0}, {16, 128, 240}};
+    palette4.rows = {{0x01}};
+    palette4.hasSignificantBits = true;
+    palette4.significantBits = {4, 4, 4, 0, 0};
+    test::PngFixture rgba16;
+    rgba16.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    rgba16.bitDepth = 16;
+    rgba16.rows = {{0x00, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}};
+    rgba16.hasSignificantBits = true;
+    rgba16.significantBits = {12, 12, 12, 0, 12};
+    auto payload = imagePayload();
+    payload->setData(bufferOf(palette4.encode()));
+    ASSERT_TRUE(payload->hasData());
+    EXPECT_EQ(pixelsOf(*payload->getImage()), (Bytes{255, 0, 0, 255, 16, 128, 240, 255}));
+    payload->setData(bufferOf(rgba16.encode()));
+    EXPECT_EQ(pixelsOf(*payload->getImage()), (Bytes{1, 2, 255, 255}));
+
+    test::PngFixture damaged = palette4;
+    damaged.hasSignificantBits = false;
+    damaged.rows = {{0x12}};
+    payload->setData(bufferOf(damaged.encode()));
+    EXPECT_EQ(pixelsOf(*payload->getImage()), (Bytes{1, 2, 255, 255}));
 }
 
 TEST(ClipboardDataImageTest, UnreadableOrForeignDataIsIgnored) {

@@ -9,11 +9,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "brelo/engine/Exception.h"
 #include "brelo/geometry/Rectangle.h"
 #include "tests/brelo/image/ImageTestSupport.h"
+#include "tests/support/PngFixtureSupport.h"
 
 namespace brelo {
 namespace {
@@ -42,7 +44,7 @@ struct Decoded {
     int32_t width = 0;
     int32_t height = 0;
     std::unique_ptr<uint8_t[]> pixels;
-    PngMetaInfo meta;
+    PngFileInfo meta;
     bool loaded = false;
 };
 
@@ -167,6 +169,136 @@ TEST(ImageIOPngTest, RefusesPaletteAndRowsBeyondTheBlock) {
     deep.bitDepth = 16;
     EXPECT_FALSE(ImageIO::saveAsPng(out, 4, 4, image->pixels, &deep, true));
     EXPECT_EQ(out.getLength(), 0);
+}
+
+// Files whose stored samples are not plain 8-bit: a significant-bits chunk below the depth
+// (which a reader must not shift by) and 16-bit samples (rounded to 8 bits, not cut).
+TEST(ImageIOPngTest, SignificantBitsAndWideSamplesKeepTheirLevels) {
+    using test::PngFixture;
+    struct Case {
+        const char* name;
+        PngFixture file;
+        std::vector<uint8_t> expected;  // the top row, RGBA
+    };
+    PngFixture palette4;
+    palette4.width = 2;
+    palette4.colorType = PNG_COLOR_TYPE_PALETTE;
+    palette4.bitDepth = 4;
+    palette4.palette = {{255, 0, 0}, {16, 128, 240}};
+    palette4.rows = {{0x01}};
+    palette4.hasSignificantBits = true;
+    palette4.significantBits = {4, 4, 4, 0, 0};
+    PngFixture rgb5;
+    rgb5.colorType = PNG_COLOR_TYPE_RGB;
+    rgb5.rows = {{255, 132, 8}};
+    rgb5.hasSignificantBits = true;
+    rgb5.significantBits = {5, 5, 5, 0, 0};
+    PngFixture grayAlpha3;
+    grayAlpha3.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
+    grayAlpha3.rows = {{224, 255}};
+    grayAlpha3.hasSignificantBits = true;
+    grayAlpha3.significantBits = {0, 0, 0, 3, 3};
+    // 0x00FF and 0x01FF are nearer 1 and 2 than the 0 and 1 of their high bytes.
+    PngFixture rgba16;
+    rgba16.width = 2;
+    rgba16.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    rgba16.bitDepth = 16;
+    rgba16.rows = {{0x00, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0x7F, 0x80, 0x80, 0x7F, 0xFE, 0xFF, 0x00, 0x00, 0xFF, 0xFE}};
+    PngFixture gray16;
+    gray16.colorType = PNG_COLOR_TYPE_GRAY;
+    gray16.bitDepth = 16;
+    gray16.rows = {{0x01, 0xFF}};
+    const std::vector<Case> cases = {
+        {"palette, 4 bits, sBIT 4", palette4, {255, 0, 0, 255, 16, 128, 240, 255}},
+        {"rgb, sBIT 5", rgb5, {255, 132, 8, 255}},
+        {"gray with alpha, sBIT 3", grayAlpha3, {224, 224, 224, 255}},
+        {"rgba 16 bits", rgba16, {1, 2, 255, 127, 128, 254, 0, 255}},
+        {"gray 16 bits", gray16, {2, 2, 2, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PngFixture file = c.file;
+        for (const bool interlaced : {false, true}) {
+            file.interlaced = interlaced;
+            const std::vector<uint8_t> png = file.encode();
+            ASSERT_FALSE(png.empty());
+            const Decoded decoded = decodePng(png);
+            ASSERT_EQ(decoded.width, file.width);
+            EXPECT_EQ(std::vector<uint8_t>(decoded.pixels.get(), decoded.pixels.get() + c.expected.size()),
+                      c.expected)
+                << interlaced;
+            ByteArrayInputStream in(png.data(), static_cast<int32_t>(png.size()));
+            ByteArrayOutputStream rows;
+            int32_t width = 0;
+            int32_t height = 0;
+            ASSERT_TRUE(ImageIO::loadPng(in, &width, &height, rows, nullptr, nullptr));
+            EXPECT_EQ(streamBytes(rows), c.expected) << interlaced;
+        }
+    }
+}
+
+// An index beyond the palette is damage: the load fails with the format error and hands over
+// the block, those pixels opaque black; indexes inside a short palette load.
+TEST(ImageIOPngTest, PaletteIndexesBeyondThePaletteAreAFormatError) {
+    test::PngFixture file;
+    file.width = 4;
+    file.colorType = PNG_COLOR_TYPE_PALETTE;
+    file.bitDepth = 4;
+    file.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+    file.rows = {{0x01, 0x23}};
+    const std::vector<uint8_t> damaged = file.encode();
+    ASSERT_FALSE(damaged.empty());
+    const std::u32string message = U"libpng error: Read palette index exceeding num_palette";
+    {
+        ByteArrayInputStream in(damaged.data(), static_cast<int32_t>(damaged.size()));
+        int32_t width = 0;
+        int32_t height = 0;
+        uint8_t* pixels = nullptr;
+        expectThrows(kFileFormat, message, [&] { ImageIO::loadPng(in, &width, &height, &pixels, nullptr); });
+        ASSERT_NE(pixels, nullptr);
+        const std::unique_ptr<uint8_t[]> owned(pixels);
+        EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 16),
+                  (std::vector<uint8_t>{10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 0, 0, 0, 255}));
+    }
+    for (const bool interlaced : {false, true}) {
+        file.interlaced = interlaced;
+        const std::vector<uint8_t> bytes = file.encode();
+        ByteArrayInputStream in(bytes.data(), static_cast<int32_t>(bytes.size()));
+        ByteArrayOutputStream rows;
+        int32_t width = 0;
+        int32_t height = 0;
+        expectThrows(kFileFormat, message, [&] { ImageIO::loadPng(in, &width, &height, rows, nullptr, nullptr); });
+    }
+    file.interlaced = false;
+    file.rows = {{0x01, 0x22}};
+    const Decoded inside = decodePng(file.encode());
+    EXPECT_EQ(inside.pixels[12], 70);
+}
+
+// The reader describes the file; the writer takes the layout of the pixels it is given. A
+// palette or 16-bit description handed back with the decoded 8-bit RGBA block was refused or
+// misread the block, so the two are different records.
+TEST(ImageIOPngTest, TheReadersDescriptionIsNotTheWritersLayout) {
+    static_assert(!std::is_convertible_v<PngFileInfo*, const PngMetaInfo*>);
+    static_assert(std::is_invocable_v<decltype(&ImageIO::saveAsPng), OutputStream&, int32_t, int32_t,
+                                      const uint8_t*, const PngMetaInfo*, bool>);
+    static_assert(!std::is_invocable_v<decltype(&ImageIO::saveAsPng), OutputStream&, int32_t, int32_t,
+                                       const uint8_t*, const PngFileInfo*, bool>);
+    test::PngFixture file;
+    file.width = 2;
+    file.colorType = PNG_COLOR_TYPE_PALETTE;
+    file.palette = {{1, 2, 3}, {200, 100, 50}};
+    file.rows = {{1, 0}};
+    const Decoded decoded = decodePng(file.encode());
+    EXPECT_EQ(decoded.meta.colorType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(decoded.meta.bitDepth, 8);
+    // Written back with the writer's own record, the decoded block keeps its pixels.
+    PngMetaInfo layout;
+    layout.dpi = decoded.meta.dpi;
+    ByteArrayOutputStream out;
+    ASSERT_TRUE(ImageIO::saveAsPng(out, 2, 1, decoded.pixels.get(), &layout, true));
+    const Decoded again = decodePng(streamBytes(out));
+    EXPECT_EQ(std::memcmp(again.pixels.get(), decoded.pixels.get(), 8), 0);
 }
 
 TEST(ImageIOPngTest, CrcErrorsInPixelDataFailAncillaryOnesAreTolerated) {
