@@ -184,6 +184,7 @@ PsdDocument* PsdCodec::newDocument() {
         document->layerAndMask->layers = newList();
         document->layerAndMask->globalBlocks = newList();
         document->imageData->header = document->header;
+        document->imageData->document = document;
         document->imageData->planes = newChannel(document->header, nullptr);
         complete = document->imageResources->resources != nullptr && document->layerAndMask->layers != nullptr &&
                    document->layerAndMask->globalBlocks != nullptr && document->imageData->planes != nullptr;

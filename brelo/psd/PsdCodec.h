@@ -156,8 +156,13 @@ struct PsdLayerAndMaskInfo {
     PsdList* globalBlocks;
 };
 
+struct PsdDocument;
+
 struct PsdImageData {
     PsdHeader* header;
+    // The document the merged image belongs to, whose layer count and resources say which
+    // channel is transparency; null for a record made alone.
+    const PsdDocument* document;
     PsdChannel* planes;
     PsdReadBuffer encoded;
     int16_t compression;
@@ -416,6 +421,9 @@ public:
     static int32_t parseImageResources(PsdImageResources* resources, PsdReadBuffer* buffer);
     static int32_t parseLayerAndMaskInfo(PsdLayerAndMaskInfo* info, PsdReadBuffer* buffer);
     static int32_t parseLayerInfo(PsdLayerAndMaskInfo* info, PsdReadBuffer* buffer);
+    // The signed layer count, the records and the channel data, without a length field: the body
+    // of the layer info and of the "Lr16" and "Lr32" blocks.
+    static int32_t parseLayerList(PsdLayerAndMaskInfo* info, PsdReadBuffer* buffer);
     static int32_t parseLayerRecord(PsdLayerRecord* record, PsdReadBuffer* buffer);
     static int32_t parseLayerMask(PsdLayerMask* mask, PsdReadBuffer* buffer);
     static int32_t parseBlendingRanges(PsdLayerRecord* record, PsdReadBuffer* buffer);
@@ -464,8 +472,10 @@ public:
     static uint64_t planeSize(uint64_t height, uint64_t width, uint16_t depth);
 
     // Decoding into 32-bit pixels whose bytes are R, G, B, A.
-    static int32_t decodeMergedImage(PsdDocument* document, bool flip);
-    static int32_t decodeImageData(PsdImageData* imageData, bool flip);
+    // 12 when the file says its merged image is only a placeholder. The merged image of a file
+    // with merged transparency is stored over white; straightAlpha takes the white out again.
+    static int32_t decodeMergedImage(PsdDocument* document, bool flip, bool straightAlpha = false);
+    static int32_t decodeImageData(PsdImageData* imageData, bool flip, bool straightAlpha = false);
     static int32_t decodeLayer(PsdLayerRecord* layer, bool flip);
     static uint32_t* getMergedPixels(const PsdImageData* imageData);
     static uint32_t* getLayerPixels(const PsdLayerRecord* layer);

@@ -126,6 +126,19 @@ void addComposeChannel(ComposeChannels* channels, int32_t id, const uint8_t* pla
     }
 }
 
+// A 32-bit sample is a big-endian float, 0 to 1 for the full range; outside values are clamped
+// and NaN counts as 0, like the 8-bit levels the rest of the reader gives.
+uint8_t floatSample(const uint8_t* bytes) {
+    const uint32_t bits = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+                          static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+    float value;
+    std::memcpy(&value, &bits, sizeof(value));
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    return value >= 1.0f ? uint8_t{255} : static_cast<uint8_t>(value * 255.0f + 0.5f);
+}
+
 int32_t compose(const ComposeChannels& channels, int32_t colorMode, uint64_t planeSize, uint64_t step, uint64_t width,
                 uint64_t height, bool flip, uint32_t* pixels) {
     if (!channels.any) {
@@ -134,8 +147,13 @@ int32_t compose(const ComposeChannels& channels, int32_t colorMode, uint64_t pla
     if (planeSize == 0 || step == 0) {
         return PsdCodec::kErrorNoImageData;
     }
-    auto sample = [](const uint8_t* plane, uint64_t p, uint8_t missing) {
-        return plane != nullptr ? plane[p] : missing;
+    // 16-bit samples contribute their high byte; 32-bit samples are floats.
+    const bool floats = step == 4;
+    auto sample = [floats](const uint8_t* plane, uint64_t p, uint8_t missing) {
+        if (plane == nullptr) {
+            return missing;
+        }
+        return floats ? floatSample(plane + p) : plane[p];
     };
     uint64_t k = 0;
     for (uint64_t p = 0; p < planeSize; p += step, ++k) {
@@ -178,6 +196,53 @@ uint32_t* newPixelBuffer(uint64_t planeSize, uint64_t width, uint64_t height) {
         return nullptr;
     }
     return static_cast<uint32_t*>(PsdCodec::allocator.allocateZeroed(static_cast<size_t>(count), 4));
+}
+
+// The version information resource says whether the stored merged image is the picture or a
+// white placeholder written instead of it.
+bool hasRealMergedData(const PsdImageResources* resources) {
+    static constexpr int32_t kResourceVersionInfo = 1057;
+    const PsdImageResource* version = PsdCodec::findImageResource(resources, kResourceVersionInfo);
+    return version == nullptr || version->data == nullptr || version->dataLength < 5 || version->data[4] != 0;
+}
+
+// How many alpha channels the file names: the Unicode names when it has them, else the
+// length-prefixed ones.
+uint64_t namedAlphaChannels(const PsdImageResources* resources) {
+    static constexpr int32_t kResourceAlphaNames = 1006;
+    static constexpr int32_t kResourceUnicodeAlphaNames = 1045;
+    const PsdImageResource* unicode = PsdCodec::findImageResource(resources, kResourceUnicodeAlphaNames);
+    const PsdImageResource* names = unicode != nullptr ? unicode : PsdCodec::findImageResource(resources, kResourceAlphaNames);
+    if (names == nullptr || names->data == nullptr) {
+        return 0;
+    }
+    PsdReadBuffer view = subView(names->data, names->dataLength);
+    uint64_t count = 0;
+    while (PsdCodec::hasBytes(&view, unicode != nullptr ? 4 : 1)) {
+        const uint64_t length = unicode != nullptr ? uint64_t{PsdCodec::readU32(&view)} * 2 : PsdCodec::readU8(&view);
+        if (!PsdCodec::hasBytes(&view, length)) {
+            break;
+        }
+        PsdCodec::skip(&view, length);
+        ++count;
+    }
+    return count;
+}
+
+// The merged image of a file with merged transparency is stored composited over white; this
+// takes each translucent colour back to what lay over the white.
+void removeWhiteMatte(uint32_t* pixels, uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) {
+        auto* p = reinterpret_cast<uint8_t*>(pixels + i);
+        const int32_t alpha = p[3];
+        if (alpha == 0 || alpha == 255) {
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            const int32_t straight = (255 * (p[c] - 255 + alpha) * 2 + alpha) / (2 * alpha);
+            p[c] = static_cast<uint8_t>(std::clamp(straight, 0, 255));
+        }
+    }
 }
 
 }  // namespace
@@ -486,6 +551,16 @@ int32_t PsdCodec::parseLayerAndMaskInfo(PsdLayerAndMaskInfo* info, PsdReadBuffer
             freeTaggedBlock(block);
             break;
         }
+        // Files of 16 and 32 bits keep their layers here, in a layer list without its length
+        // field, and leave the layer info above empty.
+        if ((block->key == key("Lr16") || block->key == key("Lr32")) && block->dataLength != 0 &&
+            (info->layers == nullptr || info->layers->count == 0)) {
+            PsdReadBuffer layerList = subView(block->data, block->dataLength);
+            code = parseLayerList(info, &layerList);
+            if (code != kOk) {
+                return code;
+            }
+        }
         seek(buffer, dataStart + block->dataLength);
     }
     seek(buffer, end);
@@ -499,6 +574,15 @@ int32_t PsdCodec::parseLayerInfo(PsdLayerAndMaskInfo* info, PsdReadBuffer* buffe
     if (info->layerInfoLength == 0) {
         return kOk;
     }
+    const int32_t code = parseLayerList(info, buffer);
+    if (code != kOk) {
+        return code;
+    }
+    seek(buffer, start + info->layerInfoLength);
+    return kOk;
+}
+
+int32_t PsdCodec::parseLayerList(PsdLayerAndMaskInfo* info, PsdReadBuffer* buffer) {
     int32_t count = static_cast<int16_t>(readU16(buffer));
     if (count < 0) {
         info->mergedAlphaFlag = true;
@@ -536,7 +620,6 @@ int32_t PsdCodec::parseLayerInfo(PsdLayerAndMaskInfo* info, PsdReadBuffer* buffe
             skip(buffer, channel->dataLength);
         }
     }
-    seek(buffer, start + info->layerInfoLength);
     return kOk;
 }
 
@@ -931,14 +1014,14 @@ int32_t PsdCodec::unpackRows(PsdReadBuffer* buffer, const PsdHeader* header, uin
     return kOk;
 }
 
-int32_t PsdCodec::decodeMergedImage(PsdDocument* document, bool flip) {
+int32_t PsdCodec::decodeMergedImage(PsdDocument* document, bool flip, bool straightAlpha) {
     if (document == nullptr) {
         return kErrorNoDocument;
     }
-    return decodeImageData(document->imageData, flip);
+    return decodeImageData(document->imageData, flip, straightAlpha);
 }
 
-int32_t PsdCodec::decodeImageData(PsdImageData* imageData, bool flip) {
+int32_t PsdCodec::decodeImageData(PsdImageData* imageData, bool flip, bool straightAlpha) {
     if (imageData == nullptr || imageData->header == nullptr) {
         return kErrorNoImageData;
     }
@@ -946,6 +1029,11 @@ int32_t PsdCodec::decodeImageData(PsdImageData* imageData, bool flip) {
         return kErrorNothingToDecode;
     }
     const PsdHeader* header = imageData->header;
+    const PsdDocument* document = imageData->document;
+    if (document != nullptr && !hasRealMergedData(document->imageResources)) {
+        // What is stored is a placeholder (all white), not the picture.
+        return kErrorNothingToDecode;
+    }
     const uint64_t width = header->width < 1 ? 1 : header->width;
     const uint64_t height = header->height < 1 ? 1 : header->height;
     const uint64_t plane = planeSize(height, width, header->depth);
@@ -982,23 +1070,21 @@ int32_t PsdCodec::decodeImageData(PsdImageData* imageData, bool flip) {
     if (imageData->pixels == nullptr) {
         return kErrorAllocation;
     }
-    // Splitting the planes: the colour mode decides how many channels are colour and alpha.
-    int32_t maximum;
-    switch (header->colorMode) {
-        case kColorModeGray:
-            maximum = 2;
-            break;
-        case kColorModeRgb:
-            maximum = 4;
-            break;
-        case kColorModeCmyk:
-            maximum = 5;
-            break;
-        default:
-            maximum = 1;
-            break;
-    }
     const uint64_t each = total / channels;
+    if (header->depth == 1) {
+        // One bit a pixel, rows padded to whole bytes; a set bit is black.
+        const uint64_t rowBytes = (width + 7) / 8;
+        for (uint64_t y = 0; y < height; ++y) {
+            const uint64_t row = flip ? height - 1 - y : y;
+            for (uint64_t x = 0; x < width; ++x) {
+                const bool black = (planes->plane[y * rowBytes + x / 8] >> (7 - x % 8) & 1) != 0;
+                const uint8_t level = black ? 0 : 255;
+                const uint8_t pixel[4] = {level, level, level, 255};
+                std::memcpy(imageData->pixels + row * width + x, pixel, 4);
+            }
+        }
+        return kOk;
+    }
     if (header->colorMode == kColorModeIndexed || header->colorMode == kColorModeBitmap) {
         // The palette path needs the full table of 256 colours.
         if (header->colorModeData == nullptr || header->colorModeDataLength < kPaletteSize) {
@@ -1023,13 +1109,35 @@ int32_t PsdCodec::decodeImageData(PsdImageData* imageData, bool flip) {
     if (!isComposable(header->colorMode)) {
         return kErrorUndecodableColorMode;
     }
-    ComposeChannels split{};
-    const uint64_t used = channels < static_cast<uint64_t>(maximum) ? channels : maximum;
-    for (uint64_t i = 0; i < used; ++i) {
-        const bool isAlpha = channels == static_cast<uint64_t>(maximum) && i == channels - 1;
-        addComposeChannel(&split, isAlpha ? kChannelTransparency : static_cast<int32_t>(i), planes->plane + i * each);
+    const uint64_t colorChannels = header->colorMode == kColorModeGray ? 1 : header->colorMode == kColorModeRgb ? 3 : 4;
+    bool transparency;
+    bool matted = false;
+    if (document != nullptr) {
+        const PsdLayerAndMaskInfo* layerAndMask = document->layerAndMask;
+        matted = layerAndMask != nullptr && layerAndMask->mergedAlphaFlag;
+        // A negative layer count says the first extra channel is the transparency. Without it, a
+        // single extra channel is transparency only when the file does not name it: a saved
+        // selection is always named, while writers that do not set the sign (and older files of
+        // this system's exporter) store their transparency there unnamed.
+        transparency = channels > colorChannels &&
+                       (matted || (channels == colorChannels + 1 && namedAlphaChannels(document->imageResources) == 0));
+    } else {
+        // A record made without a document: the channel count alone decides.
+        transparency = channels == colorChannels + 1;
     }
-    return compose(split, header->colorMode, each, step, width, height, flip, imageData->pixels);
+    ComposeChannels split{};
+    const uint64_t used = std::min(channels, colorChannels);
+    for (uint64_t i = 0; i < used; ++i) {
+        addComposeChannel(&split, static_cast<int32_t>(i), planes->plane + i * each);
+    }
+    if (transparency) {
+        addComposeChannel(&split, kChannelTransparency, planes->plane + colorChannels * each);
+    }
+    const int32_t code = compose(split, header->colorMode, each, step, width, height, flip, imageData->pixels);
+    if (code == kOk && straightAlpha && transparency && matted && header->colorMode != kColorModeCmyk) {
+        removeWhiteMatte(imageData->pixels, width * height);
+    }
+    return code;
 }
 
 int32_t PsdCodec::decodeLayer(PsdLayerRecord* layer, bool flip) {
