@@ -297,6 +297,8 @@ public:
 
     static constexpr int16_t kCompressionRaw = 0;
     static constexpr int16_t kCompressionRle = 1;
+    static constexpr int16_t kCompressionZip = 2;
+    static constexpr int16_t kCompressionZipPredicted = 3;
 
     static constexpr int32_t kResourceResolution = 1005;
     static constexpr int32_t kResourceLayerState = 1024;

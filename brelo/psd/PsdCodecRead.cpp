@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <zlib.h>
 
 #include "brelo/psd/PsdCodec.h"
 
@@ -126,9 +130,10 @@ void addComposeChannel(ComposeChannels* channels, int32_t id, const uint8_t* pla
     }
 }
 
-// A 32-bit sample is a big-endian float, 0 to 1 for the full range; outside values are clamped
-// and NaN counts as 0, like the 8-bit levels the rest of the reader gives.
-uint8_t floatSample(const uint8_t* bytes) {
+// A 32-bit sample is a big-endian float, 0 to 1 for the full range, clamped (NaN counts as 0).
+// Colours of such files are linear light: they take the display gamma of 2.2 on their way to the
+// 8-bit levels the rest of the reader gives; transparency is not a light level and stays linear.
+uint8_t floatSample(const uint8_t* bytes, bool isColor) {
     const uint32_t bits = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
                           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
     float value;
@@ -136,7 +141,11 @@ uint8_t floatSample(const uint8_t* bytes) {
     if (!(value > 0.0f)) {
         return 0;
     }
-    return value >= 1.0f ? uint8_t{255} : static_cast<uint8_t>(value * 255.0f + 0.5f);
+    if (value >= 1.0f) {
+        return 255;
+    }
+    const double level = isColor ? std::pow(static_cast<double>(value), 1.0 / 2.2) : value;
+    return static_cast<uint8_t>(level * 255.0 + 0.5);
 }
 
 int32_t compose(const ComposeChannels& channels, int32_t colorMode, uint64_t planeSize, uint64_t step, uint64_t width,
@@ -149,11 +158,11 @@ int32_t compose(const ComposeChannels& channels, int32_t colorMode, uint64_t pla
     }
     // 16-bit samples contribute their high byte; 32-bit samples are floats.
     const bool floats = step == 4;
-    auto sample = [floats](const uint8_t* plane, uint64_t p, uint8_t missing) {
+    auto sample = [floats](const uint8_t* plane, uint64_t p, uint8_t missing, bool isColor = true) {
         if (plane == nullptr) {
             return missing;
         }
-        return floats ? floatSample(plane + p) : plane[p];
+        return floats ? floatSample(plane + p, isColor) : plane[p];
     };
     uint64_t k = 0;
     for (uint64_t p = 0; p < planeSize; p += step, ++k) {
@@ -162,7 +171,7 @@ int32_t compose(const ComposeChannels& channels, int32_t colorMode, uint64_t pla
             row = height - 1 - row;
         }
         uint8_t* out = reinterpret_cast<uint8_t*>(pixels + row * width + k % width);
-        const uint8_t a = sample(channels.alpha, p, 255);
+        const uint8_t a = sample(channels.alpha, p, 255, false);
         switch (colorMode) {
             case PsdCodec::kColorModeGray:
                 out[0] = out[1] = out[2] = sample(channels.color[0], p, 0);
@@ -241,6 +250,92 @@ void removeWhiteMatte(uint32_t* pixels, uint64_t count) {
         for (int c = 0; c < 3; ++c) {
             const int32_t straight = (255 * (p[c] - 255 + alpha) * 2 + alpha) / (2 * alpha);
             p[c] = static_cast<uint8_t>(std::clamp(straight, 0, 255));
+        }
+    }
+}
+
+constexpr uint64_t kLargestDeflateRatio = 1032;
+
+// Deflated channel data (layers of 16 and 32 bits are stored so) into a new plane of exactly
+// planeSize bytes: data that would overflow it or does not inflate is damage.
+int32_t inflatePlane(const uint8_t* data, uint64_t size, uint64_t planeSize, uint8_t** plane) {
+    if (planeSize > SIZE_MAX) {
+        return PsdCodec::kErrorAllocation;
+    }
+    PsdCodec::allocator.release(*plane);
+    *plane = static_cast<uint8_t*>(PsdCodec::allocator.allocateZeroed(static_cast<size_t>(planeSize == 0 ? 1 : planeSize), 1));
+    if (*plane == nullptr) {
+        return PsdCodec::kErrorAllocation;
+    }
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        return PsdCodec::kErrorAllocation;
+    }
+    static constexpr uint64_t kChunk = uint64_t{1} << 30;
+    uint64_t consumed = 0;
+    uint64_t produced = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        const uint64_t inputLeft = size - consumed;
+        const uint64_t outputLeft = planeSize - produced;
+        stream.next_in = const_cast<Bytef*>(data + consumed);
+        stream.avail_in = static_cast<uInt>(std::min(inputLeft, kChunk));
+        stream.next_out = *plane + produced;
+        stream.avail_out = static_cast<uInt>(std::min(outputLeft, kChunk));
+        const uInt inputBefore = stream.avail_in;
+        const uInt outputBefore = stream.avail_out;
+        result = inflate(&stream, Z_NO_FLUSH);
+        consumed += inputBefore - stream.avail_in;
+        produced += outputBefore - stream.avail_out;
+        if (result == Z_OK && stream.avail_out == 0 && produced == planeSize) {
+            // Full: anything the stream still holds would overflow the plane.
+            uint8_t extra;
+            stream.next_out = &extra;
+            stream.avail_out = 1;
+            result = inflate(&stream, Z_NO_FLUSH);
+            if (stream.avail_out == 0) {
+                result = Z_DATA_ERROR;
+            }
+        } else if (result == Z_BUF_ERROR || (result == Z_OK && inputBefore == stream.avail_in &&
+                                             outputBefore == stream.avail_out)) {
+            // The input ended inside the stream.
+            result = Z_DATA_ERROR;
+        }
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? PsdCodec::kOk : PsdCodec::kErrorDataRange;
+}
+
+// Rows stored as differences from the sample to their left: bytes at 8 bits, big-endian words at
+// 16 bits; at 32 bits each row holds the samples' first bytes, then their second bytes and so
+// on, as byte differences along the whole row.
+void undoPrediction(uint8_t* plane, uint64_t width, uint64_t height, uint16_t depth) {
+    if (depth == 16) {
+        for (uint64_t y = 0; y < height; ++y) {
+            uint8_t* row = plane + y * width * 2;
+            for (uint64_t x = 1; x < width; ++x) {
+                const auto value = static_cast<uint16_t>((row[x * 2] << 8 | row[x * 2 + 1]) +
+                                                         (row[x * 2 - 2] << 8 | row[x * 2 - 1]));
+                row[x * 2] = static_cast<uint8_t>(value >> 8);
+                row[x * 2 + 1] = static_cast<uint8_t>(value);
+            }
+        }
+        return;
+    }
+    const uint64_t rowBytes = depth == 32 ? width * 4 : width;
+    std::vector<uint8_t> interleaved(depth == 32 ? static_cast<size_t>(rowBytes) : 0);
+    for (uint64_t y = 0; y < height; ++y) {
+        uint8_t* row = plane + y * rowBytes;
+        for (uint64_t i = 1; i < rowBytes; ++i) {
+            row[i] = static_cast<uint8_t>(row[i] + row[i - 1]);
+        }
+        if (depth == 32) {
+            for (uint64_t x = 0; x < width; ++x) {
+                for (uint64_t b = 0; b < 4; ++b) {
+                    interleaved[x * 4 + b] = row[b * width + x];
+                }
+            }
+            std::memcpy(row, interleaved.data(), static_cast<size_t>(rowBytes));
         }
     }
 }
@@ -1186,7 +1281,12 @@ int32_t PsdCodec::decodeLayer(PsdLayerRecord* layer, bool flip) {
         if (compression == kCompressionRle && !hasBytes(&view, height * countSize)) {
             return kErrorDataRange;
         }
-        if (compression != kCompressionRaw && compression != kCompressionRle) {
+        if (compression == kCompressionZip || compression == kCompressionZipPredicted) {
+            // Deflate packs at most about a thousand to one: fewer bytes cannot fill the plane.
+            if (plane / kLargestDeflateRatio > view.size - view.position + 1) {
+                return kErrorDataRange;
+            }
+        } else if (compression != kCompressionRaw && compression != kCompressionRle) {
             return kErrorCompression;
         }
     }
@@ -1218,6 +1318,15 @@ int32_t PsdCodec::decodeLayer(PsdLayerRecord* layer, bool flip) {
             const int32_t code = unpackRows(&view, layer->header, plane, height, 1, &channel->plane);
             if (code != kOk) {
                 return code;
+            }
+        } else if (compression == kCompressionZip || compression == kCompressionZipPredicted) {
+            const int32_t code =
+                inflatePlane(view.data + view.position, view.size - view.position, plane, &channel->plane);
+            if (code != kOk) {
+                return code;
+            }
+            if (compression == kCompressionZipPredicted) {
+                undoPrediction(channel->plane, width, height, layer->header->depth);
             }
         } else {
             return kErrorCompression;

@@ -12,6 +12,19 @@ namespace brelo {
 
 namespace {
 
+// A merged image with merged transparency is stored composited over white, as readers that
+// follow the layer count's sign expect (they take the white out again).
+void matteOnWhite(uint8_t* pixels, int32_t width, int32_t height) {
+    const int64_t count = pixels != nullptr ? static_cast<int64_t>(width) * height : 0;
+    for (int64_t i = 0; i < count; ++i) {
+        uint8_t* p = pixels + i * 4;
+        const uint32_t alpha = p[3];
+        for (int c = 0; c < 3 && alpha != 255; ++c) {
+            p[c] = static_cast<uint8_t>((p[c] * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
+    }
+}
+
 constexpr uint16_t kExportVersion = 1;
 constexpr uint16_t kExportChannels = 4;
 constexpr uint16_t kExportDepth = 8;
@@ -406,7 +419,9 @@ bool PsdExporter::writePsdFile(String path, int32_t width, int32_t height, int32
                 kLayerRecordFixedSize + kChannelEntrySize * record->channelCount + record->extraDataLength;
         }
         info->layerInfoLength = layerInfoLength;
-        info->mergedAlphaFlag = false;
+        // The sign of the layer count tells readers that the merged image's fourth channel is its
+        // transparency (a CMYK image's fourth channel is black).
+        info->mergedAlphaFlag = pixelFormat != PixelDataFormat::CMYK8bit;
         info->globalMaskLength = 0;
         info->sectionLength = info->layerInfoLength + 8;
         uint64_t written = PsdCodec::writeLayerAndMaskLength(&sink, info);
@@ -460,6 +475,9 @@ bool PsdExporter::writePsdFile(String path, int32_t width, int32_t height, int32
     std::unique_ptr<PlainImageInner<1>> canvas = canvasImage ? canvasImage() : nullptr;
     if (canvas == nullptr) {
         return fail(kNoCanvasImageMessage);
+    }
+    if (document->layerAndMask->mergedAlphaFlag) {
+        matteOnWhite(canvas->getPixelsWithFormat(PixelDataFormat::RGBA8bit), canvas->width, canvas->height);
     }
     writeCanvasImageData(&sink, std::move(canvas), document->imageData, pixelFormat);
     document.reset();

@@ -80,6 +80,9 @@ struct ReadBack {
     int32_t colorMode = -1;
     std::vector<ReadLayer> layers;  // top of the stack first
     std::vector<uint8_t> merged;    // top-down RGBA
+    int32_t mergedCode = -1;
+    std::vector<uint8_t> straightMerged;  // the merged image with any white matte taken out
+    bool mergedAlphaFlag = false;
     std::vector<uint8_t> iccProfile;
     int32_t targetLayer = -1;
     uint32_t dpi = 0;
@@ -151,9 +154,15 @@ inline ReadBack readBack(const std::vector<uint8_t>& bytes) {
             result.layers.push_back(std::move(layer));
         }
         PsdCodec::allocator.release(records);
-        if (PsdCodec::decodeMergedImage(document, false) == 0) {
+        result.mergedAlphaFlag = document->layerAndMask->mergedAlphaFlag;
+        result.mergedCode = PsdCodec::decodeMergedImage(document, false);
+        if (result.mergedCode == 0) {
             const auto* pixels = reinterpret_cast<const uint8_t*>(PsdCodec::getMergedPixels(document->imageData));
             result.merged.assign(pixels, pixels + static_cast<size_t>(result.width) * result.height * 4);
+        }
+        if (PsdCodec::decodeMergedImage(document, false, true) == 0) {
+            const auto* pixels = reinterpret_cast<const uint8_t*>(PsdCodec::getMergedPixels(document->imageData));
+            result.straightMerged.assign(pixels, pixels + static_cast<size_t>(result.width) * result.height * 4);
         }
     }
     PsdCodec::freeDocument(document);

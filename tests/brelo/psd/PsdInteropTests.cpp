@@ -362,5 +362,107 @@ TEST(PsdInteropAgPsd, ItsFilesDecodeToThePixelsItWrote) {
     }
 }
 
+// Files of 16 and 32 bits keep their layers in a global block, and their merged image with
+// transparency is stored over white; a placeholder merged image is not the picture.
+TEST(PsdInteropAgPsd, DeepTranslucentAndPlaceholderFiles) {
+    REQUIRE_AG_PSD(agPsd);
+    TemporaryFolder folder;
+    const auto write = [&](const std::string& name, const std::string& options, std::vector<uint8_t> (*canvas)(int32_t, int32_t)) {
+        std::ostringstream spec;
+        spec << options;
+        spec << "canvas " << kInteropWidth << " " << kInteropHeight << " " << toHex(canvasBytes(canvas)) << "\n";
+        spec << "layer " << toHex(asBytes("Bottom")) << " norm 255 0 0 0 0 " << kInteropWidth << " " << kInteropHeight
+             << " " << toHex(canvasBytes(stripes)) << "\n";
+        spec << "layer " << toHex(asBytes("Top")) << " norm 255 0 0 2 1 4 3 " << toHex(crop(spot, 2, 1, 4, 3)) << "\n";
+        const std::string specPath = folder.file(name + ".txt");
+        std::ofstream(specPath) << spec.str();
+        const std::string path = folder.file(name + ".psd");
+        EXPECT_EQ(run(agPsd + " write " + quoted(specPath) + " " + quoted(path)).status, 0);
+        return psdtest::readBack(psdtest::fileBytes(path));
+    };
+    for (const char* bits : {"16", "32"}) {
+        SCOPED_TRACE(bits);
+        const psdtest::ReadBack read = write(std::string("deep") + bits, std::string("bits ") + bits + "\n", gradient);
+        ASSERT_EQ(read.code, 0);
+        EXPECT_EQ(read.merged, canvasBytes(gradient));
+        ASSERT_EQ(read.layers.size(), 2u);
+        EXPECT_EQ(read.layers[0].name, u"Top");
+        EXPECT_EQ(read.layers[1].name, u"Bottom");
+        EXPECT_EQ(read.layers[0].rect.left, 2);
+        EXPECT_EQ(read.layers[0].rect.bottom, 4);
+        for (const psdtest::ReadLayer& layer : read.layers) {
+            EXPECT_EQ(layer.decodeCode, 0);
+        }
+        if (read.layers[0].decodeCode == 0 && read.layers[1].decodeCode == 0) {
+            expectSamePixels(read.layers[0].canvas, canvasBytes(spot));
+            expectSamePixels(read.layers[1].canvas, canvasBytes(stripes));
+        }
+    }
+    {
+        // The spot is translucent: stored over white, given back as drawn when asked.
+        const psdtest::ReadBack read = write("translucent", "", spot);
+        ASSERT_EQ(read.code, 0);
+        EXPECT_TRUE(read.mergedAlphaFlag);
+        const std::vector<uint8_t> expected = canvasBytes(spot);
+        ASSERT_EQ(read.merged.size(), expected.size());
+        EXPECT_NEAR(read.merged[(1 * kInteropWidth + 2) * 4 + 1], (99 * 100 + 255 * 155) / 255.0, 1.0);
+        ASSERT_EQ(read.straightMerged.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); i += 4) {
+            if (expected[i + 3] != 0) {
+                expectWithin(std::vector<uint8_t>(read.straightMerged.begin() + i, read.straightMerged.begin() + i + 4),
+                             std::vector<uint8_t>(expected.begin() + i, expected.begin() + i + 4), 2);
+            }
+        }
+    }
+    {
+        const psdtest::ReadBack read = write("placeholder", "placeholder\n", [](int32_t, int32_t) {
+            return std::vector<uint8_t>{255, 255, 255, 255};
+        });
+        ASSERT_EQ(read.code, 0);
+        EXPECT_EQ(read.mergedCode, PsdCodec::kErrorNothingToDecode);
+        EXPECT_TRUE(read.merged.empty());
+        ASSERT_EQ(read.layers.size(), 2u);
+        EXPECT_EQ(read.layers[0].decodeCode, 0);
+    }
+}
+
+// With layers, our merged image's transparency is marked by the layer count's sign and stored
+// over white as the format has it: a reader that follows the format gets the canvas back.
+TEST(PsdInteropAgPsd, ReadsOurTranslucentMergedImage) {
+    REQUIRE_AG_PSD(agPsd);
+    TemporaryFolder folder;
+    const std::string path = folder.file("ours.psd");
+    String message;
+    std::vector<PsdExportLayer> layers;
+    layers.push_back(layerOf("Spot", spot));
+    ASSERT_TRUE(PsdExporter::writePsdFile(
+        String::fromUtf8Text(path), kInteropWidth, kInteropHeight, 72, 0, PixelDataFormat::RGBA8bit, {},
+        [] { return drawImage(kInteropWidth, kInteropHeight, spot); }, std::move(layers), &message));
+    const psdtest::ReadBack ours = psdtest::readBack(psdtest::fileBytes(path));
+    EXPECT_TRUE(ours.mergedAlphaFlag);
+    const std::vector<uint8_t> expected = canvasBytes(spot);
+    ASSERT_EQ(ours.straightMerged.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i += 4) {
+        if (expected[i + 3] != 0) {
+            expectWithin(std::vector<uint8_t>(ours.straightMerged.begin() + i, ours.straightMerged.begin() + i + 4),
+                         std::vector<uint8_t>(expected.begin() + i, expected.begin() + i + 4), 2);
+        }
+    }
+    const CommandResult read = run(agPsd + " read " + quoted(path));
+    ASSERT_EQ(read.status, 0);
+    const auto lines = splitLines(read.output);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines[0].size(), 4u);
+    const std::vector<uint8_t> canvas = fromHex(lines[0][3]);
+    ASSERT_EQ(canvas.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i += 4) {
+        EXPECT_EQ(canvas[i + 3], expected[i + 3]) << i / 4;
+        if (expected[i + 3] != 0) {
+            expectWithin(std::vector<uint8_t>(canvas.begin() + i, canvas.begin() + i + 3),
+                         std::vector<uint8_t>(expected.begin() + i, expected.begin() + i + 3), 2);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace brelo

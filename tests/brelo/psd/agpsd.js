@@ -4,6 +4,8 @@
 // Lines: "canvas <width> <height> <hex rgba>", then per layer from the bottom:
 // "layer <hex name> <blend key> <opacity 0-255> <hidden> <clipping> <left> <top> <width> <height> <hex rgba>",
 // "group <hex name> <open|closed> <blend key> <opacity> <hidden>" before a folder's contents and "end" after them.
+// Written files take "bits <8|16|32>" for their depth and "placeholder" for a merged image that
+// the version information marks as not the real one.
 'use strict';
 const fs = require('fs');
 const agPsd = require('ag-psd');
@@ -69,6 +71,12 @@ function write(specFile, file, psb) {
       stack.push(group.children);
     } else if (f[0] === 'end') {
       stack.pop();
+    } else if (f[0] === 'bits') {
+      psd.bitsPerChannel = +f[1];
+    } else if (f[0] === 'placeholder') {
+      psd.imageResources = {
+        versionInfo: { hasRealMergedData: false, writerName: 'test', readerName: 'test', fileVersion: 1 },
+      };
     }
   }
   fs.writeFileSync(file, agPsd.writePsdBuffer(psd, { generateThumbnail: false, psb }));
