@@ -277,6 +277,47 @@ TEST(PsdExporter, CmykCanvasesStoreInvertedInk) {
     EXPECT_EQ(read.merged, (std::vector<uint8_t>{255, 255, 255, 255, 0, 0, 0, 255}));
 }
 
+// With layers, a negative layer count marks the merged image's fourth channel as transparency,
+// and the merged colours are stored over white as such files have them; a CMYK merged image has
+// no transparency and keeps a positive count.
+TEST(PsdExporter, MergedTransparencyIsMarkedAndStoredOverWhite) {
+    TemporaryFolder folder;
+    const auto translucent = [](int32_t x, int32_t) {
+        return x == 0 ? std::vector<uint8_t>{0, 100, 200, 51} : std::vector<uint8_t>{10, 20, 30, 255};
+    };
+    std::vector<PsdExportLayer> layers;
+    layers.push_back(imageLayer("Layer", translucent));
+    const std::string path = folder.file("rgb.psd");
+    ASSERT_TRUE(PsdExporter::writePsdFile(String::fromUtf8Text(path), 2, 1, 72, 0, PixelDataFormat::RGBA8bit, {},
+                                          [&] { return drawImage(2, 1, translucent); }, std::move(layers), nullptr));
+    const std::vector<uint8_t> bytes = psdtest::fileBytes(path);
+    const psdtest::ReadBack read = psdtest::readBack(bytes);
+    ASSERT_EQ(read.code, 0);
+    EXPECT_TRUE(read.mergedAlphaFlag);
+    // 0, 100 and 200 at alpha 51 over white: 204, 224, 244.
+    EXPECT_EQ(read.merged, (std::vector<uint8_t>{204, 224, 244, 51, 10, 20, 30, 255}));
+    EXPECT_EQ(read.straightMerged, (std::vector<uint8_t>{0, 100, 200, 51, 10, 20, 30, 255}));
+    ASSERT_EQ(read.layers.size(), 1u);
+    ASSERT_EQ(read.layers[0].canvas.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(read.layers[0].canvas.begin(), read.layers[0].canvas.begin() + 4),
+              (std::vector<uint8_t>{0, 100, 200, 51}));
+
+    const auto cmykImage = [] {
+        auto image = drawImage(2, 1, [](int32_t, int32_t) { return std::vector<uint8_t>{0, 0, 0, 128}; });
+        image->format = PixelDataFormat::CMYK8bit;
+        return image;
+    };
+    std::vector<PsdExportLayer> cmykLayers;
+    cmykLayers.push_back(imageLayer("Layer", translucent));
+    const std::string cmykPath = folder.file("cmyk.psd");
+    ASSERT_TRUE(PsdExporter::writePsdFile(String::fromUtf8Text(cmykPath), 2, 1, 72, 0, PixelDataFormat::CMYK8bit, {},
+                                          cmykImage, std::move(cmykLayers), nullptr));
+    const psdtest::ReadBack cmyk = psdtest::readBack(psdtest::fileBytes(cmykPath));
+    ASSERT_EQ(cmyk.code, 0);
+    EXPECT_FALSE(cmyk.mergedAlphaFlag);
+    EXPECT_EQ(cmyk.merged[3], 255);
+}
+
 // A disk that fills up: the process may write only a few bytes more.
 class FileSizeLimit {
 public:

@@ -231,6 +231,8 @@ TEST(PsdInteropImageMagick, ItsFilesDecodeToThePixelsItWrote) {
         {"layers, run-length", layered + " -compress rle", "layers.psd", false, true},
         {"layers, raw", layered + " -compress none", "layers-raw.psd", false, true},
         {"large document with layers", layered + " -compress rle", "PSB:" + folder.file("layers.psb"), true, true},
+        {"layers, 16 bits", layered + " -depth 16 -compress rle", "layers-16.psd", false, true},
+        {"single image, 16 bits", merged + " -depth 16 -compress none", "flat-16.psd", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
