@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const brelo::PsdHeader* header = document->header;
         if (decodeCost(PsdCodec::planeSize(header->height, header->width, header->depth), header->channelCount) <=
             kMaxDecodedBytes) {
-            PsdCodec::decodeMergedImage(document, false);
+            // Odd-sized inputs also take the white matte out.
+            PsdCodec::decodeMergedImage(document, false, (size & 1) != 0);
         }
         int32_t count = 0;
         brelo::PsdLayerRecord** layers = PsdCodec::getLayerRecords(document->layerAndMask, &count, true);

@@ -285,6 +285,12 @@ TEST(PsdReaderDepth, OneBitImagesDecodeBlackAndWhite) {
                   (std::vector<uint32_t>{black, white, black, white, white, white, white, white, white, black}));
         EXPECT_EQ(std::vector<uint32_t>(bottom, bottom + 10), std::vector<uint32_t>(10, black)) << flip;
     }
+    // Multichannel, duotone and Lab images stay refused as undecodable.
+    for (const uint32_t mode : {7u, 8u, 9u}) {
+        Parsed parsed(psdtest::document(psdtest::header(1, 3, 1, 1, mode), {}, rawMerged({{1}, {2}, {3}})));
+        ASSERT_EQ(parsed.code, 0);
+        EXPECT_EQ(PsdCodec::decodeMergedImage(parsed.document, false), PsdCodec::kErrorUndecodableColorMode) << mode;
+    }
 }
 
 // Layer channels of deep files are deflated, with or without row differences.
