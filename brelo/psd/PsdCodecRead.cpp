@@ -309,7 +309,10 @@ int32_t inflatePlane(const uint8_t* data, uint64_t size, uint64_t planeSize, uin
 // Rows stored as differences from the sample to their left: bytes at 8 bits, big-endian words at
 // 16 bits; at 32 bits each row holds the samples' first bytes, then their second bytes and so
 // on, as byte differences along the whole row.
-void undoPrediction(uint8_t* plane, uint64_t width, uint64_t height, uint16_t depth) {
+void undoPrediction(uint8_t* plane, uint64_t planeSize, uint64_t width, uint64_t height, uint16_t depth) {
+    if (height == 0 || planeSize / height < (depth == 1 ? (width + 7) / 8 : width * ((depth + 7) / 8))) {
+        return;
+    }
     if (depth == 16) {
         for (uint64_t y = 0; y < height; ++y) {
             uint8_t* row = plane + y * width * 2;
@@ -322,7 +325,8 @@ void undoPrediction(uint8_t* plane, uint64_t width, uint64_t height, uint16_t de
         }
         return;
     }
-    const uint64_t rowBytes = depth == 32 ? width * 4 : width;
+    // Bytes at 8 bits; one-bit rows, which the format does not predict, are taken as bytes too.
+    const uint64_t rowBytes = depth == 32 ? width * 4 : depth == 1 ? (width + 7) / 8 : width;
     std::vector<uint8_t> interleaved(depth == 32 ? static_cast<size_t>(rowBytes) : 0);
     for (uint64_t y = 0; y < height; ++y) {
         uint8_t* row = plane + y * rowBytes;
@@ -1326,7 +1330,7 @@ int32_t PsdCodec::decodeLayer(PsdLayerRecord* layer, bool flip) {
                 return code;
             }
             if (compression == kCompressionZipPredicted) {
-                undoPrediction(channel->plane, width, height, layer->header->depth);
+                undoPrediction(channel->plane, plane, width, height, layer->header->depth);
             }
         } else {
             return kErrorCompression;

@@ -332,6 +332,16 @@ TEST(PsdReaderDepth, DeflatedLayerChannelsDecodeOrFailOnDamage) {
             EXPECT_EQ(pixels, expected);
         }
     }
+    // One-bit rows are an eighth of the width: their row differences stay inside the plane.
+    {
+        LayerSpec bits;
+        bits.bottom = 2;
+        bits.right = 20;
+        bits.channels = {{0, withCompression(3, deflated(std::vector<uint8_t>(6, 1)))}};
+        Parsed parsed(psdtest::document(psdtest::header(1, 1, 2, 20, 1, 1), {bits}, rawMerged({{0, 0, 0, 0, 0, 0}})));
+        ASSERT_EQ(parsed.code, 0);
+        EXPECT_EQ(PsdCodec::decodeLayer(parsed.layers()[0], false), 0);
+    }
     // A rectangle far larger than the deflated bytes could fill is refused before anything is
     // sized by it.
     LayerSpec huge;
