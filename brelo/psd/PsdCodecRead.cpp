@@ -344,6 +344,36 @@ void undoPrediction(uint8_t* plane, uint64_t planeSize, uint64_t width, uint64_t
     }
 }
 
+// The same for float planes, whose white was added in linear light: colour planes 0 to
+// colorChannels − 1 and the transparency plane after them, each planeSize bytes of big-endian
+// floats.
+void removeLinearWhiteMatte(uint8_t* planes, uint64_t planeSize, uint64_t colorChannels) {
+    const auto load = [](const uint8_t* p) {
+        const uint32_t bits = static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+                              static_cast<uint32_t>(p[2]) << 8 | p[3];
+        float value;
+        std::memcpy(&value, &bits, 4);
+        return value;
+    };
+    const uint8_t* alphaPlane = planes + colorChannels * planeSize;
+    for (uint64_t p = 0; p + 4 <= planeSize; p += 4) {
+        const float alpha = load(alphaPlane + p);
+        if (!(alpha > 0.0f && alpha < 1.0f)) {
+            continue;
+        }
+        for (uint64_t c = 0; c < colorChannels; ++c) {
+            uint8_t* sample = planes + c * planeSize + p;
+            const float straight = std::max(0.0f, (load(sample) - (1.0f - alpha)) / alpha);
+            uint32_t bits;
+            std::memcpy(&bits, &straight, 4);
+            sample[0] = static_cast<uint8_t>(bits >> 24);
+            sample[1] = static_cast<uint8_t>(bits >> 16);
+            sample[2] = static_cast<uint8_t>(bits >> 8);
+            sample[3] = static_cast<uint8_t>(bits);
+        }
+    }
+}
+
 }  // namespace
 
 PsdReadBuffer* PsdCodec::newReadBuffer(const uint8_t* data, uint64_t size) {
@@ -1224,6 +1254,10 @@ int32_t PsdCodec::decodeImageData(PsdImageData* imageData, bool flip, bool strai
         // A record made without a document: the channel count alone decides.
         transparency = channels == colorChannels + 1;
     }
+    const bool unmatte = straightAlpha && transparency && matted && header->colorMode != kColorModeCmyk;
+    if (unmatte && step == 4) {
+        removeLinearWhiteMatte(planes->plane, each, colorChannels);
+    }
     ComposeChannels split{};
     const uint64_t used = std::min(channels, colorChannels);
     for (uint64_t i = 0; i < used; ++i) {
@@ -1233,7 +1267,7 @@ int32_t PsdCodec::decodeImageData(PsdImageData* imageData, bool flip, bool strai
         addComposeChannel(&split, kChannelTransparency, planes->plane + colorChannels * each);
     }
     const int32_t code = compose(split, header->colorMode, each, step, width, height, flip, imageData->pixels);
-    if (code == kOk && straightAlpha && transparency && matted && header->colorMode != kColorModeCmyk) {
+    if (code == kOk && unmatte && step != 4) {
         removeWhiteMatte(imageData->pixels, width * height);
     }
     return code;

@@ -401,6 +401,19 @@ TEST(PsdInteropAgPsd, DeepTranslucentAndPlaceholderFiles) {
         }
     }
     {
+        // Floats are stored over white in linear light; the white comes out before the gamma.
+        const psdtest::ReadBack read = write("translucent32", "bits 32\n", spot);
+        ASSERT_EQ(read.code, 0);
+        const std::vector<uint8_t> expected = canvasBytes(spot);
+        ASSERT_EQ(read.straightMerged.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); i += 4) {
+            if (expected[i + 3] != 0) {
+                expectWithin(std::vector<uint8_t>(read.straightMerged.begin() + i, read.straightMerged.begin() + i + 4),
+                             std::vector<uint8_t>(expected.begin() + i, expected.begin() + i + 4), 1);
+            }
+        }
+    }
+    {
         // The spot is translucent: stored over white, given back as drawn when asked.
         const psdtest::ReadBack read = write("translucent", "", spot);
         ASSERT_EQ(read.code, 0);
