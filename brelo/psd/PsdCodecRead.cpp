@@ -215,6 +215,22 @@ bool hasRealMergedData(const PsdImageResources* resources) {
     return version == nullptr || version->data == nullptr || version->dataLength < 5 || version->data[4] != 0;
 }
 
+// The global blocks "Mtrn", "Mt16" and "Mt32" say that the first extra channel of the merged
+// image is its transparency.
+bool hasMergedTransparencyBlock(const PsdLayerAndMaskInfo* layerAndMask) {
+    if (layerAndMask == nullptr || layerAndMask->globalBlocks == nullptr) {
+        return false;
+    }
+    for (const PsdListNode* node = layerAndMask->globalBlocks->first; node != nullptr; node = node->next) {
+        const auto* block = static_cast<const PsdTaggedBlock*>(node->payload);
+        if (block != nullptr && (block->key == PsdCodec::key("Mtrn") || block->key == PsdCodec::key("Mt16") ||
+                                 block->key == PsdCodec::key("Mt32"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // How many alpha channels the file names: the Unicode names when it has them, else the
 // length-prefixed ones.
 uint64_t namedAlphaChannels(const PsdImageResources* resources) {
@@ -1248,8 +1264,10 @@ int32_t PsdCodec::decodeImageData(PsdImageData* imageData, bool flip, bool strai
         // single extra channel is transparency only when the file does not name it: a saved
         // selection is always named, while writers that do not set the sign (and older files of
         // this system's exporter) store their transparency there unnamed.
+        // Deep files may instead carry a merged-transparency block (and name the channel).
         transparency = channels > colorChannels &&
-                       (matted || (channels == colorChannels + 1 && namedAlphaChannels(document->imageResources) == 0));
+                       (matted || hasMergedTransparencyBlock(layerAndMask) ||
+                        (channels == colorChannels + 1 && namedAlphaChannels(document->imageResources) == 0));
     } else {
         // A record made without a document: the channel count alone decides.
         transparency = channels == colorChannels + 1;

@@ -92,7 +92,7 @@ std::vector<uint8_t> withResources(std::vector<uint8_t> file, const Bytes& resou
 // A file whose layer info is empty and whose layers stand in the global block key.
 std::vector<uint8_t> globalLayerDocument(const Bytes& header, const std::string& blockKey,
                                          const std::vector<LayerSpec>& layers, int32_t count,
-                                         const std::vector<uint8_t>& imageData) {
+                                         const std::vector<uint8_t>& imageData, const std::string& markerKey = "") {
     Bytes list;
     list.u16(static_cast<uint32_t>(count));
     for (const LayerSpec& layer : layers) {
@@ -107,7 +107,11 @@ std::vector<uint8_t> globalLayerDocument(const Bytes& header, const std::string&
         list.u8(0);
     }
     Bytes section;
-    section.u32(0).u32(0).text("8BIM").text(blockKey).u32(static_cast<uint32_t>(list.size())).bytes(list.data);
+    section.u32(0).u32(0);
+    if (!markerKey.empty()) {
+        section.text("8BIM").text(markerKey).u32(0);
+    }
+    section.text("8BIM").text(blockKey).u32(static_cast<uint32_t>(list.size())).bytes(list.data);
     Bytes b = header;
     b.u32(0).u32(0).u32(static_cast<uint32_t>(section.size())).bytes(section.data).bytes(imageData);
     return b.data;
@@ -210,6 +214,18 @@ TEST(PsdReaderDepth, LayerCountSignAndChannelNamesDecideTransparency) {
          rgba(10, 20, 30, 40)},
         {"two extra channels, positive count", {r, g, b, first, second}, 1, {}, rgba(10, 20, 30, 255)},
     };
+    {
+        // A deep file with a positive count marks its merged transparency with a block and names
+        // the channel.
+        Bytes transparencyName;
+        transparencyName.u8(12).text("Transparency");
+        Parsed parsed(withResources(globalLayerDocument(psdtest::header(1, 4, 1, 1, 3, 16), "Lr16", {layer}, 1,
+                                                        rawMerged({{10, 0}, {20, 0}, {30, 0}, {40, 0}}), "Mt16"),
+                                    resource(1006, transparencyName.data)));
+        ASSERT_EQ(parsed.code, 0);
+        int32_t code = -1;
+        EXPECT_EQ(merged(parsed, &code), std::vector<uint32_t>{rgba(10, 20, 30, 40)});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto channels = static_cast<uint32_t>(c.planes.size());
