@@ -204,6 +204,31 @@ TEST(PsdInteropImageMagick, ReadsOurLayersAndMergedImage) {
     expectSamePixels(framePixels(3), crop(spot, 2, 1, 4, 3));
 }
 
+// ImageMagick follows the layer count's sign and takes the white out of the merged image: our
+// translucent merged image comes back as drawn.
+TEST(PsdInteropImageMagick, ReadsOurTranslucentMergedImage) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("translucent.psd");
+    std::vector<PsdExportLayer> layers;
+    layers.push_back(layerOf("Spot", spot));
+    String message;
+    ASSERT_TRUE(PsdExporter::writePsdFile(
+        String::fromUtf8Text(path), kInteropWidth, kInteropHeight, 72, 0, PixelDataFormat::RGBA8bit, {},
+        [] { return drawImage(kInteropWidth, kInteropHeight, spot); }, std::move(layers), &message));
+    const CommandResult pixels = run(std::string(kConvert) + " " + quoted(path + "[0]") + " -depth 8 rgba:-");
+    ASSERT_EQ(pixels.status, 0);
+    const std::vector<uint8_t> canvas = asBytes(pixels.output);
+    const std::vector<uint8_t> expected = canvasBytes(spot);
+    ASSERT_EQ(canvas.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i += 4) {
+        EXPECT_EQ(canvas[i + 3], expected[i + 3]) << i / 4;
+        if (expected[i + 3] != 0) {
+            expectWithin(std::vector<uint8_t>(canvas.begin() + i, canvas.begin() + i + 3),
+                         std::vector<uint8_t>(expected.begin() + i, expected.begin() + i + 3), 2);
+        }
+    }
+}
+
 // ImageMagick writes the first image as the merged one and the others as layers.
 TEST(PsdInteropImageMagick, ItsFilesDecodeToThePixelsItWrote) {
     TemporaryFolder folder;
