@@ -237,7 +237,8 @@ uint64_t namedAlphaChannels(const PsdImageResources* resources) {
     static constexpr int32_t kResourceAlphaNames = 1006;
     static constexpr int32_t kResourceUnicodeAlphaNames = 1045;
     const PsdImageResource* unicode = PsdCodec::findImageResource(resources, kResourceUnicodeAlphaNames);
-    const PsdImageResource* names = unicode != nullptr ? unicode : PsdCodec::findImageResource(resources, kResourceAlphaNames);
+    const PsdImageResource* names =
+        unicode != nullptr ? unicode : PsdCodec::findImageResource(resources, kResourceAlphaNames);
     if (names == nullptr || names->data == nullptr) {
         return 0;
     }
@@ -279,7 +280,8 @@ int32_t inflatePlane(const uint8_t* data, uint64_t size, uint64_t planeSize, uin
         return PsdCodec::kErrorAllocation;
     }
     PsdCodec::allocator.release(*plane);
-    *plane = static_cast<uint8_t*>(PsdCodec::allocator.allocateZeroed(static_cast<size_t>(planeSize == 0 ? 1 : planeSize), 1));
+    *plane = static_cast<uint8_t*>(
+        PsdCodec::allocator.allocateZeroed(static_cast<size_t>(planeSize == 0 ? 1 : planeSize), 1));
     if (*plane == nullptr) {
         return PsdCodec::kErrorAllocation;
     }

@@ -394,7 +394,8 @@ TEST(PsdInteropAgPsd, ItsFilesDecodeToThePixelsItWrote) {
 TEST(PsdInteropAgPsd, DeepTranslucentAndPlaceholderFiles) {
     REQUIRE_AG_PSD(agPsd);
     TemporaryFolder folder;
-    const auto write = [&](const std::string& name, const std::string& options, std::vector<uint8_t> (*canvas)(int32_t, int32_t)) {
+    const auto write = [&](const std::string& name, const std::string& options,
+                           std::vector<uint8_t> (*canvas)(int32_t, int32_t)) {
         std::ostringstream spec;
         spec << options;
         spec << "canvas " << kInteropWidth << " " << kInteropHeight << " " << toHex(canvasBytes(canvas)) << "\n";

@@ -38,7 +38,8 @@ std::vector<uint32_t> merged(const Parsed& parsed, int32_t* code, bool straight 
     if (*code != 0 || pixels == nullptr) {
         return {};
     }
-    const size_t count = static_cast<size_t>(PsdCodec::getWidth(parsed.document)) * PsdCodec::getHeight(parsed.document);
+    const size_t count =
+        static_cast<size_t>(PsdCodec::getWidth(parsed.document)) * PsdCodec::getHeight(parsed.document);
     return std::vector<uint32_t>(pixels, pixels + count);
 }
 
