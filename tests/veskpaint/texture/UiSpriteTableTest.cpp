@@ -168,7 +168,10 @@ TEST_F(UiSpriteTableTest, AtlasEntriesAreCutAsTheirIdsSay) {
 }
 
 TEST_F(UiSpriteTableTest, WholePicturesGridsAndBrushTips) {
+    // Tip sizes the brush tables know cost no picture load.
+    DataFolderOpenCounter opens;
     registerAll(true);
+    EXPECT_EQ(0, opens.count());
     struct Case {
         int32_t id;
         int32_t texture;

@@ -1,6 +1,3 @@
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
 #include <set>
@@ -284,49 +281,13 @@ TEST_F(UiTextureTest, PatternImagesLoadByIndexAndBadIndicesLeaveTheImage) {
     UiTextureLoader::loadPatternImage(0, 0, nullptr);
 }
 
-// Opens of files in the data folder, as the kernel reports them.
-class DataFolderOpenCounter {
-public:
-    DataFolderOpenCounter() : descriptor(inotify_init1(IN_NONBLOCK)) {
-        inotify_add_watch(descriptor, programDataFolder().c_str(), IN_OPEN);
-    }
-    ~DataFolderOpenCounter() { close(descriptor); }
-
-    int count() const {
-        int opens = 0;
-        alignas(inotify_event) char buffer[8192];
-        for (;;) {
-            const ssize_t length = read(descriptor, buffer, sizeof buffer);
-            if (length <= 0) {
-                return opens;
-            }
-            for (ssize_t offset = 0; offset < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-                opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
-                offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-private:
-    int descriptor;
-};
-
 TEST_F(UiTextureTest, RegisteringReadsNoPicture) {
-    // The shipped pictures are links into the source tree: watch the files themselves.
-    const std::filesystem::path shipped = std::filesystem::canonical(programDataFolder() / "pattern_dot_4.png");
-    DataFolderOpenCounter inFolder;
-    const int watch = inotify_init1(IN_NONBLOCK);
-    inotify_add_watch(watch, shipped.parent_path().c_str(), IN_OPEN);
+    DataFolderOpenCounter opens;
     loader->registerTextures(true, true);
-    EXPECT_EQ(0, inFolder.count());
-    char buffer[4096];
-    EXPECT_LE(read(watch, buffer, sizeof buffer), 0) << "a shipped picture was opened";
-
+    EXPECT_EQ(0, opens.count());
     // The counter sees a real load.
     EXPECT_EQ(48u, manager->getTexture(27)->getWidth());
-    EXPECT_GT(read(watch, buffer, sizeof buffer), 0);
-    close(watch);
+    EXPECT_GT(opens.count(), 0);
 }
 
 }  // namespace
