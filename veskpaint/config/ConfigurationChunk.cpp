@@ -49,6 +49,7 @@
 #include "veskpaint/chunk/IntegerIntegerSubChunk.h"
 #include "veskpaint/chunk/ShapeFactoryRegistry.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/chunk/UserAccountSubChunk.h"
 #include "veskpaint/config/ConfigurationErrorReporter.h"
 #include "veskpaint/config/ConfigurationStartupUpdater.h"
 #include "veskpaint/config/CredentialProtection.h"
@@ -755,7 +756,7 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     lastSelectedMoveDestinationFolderPath = in.readStringWithDefault(empty);
     reservedString8 = in.readStringWithDefault(empty);
     reservedDouble6 = in.readDoubleWithDefault(0.0);
-    userAccounts = in.readEncryptedChunk<BinarySubChunk>(opener);
+    userAccounts = in.readEncryptedChunk<UserAccountSubChunk>(opener);
     quickSpuitStartUpTime = in.readIntWithDefault(9);
     selectionPalmRejectionType = in.readIntWithDefault(0);
     lastSelectionPalmRejectionTypes = in.readSubChunks<IntegerIntegerSubChunk>();
@@ -977,9 +978,8 @@ brelo::String ConfigurationChunk::toString() const {
     d.integer(U"maxFolderNo", maxFolderNo);
     d.line(U"lastSelectedMoveDestinationFolderPath", lastSelectedMoveDestinationFolderPath);
     d.count(U"userAccounts", userAccounts.value.size());
-    for (size_t i = 0; i < userAccounts.value.size(); ++i) {
-        d.element(U"    [", i, U"]:", kCredentialMask);
-    }
+    // The records mask their own tokens.
+    d.bare(userAccounts.value);
     d.integer(U"quickSpuitStartUpTime", quickSpuitStartUpTime);
     d.integer(U"selectionPalmRejectionType", selectionPalmRejectionType);
     d.headed(U"lastSelectionPalmRejectionTypes", lastSelectionPalmRejectionTypes);

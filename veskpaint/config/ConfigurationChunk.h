@@ -51,6 +51,7 @@ class ReferenceImageSubChunk;
 class SpecialParameterSubChunk;
 class SpecialSettingsSubChunk;
 class StabilizationSubChunk;
+class UserAccountSubChunk;
 template <typename T>
 class IntegerChunkSubChunk;
 
@@ -362,8 +363,7 @@ struct ConfigurationChunkFields {
     brelo::String lastSelectedMoveDestinationFolderPath;
     brelo::String reservedString8;
     double reservedDouble6 = 0.0;
-    // The account records are not opened here: their sealed bytes are kept and written back.
-    mutable SealedValue<std::vector<std::unique_ptr<BinarySubChunk>>> userAccounts;
+    mutable SealedValue<std::vector<std::unique_ptr<UserAccountSubChunk>>> userAccounts;
     int32_t quickSpuitStartUpTime = 9;
     int32_t selectionPalmRejectionType = 0;
     DeepList<IntegerIntegerSubChunk> lastSelectionPalmRejectionTypes;
@@ -826,6 +826,22 @@ public:
     // Sealed tokens: kept sealed with the device key on disk.
     brelo::String getTwitterSelfToken() const;
     void setTwitterSelfToken(const brelo::String& value);
+    brelo::String getFacebookSelfToken() const;
+    void setFacebookSelfToken(const brelo::String& value);
+    brelo::String getAppleSelfToken() const;
+    void setAppleSelfToken(const brelo::String& value);
+    brelo::String getVeskAccountSelfToken() const;
+    void setVeskAccountSelfToken(const brelo::String& value);
+
+    // Accounts: at most one record per service, handed out as copies.
+    std::unique_ptr<UserAccountSubChunk> getUserAccount(int32_t serviceId) const;
+    // Replaces the service's record, appends it, or with null removes it.
+    void setUserAccount(int32_t serviceId, std::unique_ptr<UserAccountSubChunk> account);
+    void setUserAccounts(std::vector<std::unique_ptr<UserAccountSubChunk>> accounts);
+    // Clears the access data of the service named by uploadServiceId.
+    void clearAccessTokens();
+    HeldBytes getPushDeviceToken() const;
+    void setPushDeviceToken(const uint8_t* bytes, int32_t length);
 
 protected:
     // One settings file: null when it is missing, holds no whole chunk or another record;

@@ -763,18 +763,4 @@ int32_t ConfigurationChunk::getDefaultPalmRejectionType(int32_t stylusType, bool
     }
 }
 
-brelo::String ConfigurationChunk::getTwitterSelfToken() const {
-    brelo::LockScope scope(lock.get());
-    return TwitterSelfToken.value;
-}
-
-void ConfigurationChunk::setTwitterSelfToken(const brelo::String& value) {
-    brelo::LockScope scope(lock.get());
-    if (TwitterSelfToken.value != value) {
-        TwitterSelfToken.value = value;
-        TwitterSelfToken.needsSeal = true;
-        markModified();
-    }
-}
-
 }  // namespace veskpaint
