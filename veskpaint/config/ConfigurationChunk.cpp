@@ -51,7 +51,6 @@
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/chunk/UserAccountSubChunk.h"
 #include "veskpaint/config/ConfigurationErrorReporter.h"
-#include "veskpaint/config/ConfigurationStartupUpdater.h"
 #include "veskpaint/config/CredentialProtection.h"
 
 namespace veskpaint {
@@ -74,7 +73,6 @@ constexpr char32_t kJapaneseLanguage[] = U"ja";
 std::atomic<bool> configurationCreated{false};
 std::atomic<brelo::Exception*> lastConfigurationError{nullptr};
 std::atomic<ConfigurationErrorReporter*> configurationErrorReporter{nullptr};
-std::atomic<ConfigurationStartupUpdater*> configurationStartupUpdater{nullptr};
 
 void storeLastConfigurationError(brelo::Exception* error) {
     delete lastConfigurationError.exchange(error);
@@ -1031,14 +1029,12 @@ std::unique_ptr<ConfigurationChunk> ConfigurationChunk::createConfigurationChunk
     if (!record) {
         record = std::make_unique<ConfigurationChunk>();
     }
-    if (ConfigurationStartupUpdater* updater = configurationStartupUpdater.load()) {
-        try {
-            updater->updateAtStartup(*record);
-        } catch (const brelo::Exception& e) {
-            reportConfigurationError(kReportStartupUpdateFailed, e);
-        } catch (const std::bad_alloc& e) {
-            reportConfigurationError(kReportStartupUpdateFailed, outOfMemoryException(e));
-        }
+    try {
+        record->updateOnStart();
+    } catch (const brelo::Exception& e) {
+        reportConfigurationError(kReportStartupUpdateFailed, e);
+    } catch (const std::bad_alloc& e) {
+        reportConfigurationError(kReportStartupUpdateFailed, outOfMemoryException(e));
     }
     return record;
 }
@@ -1254,9 +1250,6 @@ void ConfigurationChunk::setErrorReporter(ConfigurationErrorReporter* reporter) 
     configurationErrorReporter.store(reporter);
 }
 
-void ConfigurationChunk::setStartupUpdater(ConfigurationStartupUpdater* updater) {
-    configurationStartupUpdater.store(updater);
-}
 
 // ---- Upkeep ----
 

@@ -34,7 +34,6 @@ class ColorPaletteSetSubChunk;
 class ColorSubChunk;
 class CommandKeybindConfigurationSubChunk;
 class ConfigurationErrorReporter;
-class ConfigurationStartupUpdater;
 class EffectConfigurationSubChunk;
 class EncryptionFunction;
 class FavoriteMaterialSubChunk;
@@ -562,6 +561,8 @@ public:
     static constexpr int32_t kAppendedFillKind = 1;
     static constexpr int32_t kAppendedCanvasSizeRow = 0;
     static constexpr int32_t kDefaultTabletButtonFunction = 10;
+    // Devices with at least this much memory count as large.
+    static constexpr int64_t kLargeMemoryDevice = 2700000000LL;
     static constexpr uint32_t kFlagStylusDisplayCross = 0x08000000;
     static constexpr uint32_t kFlagStylusBarrelRoll = 0x10000000;
     // A new record's flag word on every device but one whose kind code ends in byte 1.
@@ -595,11 +596,17 @@ public:
     static brelo::String getConfigurationErrorMessage(const brelo::Exception& exception);
     static bool isJapaneseLanguage();
 
-    // The seams to the log reporter and to the start-up update, which live above this
-    // library; the installer keeps them alive. Without them failures are only kept as the
-    // last error and a created record is used as loaded.
+    // The seam to the log reporter, which lives above this library; the installer keeps it
+    // alive. Without it failures are only kept as the last error.
     static void setErrorReporter(ConfigurationErrorReporter* reporter);
-    static void setStartupUpdater(ConfigurationStartupUpdater* updater);
+
+    // Brings a loaded or new record up to the running version once per process: the first
+    // start's identity and memory defaults, or the migration from the stored version; saves
+    // when something was set up or migrated.
+    void updateOnStart();
+    // True when it saved the record itself.
+    bool migrateFromVersion(int32_t previousVersion);
+    void removeBrushPreviewCache();
 
     std::unique_ptr<Chunk> clone() const override;
     void serializeClassSpecifics(ChunkOutputStream& out) const override;

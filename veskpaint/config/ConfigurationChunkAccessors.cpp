@@ -29,7 +29,6 @@ namespace {
 constexpr int32_t kMaxDesiredColumnCount = 3;
 constexpr int32_t kDefaultDesiredColumnCount = 2;
 constexpr uint32_t kMaxEffectCategory = 12;
-constexpr int64_t kLargeMemoryDevice = 2700000000LL;
 constexpr uint8_t kOpaqueAlpha = 0xFF;
 const brelo::Color kDefaultCanvasViewBackgroundColor{191, 191, 191, 255};
 constexpr double kSecondsPerDay = 86400.0;
