@@ -50,6 +50,7 @@ class ReferenceImageSubChunk;
 class SpecialParameterSubChunk;
 class SpecialSettingsSubChunk;
 class StabilizationSubChunk;
+class StylusDeviceContext;
 class UserAccountSubChunk;
 template <typename T>
 class IntegerChunkSubChunk;
@@ -561,6 +562,9 @@ public:
     static constexpr int32_t kAppendedFillKind = 1;
     static constexpr int32_t kAppendedCanvasSizeRow = 0;
     static constexpr int32_t kDefaultTabletButtonFunction = 10;
+    // The tool position of the pop-up tool window, set for devices whose group byte is 0.
+    static constexpr int32_t kToolPositionPopup = 2;
+    static constexpr uint32_t kDeviceTypeGroupByte = 0xFF;
     // Devices with at least this much memory count as large.
     static constexpr int64_t kLargeMemoryDevice = 2700000000LL;
     static constexpr uint32_t kFlagStylusDisplayCross = 0x08000000;
@@ -757,6 +761,18 @@ public:
 
     // Key bindings: main thread only, without the lock.
     std::unique_ptr<CommandKeybindConfigurationSubChunk> getCommandKeybindConfiguration() const;
+    // From the shortcut manager's current table; nothing without an installed manager.
+    void resetCommandKeybindConfiguration();
+    // Brings the stored bindings to this system's key codes and hands them to the manager.
+    void normalizeCommandKeybindConfiguration();
+
+    // Settings transfer. A new record holding what a settings file carries.
+    std::unique_ptr<ConfigurationChunk> createExportConfiguration() const;
+    // Merges the selected groups of source, which it consumes; null does nothing.
+    void importSettings(std::unique_ptr<ConfigurationChunk> source, bool palettes, bool clearExistingPalettes,
+                        bool otherSettings, bool brushPatterns, const StylusDeviceContext* stylus,
+                        const std::set<int32_t>& excludedPatternNos, bool keyBindings);
+    void importSpecialSettings(std::unique_ptr<ConfigurationChunk> source);
 
     static int32_t getDefaultPalmRejectionType(int32_t stylusType, bool alternative);
 

@@ -28,14 +28,12 @@ constexpr uint8_t kGreetingVariantB = 255;
 constexpr int32_t kLargeDeviceCanvasSize = 2000;
 constexpr uint32_t kMigrationDone = 0x2;
 constexpr uint32_t kRestoreBits = ArtInfoSubChunk::kRestoreFlagRestoringAutomatic | ArtInfoSubChunk::kRestoreFlagRestoredMetaInfo;
-constexpr uint32_t kDeviceGroupByte = 0xFF;
 constexpr int32_t kLayerItemHeight = 75;
 constexpr int32_t kMigratedFirstBootVersion = 130103;
 constexpr int32_t kOldStylusButtonFunction = 4;
 constexpr int32_t kOldStylusButton2Function = 0;
 constexpr int32_t kStylusWithOldPalmRejection1 = 11;
 constexpr int32_t kStylusWithOldPalmRejection2 = 13;
-constexpr int32_t kPopupToolPosition = 2;
 
 // Versions at which stored settings changed their meaning.
 constexpr int32_t kGoogleSignInReplaced = 40302;
@@ -167,8 +165,8 @@ bool ConfigurationChunk::migrateFromVersion(int32_t previous) {
             setLayerItemHeight(kLayerItemHeight);
         }
         if (previous < kPopupToolPositionAdded &&
-            (brelo::DeviceInformation::getDeviceTypeGroup() & kDeviceGroupByte) == 0) {
-            setToolPosition(kPopupToolPosition);
+            (brelo::DeviceInformation::getDeviceTypeGroup() & kDeviceTypeGroupByte) == 0) {
+            setToolPosition(kToolPositionPopup);
         }
         if (previous < kPalmRejectionReset && (selectionDigitalStylusType == kStylusWithOldPalmRejection1 ||
                                                 selectionDigitalStylusType == kStylusWithOldPalmRejection2)) {

@@ -1,5 +1,7 @@
 #include "veskpaint/config/ConfigurationServices.h"
 
+#include "veskpaint/config/ConfigurationKeyBindings.h"
+
 #include <mutex>
 #include <utility>
 
@@ -13,6 +15,9 @@ struct Installed {
     ConfigurationServices::TextureMemoryEstimate textureMemoryEstimate;
     ConfigurationServices::ArtInfoOrdering artInfoOrdering;
     ConfigurationServices::AccountMigration accountMigration;
+    ConfigurationServices::SpecialPenMode specialPenMode;
+    ConfigurationServices::SwitchSpecialPenMode switchSpecialPenMode;
+    std::shared_ptr<ConfigurationKeyBindings> keyBindings;
 };
 
 Installed& installed() {
@@ -52,6 +57,30 @@ void ConfigurationServices::setArtInfoOrdering(ArtInfoOrdering ordering) {
 
 void ConfigurationServices::setAccountMigration(AccountMigration migration) {
     put(&Installed::accountMigration, std::move(migration));
+}
+
+void ConfigurationServices::setSpecialPenMode(SpecialPenMode mode, SwitchSpecialPenMode switchMode) {
+    put(&Installed::specialPenMode, std::move(mode));
+    put(&Installed::switchSpecialPenMode, std::move(switchMode));
+}
+
+void ConfigurationServices::setKeyBindings(std::shared_ptr<ConfigurationKeyBindings> bindings) {
+    put(&Installed::keyBindings, std::move(bindings));
+}
+
+bool ConfigurationServices::getSpecialPenMode() {
+    const auto mode = take(&Installed::specialPenMode);
+    return mode ? mode() : false;
+}
+
+void ConfigurationServices::switchSpecialPenMode() {
+    if (const auto switchMode = take(&Installed::switchSpecialPenMode)) {
+        switchMode();
+    }
+}
+
+std::shared_ptr<ConfigurationKeyBindings> ConfigurationServices::getKeyBindings() {
+    return take(&Installed::keyBindings);
 }
 
 std::set<int32_t> ConfigurationServices::getBuiltInBrushPatternNos() {

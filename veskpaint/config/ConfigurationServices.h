@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace veskpaint {
 
 class ConfigurationChunk;
+class ConfigurationKeyBindings;
 
 // Services of later subsystems that the configuration's start-up update and list upkeep call.
 // Each is installed once, before the configuration is first asked for, by the subsystem that
@@ -23,10 +25,16 @@ public:
     // saved the configuration.
     using AccountMigration = std::function<bool(ConfigurationChunk&, int32_t previousVersion)>;
 
+    // The brush arrays' special-pen mode: read it, and switch to the other mode.
+    using SpecialPenMode = std::function<bool()>;
+    using SwitchSpecialPenMode = std::function<void()>;
+
     static void setBuiltInBrushPatternNos(BuiltInBrushPatternNos provider);
     static void setTextureMemoryEstimate(TextureMemoryEstimate estimate);
     static void setArtInfoOrdering(ArtInfoOrdering ordering);
     static void setAccountMigration(AccountMigration migration);
+    static void setSpecialPenMode(SpecialPenMode mode, SwitchSpecialPenMode switchMode);
+    static void setKeyBindings(std::shared_ptr<ConfigurationKeyBindings> bindings);
 
     // Empty without a provider.
     static std::set<int32_t> getBuiltInBrushPatternNos();
@@ -34,6 +42,11 @@ public:
     static bool estimateTextureMemory(int64_t& baseSize);
     static void sortArtInfos(ConfigurationChunk& configuration);
     static bool migrateAccounts(ConfigurationChunk& configuration, int32_t previousVersion);
+    // False without the brush arrays.
+    static bool getSpecialPenMode();
+    static void switchSpecialPenMode();
+    // Null without the shortcut manager.
+    static std::shared_ptr<ConfigurationKeyBindings> getKeyBindings();
 };
 
 }  // namespace veskpaint
