@@ -85,7 +85,6 @@ BENCHMARK(BM_LoadFileList)->Unit(benchmark::kMillisecond);
 // through to its end, no records built.
 void BM_ReadFileListBytes(benchmark::State& state) {
     ListFolder& folder = listFolder();
-    std::vector<uint8_t> buffer(64 * 1024);
     for (auto _ : state) {
         brelo::FileInputStream stream(folder.dataFile());
         const int64_t size = stream.available();
@@ -95,10 +94,8 @@ void BM_ReadFileListBytes(benchmark::State& state) {
         uint8_t tag[4];
         in.read(tag, 0, 4);
         in.startChunk();
-        int64_t total = 0;
-        for (int32_t count; (count = in.read(buffer.data(), 0, static_cast<int32_t>(buffer.size()))) > 0;) {
-            total += count;
-        }
+        const std::vector<uint8_t> body = in.readRemainingBytes();
+        const int64_t total = static_cast<int64_t>(body.size());
         in.endChunk();
         stream.close();
         benchmark::DoNotOptimize(total);
