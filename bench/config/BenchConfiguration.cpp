@@ -8,6 +8,7 @@
 
 #include "brelo/io/File.h"
 #include "brelo/io/FileInputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
 #include "veskpaint/chunk/ArtInfoSubChunk.h"
@@ -103,6 +104,40 @@ void BM_ReadFileListBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * folder.dataFile().getLength());
 }
 BENCHMARK(BM_ReadFileListBytes)->Unit(benchmark::kMillisecond);
+
+// The same bytes walked record by record through the bare chunk input stream: every frame
+// opened and closed, every record's body read as bytes, no records built.
+void BM_WalkFileListFrames(benchmark::State& state) {
+    ListFolder& folder = listFolder();
+    for (auto _ : state) {
+        brelo::FileInputStream stream(folder.dataFile());
+        std::vector<uint8_t> bytes(static_cast<size_t>(stream.available()));
+        stream.read(bytes.data(), 0, static_cast<int32_t>(bytes.size()));
+        stream.close();
+        ChunkInputStream in(new brelo::ByteArrayInputStream(bytes.data() + 4, static_cast<int32_t>(bytes.size() - 4)),
+                            static_cast<int64_t>(bytes.size() - 4));
+        int64_t total = 0;
+        in.startChunk();
+        total += in.readInt();
+        const int32_t count = in.readInt();
+        for (int32_t i = 0; i < count; ++i) {
+            in.startChunk();
+            total += in.readInt();
+            for (int record = 0; record < 2; ++record) {
+                if (in.readInt() == 1) {
+                    in.startChunk();
+                    total += static_cast<int64_t>(in.readRemainingBytes().size());
+                    in.endChunk();
+                }
+            }
+            in.endChunk();
+        }
+        in.endChunk();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * folder.dataFile().getLength());
+}
+BENCHMARK(BM_WalkFileListFrames)->Unit(benchmark::kMillisecond);
 
 // A save without changes only takes the lock and finds nothing to write.
 void BM_SaveWithoutChanges(benchmark::State& state) {
