@@ -688,7 +688,7 @@ void ConfigurationChunk::bringCanvasFloatingWindowToFront(int32_t windowType) {
 }
 
 void ConfigurationChunk::moveReferenceWindowToFloatingWindow(float areaX, float areaY, float areaWidth,
-                                                             float areaHeight) {
+                                                             [[maybe_unused]] float areaHeight) {
     brelo::LockScope scope(lock.get());
     if (!canvasFloatingWindows) {
         canvasFloatingWindows = std::make_unique<CanvasFloatingWindowsSubChunk>();
