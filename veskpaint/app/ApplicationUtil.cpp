@@ -297,9 +297,13 @@ String ApplicationUtil::getErrorMessage(uint64_t code) {
     return String();
 }
 
-int ApplicationUtil::getAprilFoolNameIndex() {
+String ApplicationUtil::getDeviceUuid() {
     const auto reader = settingsReader();
-    const String deviceUuid = reader ? reader->getDeviceUuid() : String();
+    return reader ? reader->getDeviceUuid() : String();
+}
+
+int ApplicationUtil::getAprilFoolNameIndex() {
+    const String deviceUuid = getDeviceUuid();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

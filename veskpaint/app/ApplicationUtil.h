@@ -4,16 +4,21 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "brelo/engine/String.h"
 #include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/Vector.h"
 #include "brelo/io/File.h"
+#include "veskpaint/app/ServiceSettings.h"
+
+class ICoreWebView2WebResourceRequest;
 
 namespace brelo {
+class HttpRequest;
 struct SwapFilePathInfo;
-}
+}  // namespace brelo
 
 namespace veskpaint {
 
@@ -155,11 +160,37 @@ public:
     static brelo::String createUniquePath(const brelo::String& path, const UniquePathAcceptor& accept,
                                           bool isDirectory);
 
-    // ---- Service ----
-    // The data file that holds the service's base address, beside the executable.
-    static constexpr char32_t kServiceUrlFile[] = U"data/app/service_url.txt";
-    // The base address of the maker's web service, ending with "/"; read once.
+    // ---- Service headers and endpoints ----
+    static constexpr char kServiceHeaderName[] = "X-VeskPaint";
+    static constexpr char16_t kUiTypeHeaderName[] = u"X-UIType";
+    static constexpr char16_t kUuidHeaderName[] = u"X-UUID";
+    static constexpr char32_t kNativeUrlPrefix[] = U"veskpaint-native://";
+    static constexpr char kErrorTextPrefix[] = "Error=";
+
+    // The service's settings, read from their data file on first use unless set before.
+    static ServiceSettings getServiceSettings();
+    static void setServiceSettings(const ServiceSettings& settings);
+    // Whether the host is the service's domain or one of its sub-domains; letter case and
+    // one trailing dot do not matter, anything but a plain host name never matches.
+    static bool isServiceHost(const brelo::String& host);
+    // Whether the address parses and its host is a service host.
+    static bool isServiceUrl(const std::string& url);
+
+    // Sets the identification header on a request to the service's own hosts only.
+    static void addServiceHeader(brelo::HttpRequest* request);
+    static std::string getServiceHeaderValue();
+    // The browser's request to a service host gets the identification, the device class and
+    // optionally the device identifier, each unless the request has it already.
+    static void addServiceHeaders(const brelo::String& host, ICoreWebView2WebResourceRequest* request, bool withUuid);
     static brelo::String getServiceUrl();
+    static brelo::String getArtPageUrl(int artId);
+    static brelo::String getPrivacyPolicyUrl();
+    static brelo::String getSupportUrl();
+    // Empty: there is no store.
+    static brelo::String getStoreReviewUrl();
+    static brelo::String getFacebookApplicationId();
+    static bool isNativeUrl(const brelo::String& url);
+    static bool parseErrorText(const std::string& text, brelo::String* outMessage);
 
     // ---- Canvas size limits and geometry ----
     static constexpr int32_t kTextureSideCap = 16384;
@@ -207,6 +238,10 @@ public:
     static brelo::String getRangeLabel(int64_t value, const std::vector<int64_t>& bounds);
     static bool isInvalidNameCharacter(char32_t c);
     static bool containsInvalidNameCharacter(const brelo::String& text);
+
+private:
+    // The installation's device identifier through the settings reader; empty without one.
+    static brelo::String getDeviceUuid();
 };
 
 }  // namespace veskpaint
