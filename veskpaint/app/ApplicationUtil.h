@@ -191,6 +191,9 @@ public:
     static brelo::String getFacebookApplicationId();
     static bool isNativeUrl(const brelo::String& url);
     static bool parseErrorText(const std::string& text, brelo::String* outMessage);
+    // Text that came from outside (an answer's body, a status phrase) as UTF-8: malformed
+    // bytes become U+FFFD instead of failing the reading of the answer.
+    static brelo::String decodeServiceText(const std::string& bytes);
 
     // ---- Canvas size limits and geometry ----
     static constexpr int32_t kTextureSideCap = 16384;

@@ -28,6 +28,7 @@ constexpr char32_t kPhoneUiType[] = U"phone";
 constexpr int kHeaderConstantField = 1;
 constexpr int kHeaderTrailingField = 0;
 constexpr uint32_t kDeviceGroupTabletMask = 0xFF;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 struct ServiceSettingsSlot {
     std::mutex mutex;
@@ -186,9 +187,35 @@ bool ApplicationUtil::parseErrorText(const std::string& text, String* outMessage
         return false;
     }
     if (outMessage != nullptr) {
-        *outMessage = brelo::StringUtil::trim(String::fromUtf8Text(text.substr(sizeof kErrorTextPrefix - 1)));
+        *outMessage = brelo::StringUtil::trim(decodeServiceText(text.substr(sizeof kErrorTextPrefix - 1)));
     }
     return true;
+}
+
+String ApplicationUtil::decodeServiceText(const std::string& bytes) {
+    try {
+        return String::fromUtf8Text(bytes);
+    } catch (const brelo::Exception&) {
+        // Decoded sequence by sequence below.
+    }
+    String text;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + length <= bytes.size()) {
+            try {
+                text += String::fromUtf8Text(bytes.substr(i, length));
+                i += length;
+                continue;
+            } catch (const brelo::Exception&) {
+                // Not a sequence: replaced below.
+            }
+        }
+        text.push_back(kReplacementCharacter);
+        ++i;
+    }
+    return text;
 }
 
 }  // namespace veskpaint

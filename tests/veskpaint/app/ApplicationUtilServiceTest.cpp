@@ -284,6 +284,8 @@ TEST(ServiceTextTest, NativeAddressesAndErrorLines) {
         {"Error=", true, ""},
         {"Error=  Maintenance in progress  ", true, "Maintenance in progress"},
         {"Error=\xE3\x81\x82", true, "\xE3\x81\x82"},
+        // A malformed answer used to throw out of the reading of the failure.
+        {"Error=\xF4\xF4 fUnder\xE3\x81", true, "\xEF\xBF\xBD\xEF\xBF\xBD fUnder\xEF\xBF\xBD\xEF\xBF\xBD"},
         {" Error=x", false, "(kept)"},
         {"error=x", false, "(kept)"},
         {"", false, "(kept)"},
