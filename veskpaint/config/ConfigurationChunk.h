@@ -523,6 +523,13 @@ public:
     std::vector<int32_t> getCanvasFloatingWindowOrder() const;
     void bringCanvasFloatingWindowToFront(int32_t windowType);
 
+    // Key bindings: main thread only, without the lock.
+    std::unique_ptr<CommandKeybindConfigurationSubChunk> getCommandKeybindConfiguration() const;
+    // From the shortcut manager's current table; nothing without an installed manager.
+    void resetCommandKeybindConfiguration();
+    // Brings the stored bindings to this system's key codes and hands them to the manager.
+    void normalizeCommandKeybindConfiguration();
+
     // Credential values: kept protected on disk.
     brelo::String getGoogleAuthenticationData() const;
     void setGoogleAuthenticationData(const brelo::String& value);
