@@ -17,6 +17,7 @@
 #include "compat/win32/Rpc.h"
 #include "veskpaint/app/ApplicationSettingsReader.h"
 #include "veskpaint/app/ApplicationVersion.h"
+#include "veskpaint/app/FirebaseEventNotifier.h"
 #include "veskpaint/app/RemoteCountrySource.h"
 
 namespace veskpaint {
@@ -336,6 +337,10 @@ void ApplicationUtil::advanceCloudTip() {
     int index = cloudTipIndex().load();
     while (!cloudTipIndex().compare_exchange_weak(index, (index + 1) % kCloudTipCount)) {
     }
+}
+
+std::unique_ptr<FirebaseEventNotifier> ApplicationUtil::createEventNotifier() {
+    return std::make_unique<FirebaseEventNotifier>();
 }
 
 void ApplicationUtil::initializeConversionTracking() {

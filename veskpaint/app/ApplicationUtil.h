@@ -23,6 +23,7 @@ struct SwapFilePathInfo;
 namespace veskpaint {
 
 class ApplicationSettingsReader;
+class FirebaseEventNotifier;
 class RemoteCountrySource;
 
 // The application's static services: its identity and version, the user's language and
@@ -101,6 +102,8 @@ public:
     static brelo::String getCloudTipText();
     static void advanceCloudTip();
 
+    // A new builder of one usage event for the conversion tracking.
+    static std::unique_ptr<FirebaseEventNotifier> createEventNotifier();
     // Conversion tracking exists exactly while the user allows analytics data.
     static void initializeConversionTracking();
     static void trackConversionEvent(const brelo::String& eventName,
