@@ -236,7 +236,8 @@ public:
 
     // ---- Video links and text checks ----
     static constexpr char32_t kVideoPatternLockName[] = U"YouTubePatternLock";
-    // Longer texts are never matched: the recursive matcher could exhaust the stack.
+    // Longer texts (in characters or in UTF-8 bytes) are never matched: the recursive
+    // matcher could exhaust the stack.
     static constexpr size_t kMaxVideoLinkLength = 2048;
 
     static bool isYouTubeUrl(const brelo::String& url);
