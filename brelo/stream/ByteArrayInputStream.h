@@ -1,25 +1,28 @@
 #pragma once
 
 #include <cstring>
+#include <typeinfo>
 
 #include "brelo/stream/InputStream.h"
 
 namespace brelo {
 
-// Reads a borrowed byte array; the stream never frees it.
+// Reads a borrowed byte array; the stream never frees it. The position lives in the
+// stream's window, which data streams read directly.
 class ByteArrayInputStream : public InputStream {
 public:
-    ByteArrayInputStream(const uint8_t* data, int32_t length) : count(length), data(data) {}
-    ~ByteArrayInputStream() override { data = nullptr; }
+    ByteArrayInputStream(const uint8_t* data, int32_t length)
+        : count(length), window{data, 0, data != nullptr ? length : 0} {}
+    ~ByteArrayInputStream() override { window = InputWindow(); }
 
-    int32_t available() override { return count - pos; }
-    void mark() override { markPos = pos; }
-    void reset() override { pos = markPos; }
+    int32_t available() override { return count - window.position; }
+    void mark() override { markPos = window.position; }
+    void reset() override { window.position = markPos; }
     bool markSupported() override { return true; }
     // Stored values are read a few bytes at a time: small reads that fit stay inline.
     int32_t read(uint8_t* buffer, int32_t offset, int32_t length) override {
-        if (data != nullptr && length > 0 && length <= kSmallRead && length <= count - pos) {
-            const uint8_t* source = data + pos;
+        if (length > 0 && length <= kSmallRead && length <= window.limit - window.position) {
+            const uint8_t* source = window.data + window.position;
             uint8_t* target = buffer + offset;
             switch (length) {
                 case 2: std::memcpy(target, source, 2); break;
@@ -30,24 +33,31 @@ public:
                         target[i] = source[i];
                     }
             }
-            pos += length;
+            window.position += length;
             return length;
         }
         return readSlow(buffer, offset, length);
     }
     int32_t read() override;
     int64_t skip(int64_t n) override;
-    int32_t position() override { return markPos >= 0 ? pos - markPos : pos; }
-    void close() override { data = nullptr; }
+    int32_t position() override { return markPos >= 0 ? window.position - markPos : window.position; }
+    // Later reads find the end of the data; the position stays where it was.
+    void close() override {
+        window.data = nullptr;
+        window.limit = 0;
+    }
+    // Only lent by the plain stream: a subclass may guard or change its reads, which the
+    // window would bypass.
+    InputWindow* getMemoryWindow() override { return typeid(*this) == typeid(ByteArrayInputStream) ? &window : nullptr; }
 
 private:
     static constexpr int32_t kSmallRead = 16;
 
     int32_t readSlow(uint8_t* buffer, int32_t offset, int32_t length);
 
-    int32_t pos = 0;
     int32_t count = 0;
-    const uint8_t* data = nullptr;
+    // The window's limit is the length while the data is there, zero once it is gone.
+    InputWindow window;
     int32_t markPos = 0;
 };
 

@@ -24,10 +24,88 @@ bool isContinuation(int32_t byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+// The common text in one tight pass: complete, well-formed groups, no stored U+0000 and
+// surrogates only in pairs. Answers false at anything else, which the full decoder then
+// handles with its exact errors; `out` is only kept on success.
+bool decodePlain(const uint8_t* bytes, int32_t n, char32_t*& out) {
+    char32_t* cursor = out;
+    int32_t i = 0;
+    while (i < n) {
+        // Eight bytes at a time while none is zero or above 0x7F.
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            const uint64_t zeroBytes = (word - 0x0101010101010101ULL) & ~word;
+            if (((word | zeroBytes) & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            for (int32_t k = 0; k < 8; ++k) {
+                cursor[k] = bytes[i + k];
+            }
+            cursor += 8;
+            i += 8;
+        }
+        if (i >= n) {
+            break;
+        }
+        const uint32_t d = bytes[i];
+        if (d - 1 < 0x7F) {
+            *cursor++ = d;
+            i += 1;
+        } else if ((d & 0xE0) == 0xC0) {
+            if (i + 1 >= n || !isContinuation(bytes[i + 1])) {
+                return false;
+            }
+            const uint32_t unit = ((d & 0x1F) << 6) | (bytes[i + 1] & 0x3Fu);
+            if (unit == 0) {
+                return false;
+            }
+            *cursor++ = unit;
+            i += 2;
+        } else if ((d & 0xF0) == 0xE0) {
+            if (i + 2 >= n || !isContinuation(bytes[i + 1]) || !isContinuation(bytes[i + 2])) {
+                return false;
+            }
+            const uint32_t unit = ((d & 0x0F) << 12) | ((bytes[i + 1] & 0x3Fu) << 6) | (bytes[i + 2] & 0x3Fu);
+            if (unit == 0) {
+                return false;
+            }
+            if (unit < 0xD800 || unit > 0xDFFF) {
+                *cursor++ = unit;
+                i += 3;
+                continue;
+            }
+            // A high surrogate directly followed by a low one is one code point.
+            if (unit > 0xDBFF || i + 5 >= n || bytes[i + 3] != 0xED || !isContinuation(bytes[i + 4]) ||
+                !isContinuation(bytes[i + 5])) {
+                return false;
+            }
+            const uint32_t low = 0xD000 | ((bytes[i + 4] & 0x3Fu) << 6) | (bytes[i + 5] & 0x3Fu);
+            if (low < 0xDC00) {
+                return false;
+            }
+            *cursor++ = ((unit - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
+            i += 6;
+        } else {
+            return false;
+        }
+    }
+    out = cursor;
+    return true;
+}
+
 }  // namespace
 
+int32_t DataInputStream::readOne() {
+    InputWindow* window = inWindow;
+    if (window != nullptr && window->position < window->limit) {
+        return window->data[window->position++];
+    }
+    return in->read();
+}
+
 bool DataInputStream::readBoolean() {
-    int32_t byte = in->read();
+    int32_t byte = readOne();
     if (byte < 0) {
         throwEof(U"readBoolean()");
     }
@@ -35,7 +113,7 @@ bool DataInputStream::readBoolean() {
 }
 
 int32_t DataInputStream::readByte() {
-    int32_t byte = in->read();
+    int32_t byte = readOne();
     if (byte < 0) {
         throwEof(U"readByte()");
     }
@@ -65,34 +143,44 @@ String DataInputStream::readUTF() {
     if (n == 0) {
         return String();
     }
-    // The text's bytes arrive in one block; a text cut off by the end of the data is decoded
-    // as far as it goes, so that a malformed group before the cut still reports as such.
+    // The text's bytes arrive in one block, read in place from an in-memory source; a text
+    // cut off by the end of the data is decoded as far as it goes, so that a malformed group
+    // before the cut still reports as such.
     constexpr int32_t kLocalBytes = 256;
     uint8_t local[kLocalBytes];
     std::unique_ptr<uint8_t[]> large;
-    uint8_t* bytes = local;
-    if (n > kLocalBytes) {
-        large = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
-        bytes = large.get();
-    }
+    const uint8_t* bytes = local;
     int32_t available = 0;
-    while (available < n) {
-        const int32_t count = in->read(bytes, available, n - available);
-        if (count < 0) {
-            break;
+    InputWindow* window = inWindow;
+    if (window != nullptr && window->limit - window->position >= n) {
+        bytes = window->data + window->position;
+        window->position += n;
+        available = n;
+    } else {
+        uint8_t* gathered = local;
+        if (n > kLocalBytes) {
+            large = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
+            gathered = large.get();
         }
-        available += count;
+        while (available < n) {
+            const int32_t count = in->read(gathered, available, n - available);
+            if (count < 0) {
+                break;
+            }
+            available += count;
+        }
+        bytes = gathered;
     }
-    // Each byte gives at most one code point: the text is decoded into a local block and
-    // copied out once at its final length.
-    char32_t localText[kLocalBytes];
-    std::unique_ptr<char32_t[]> largeText;
-    char32_t* decoded = localText;
-    if (n > kLocalBytes) {
-        largeText = std::make_unique<char32_t[]>(static_cast<size_t>(n));
-        decoded = largeText.get();
-    }
+    // Each byte gives at most one code point: the text is decoded straight into its result,
+    // which then shrinks to the decoded length without moving.
+    String result;
+    result.resize(static_cast<size_t>(n));
+    char32_t* const decoded = result.data();
     char32_t* out = decoded;
+    if (available == n && decodePlain(bytes, n, out)) {
+        result.resize(static_cast<size_t>(out - decoded));
+        return result;
+    }
     char16_t pendingHigh = 0;
     auto emit = [&out, &pendingHigh](char16_t unit) {
         if (pendingHigh != 0) {
@@ -189,7 +277,8 @@ String DataInputStream::readUTF() {
     if (pendingHigh != 0) {
         *out++ = 0xFFFD;
     }
-    return String(std::u32string(decoded, static_cast<size_t>(out - decoded)));
+    result.resize(static_cast<size_t>(out - decoded));
+    return result;
 }
 
 int64_t DataInputStream::skipBytes(int64_t count) {

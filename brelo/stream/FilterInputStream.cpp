@@ -9,14 +9,19 @@ namespace brelo {
 
 namespace {
 constexpr uint64_t kEndOfData = 0x1001000400000000ULL;
+
+InputWindow* windowOf(InputStream* stream) {
+    return stream != nullptr ? stream->getMemoryWindow() : nullptr;
+}
 }  // namespace
 
 FilterInputStream::FilterInputStream() = default;
 
-FilterInputStream::FilterInputStream(InputStream* in) : in(in), deleteInputStream(true), closeInputStream(true) {}
+FilterInputStream::FilterInputStream(InputStream* in)
+    : in(in), inWindow(windowOf(in)), deleteInputStream(true), closeInputStream(true) {}
 
 FilterInputStream::FilterInputStream(InputStream* in, bool closeIn)
-    : in(in), deleteInputStream(false), closeInputStream(closeIn) {}
+    : in(in), inWindow(windowOf(in)), deleteInputStream(false), closeInputStream(closeIn) {}
 
 FilterInputStream::~FilterInputStream() {
     if (in == nullptr) {
@@ -33,6 +38,7 @@ FilterInputStream::~FilterInputStream() {
         delete in;
     }
     in = nullptr;
+    inWindow = nullptr;
 }
 
 int32_t FilterInputStream::available() {
@@ -57,6 +63,7 @@ void FilterInputStream::close() {
     }
     InputStream* stream = in;
     in = nullptr;
+    inWindow = nullptr;
     struct DeleteOnExit {
         InputStream* stream;
         bool owned;
@@ -80,6 +87,7 @@ void FilterInputStream::setCloseInputStream(bool value) {
 
 void FilterInputStream::setInputStream(InputStream* stream, bool closeIn) {
     in = stream;
+    inWindow = windowOf(stream);
     deleteInputStream = false;
     closeInputStream = closeIn;
 }

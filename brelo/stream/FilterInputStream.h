@@ -47,6 +47,8 @@ protected:
     [[noreturn]] static void throwEndOfData();
 
     InputStream* in = nullptr;
+    // The window of `in` when it lends one; follows every change of `in`.
+    InputWindow* inWindow = nullptr;
     bool deleteInputStream = true;
     bool closeInputStream = true;
 };

@@ -11,6 +11,7 @@ constexpr uint64_t kInvalidState = 0x0001000200000000ULL;
 FilterOutputStream::FilterOutputStream(Weak<OutputStream> target, bool closeOut)
     : out(std::move(target)), closeOutputStream(closeOut) {
     direct = out.get();
+    directWindow = direct != nullptr ? direct->getMemoryWindow() : nullptr;
 }
 
 FilterOutputStream::FilterOutputStream(std::unique_ptr<OutputStream> target)
@@ -18,6 +19,7 @@ FilterOutputStream::FilterOutputStream(std::unique_ptr<OutputStream> target)
     if (ownedOutputStream) {
         out = ownedOutputStream->getWeak<OutputStream>();
         direct = ownedOutputStream.get();
+        directWindow = direct->getMemoryWindow();
     }
 }
 
@@ -49,6 +51,7 @@ void FilterOutputStream::write(const uint8_t* data, int32_t offset, int32_t leng
 void FilterOutputStream::close() {
     OutputStream* stream = out.get();
     direct = nullptr;
+    directWindow = nullptr;
     if (stream == nullptr) {
         return;
     }

@@ -41,6 +41,8 @@ protected:
 
     std::unique_ptr<OutputStream> ownedOutputStream;
     OutputStream* direct = nullptr;
+    // The window of `direct` when it lends one; null whenever `direct` is.
+    OutputWindow* directWindow = nullptr;
     Weak<OutputStream> out;
     bool closeOutputStream = false;
 };
