@@ -21,8 +21,8 @@ public:
     // Every stored record passes through here a few bytes at a time: the common case of
     // a small write that fits stays inline.
     void write(const uint8_t* data, int32_t offset, int32_t count) override {
-        if (count > 0 && count <= kSmallWrite && count <= window.limit - window.length) {
-            uint8_t* target = window.data + window.length;
+        if (count > 0 && count <= kSmallWrite && count <= window.end - window.cursor) {
+            uint8_t* target = window.cursor;
             const uint8_t* source = data + offset;
             switch (count) {
                 case 2: std::memcpy(target, source, 2); break;
@@ -33,7 +33,7 @@ public:
                         target[i] = source[i];
                     }
             }
-            window.length += count;
+            window.cursor += count;
             return;
         }
         writeSlow(data, offset, count);
@@ -48,7 +48,8 @@ public:
     Buffer releaseBuffer();
 
     uint8_t* getBuffer() const { return buffer.get(); }
-    int32_t getLength() const { return window.length; }
+    // Without a block the cursor is null as well: the length is 0.
+    int32_t getLength() const { return static_cast<int32_t>(window.cursor - buffer.get()); }
     int32_t getCapacity() const { return capacity; }
 
 private:
@@ -58,7 +59,7 @@ private:
 
     std::unique_ptr<uint8_t[]> buffer;
     int32_t capacity = kInitialCapacity;
-    // Open (a limit above zero) only while a block exists.
+    // Spans the unwritten part of the block; empty while there is no block.
     OutputWindow window;
 };
 

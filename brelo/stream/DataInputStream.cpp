@@ -94,93 +94,24 @@ bool decodePlain(const uint8_t* bytes, int32_t n, char32_t*& out) {
     return true;
 }
 
-}  // namespace
-
-int32_t DataInputStream::readOne() {
-    InputWindow* window = inWindow;
-    if (window != nullptr && window->position < window->limit) {
-        return window->data[window->position++];
+// The plain decoding into `text`: false, with `text` to be dropped, where it does not apply.
+bool decodePlainText(const uint8_t* bytes, int32_t n, String& text) {
+    text.resize(static_cast<size_t>(n));
+    char32_t* out = text.data();
+    if (!decodePlain(bytes, n, out)) {
+        return false;
     }
-    return in->read();
+    text.resize(static_cast<size_t>(out - text.data()));
+    return true;
 }
 
-bool DataInputStream::readBoolean() {
-    int32_t byte = readOne();
-    if (byte < 0) {
-        throwEof(U"readBoolean()");
-    }
-    return byte != 0;
-}
-
-int32_t DataInputStream::readByte() {
-    int32_t byte = readOne();
-    if (byte < 0) {
-        throwEof(U"readByte()");
-    }
-    return byte;
-}
-
-void DataInputStream::readRest(uint8_t* buffer, int32_t count, int32_t length) {
-    if (count < 0) {
-        throwEof(U"readFully()");
-    }
-    readFully(buffer, count, length - count);
-}
-
-void DataInputStream::readFully(uint8_t* buffer, int32_t offset, int32_t length) {
-    while (length >= 1) {
-        int32_t count = in->read(buffer, offset, length);
-        if (count < 0) {
-            throwEof(U"readFully()");
-        }
-        offset += count;
-        length -= count;
-    }
-}
-
-String DataInputStream::readUTF() {
-    const int32_t n = readUnsignedShort();
-    if (n == 0) {
-        return String();
-    }
-    // The text's bytes arrive in one block, read in place from an in-memory source; a text
-    // cut off by the end of the data is decoded as far as it goes, so that a malformed group
-    // before the cut still reports as such.
-    constexpr int32_t kLocalBytes = 256;
-    uint8_t local[kLocalBytes];
-    std::unique_ptr<uint8_t[]> large;
-    const uint8_t* bytes = local;
-    int32_t available = 0;
-    InputWindow* window = inWindow;
-    if (window != nullptr && window->limit - window->position >= n) {
-        bytes = window->data + window->position;
-        window->position += n;
-        available = n;
-    } else {
-        uint8_t* gathered = local;
-        if (n > kLocalBytes) {
-            large = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
-            gathered = large.get();
-        }
-        while (available < n) {
-            const int32_t count = in->read(gathered, available, n - available);
-            if (count < 0) {
-                break;
-            }
-            available += count;
-        }
-        bytes = gathered;
-    }
-    // Each byte gives at most one code point: the text is decoded straight into its result,
-    // which then shrinks to the decoded length without moving.
+// The decoder of every case, unit by unit with its exact errors: texts cut off by the end of
+// the data (`available` < n), stored U+0000, lone surrogates and malformed groups.
+String decodeFull(const uint8_t* bytes, int32_t n, int32_t available) {
     String result;
     result.resize(static_cast<size_t>(n));
     char32_t* const decoded = result.data();
     char32_t* out = decoded;
-    if (available == n && decodePlain(bytes, n, out)) {
-        result.resize(static_cast<size_t>(out - decoded));
-        return result;
-    }
     char16_t pendingHigh = 0;
     auto emit = [&out, &pendingHigh](char16_t unit) {
         if (pendingHigh != 0) {
@@ -279,6 +210,94 @@ String DataInputStream::readUTF() {
     }
     result.resize(static_cast<size_t>(out - decoded));
     return result;
+}
+
+}  // namespace
+
+int32_t DataInputStream::readOne() {
+    InputWindow& window = *inWindow;
+    if (window.cursor < window.end) {
+        return *window.cursor++;
+    }
+    return in->read();
+}
+
+bool DataInputStream::readBoolean() {
+    int32_t byte = readOne();
+    if (byte < 0) {
+        throwEof(U"readBoolean()");
+    }
+    return byte != 0;
+}
+
+int32_t DataInputStream::readByte() {
+    int32_t byte = readOne();
+    if (byte < 0) {
+        throwEof(U"readByte()");
+    }
+    return byte;
+}
+
+void DataInputStream::readRest(uint8_t* buffer, int32_t count, int32_t length) {
+    if (count < 0) {
+        throwEof(U"readFully()");
+    }
+    readFully(buffer, count, length - count);
+}
+
+void DataInputStream::readFully(uint8_t* buffer, int32_t offset, int32_t length) {
+    while (length >= 1) {
+        int32_t count = in->read(buffer, offset, length);
+        if (count < 0) {
+            throwEof(U"readFully()");
+        }
+        offset += count;
+        length -= count;
+    }
+}
+
+String DataInputStream::readUTF() {
+    const int32_t n = readUnsignedShort();
+    if (n == 0) {
+        return String();
+    }
+    // Each byte gives at most one code point: the text is decoded straight into its result,
+    // which then shrinks to the decoded length without moving. From an in-memory source the
+    // bytes are decoded in place.
+    InputWindow& window = *inWindow;
+    if (window.end - window.cursor >= n) {
+        const uint8_t* bytes = window.cursor;
+        window.cursor += n;
+        String text;
+        if (decodePlainText(bytes, n, text)) {
+            return text;
+        }
+        return decodeFull(bytes, n, n);
+    }
+    // Otherwise the bytes are gathered in one block first; a text cut off by the end of the
+    // data is decoded as far as it goes, so that a malformed group before the cut still
+    // reports as such.
+    constexpr int32_t kLocalBytes = 256;
+    uint8_t local[kLocalBytes];
+    std::unique_ptr<uint8_t[]> large;
+    uint8_t* bytes = local;
+    if (n > kLocalBytes) {
+        large = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
+        bytes = large.get();
+    }
+    int32_t available = 0;
+    while (available < n) {
+        const int32_t count = in->read(bytes, available, n - available);
+        if (count < 0) {
+            break;
+        }
+        available += count;
+    }
+    String text;
+    if (available == n && decodePlainText(bytes, n, text)) {
+        return text;
+    }
+    return decodeFull(bytes, n, available);
 }
 
 int64_t DataInputStream::skipBytes(int64_t count) {

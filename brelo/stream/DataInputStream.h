@@ -59,10 +59,10 @@ public:
 private:
     // Values mostly arrive in one read; only a short read takes the loop.
     void readExact(uint8_t* buffer, int32_t length) {
-        InputWindow* window = inWindow;
-        if (window != nullptr && window->limit - window->position >= length) {
-            std::memcpy(buffer, window->data + window->position, static_cast<size_t>(length));
-            window->position += length;
+        InputWindow& window = *inWindow;
+        if (window.end - window.cursor >= length) {
+            std::memcpy(buffer, window.cursor, static_cast<size_t>(length));
+            window.cursor += length;
             return;
         }
         const int32_t count = in->read(buffer, 0, length);

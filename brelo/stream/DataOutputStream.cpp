@@ -99,9 +99,9 @@ DataOutputStream::DataOutputStream(OutputStream* target, bool closeOut)
 DataOutputStream::DataOutputStream(std::unique_ptr<OutputStream> target) : FilterOutputStream(std::move(target)) {}
 
 void DataOutputStream::write(int32_t b) {
-    OutputWindow* window = directWindow;
-    if (window != nullptr && window->length < window->limit) {
-        window->data[window->length++] = static_cast<uint8_t>(b);
+    OutputWindow& window = *directWindow;
+    if (window.cursor < window.end) {
+        *window.cursor++ = static_cast<uint8_t>(b);
     } else {
         FilterOutputStream::write(b);
     }
@@ -109,10 +109,10 @@ void DataOutputStream::write(int32_t b) {
 }
 
 void DataOutputStream::write(const uint8_t* data, int32_t offset, int32_t length) {
-    OutputWindow* window = directWindow;
-    if (window != nullptr && length > 0 && length <= window->limit - window->length) {
-        std::memcpy(window->data + window->length, data + offset, static_cast<size_t>(length));
-        window->length += length;
+    OutputWindow& window = *directWindow;
+    if (length > 0 && length <= window.end - window.cursor) {
+        std::memcpy(window.cursor, data + offset, static_cast<size_t>(length));
+        window.cursor += length;
     } else {
         FilterOutputStream::write(data, offset, length);
     }
@@ -122,12 +122,11 @@ void DataOutputStream::write(const uint8_t* data, int32_t offset, int32_t length
 int32_t DataOutputStream::writeUTF(const String& text) {
     // Encoded in place when the window holds the longest form; the length moves only once
     // the text is accepted, so a refused text leaves the target as it was.
-    OutputWindow* window = directWindow;
-    if (window != nullptr && text.size() <= kMaxUtfBytes &&
-        static_cast<int64_t>(text.size()) * 6 + 2 <= window->limit - window->length) {
-        const int64_t total = encodeUtf(text, window->data + window->length);
+    OutputWindow& window = *directWindow;
+    if (text.size() <= kMaxUtfBytes && static_cast<int64_t>(text.size()) * 6 + 2 <= window.end - window.cursor) {
+        const int64_t total = encodeUtf(text, window.cursor);
         if (total >= 0) {
-            window->length += static_cast<int32_t>(total);
+            window.cursor += total;
             written += static_cast<int32_t>(total);
             return static_cast<int32_t>(total);
         }

@@ -74,10 +74,10 @@ private:
     template <typename B>
     void writeBlock(const B& bytes) {
         constexpr auto size = static_cast<int32_t>(sizeof bytes.data);
-        OutputWindow* window = directWindow;
-        if (window != nullptr && window->limit - window->length >= size) {
-            std::memcpy(window->data + window->length, bytes.data, sizeof bytes.data);
-            window->length += size;
+        OutputWindow& window = *directWindow;
+        if (window.end - window.cursor >= size) {
+            std::memcpy(window.cursor, bytes.data, sizeof bytes.data);
+            window.cursor += size;
         } else {
             target().write(bytes.data, 0, size);
         }

@@ -10,18 +10,19 @@ namespace brelo {
 namespace {
 constexpr uint64_t kEndOfData = 0x1001000400000000ULL;
 
-InputWindow* windowOf(InputStream* stream) {
-    return stream != nullptr ? stream->getMemoryWindow() : nullptr;
+InputWindow* windowOf(InputStream* stream, InputWindow* none) {
+    InputWindow* window = stream != nullptr ? stream->getMemoryWindow() : nullptr;
+    return window != nullptr ? window : none;
 }
 }  // namespace
 
 FilterInputStream::FilterInputStream() = default;
 
 FilterInputStream::FilterInputStream(InputStream* in)
-    : in(in), inWindow(windowOf(in)), deleteInputStream(true), closeInputStream(true) {}
+    : in(in), inWindow(windowOf(in, &noWindow)), deleteInputStream(true), closeInputStream(true) {}
 
 FilterInputStream::FilterInputStream(InputStream* in, bool closeIn)
-    : in(in), inWindow(windowOf(in)), deleteInputStream(false), closeInputStream(closeIn) {}
+    : in(in), inWindow(windowOf(in, &noWindow)), deleteInputStream(false), closeInputStream(closeIn) {}
 
 FilterInputStream::~FilterInputStream() {
     if (in == nullptr) {
@@ -38,7 +39,7 @@ FilterInputStream::~FilterInputStream() {
         delete in;
     }
     in = nullptr;
-    inWindow = nullptr;
+    inWindow = &noWindow;
 }
 
 int32_t FilterInputStream::available() {
@@ -63,7 +64,7 @@ void FilterInputStream::close() {
     }
     InputStream* stream = in;
     in = nullptr;
-    inWindow = nullptr;
+    inWindow = &noWindow;
     struct DeleteOnExit {
         InputStream* stream;
         bool owned;
@@ -87,7 +88,7 @@ void FilterInputStream::setCloseInputStream(bool value) {
 
 void FilterInputStream::setInputStream(InputStream* stream, bool closeIn) {
     in = stream;
-    inWindow = windowOf(stream);
+    inWindow = windowOf(stream, &noWindow);
     deleteInputStream = false;
     closeInputStream = closeIn;
 }

@@ -9,11 +9,10 @@ namespace brelo {
 
 // The unread part of an in-memory stream's block, which a data stream may read straight
 // instead of calling read for each value. The stream owns it and keeps it current: the
-// position is the stream's own, and a closed or empty stream has no data and no limit.
+// cursor is the stream's own position. An empty window (both null) holds nothing.
 struct InputWindow {
-    const uint8_t* data = nullptr;
-    int32_t position = 0;
-    int32_t limit = 0;
+    const uint8_t* cursor = nullptr;
+    const uint8_t* end = nullptr;
 };
 
 // A read returns the number of bytes delivered, or -1 once the end of the data is reached.

@@ -10,11 +10,11 @@ namespace brelo {
 
 // The free part of an in-memory stream's block, which a data stream may fill straight
 // instead of calling write for each value. The stream owns it and keeps it current: the
-// length is the stream's own, and bytes go in only while they fit below the limit.
+// cursor is where the stream's next byte goes, and bytes go in only while they fit before
+// the end. An empty window (both null) takes nothing.
 struct OutputWindow {
-    uint8_t* data = nullptr;
-    int32_t length = 0;
-    int32_t limit = 0;
+    uint8_t* cursor = nullptr;
+    uint8_t* end = nullptr;
 };
 
 // A write takes all bytes or throws. The weak-reference base comes first so that filters

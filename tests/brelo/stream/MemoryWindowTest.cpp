@@ -129,6 +129,10 @@ TEST(MemoryWindowTest, ReadsFollowMarksSkipsDirectReadsAndClosing) {
     EXPECT_EQ(source.read(), 9);
     EXPECT_EQ(source.available(), 4);
     source.close();
+    // The closed stream keeps its place but reads nothing more.
+    EXPECT_EQ(source.available(), 4);
+    EXPECT_EQ(source.position(), 13);
+    EXPECT_EQ(source.read(), -1);
     try {
         in.readInt();
         FAIL();
