@@ -45,14 +45,15 @@ bool decodePlain(const uint8_t* bytes, int32_t n, char32_t*& out) {
             cursor += 8;
             i += 8;
         }
+        // The rest of the run, up to the next wider group.
+        while (i < n && bytes[i] - 1u < 0x7Fu) {
+            *cursor++ = bytes[i++];
+        }
         if (i >= n) {
             break;
         }
         const uint32_t d = bytes[i];
-        if (d - 1 < 0x7F) {
-            *cursor++ = d;
-            i += 1;
-        } else if ((d & 0xE0) == 0xC0) {
+        if ((d & 0xE0) == 0xC0) {
             if (i + 1 >= n || !isContinuation(bytes[i + 1])) {
                 return false;
             }
