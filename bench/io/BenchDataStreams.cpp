@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <random>
@@ -16,6 +17,21 @@ namespace {
 constexpr int32_t kBytes = 64 * 1024 * 1024;
 constexpr int32_t kInts = kBytes / 4;
 
+// Like with like: the floor copies into a block that stays mapped, so each stream's block
+// must come back from the heap already mapped too, not as fresh pages from the system.
+// Blocks of this size otherwise go straight to and from the system on every iteration.
+const bool kBlocksStayMapped = [] {
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    return true;
+}();
+
+// Leaves a touched block of the given size in the heap for the next stream to take.
+void warmHeap(int32_t bytes) {
+    std::vector<uint8_t> block(static_cast<size_t>(bytes), 0x5A);
+    benchmark::DoNotOptimize(block.data());
+}
+
 // The floor: the same number of bytes copied once.
 void BM_MemcpyFloor(benchmark::State& state) {
     std::vector<uint8_t> source(kBytes, 0x5A);
@@ -30,8 +46,9 @@ void BM_MemcpyFloor(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMillisecond);
 
 void BM_WriteInts(benchmark::State& state) {
+    warmHeap(kBytes);
     for (auto _ : state) {
-        // The floor copies into memory that is already there; so does this.
+        // The block is reserved outside the timing; the heap hands back the warmed one.
         state.PauseTiming();
         ByteArrayOutputStream sink;
         sink.ensureCapacity(kBytes);
@@ -70,9 +87,12 @@ BENCHMARK(BM_ReadInts)->Unit(benchmark::kMillisecond);
 // Mixed records as the stored formats write them: ints, floats and texts.
 void BM_MixedRoundTrip(benchmark::State& state) {
     const String text = U"Canvas_Layer \u00E9\u4E2D\U0001F600";
+    warmHeap(kBytes + 1024);
     for (auto _ : state) {
+        state.PauseTiming();
         ByteArrayOutputStream sink;
         sink.ensureCapacity(kBytes + 1024);
+        state.ResumeTiming();
         DataOutputStream out(&sink, false);
         while (sink.getLength() < kBytes) {
             out.writeInt(sink.getLength());

@@ -24,74 +24,94 @@ bool isContinuation(int32_t byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-}  // namespace
-
-bool DataInputStream::readBoolean() {
-    int32_t byte = in->read();
-    if (byte < 0) {
-        throwEof(U"readBoolean()");
-    }
-    return byte != 0;
-}
-
-int32_t DataInputStream::readByte() {
-    int32_t byte = in->read();
-    if (byte < 0) {
-        throwEof(U"readByte()");
-    }
-    return byte;
-}
-
-void DataInputStream::readRest(uint8_t* buffer, int32_t count, int32_t length) {
-    if (count < 0) {
-        throwEof(U"readFully()");
-    }
-    readFully(buffer, count, length - count);
-}
-
-void DataInputStream::readFully(uint8_t* buffer, int32_t offset, int32_t length) {
-    while (length >= 1) {
-        int32_t count = in->read(buffer, offset, length);
-        if (count < 0) {
-            throwEof(U"readFully()");
+// The common text in one tight pass: complete, well-formed groups, no stored U+0000 and
+// surrogates only in pairs. Answers false at anything else, which the full decoder then
+// handles with its exact errors; `out` is only kept on success.
+bool decodePlain(const uint8_t* bytes, int32_t n, char32_t*& out) {
+    char32_t* cursor = out;
+    int32_t i = 0;
+    while (i < n) {
+        // Eight bytes at a time while none is zero or above 0x7F.
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            const uint64_t zeroBytes = (word - 0x0101010101010101ULL) & ~word;
+            if (((word | zeroBytes) & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            for (int32_t k = 0; k < 8; ++k) {
+                cursor[k] = bytes[i + k];
+            }
+            cursor += 8;
+            i += 8;
         }
-        offset += count;
-        length -= count;
-    }
-}
-
-String DataInputStream::readUTF() {
-    const int32_t n = readUnsignedShort();
-    if (n == 0) {
-        return String();
-    }
-    // The text's bytes arrive in one block; a text cut off by the end of the data is decoded
-    // as far as it goes, so that a malformed group before the cut still reports as such.
-    constexpr int32_t kLocalBytes = 256;
-    uint8_t local[kLocalBytes];
-    std::unique_ptr<uint8_t[]> large;
-    uint8_t* bytes = local;
-    if (n > kLocalBytes) {
-        large = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
-        bytes = large.get();
-    }
-    int32_t available = 0;
-    while (available < n) {
-        const int32_t count = in->read(bytes, available, n - available);
-        if (count < 0) {
+        // The rest of the run, up to the next wider group.
+        while (i < n && bytes[i] - 1u < 0x7Fu) {
+            *cursor++ = bytes[i++];
+        }
+        if (i >= n) {
             break;
         }
-        available += count;
+        const uint32_t d = bytes[i];
+        if ((d & 0xE0) == 0xC0) {
+            if (i + 1 >= n || !isContinuation(bytes[i + 1])) {
+                return false;
+            }
+            const uint32_t unit = ((d & 0x1F) << 6) | (bytes[i + 1] & 0x3Fu);
+            if (unit == 0) {
+                return false;
+            }
+            *cursor++ = unit;
+            i += 2;
+        } else if ((d & 0xF0) == 0xE0) {
+            if (i + 2 >= n || !isContinuation(bytes[i + 1]) || !isContinuation(bytes[i + 2])) {
+                return false;
+            }
+            const uint32_t unit = ((d & 0x0F) << 12) | ((bytes[i + 1] & 0x3Fu) << 6) | (bytes[i + 2] & 0x3Fu);
+            if (unit == 0) {
+                return false;
+            }
+            if (unit < 0xD800 || unit > 0xDFFF) {
+                *cursor++ = unit;
+                i += 3;
+                continue;
+            }
+            // A high surrogate directly followed by a low one is one code point.
+            if (unit > 0xDBFF || i + 5 >= n || bytes[i + 3] != 0xED || !isContinuation(bytes[i + 4]) ||
+                !isContinuation(bytes[i + 5])) {
+                return false;
+            }
+            const uint32_t low = 0xD000 | ((bytes[i + 4] & 0x3Fu) << 6) | (bytes[i + 5] & 0x3Fu);
+            if (low < 0xDC00) {
+                return false;
+            }
+            *cursor++ = ((unit - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
+            i += 6;
+        } else {
+            return false;
+        }
     }
-    // Each byte gives at most one code point: the text is decoded into a local block and
-    // copied out once at its final length.
-    char32_t localText[kLocalBytes];
-    std::unique_ptr<char32_t[]> largeText;
-    char32_t* decoded = localText;
-    if (n > kLocalBytes) {
-        largeText = std::make_unique<char32_t[]>(static_cast<size_t>(n));
-        decoded = largeText.get();
+    out = cursor;
+    return true;
+}
+
+// The plain decoding into `text`: false, with `text` to be dropped, where it does not apply.
+bool decodePlainText(const uint8_t* bytes, int32_t n, String& text) {
+    text.resize(static_cast<size_t>(n));
+    char32_t* out = text.data();
+    if (!decodePlain(bytes, n, out)) {
+        return false;
     }
+    text.resize(static_cast<size_t>(out - text.data()));
+    return true;
+}
+
+// The decoder of every case, unit by unit with its exact errors: texts cut off by the end of
+// the data (`available` < n), stored U+0000, lone surrogates and malformed groups.
+String decodeFull(const uint8_t* bytes, int32_t n, int32_t available) {
+    String result;
+    result.resize(static_cast<size_t>(n));
+    char32_t* const decoded = result.data();
     char32_t* out = decoded;
     char16_t pendingHigh = 0;
     auto emit = [&out, &pendingHigh](char16_t unit) {
@@ -189,7 +209,96 @@ String DataInputStream::readUTF() {
     if (pendingHigh != 0) {
         *out++ = 0xFFFD;
     }
-    return String(std::u32string(decoded, static_cast<size_t>(out - decoded)));
+    result.resize(static_cast<size_t>(out - decoded));
+    return result;
+}
+
+}  // namespace
+
+int32_t DataInputStream::readOne() {
+    InputWindow& window = *inWindow;
+    if (window.cursor < window.end) {
+        return *window.cursor++;
+    }
+    return in->read();
+}
+
+bool DataInputStream::readBoolean() {
+    int32_t byte = readOne();
+    if (byte < 0) {
+        throwEof(U"readBoolean()");
+    }
+    return byte != 0;
+}
+
+int32_t DataInputStream::readByte() {
+    int32_t byte = readOne();
+    if (byte < 0) {
+        throwEof(U"readByte()");
+    }
+    return byte;
+}
+
+void DataInputStream::readRest(uint8_t* buffer, int32_t count, int32_t length) {
+    if (count < 0) {
+        throwEof(U"readFully()");
+    }
+    readFully(buffer, count, length - count);
+}
+
+void DataInputStream::readFully(uint8_t* buffer, int32_t offset, int32_t length) {
+    while (length >= 1) {
+        int32_t count = in->read(buffer, offset, length);
+        if (count < 0) {
+            throwEof(U"readFully()");
+        }
+        offset += count;
+        length -= count;
+    }
+}
+
+String DataInputStream::readUTF() {
+    const int32_t n = readUnsignedShort();
+    if (n == 0) {
+        return String();
+    }
+    // Each byte gives at most one code point: the text is decoded straight into its result,
+    // which then shrinks to the decoded length without moving. From an in-memory source the
+    // bytes are decoded in place.
+    InputWindow& window = *inWindow;
+    if (window.end - window.cursor >= n) {
+        const uint8_t* bytes = window.cursor;
+        window.cursor += n;
+        String text;
+        if (decodePlainText(bytes, n, text)) {
+            return text;
+        }
+        return decodeFull(bytes, n, n);
+    }
+    // Otherwise the bytes are gathered in one block first; a text cut off by the end of the
+    // data is decoded as far as it goes, so that a malformed group before the cut still
+    // reports as such.
+    constexpr int32_t kLocalBytes = 256;
+    uint8_t local[kLocalBytes];
+    std::unique_ptr<uint8_t[]> large;
+    uint8_t* bytes = local;
+    if (n > kLocalBytes) {
+        large = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
+        bytes = large.get();
+    }
+    int32_t available = 0;
+    while (available < n) {
+        const int32_t count = in->read(bytes, available, n - available);
+        if (count < 0) {
+            break;
+        }
+        available += count;
+    }
+    String text;
+    if (available == n && decodePlainText(bytes, n, text)) {
+        return text;
+    }
+    return decodeFull(bytes, n, available);
 }
 
 int64_t DataInputStream::skipBytes(int64_t count) {

@@ -8,7 +8,8 @@
 namespace brelo {
 
 // Reads what DataOutputStream writes. Running out of data throws an Exception whose text
-// begins "Detect EOF"; malformed texts throw "Malformed input" ones.
+// begins "Detect EOF"; malformed texts throw "Malformed input" ones. Over an in-memory
+// source the values are taken straight from its window.
 class DataInputStream : public FilterInputStream {
 public:
     static constexpr uint64_t kEndOfFile = 0x1001000400000000ULL;
@@ -58,12 +59,20 @@ public:
 private:
     // Values mostly arrive in one read; only a short read takes the loop.
     void readExact(uint8_t* buffer, int32_t length) {
+        InputWindow& window = *inWindow;
+        if (window.end - window.cursor >= length) {
+            std::memcpy(buffer, window.cursor, static_cast<size_t>(length));
+            window.cursor += length;
+            return;
+        }
         const int32_t count = in->read(buffer, 0, length);
         if (count != length) {
             readRest(buffer, count, length);
         }
     }
     void readRest(uint8_t* buffer, int32_t count, int32_t length);
+    // One byte, or -1 at the end of the data.
+    int32_t readOne();
 };
 
 }  // namespace brelo

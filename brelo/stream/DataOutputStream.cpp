@@ -42,67 +42,11 @@ void writeUtfUnits(const std::u16string& units, OutputStream& out) {
     }
 }
 
-}  // namespace
-
-DataOutputStream::DataOutputStream(OutputStream* target, bool closeOut)
-    : FilterOutputStream(weakOf(target), closeOut) {}
-
-DataOutputStream::DataOutputStream(std::unique_ptr<OutputStream> target) : FilterOutputStream(std::move(target)) {}
-
-void DataOutputStream::write(int32_t b) {
-    FilterOutputStream::write(b);
-    written += 1;
-}
-
-void DataOutputStream::write(const uint8_t* data, int32_t offset, int32_t length) {
-    FilterOutputStream::write(data, offset, length);
-    written += length;
-}
-
-int32_t DataOutputStream::writeUTF(const String& text) {
-    const int32_t count = writeUTF(text, target());
-    written += count;
-    return count;
-}
-
-void DataOutputStream::writeShort(int32_t v, OutputStream& out) {
-    out.write(bigEndian(static_cast<uint16_t>(v)).data, 0, 2);
-}
-
-void DataOutputStream::writeInt(int32_t v, OutputStream& out) {
-    out.write(bigEndian(static_cast<uint32_t>(v)).data, 0, 4);
-}
-
-void DataOutputStream::writeLong(int64_t v, OutputStream& out) {
-    out.write(bigEndian(static_cast<uint64_t>(v)).data, 0, 8);
-}
-
-void DataOutputStream::writeFloat(float v, OutputStream& out) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    writeInt(static_cast<int32_t>(bits), out);
-}
-
-void DataOutputStream::writeDouble(double v, OutputStream& out) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    writeLong(static_cast<int64_t>(bits), out);
-}
-
-int32_t DataOutputStream::writeUTF(const String& text, OutputStream& out) {
-    // One pass encodes into a local block that goes out in a single write (six bytes at most
-    // per code point: a surrogate pair of three-byte groups). A text too long for its count
-    // is refused before anything is written; a code point UTF-16 cannot carry takes the
-    // conversion's error path.
-    constexpr size_t kLocalBytes = 512;
-    uint8_t local[kLocalBytes];
-    std::unique_ptr<uint8_t[]> large;
-    uint8_t* bytes = local;
-    const size_t capacity = text.size() * 6 + 2;
-    if (capacity > kLocalBytes) {
-        large = std::make_unique<uint8_t[]>(capacity);
-        bytes = large.get();
-    }
+// Encodes the count and the text into `bytes`, which holds six bytes per code point (a
+// surrogate pair of three-byte groups) and two for the count, and answers the bytes used.
+// A text too long for its count throws before the count is written; a code point UTF-16
+// cannot carry answers -1 and is left to the conversion's error path.
+int64_t encodeUtf(const String& text, uint8_t* bytes) {
     uint8_t* cursor = bytes + 2;
     const char32_t* next = text.data();
     const char32_t* const last = next + text.size();
@@ -135,20 +79,107 @@ int32_t DataOutputStream::writeUTF(const String& text, OutputStream& out) {
                 *cursor++ = static_cast<uint8_t>(0x80 | (unit & 0x3F));
             }
         } else {
-            const std::u16string units = text.toUtf16();
-            const int64_t measured = measureUtf(units);
-            writeShort(static_cast<int32_t>(measured), out);
-            writeUtfUnits(units, out);
-            return static_cast<int32_t>(2 + measured);
+            return -1;
         }
     }
     const int64_t total = cursor - bytes - 2;
-    if (total > kMaxUtfBytes) {
+    if (total > DataOutputStream::kMaxUtfBytes) {
         throw Exception(kEncodedTooLong + static_cast<uint64_t>(total & 0xFFFFFFFF), U"Encoded string too long");
     }
     bytes[0] = static_cast<uint8_t>(total >> 8);
     bytes[1] = static_cast<uint8_t>(total);
-    const auto count = static_cast<int32_t>(total + 2);
+    return total + 2;
+}
+
+}  // namespace
+
+DataOutputStream::DataOutputStream(OutputStream* target, bool closeOut)
+    : FilterOutputStream(weakOf(target), closeOut) {}
+
+DataOutputStream::DataOutputStream(std::unique_ptr<OutputStream> target) : FilterOutputStream(std::move(target)) {}
+
+void DataOutputStream::write(int32_t b) {
+    OutputWindow& window = *directWindow;
+    if (window.cursor < window.end) {
+        *window.cursor++ = static_cast<uint8_t>(b);
+    } else {
+        FilterOutputStream::write(b);
+    }
+    written += 1;
+}
+
+void DataOutputStream::write(const uint8_t* data, int32_t offset, int32_t length) {
+    OutputWindow& window = *directWindow;
+    if (length > 0 && length <= window.end - window.cursor) {
+        std::memcpy(window.cursor, data + offset, static_cast<size_t>(length));
+        window.cursor += length;
+    } else {
+        FilterOutputStream::write(data, offset, length);
+    }
+    written += length;
+}
+
+int32_t DataOutputStream::writeUTF(const String& text) {
+    // Encoded in place when the window holds the longest form; the length moves only once
+    // the text is accepted, so a refused text leaves the target as it was.
+    OutputWindow& window = *directWindow;
+    if (text.size() <= kMaxUtfBytes && static_cast<int64_t>(text.size()) * 6 + 2 <= window.end - window.cursor) {
+        const int64_t total = encodeUtf(text, window.cursor);
+        if (total >= 0) {
+            window.cursor += total;
+            written += static_cast<int32_t>(total);
+            return static_cast<int32_t>(total);
+        }
+    }
+    const int32_t count = writeUTF(text, target());
+    written += count;
+    return count;
+}
+
+void DataOutputStream::writeShort(int32_t v, OutputStream& out) {
+    out.write(bigEndian(static_cast<uint16_t>(v)).data, 0, 2);
+}
+
+void DataOutputStream::writeInt(int32_t v, OutputStream& out) {
+    out.write(bigEndian(static_cast<uint32_t>(v)).data, 0, 4);
+}
+
+void DataOutputStream::writeLong(int64_t v, OutputStream& out) {
+    out.write(bigEndian(static_cast<uint64_t>(v)).data, 0, 8);
+}
+
+void DataOutputStream::writeFloat(float v, OutputStream& out) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    writeInt(static_cast<int32_t>(bits), out);
+}
+
+void DataOutputStream::writeDouble(double v, OutputStream& out) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    writeLong(static_cast<int64_t>(bits), out);
+}
+
+int32_t DataOutputStream::writeUTF(const String& text, OutputStream& out) {
+    // One pass encodes into a local block that goes out in a single write.
+    constexpr size_t kLocalBytes = 512;
+    uint8_t local[kLocalBytes];
+    std::unique_ptr<uint8_t[]> large;
+    uint8_t* bytes = local;
+    const size_t capacity = text.size() * 6 + 2;
+    if (capacity > kLocalBytes) {
+        large = std::make_unique<uint8_t[]>(capacity);
+        bytes = large.get();
+    }
+    const int64_t total = encodeUtf(text, bytes);
+    if (total < 0) {
+        const std::u16string units = text.toUtf16();
+        const int64_t measured = measureUtf(units);
+        writeShort(static_cast<int32_t>(measured), out);
+        writeUtfUnits(units, out);
+        return static_cast<int32_t>(2 + measured);
+    }
+    const auto count = static_cast<int32_t>(total);
     out.write(bytes, 0, count);
     return count;
 }

@@ -8,7 +8,8 @@
 namespace brelo {
 
 // Big-endian values and modified UTF-8 texts with a 16-bit byte count: the value layer
-// under every stored format, so every byte here is part of stored files.
+// under every stored format, so every byte here is part of stored files. Over an in-memory
+// target the values go straight into its window; the target's length is always current.
 class DataOutputStream : public FilterOutputStream {
 public:
     static constexpr int32_t kMaxUtfBytes = 65535;
@@ -72,8 +73,15 @@ private:
 
     template <typename B>
     void writeBlock(const B& bytes) {
-        target().write(bytes.data, 0, static_cast<int32_t>(sizeof bytes.data));
-        written += static_cast<int32_t>(sizeof bytes.data);
+        constexpr auto size = static_cast<int32_t>(sizeof bytes.data);
+        OutputWindow& window = *directWindow;
+        if (window.end - window.cursor >= size) {
+            std::memcpy(window.cursor, bytes.data, sizeof bytes.data);
+            window.cursor += size;
+        } else {
+            target().write(bytes.data, 0, size);
+        }
+        written += size;
     }
 
     int32_t written = 0;

@@ -9,14 +9,20 @@ namespace brelo {
 
 namespace {
 constexpr uint64_t kEndOfData = 0x1001000400000000ULL;
+
+InputWindow* windowOf(InputStream* stream, InputWindow* none) {
+    InputWindow* window = stream != nullptr ? stream->getMemoryWindow() : nullptr;
+    return window != nullptr ? window : none;
+}
 }  // namespace
 
 FilterInputStream::FilterInputStream() = default;
 
-FilterInputStream::FilterInputStream(InputStream* in) : in(in), deleteInputStream(true), closeInputStream(true) {}
+FilterInputStream::FilterInputStream(InputStream* in)
+    : in(in), inWindow(windowOf(in, &noWindow)), deleteInputStream(true), closeInputStream(true) {}
 
 FilterInputStream::FilterInputStream(InputStream* in, bool closeIn)
-    : in(in), deleteInputStream(false), closeInputStream(closeIn) {}
+    : in(in), inWindow(windowOf(in, &noWindow)), deleteInputStream(false), closeInputStream(closeIn) {}
 
 FilterInputStream::~FilterInputStream() {
     if (in == nullptr) {
@@ -33,6 +39,7 @@ FilterInputStream::~FilterInputStream() {
         delete in;
     }
     in = nullptr;
+    inWindow = &noWindow;
 }
 
 int32_t FilterInputStream::available() {
@@ -57,6 +64,7 @@ void FilterInputStream::close() {
     }
     InputStream* stream = in;
     in = nullptr;
+    inWindow = &noWindow;
     struct DeleteOnExit {
         InputStream* stream;
         bool owned;
@@ -80,6 +88,7 @@ void FilterInputStream::setCloseInputStream(bool value) {
 
 void FilterInputStream::setInputStream(InputStream* stream, bool closeIn) {
     in = stream;
+    inWindow = windowOf(stream, &noWindow);
     deleteInputStream = false;
     closeInputStream = closeIn;
 }

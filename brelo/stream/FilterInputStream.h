@@ -47,6 +47,10 @@ protected:
     [[noreturn]] static void throwEndOfData();
 
     InputStream* in = nullptr;
+    // The window of `in` when it lends one, else one that holds nothing; follows every
+    // change of `in` and is never null, so a value read only asks whether it is there.
+    InputWindow* inWindow = &noWindow;
+    static inline InputWindow noWindow;
     bool deleteInputStream = true;
     bool closeInputStream = true;
 };

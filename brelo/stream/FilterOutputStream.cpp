@@ -6,11 +6,17 @@ namespace brelo {
 
 namespace {
 constexpr uint64_t kInvalidState = 0x0001000200000000ULL;
+
+OutputWindow* windowOf(OutputStream* stream, OutputWindow* none) {
+    OutputWindow* window = stream != nullptr ? stream->getMemoryWindow() : nullptr;
+    return window != nullptr ? window : none;
+}
 }
 
 FilterOutputStream::FilterOutputStream(Weak<OutputStream> target, bool closeOut)
     : out(std::move(target)), closeOutputStream(closeOut) {
     direct = out.get();
+    directWindow = windowOf(direct, &noWindow);
 }
 
 FilterOutputStream::FilterOutputStream(std::unique_ptr<OutputStream> target)
@@ -18,6 +24,7 @@ FilterOutputStream::FilterOutputStream(std::unique_ptr<OutputStream> target)
     if (ownedOutputStream) {
         out = ownedOutputStream->getWeak<OutputStream>();
         direct = ownedOutputStream.get();
+        directWindow = windowOf(direct, &noWindow);
     }
 }
 
@@ -49,6 +56,7 @@ void FilterOutputStream::write(const uint8_t* data, int32_t offset, int32_t leng
 void FilterOutputStream::close() {
     OutputStream* stream = out.get();
     direct = nullptr;
+    directWindow = &noWindow;
     if (stream == nullptr) {
         return;
     }

@@ -41,6 +41,10 @@ protected:
 
     std::unique_ptr<OutputStream> ownedOutputStream;
     OutputStream* direct = nullptr;
+    // The window of `direct` when it lends one, else one that takes nothing (also while
+    // `direct` is null): never null, so a value write only asks whether it fits.
+    OutputWindow* directWindow = &noWindow;
+    static inline OutputWindow noWindow;
     Weak<OutputStream> out;
     bool closeOutputStream = false;
 };

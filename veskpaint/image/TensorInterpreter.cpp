@@ -21,9 +21,14 @@ constexpr const char32_t* kOrtLoadFailedMessage = U"ONNX Runtime could not be lo
 constexpr const char32_t* kTensorInvalidParameterKey = U"Brelo_Error_General_Invalid_Parameter";
 constexpr OrtLanguageProjection kOwnWrapperProjection = ORT_PROJECTION_CPLUSPLUS;
 
-// The library's function table, looked up once; null when the library or its version is missing.
-const OrtApi* loadOrtApi() {
-    static const OrtApi* const api = []() -> const OrtApi* {
+// The library's function table, looked up once, or why there is none.
+struct OrtLoad {
+    const OrtApi* api = nullptr;
+    brelo::String failure;
+};
+
+const OrtLoad& loadOrt() {
+    static const OrtLoad load = []() -> OrtLoad {
         void* library = nullptr;
 #ifdef VESKPAINT_ONNXRUNTIME_LIBRARY
         library = dlopen(VESKPAINT_ONNXRUNTIME_LIBRARY, RTLD_NOW | RTLD_LOCAL);
@@ -32,22 +37,42 @@ const OrtApi* loadOrtApi() {
             library = dlopen(kOrtLibraryName, RTLD_NOW | RTLD_LOCAL);
         }
         if (library == nullptr) {
-            return nullptr;
+            return {nullptr, kOrtLoadFailedMessage};
         }
         using GetApiBase = const OrtApiBase* (*)();
         auto getApiBase = reinterpret_cast<GetApiBase>(dlsym(library, "OrtGetApiBase"));
         const OrtApiBase* base = getApiBase != nullptr ? getApiBase() : nullptr;
-        return base != nullptr ? base->GetApi(TensorInterpreter::kOrtApiVersion) : nullptr;
+        if (base == nullptr) {
+            return {nullptr, kOrtLoadFailedMessage};
+        }
+        // The header this file was compiled with fixes the table's layout: a library of an
+        // older release is refused before any of its entries is called.
+        const char* version = base->GetVersionString();
+        const OrtApi* api =
+            TensorInterpreter::libraryServesApi(version, ORT_API_VERSION) ? base->GetApi(ORT_API_VERSION) : nullptr;
+        if (api == nullptr) {
+            brelo::String failure = U"ONNX Runtime ";
+            failure.append(version != nullptr ? version : "of unknown release");
+            failure.append(" does not provide API version ");
+            failure.appendUInt64(ORT_API_VERSION);
+            failure.append(", which this program was built for.");
+            return {nullptr, failure};
+        }
+        return {api, brelo::String()};
     }();
-    return api;
+    return load;
+}
+
+const OrtApi* loadOrtApi() {
+    return loadOrt().api;
 }
 
 const OrtApi& ortApi() {
-    const OrtApi* api = loadOrtApi();
-    if (api == nullptr) {
-        throw brelo::Exception(TensorInterpreter::kLibraryErrorCode, kOrtLoadFailedMessage);
+    const OrtLoad& load = loadOrt();
+    if (load.api == nullptr) {
+        throw brelo::Exception(TensorInterpreter::kLibraryErrorCode, load.failure);
     }
-    return *api;
+    return *load.api;
 }
 
 // A failed status becomes the framework's exception, so that the entry points that catch it
@@ -83,6 +108,35 @@ int32_t elementCountOf(const std::vector<int64_t>& shape) {
 }
 
 }  // namespace
+
+bool TensorInterpreter::libraryServesApi(const char* libraryVersion, uint32_t apiVersion) {
+    if (libraryVersion == nullptr) {
+        return false;
+    }
+    // "major.minor", then anything (a patch number, a pre-release tag).
+    const char* next = libraryVersion;
+    auto number = [&next](uint64_t* value) {
+        if (*next < '0' || *next > '9') {
+            return false;
+        }
+        *value = 0;
+        while (*next >= '0' && *next <= '9' && *value < 1000000) {
+            *value = *value * 10 + static_cast<uint64_t>(*next - '0');
+            ++next;
+        }
+        return true;
+    };
+    uint64_t major = 0;
+    uint64_t minor = 0;
+    if (!number(&major) || *next != '.') {
+        return false;
+    }
+    ++next;
+    if (!number(&minor) || (*next != '\0' && *next != '.' && *next != '-' && *next != '+')) {
+        return false;
+    }
+    return major == 1 && minor >= apiVersion;
+}
 
 void TensorInterpreter::OrtRelease::operator()(OrtEnv* handle) const {
     ortApi().ReleaseEnv(handle);

@@ -24,7 +24,6 @@ public:
     static constexpr int32_t kDefaultProvider = 0;
     static constexpr int kRunSucceeded = 0;
     static constexpr int kRunFailed = 3;
-    static constexpr uint32_t kOrtApiVersion = 23;
     // Failures of the library reach callers as the framework's exception with this code, the
     // library's own error code as custom code and its message as text.
     static constexpr uint64_t kLibraryErrorCode = 0x0001001000000000ULL;
@@ -72,6 +71,11 @@ public:
     void prepareTensors();
 
     int32_t getExecutionProvider() const { return executionProvider; }
+
+    // Whether a library of the given release ("1.29.0") serves the function table of the given
+    // API version: the table only grows, and release 1.N brings API version N. A header newer
+    // than the library would call entries the library does not have.
+    static bool libraryServesApi(const char* libraryVersion, uint32_t apiVersion);
 
 private:
     std::vector<uint8_t> modelData;

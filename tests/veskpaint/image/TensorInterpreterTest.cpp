@@ -160,3 +160,36 @@ TEST(TensorInterpreterTest, ShapesWithoutAFixedSizeAreRefusedWithTheFrameworkExc
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST(TensorInterpreterTest, LibraryOfAnOlderReleaseThanTheHeaderIsRefused) {
+    struct Case {
+        const char* version;
+        uint32_t apiVersion;
+        bool served;
+    };
+    const Case cases[] = {
+        {"1.29.0", 29, true},
+        {"1.31.1", 29, true},
+        {"1.29.0-dev.20260114", 29, true},
+        {"1.28.2", 29, false},
+        {"1.3.2", 29, false},
+        {"2.0.0", 29, false},
+        {"0.29.0", 29, false},
+        {"1.29x", 29, false},
+        {"1", 29, false},
+        {"", 29, false},
+        {"v1.29.0", 29, false},
+        {"1.99999999999999999999.0", 29, false},
+        {nullptr, 29, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version != nullptr ? c.version : "null");
+        EXPECT_EQ(TensorInterpreter::libraryServesApi(c.version, c.apiVersion), c.served);
+    }
+}
+
+}  // namespace
+}  // namespace veskpaint
