@@ -268,10 +268,13 @@ Weak<Component> Layout::adoptChild(std::unique_ptr<Component> child, std::unique
     if (!child || !info) {
         return {};
     }
-    if (layoutInfos.find(child.get()) != layoutInfos.end()) {
+    if (indexOfChild(child.get()) >= 0) {
         // The component already belongs to this layout, which owns it: the caller's second
-        // owner must not delete it.
+        // owner must neither delete it nor hand it over twice.
         child.release();
+        return {};
+    }
+    if (layoutInfos.find(child.get()) != layoutInfos.end()) {
         return {};
     }
     Component* added = child.get();

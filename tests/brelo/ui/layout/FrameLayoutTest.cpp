@@ -238,6 +238,15 @@ TEST(FrameLayoutTest, AddingTakesBothObjectsAndDeletesWhatItCannotKeep) {
     EXPECT_TRUE(infoDeleted);
     EXPECT_EQ(layout.getChildCount(), 1);
     EXPECT_EQ(layout.getLayoutInfo(child), info);
+
+    // So is a child that came in without parameters.
+    auto bare = std::make_unique<Control>();
+    Control* plainChild = bare.get();
+    layout.Control::addChild(std::move(bare));
+    EXPECT_EQ(layout.addChild(std::unique_ptr<Component>(plainChild), std::make_unique<FrameLayoutInfo>()).get(),
+              nullptr);
+    EXPECT_EQ(layout.getChildCount(), 2);
+    EXPECT_EQ(layout.getLayoutInfo(plainChild), nullptr);
 }
 
 TEST(FrameLayoutTest, InsertingPutsChildrenInOrder) {
