@@ -270,7 +270,8 @@ TEST(FrameLayoutTest, ReplacingParametersDeletesTheOldOnesAndLaysOutAgain) {
     FrameLayout layout;
     layout.setSize(200.0f, 100.0f, false);
     bool oldDeleted = false;
-    Control* child = addControl(layout, Vector(10.0f, 10.0f), std::make_unique<TrackedInfo<FrameLayoutInfo>>(&oldDeleted));
+    Control* child =
+        addControl(layout, Vector(10.0f, 10.0f), std::make_unique<TrackedInfo<FrameLayoutInfo>>(&oldDeleted));
     layout.layoutIfNeeded();
 
     auto wide = std::make_unique<FrameLayoutInfo>();

@@ -238,7 +238,8 @@ TEST(StraightLayoutTest, HiddenChildrenKeepTheirCellOnlyWhenAskedTo) {
             return info;
         };
         addControl(row, Vector(10.0f, 10.0f), fixed(30.0f, 0));
-        Control* hidden = addControl(row, Vector(10.0f, 10.0f), fixed(50.0f, keep ? LayoutInfo::kLayoutWhenInvisible : 0));
+        Control* hidden =
+            addControl(row, Vector(10.0f, 10.0f), fixed(50.0f, keep ? LayoutInfo::kLayoutWhenInvisible : 0));
         Control* last = addControl(row, Vector(10.0f, 10.0f), [] {
             auto info = std::make_unique<HorizontalLayoutInfo>();
             info->setWidthPercent(1.0f);
