@@ -184,6 +184,8 @@ public:
     const std::vector<VertexAttribute>* getVertexAttributes() const { return currentVertexAttributes; }
     bool enableVertexAttributes();
     void disableVertexAttributes();
+    // Bit per attribute location of the arrays left on in GL (locations 0 to 31; others are never kept on).
+    uint32_t getEnabledAttributeArrays() const { return enabledAttributeArrays; }
 
     void applyUniform(int32_t location, const UniformValue& value);
     void pushUniformValues(const UniformVariableMap& values);
@@ -280,6 +282,8 @@ private:
     bool correctLineVertices(const std::vector<int32_t>& kinds, std::vector<std::vector<uint8_t>>* outputs,
                              int32_t mode, int32_t count) const;
     void drawArraysDirect(int32_t mode, int32_t count);
+    static void disableAttributeArrays(uint32_t arrays);
+    static uint32_t attributeArrayBit(int32_t location);
 
     void* eglContext = nullptr;
     void* eglDisplay = nullptr;
@@ -291,6 +295,7 @@ private:
     bool isBlendEnabled = false;
     const std::vector<VertexAttribute>* currentVertexAttributes = nullptr;
     bool areVertexAttributesEnabled = false;
+    uint32_t enabledAttributeArrays = 0;
     float screenScale = 1.0f;
     float zoomFactor = 1.0f;
     bool isUnitScale = false;
