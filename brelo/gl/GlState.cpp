@@ -599,6 +599,21 @@ void GlState::disableVertexAttributes() {
     areVertexAttributesEnabled = false;
 }
 
+void GlState::useProgram(uint32_t program) {
+    if (isProgramKnown && program == currentProgram) {
+        return;
+    }
+    glUseProgram(program);
+    currentProgram = program;
+    isProgramKnown = true;
+}
+
+void GlState::forgetProgram(uint32_t program) {
+    if (currentProgram == program) {
+        isProgramKnown = false;
+    }
+}
+
 void GlState::disableAttributeArrays(uint32_t arrays) {
     for (uint32_t location = 0; arrays != 0; ++location, arrays >>= 1) {
         if ((arrays & 1U) != 0) {

@@ -184,6 +184,10 @@ public:
     const std::vector<VertexAttribute>* getVertexAttributes() const { return currentVertexAttributes; }
     bool enableVertexAttributes();
     void disableVertexAttributes();
+    // glUseProgram, skipped when the program is already in use: every draw opens a shader scope.
+    void useProgram(uint32_t program);
+    // A deleted program's name may come back for a new one, which must then be made current anew.
+    void forgetProgram(uint32_t program);
     // Bit per attribute location of the arrays left on in GL (locations 0 to 31; others are never kept on).
     uint32_t getEnabledAttributeArrays() const { return enabledAttributeArrays; }
 
@@ -296,6 +300,8 @@ private:
     const std::vector<VertexAttribute>* currentVertexAttributes = nullptr;
     bool areVertexAttributesEnabled = false;
     uint32_t enabledAttributeArrays = 0;
+    uint32_t currentProgram = 0;
+    bool isProgramKnown = false;
     float screenScale = 1.0f;
     float zoomFactor = 1.0f;
     bool isUnitScale = false;

@@ -22,6 +22,7 @@
 #include "brelo/gl/ViewPortScope.h"
 #include "tests/brelo/gl/GlTestFixture.h"
 #include "tests/brelo/gl/TestShaders.h"
+#include "tests/support/GlPixelCheck.h"
 
 namespace brelo::test {
 namespace {
@@ -294,6 +295,33 @@ TEST_F(GlStateScopeTest, VertexArraysStayOnUntilADrawThatDoesNotNameThem) {
     EXPECT_EQ(0, enabled(0));
     EXPECT_EQ(0, enabled(1));
     state = bindTestGlState(false);
+}
+
+// Shader scopes skip glUseProgram for the program already in use; a program created after the one in
+// use was deleted (GL may hand out the same name again) must still be made current.
+TEST_F(GlStateScopeTest, AProgramCreatedAfterTheCurrentOneWasDeletedIsMadeCurrent) {
+    const Rectangle viewport = state->getViewport();
+    const Vector cover[4] = {
+        {0.0f, 0.0f}, {viewport.width, 0.0f}, {0.0f, viewport.height}, {viewport.width, viewport.height}};
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    auto first = std::make_unique<SolidColorTestShader>(ShaderId::fromValue(TestShaderManager::kSolidKind | 0x800));
+    first->draw(GlState::kModeTriangleStrip, cover, 4, Color(255, 0, 0, 255));
+    first->draw(GlState::kModeTriangleStrip, cover, 4, Color(0, 0, 255, 255));
+    EXPECT_EQ(static_cast<GLint>(first->getProgram()), integerOf(GL_CURRENT_PROGRAM));
+    EXPECT_EQ(readBoundPixels(1, 1, 1, 1), (std::vector<uint8_t>{0, 0, 255, 255}));
+    first.reset();
+
+    SolidColorTestShader second(ShaderId::fromValue(TestShaderManager::kSolidKind | 0xC00));
+    second.fragmentSource =
+        "#version 100\n"
+        "precision mediump float;\n"
+        "uniform vec4 u_baseColor;\n"
+        "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) + 0.0 * u_baseColor; }\n";
+    second.draw(GlState::kModeTriangleStrip, cover, 4, Color(255, 0, 0, 255));
+    EXPECT_EQ(static_cast<GLint>(second.getProgram()), integerOf(GL_CURRENT_PROGRAM));
+    EXPECT_EQ(readBoundPixels(1, 1, 1, 1), (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_NO_THROW(state->checkError());
 }
 
 TEST_F(GlStateScopeTest, BlendTransitionsSkipNothingThatChanged) {
