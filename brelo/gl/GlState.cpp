@@ -586,9 +586,9 @@ bool GlState::enableVertexAttributes() {
 }
 
 void GlState::disableVertexAttributes() {
-    // The arrays stay on until a draw whose list does not name them: turning an array off and on
-    // again between two draws makes the renderer validate its vertex input anew, which costs a
-    // small draw more than the draw itself. No draw reads an array its list does not name.
+    // The arrays stay on until a draw whose list does not name them: turning them off and on again
+    // around every draw makes the renderer validate its vertex input anew for each one. No draw
+    // reads an array its list does not name.
     if (currentVertexAttributes != nullptr && areVertexAttributesEnabled) {
         for (const VertexAttribute& a : *currentVertexAttributes) {
             if (attributeArrayBit(a.location) == 0) {
