@@ -561,6 +561,7 @@ void Framebuffer::writePixels(const Rectangle& r, const uint8_t* data) {
 bool Framebuffer::writeRectangleToStream(const Rectangle& r, OutputStream* out, int64_t byteBudget,
                                          bool useBoundingBox, Rectangle* outBounds, bool ignoreAllClear) {
     const int64_t width = static_cast<int64_t>(r.width);
+    // A rectangle without columns has no strip to write, and its rows per strip would divide by zero.
     if (width <= 0) {
         return false;
     }
@@ -711,6 +712,7 @@ void Framebuffer::swapOut() {
             const int64_t budget =
                 getManager() != nullptr ? static_cast<int64_t>(getManager()->getMemoryLimit() / kSwapSaveBudgetDivisor)
                                         : 0;
+            // The texture is deleted after this: a file short of the area's pixels would lose them.
             if (!writeRectangleToStream(area, &stream, budget, false, nullptr, false)) {
                 throw Exception(kStateErrorCode, U"The swapped area could not be read.");
             }
@@ -838,6 +840,7 @@ bool Framebuffer::readPixelsFromSwapFile(const Rectangle& area, uint8_t* data, R
     DataInputStream header(&file, false);
     const int32_t width = header.readInt();
     const int32_t height = header.readInt();
+    // Only a non-empty area is ever saved, so an empty one is a damaged file: a failed read, not a clear one.
     if (width <= 0 || height <= 0) {
         return false;
     }

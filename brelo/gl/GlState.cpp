@@ -217,6 +217,9 @@ GlState::GlState(bool forOtherThreads)
 }
 
 GlState::~GlState() {
+    // A later state on this context starts from arrays all off, and no array may point into the
+    // lists of ended draws.
+    disableAttributeArrays(enabledAttributeArrays);
     matrixStack.reset();
     projectionMatrixStack.reset();
     renderer.reset();
@@ -566,22 +569,61 @@ bool GlState::enableVertexAttributes() {
     if (areVertexAttributesEnabled) {
         return true;
     }
+    uint32_t named = 0;
     for (const VertexAttribute& a : *currentVertexAttributes) {
         glVertexAttribPointer(a.location, a.componentCount, kDataTypes[a.type], a.normalized ? GL_TRUE : GL_FALSE,
                               a.stride, a.data);
-        glEnableVertexAttribArray(a.location);
+        const uint32_t bit = attributeArrayBit(a.location);
+        if ((enabledAttributeArrays & bit) == 0 || bit == 0) {
+            glEnableVertexAttribArray(a.location);
+        }
+        named |= bit;
     }
+    disableAttributeArrays(enabledAttributeArrays & ~named);
+    enabledAttributeArrays = named;
     areVertexAttributesEnabled = true;
     return true;
 }
 
 void GlState::disableVertexAttributes() {
+    // The arrays stay on until a draw whose list does not name them: turning them off and on again
+    // around every draw makes the renderer validate its vertex input anew for each one. No draw
+    // reads an array its list does not name.
     if (currentVertexAttributes != nullptr && areVertexAttributesEnabled) {
         for (const VertexAttribute& a : *currentVertexAttributes) {
-            glDisableVertexAttribArray(a.location);
+            if (attributeArrayBit(a.location) == 0) {
+                glDisableVertexAttribArray(a.location);
+            }
         }
     }
     areVertexAttributesEnabled = false;
+}
+
+void GlState::useProgram(uint32_t program) {
+    if (isProgramKnown && program == currentProgram) {
+        return;
+    }
+    glUseProgram(program);
+    currentProgram = program;
+    isProgramKnown = true;
+}
+
+void GlState::forgetProgram(uint32_t program) {
+    if (currentProgram == program) {
+        isProgramKnown = false;
+    }
+}
+
+void GlState::disableAttributeArrays(uint32_t arrays) {
+    for (uint32_t location = 0; arrays != 0; ++location, arrays >>= 1) {
+        if ((arrays & 1U) != 0) {
+            glDisableVertexAttribArray(location);
+        }
+    }
+}
+
+uint32_t GlState::attributeArrayBit(int32_t location) {
+    return location >= 0 && location < 32 ? 1U << location : 0U;
 }
 
 void GlState::applyUniform(int32_t location, const UniformValue& value) {

@@ -184,6 +184,12 @@ public:
     const std::vector<VertexAttribute>* getVertexAttributes() const { return currentVertexAttributes; }
     bool enableVertexAttributes();
     void disableVertexAttributes();
+    // glUseProgram, skipped when the program is already in use: every draw opens a shader scope.
+    void useProgram(uint32_t program);
+    // A deleted program's name may come back for a new one, which must then be made current anew.
+    void forgetProgram(uint32_t program);
+    // Bit per attribute location of the arrays left on in GL (locations 0 to 31; others are never kept on).
+    uint32_t getEnabledAttributeArrays() const { return enabledAttributeArrays; }
 
     void applyUniform(int32_t location, const UniformValue& value);
     void pushUniformValues(const UniformVariableMap& values);
@@ -280,6 +286,8 @@ private:
     bool correctLineVertices(const std::vector<int32_t>& kinds, std::vector<std::vector<uint8_t>>* outputs,
                              int32_t mode, int32_t count) const;
     void drawArraysDirect(int32_t mode, int32_t count);
+    static void disableAttributeArrays(uint32_t arrays);
+    static uint32_t attributeArrayBit(int32_t location);
 
     void* eglContext = nullptr;
     void* eglDisplay = nullptr;
@@ -291,6 +299,9 @@ private:
     bool isBlendEnabled = false;
     const std::vector<VertexAttribute>* currentVertexAttributes = nullptr;
     bool areVertexAttributesEnabled = false;
+    uint32_t enabledAttributeArrays = 0;
+    uint32_t currentProgram = 0;
+    bool isProgramKnown = false;
     float screenScale = 1.0f;
     float zoomFactor = 1.0f;
     bool isUnitScale = false;

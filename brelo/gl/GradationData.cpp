@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brelo/geometry/BezierCubic.h"
+#include "brelo/geometry/Vector.h"
+
 namespace brelo {
 
 namespace {
@@ -12,40 +15,14 @@ namespace {
 constexpr double kEaseControlX = static_cast<double>(0.3f);
 constexpr float kEaseFirstControlX = 0.3f;
 constexpr float kEaseSecondControlX = 0.7f;
-constexpr int kEaseSolveSteps = 64;
 
-double easeCurveX(double t, double controlX) {
-    const double s = 1.0 - t;
-    return 3.0 * controlX * t * s * s + 3.0 * (1.0 - controlX) * t * t * s + t * t * t;
-}
-
-// The parameter at which the curve with x-coordinates 0, c, 1 - c, 1 reaches x. The
-// curve is increasing for the control value in use, so halving the interval converges
-// to the one root in [0, 1].
-double symmetricCurveParameter(double x, double controlX) {
-    if (x <= 0.0) {
-        return 0.0;
-    }
-    if (x >= 1.0) {
-        return 1.0;
-    }
-    double low = 0.0;
-    double high = 1.0;
-    for (int i = 0; i < kEaseSolveSteps; ++i) {
-        const double middle = (low + high) / 2.0;
-        if (easeCurveX(middle, controlX) < x) {
-            low = middle;
-        } else {
-            high = middle;
-        }
-    }
-    return (low + high) / 2.0;
-}
-
-float easeCurveY(float t) {
-    // y control values 0, 0, 1, 1.
-    const float s = 1.0f - t;
-    return 3.0f * s * t * t + t * t * t;
+float easeCurveY(double x) {
+    static_assert(kEaseFirstControlX + kEaseSecondControlX == 1.0f);
+    static const BezierCubic curve(Vector(0.0f, 0.0f), Vector(1.0f, 1.0f), Vector(kEaseFirstControlX, 0.0f),
+                                   Vector(kEaseSecondControlX, 1.0f));
+    Vector point;
+    curve.evaluate(static_cast<float>(BezierCubic::findParameterForX(x, kEaseControlX)), &point);
+    return point.y;
 }
 
 uint8_t blendChannel(uint8_t from, uint8_t to, uint32_t weight) {
@@ -55,25 +32,27 @@ uint8_t blendChannel(uint8_t from, uint8_t to, uint32_t weight) {
 
 }  // namespace
 
+uint32_t GradationData::getInterpolationWeight(int32_t x, int32_t a, int32_t b) const {
+    uint32_t weight = 0;
+    if (functionType == Bezier) {
+        const double r = std::clamp(static_cast<double>(x - a) / static_cast<double>(b - a), 0.0, 1.0);
+        weight = static_cast<uint32_t>(static_cast<int64_t>(easeCurveY(r) * static_cast<float>(kWeightScale)));
+    } else {
+        weight = static_cast<uint32_t>((x - a) * static_cast<int32_t>(kWeightScale) / (b - a));
+    }
+    return std::min(weight, kWeightScale);
+}
+
 Color GradationData::interpolateColor(int32_t x, const GradationNode& from, const GradationNode& to) const {
     const int32_t a = static_cast<int32_t>(from.position * 255.0f);
     const int32_t b = static_cast<int32_t>(to.position * 255.0f);
     if (a == b) {
         return from.color;
     }
-    uint32_t weight = 0;
     if (functionType == Step) {
         return x > (a + b) / 2 ? to.color : from.color;
     }
-    if (functionType == Bezier) {
-        const double r = static_cast<double>(x - a) / static_cast<double>(b - a);
-        const float t = static_cast<float>(symmetricCurveParameter(r, kEaseControlX));
-        static_assert(kEaseFirstControlX + kEaseSecondControlX == 1.0f);
-        weight = static_cast<uint32_t>(static_cast<int64_t>(easeCurveY(t) * static_cast<float>(kWeightScale)));
-    } else {
-        weight = static_cast<uint32_t>((x - a) * static_cast<int32_t>(kWeightScale) / (b - a));
-    }
-    weight = std::min(weight, kWeightScale);
+    const uint32_t weight = getInterpolationWeight(x, a, b);
     return {blendChannel(from.color.r, to.color.r, weight), blendChannel(from.color.g, to.color.g, weight),
             blendChannel(from.color.b, to.color.b, weight), blendChannel(from.color.a, to.color.a, weight)};
 }

@@ -40,6 +40,9 @@ public:
 
     // The colour at x on the 0..255 scale between two nodes.
     Color interpolateColor(int32_t x, const GradationNode& from, const GradationNode& to) const;
+    // The later node's share at x between the texels a and b (a != b) of two nodes, on kWeightScale,
+    // as Linear and Bezier blend (any other type blends as Linear).
+    uint32_t getInterpolationWeight(int32_t x, int32_t a, int32_t b) const;
     // True when a mark was set.
     bool clearNodeMarks();
     int32_t getNodeIndexById(int32_t id) const;

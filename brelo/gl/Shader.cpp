@@ -44,7 +44,12 @@ Shader::Shader(const ShaderId& id) : program(glCreateProgram()), shaderId(id) {}
 
 Shader::Shader(int32_t type) : Shader(ShaderId(type)) {}
 
-Shader::~Shader() { glDeleteProgram(program); }
+Shader::~Shader() {
+    if (GlState::hasInstance()) {
+        GlState::getInstance()->forgetProgram(program);
+    }
+    glDeleteProgram(program);
+}
 
 ShaderId Shader::getShaderId() const { return shaderId; }
 
@@ -60,6 +65,9 @@ void Shader::clearLinkState() {
 }
 
 void Shader::resetProgram() {
+    if (GlState::hasInstance()) {
+        GlState::getInstance()->forgetProgram(program);
+    }
     glDeleteProgram(program);
     program = 0;
     clearLinkState();
@@ -75,7 +83,7 @@ void Shader::useProgram() {
             resetProgram();
         }
     }
-    glUseProgram(program);
+    GlState::getInstance()->useProgram(program);
 }
 
 uint32_t Shader::compileShader(uint32_t type, const char* source) {

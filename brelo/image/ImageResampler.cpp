@@ -225,8 +225,13 @@ bool ImageResampler::runBands(BandWorker worker, uint32_t* dst, const uint32_t* 
     const int dR = std::max(dstWidth, dstHeight);
     const int sL = std::min(srcWidth, srcHeight);
     const int sR = std::max(srcWidth, srcHeight);
-    if (dL <= 0 || sL <= 0) {
+    // An empty destination has no pixel to write; an empty source leaves a destination with pixels
+    // unwritten, which a caller must not take for a resampled layer.
+    if (dL <= 0) {
         return true;
+    }
+    if (sL <= 0) {
+        return false;
     }
     const auto hardware = static_cast<int>(std::thread::hardware_concurrency());
     if (hardware == 0) {

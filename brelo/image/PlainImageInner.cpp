@@ -113,6 +113,11 @@ int32_t truncateToInt(float value) {
     return static_cast<int32_t>(value);
 }
 
+// Rounding to nearest with halves away from zero, out-of-range floats as truncateToInt takes them.
+int32_t roundToInt(float value) {
+    return truncateToInt(std::round(value));
+}
+
 // The low 8 bits of a product truncated toward zero; values no integer holds count as 0.
 uint8_t truncatedLowByte(float value) {
     if (!(std::fabs(value) < 9.0e18f)) {
@@ -1754,8 +1759,12 @@ namespace {
 // and rounded the other one; steep selects which is which. Stops when visit returns false.
 template <typename Visit>
 void walkLine(float x0, float y0, float x1, float y1, Visit visit) {
-    const auto dx = static_cast<int32_t>(x1 - x0);
-    const auto dy = static_cast<int32_t>(y1 - y0);
+    const int32_t dx = truncateToInt(x1 - x0);
+    const int32_t dy = truncateToInt(y1 - y0);
+    // An extent no integer holds (NaN, infinite, past 32 bits) has no points to count.
+    if (dx == std::numeric_limits<int32_t>::min() || dy == std::numeric_limits<int32_t>::min()) {
+        return;
+    }
     const bool steep = std::abs(dx) < std::abs(dy);
     const int32_t steps = steep ? std::abs(dy) : std::abs(dx);
     const int32_t s = (steep ? dy : dx) >= 0 ? 1 : -1;
@@ -1765,8 +1774,8 @@ void walkLine(float x0, float y0, float x1, float y1, Visit visit) {
     const float run = steep ? static_cast<float>(dy) : static_cast<float>(dx);
     for (int32_t k = 0; k <= steps; ++k) {
         const float t = start + static_cast<float>(k * s) + 0.5f;
-        const auto stepped = static_cast<int32_t>(t);
-        const auto rounded = static_cast<int32_t>(std::lroundf((t - start - 0.5f) * slope / run + other));
+        const int32_t stepped = truncateToInt(t);
+        const int32_t rounded = roundToInt((t - start - 0.5f) * slope / run + other);
         const int32_t x = steep ? rounded : stepped;
         const int32_t y = steep ? stepped : rounded;
         if (!visit(steep, x, y)) {
@@ -1779,8 +1788,8 @@ void walkLine(float x0, float y0, float x1, float y1, Visit visit) {
 
 void PlainImageInnerBase::traceLine(const Vector& from, const Vector& to, const PointCallback& callback) const {
     require4Plane();
-    if (static_cast<int32_t>(to.x - from.x) == 0 && static_cast<int32_t>(to.y - from.y) == 0) {
-        callback(static_cast<int32_t>(std::lroundf(from.x)), static_cast<int32_t>(std::lroundf(from.y)));
+    if (truncateToInt(to.x - from.x) == 0 && truncateToInt(to.y - from.y) == 0) {
+        callback(roundToInt(from.x), roundToInt(from.y));
         return;
     }
     walkLine(from.x, from.y, to.x, to.y, [&](bool, int32_t x, int32_t y) { return callback(x, y) >= 0; });
@@ -1789,8 +1798,8 @@ void PlainImageInnerBase::traceLine(const Vector& from, const Vector& to, const 
 void PlainImageInnerBase::traceLineFourConnected(const Vector& from, const Vector& to,
                                                  const PointCallback& callback) const {
     require4Plane();
-    if (static_cast<int32_t>(to.x - from.x) == 0 && static_cast<int32_t>(to.y - from.y) == 0) {
-        callback(static_cast<int32_t>(std::lroundf(from.x)), static_cast<int32_t>(std::lroundf(from.y)));
+    if (truncateToInt(to.x - from.x) == 0 && truncateToInt(to.y - from.y) == 0) {
+        callback(roundToInt(from.x), roundToInt(from.y));
         return;
     }
     bool first = true;
@@ -1950,12 +1959,21 @@ void PlainImageInnerBase::fillSpanElement(int32_t xStart, int32_t xEnd, int32_t 
 void PlainImageInnerBase::fillCircle(float x, float y, float diameter, const Color& color) {
     requireRgba();
     const uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
-    stepCircle(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(diameter), diameter * diameter,
-               [&](int32_t cx, int32_t cy, int32_t cx2, int32_t cy2, int32_t r, int32_t i) {
-                   fillSpan(cx2 - r, cx + r, cy + i, bytes);
-                   fillSpan(cx2 - i, cx + i, cy + r, bytes);
-                   fillSpan(cx2 - r, cx + r, cy2 - i, bytes);
-                   fillSpan(cx2 - i, cx + i, cy2 - r, bytes);
+    // Centre and radius can each come near the 32-bit limits (or be the smallest integer, for NaN):
+    // the span ends are summed in 64 bits and only what lies on the image reaches fillSpan.
+    auto span = [&](int64_t xStart, int64_t xEnd, int64_t row) {
+        if (row < 0 || row >= height || xStart >= width || xEnd < 0) {
+            return;
+        }
+        fillSpan(static_cast<int32_t>(std::max<int64_t>(xStart, 0)),
+                 static_cast<int32_t>(std::min<int64_t>(xEnd, width - 1)), static_cast<int32_t>(row), bytes);
+    };
+    stepCircle(truncateToInt(x), truncateToInt(y), truncateToInt(diameter), diameter * diameter,
+               [&](int64_t cx, int64_t cy, int64_t cx2, int64_t cy2, int64_t r, int64_t i) {
+                   span(cx2 - r, cx + r, cy + i);
+                   span(cx2 - i, cx + i, cy + r);
+                   span(cx2 - r, cx + r, cy2 - i);
+                   span(cx2 - i, cx + i, cy2 - r);
                    return true;
                });
 }

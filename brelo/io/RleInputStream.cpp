@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "brelo/engine/Exception.h"
 
@@ -87,7 +88,18 @@ int32_t RleInputStream::read(uint8_t* buffer, int32_t offset, int32_t length) {
 }
 
 int64_t RleInputStream::skip(int64_t n) {
-    return read(nullptr, 0, static_cast<int32_t>(n));
+    // A swap file's pixels can pass 4 GiB: the count is skipped in pieces a read can take, never
+    // narrowed (2^32 + 8 would skip 8 bytes).
+    int64_t skipped = 0;
+    while (skipped < n) {
+        const auto piece = static_cast<int32_t>(std::min<int64_t>(n - skipped, std::numeric_limits<int32_t>::max()));
+        const int32_t got = read(nullptr, 0, piece);
+        if (got <= 0) {
+            return skipped == 0 ? got : skipped;
+        }
+        skipped += got;
+    }
+    return skipped;
 }
 
 void RleInputStream::readPixels(uint8_t* out, int32_t pixelCount) {

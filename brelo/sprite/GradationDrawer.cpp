@@ -24,6 +24,9 @@ namespace {
 
 constexpr float kGradationTexelScale = 255.0f;
 constexpr int32_t kBackdropBlendType = 1;
+// The preset itself, whatever the interface's blend scope holds: it keeps the target's alpha, also
+// inside an off-screen cache, whose configuration would add the bar's alpha to it.
+constexpr int32_t kGradientBlendType = 1;
 constexpr int32_t kBackdropNearest = 0;
 constexpr int32_t kBorderCorrectionMode = 1;
 constexpr Color kBackdropColors[4] = {
@@ -220,7 +223,7 @@ void GradationDrawer::draw(float alpha) {
     backdrop->drawWithCache();
 
     {
-        BlendScope blend(getSpriteBlendConfiguration(kBackdropBlendType));
+        BlendScope blend(BlendConfiguration::createForType(kGradientBlendType));
         TextureScope textureScope(gradient, 0, Texture::Sample);
         TextureParameterScope parameterScope(gradient, TextureParameterMap::createLinearClamp());
         const Vector positions[4] = {{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}};

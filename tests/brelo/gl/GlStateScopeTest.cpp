@@ -22,6 +22,7 @@
 #include "brelo/gl/ViewPortScope.h"
 #include "tests/brelo/gl/GlTestFixture.h"
 #include "tests/brelo/gl/TestShaders.h"
+#include "tests/support/GlPixelCheck.h"
 
 namespace brelo::test {
 namespace {
@@ -137,7 +138,6 @@ TEST_F(GlStateScopeTest, EveryScopeRestoresExactlyWhatItChanged) {
     TextureUnitScope outerTexture(textures[0], 1);
     ShaderScope outerShader(shader.get());
     UniformVariablesScope outerUniforms(UniformVariableMap{{shader->getUniformLocation(0), Color(10, 20, 30, 40)}});
-    const Vector line[2] = {{0.0f, 0.0f}, {1.0f, 1.0f}};
 
     const std::vector<ScopeCase> cases = {
         {"blend preset", [](GlStateScopeTest&) {
@@ -230,15 +230,6 @@ TEST_F(GlStateScopeTest, EveryScopeRestoresExactlyWhatItChanged) {
              t.state->getProjectionMatrixStack()->setMatrix(m);
              EXPECT_FALSE(t.state->getProjectionMatrixStack()->current.isIdentity());
          }},
-        {"vertex arrays of a draw", [&line](GlStateScopeTest& t) {
-             std::vector<VertexAttribute> attributes;
-             Shader::addVertexAttribute(1, line, attributes, true);
-             VertexAttributeScope scope(std::move(attributes));
-             t.state->drawArrays(GlState::kModePoints, 2);
-             GLint enabled = 0;
-             glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-             EXPECT_EQ(1, enabled);
-         }},
         {"shader and its uniforms", [](GlStateScopeTest& t) {
              ShaderScope scope(t.other.get());
              UniformVariablesScope uniforms(
@@ -254,6 +245,83 @@ TEST_F(GlStateScopeTest, EveryScopeRestoresExactlyWhatItChanged) {
         EXPECT_TRUE(before == snapshot());
         EXPECT_NO_THROW(state->checkError());
     }
+}
+
+// Vertex arrays are the one exception to restoring at the scope's end: switching an array off and on
+// between two draws costs the renderer a new validation each time, so an array stays on until a
+// draw whose list does not name it, or until the state ends. No draw reads an array it does not name.
+TEST_F(GlStateScopeTest, VertexArraysStayOnUntilADrawThatDoesNotNameThem) {
+    auto enabled = [](GLuint index) {
+        GLint value = 0;
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);
+        return value;
+    };
+    const Vector line[2] = {{0.0f, 0.0f}, {1.0f, 1.0f}};
+    auto shaderScope = std::make_unique<ShaderScope>(shader.get());
+    {
+        std::vector<VertexAttribute> attributes;
+        Shader::addVertexAttribute(1, line, attributes, true);
+        VertexAttributeScope scope(std::move(attributes));
+        state->drawArrays(GlState::kModePoints, 2);
+        EXPECT_EQ(1, enabled(1));
+    }
+    EXPECT_EQ(1, enabled(1));
+    EXPECT_EQ(0b10u, state->getEnabledAttributeArrays());
+    {
+        // Nested lists: the outer one is set again by the next draw after the inner one ends.
+        std::vector<VertexAttribute> outer;
+        Shader::addVertexAttribute(0, line, outer, true);
+        VertexAttributeScope outerScope(std::move(outer));
+        state->drawArrays(GlState::kModePoints, 2);
+        EXPECT_EQ(1, enabled(0));
+        EXPECT_EQ(0, enabled(1));
+        {
+            std::vector<VertexAttribute> inner;
+            Shader::addVertexAttribute(0, line, inner, true);
+            Shader::addVertexAttribute(1, line, inner);
+            VertexAttributeScope innerScope(std::move(inner));
+            state->drawArrays(GlState::kModePoints, 2);
+            EXPECT_EQ(1, enabled(0));
+            EXPECT_EQ(1, enabled(1));
+        }
+        state->drawArrays(GlState::kModePoints, 2);
+        EXPECT_EQ(1, enabled(0));
+        EXPECT_EQ(0, enabled(1));
+    }
+    EXPECT_NO_THROW(state->checkError());
+    shaderScope.reset();
+    // The next state on this context starts from arrays all off, as its mirror assumes.
+    GlState::destroyInstance();
+    EXPECT_EQ(0, enabled(0));
+    EXPECT_EQ(0, enabled(1));
+    state = bindTestGlState(false);
+}
+
+// Shader scopes skip glUseProgram for the program already in use; a program created after the one in
+// use was deleted (GL may hand out the same name again) must still be made current.
+TEST_F(GlStateScopeTest, AProgramCreatedAfterTheCurrentOneWasDeletedIsMadeCurrent) {
+    const Rectangle viewport = state->getViewport();
+    const Vector cover[4] = {
+        {0.0f, 0.0f}, {viewport.width, 0.0f}, {0.0f, viewport.height}, {viewport.width, viewport.height}};
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    auto first = std::make_unique<SolidColorTestShader>(ShaderId::fromValue(TestShaderManager::kSolidKind | 0x800));
+    first->draw(GlState::kModeTriangleStrip, cover, 4, Color(255, 0, 0, 255));
+    first->draw(GlState::kModeTriangleStrip, cover, 4, Color(0, 0, 255, 255));
+    EXPECT_EQ(static_cast<GLint>(first->getProgram()), integerOf(GL_CURRENT_PROGRAM));
+    EXPECT_EQ(readBoundPixels(1, 1, 1, 1), (std::vector<uint8_t>{0, 0, 255, 255}));
+    first.reset();
+
+    SolidColorTestShader second(ShaderId::fromValue(TestShaderManager::kSolidKind | 0xC00));
+    second.fragmentSource =
+        "#version 100\n"
+        "precision mediump float;\n"
+        "uniform vec4 u_baseColor;\n"
+        "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) + 0.0 * u_baseColor; }\n";
+    second.draw(GlState::kModeTriangleStrip, cover, 4, Color(255, 0, 0, 255));
+    EXPECT_EQ(static_cast<GLint>(second.getProgram()), integerOf(GL_CURRENT_PROGRAM));
+    EXPECT_EQ(readBoundPixels(1, 1, 1, 1), (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_NO_THROW(state->checkError());
 }
 
 TEST_F(GlStateScopeTest, BlendTransitionsSkipNothingThatChanged) {

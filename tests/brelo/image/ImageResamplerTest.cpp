@@ -144,6 +144,29 @@ TEST(ImageResamplerTest, TurnsRefusalsAndBands) {
     EXPECT_EQ(untouched, Words(9, 7));
     EXPECT_FALSE(ImageResampler::resample(nullptr, src.data(), 1, 1, 2, 2, false, 0));
     EXPECT_FALSE(ImageResampler::shrinkBoth(untouched.data(), src.data(), 3, 1, 2, 2, 0));
+    // Nothing to sample from: pixels left unwritten are no result. Nothing to write is done at once.
+    struct EmptyCase {
+        const char* name;
+        int dstWidth, dstHeight, srcWidth, srcHeight;
+        bool linear;
+        bool expected;
+    };
+    const EmptyCase emptyCases[] = {
+        {"source without rows, width shrinks", 2, 3, 4, 0, false, false},
+        {"source without rows, width shrinks linearly", 2, 3, 4, 0, true, false},
+        {"source without columns, height shrinks", 3, 2, 0, 4, false, false},
+        {"source without columns, height shrinks linearly", 3, 2, 0, 4, true, false},
+        {"empty destination", 0, 2, 2, 2, false, true},
+        {"both empty", 0, 0, 0, 0, false, true},
+    };
+    for (const EmptyCase& c : emptyCases) {
+        SCOPED_TRACE(c.name);
+        Words target(9, 7);
+        EXPECT_EQ(ImageResampler::resample(target.data(), src.data(), c.dstWidth, c.dstHeight, c.srcWidth,
+                                           c.srcHeight, c.linear, 0),
+                  c.expected);
+        EXPECT_EQ(target, Words(9, 7));
+    }
 
     // Few destination rows: only the last thread works; the same result as one band.
     const Words source = patterned(40 * 6);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,51 @@ TEST(RasterDrawingTest, LineTracing) {
     EXPECT_THROW(gray.traceLine(Vector(0, 0), Vector(1, 1), [](int32_t, int32_t) { return 0; }), Exception);
     EXPECT_THROW(image.traceLine(Vector(0, 0), Vector(1, 1), PlainImageInnerBase::PointCallback()),
                  std::bad_function_call);
+}
+
+// Coordinates no 32-bit integer holds count as the smallest one; an extent that none holds traces nothing.
+TEST(RasterDrawingTest, LinesWithEndsBeyondTheIntegers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* name;
+        Vector from;
+        Vector to;
+        Points expected;
+    };
+    const Case cases[] = {
+        {"NaN end", Vector(0, 0), Vector(nan, 0), {}},
+        {"NaN start and end", Vector(nan, nan), Vector(nan, nan), {}},
+        {"infinite end", Vector(0, 0), Vector(0, inf), {}},
+        {"extent past 32 bits", Vector(0, 0), Vector(3e9f, 1), {}},
+        {"one point far out", Vector(3e9f, -3e9f), Vector(3e9f, -3e9f), {{kLowest, kLowest}}},
+        {"row far below", Vector(0, 3e9f), Vector(3, 3e9f), {{0, kLowest}, {1, kLowest}, {2, kLowest}, {3, kLowest}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tracedLine(c.from, c.to, false), c.expected);
+        EXPECT_EQ(tracedLine(c.from, c.to, true), c.expected);
+    }
+
+    // Discs whose centre or diameter is no integer, or whose span ends pass the 32-bit range, leave
+    // the image alone.
+    const Vector discs[][2] = {{Vector(nan, 4), Vector(5, 0)},
+                               {Vector(4, nan), Vector(5, 0)},
+                               {Vector(4, 4), Vector(nan, 0)},
+                               {Vector(4, 4), Vector(-inf, 0)},
+                               {Vector(3e9f, 4), Vector(5, 0)},
+                               {Vector(-2147483520.0f, 4), Vector(1000, 0)}};
+    for (const auto& disc : discs) {
+        SCOPED_TRACE(testing::Message() << disc[0].x << "," << disc[0].y << " " << disc[1].x);
+        auto canvas = makeRgbaImage(9, 9, [](int32_t, int32_t) { return Pixel{0, 0, 0, 0}; });
+        canvas->fillCircle(disc[0].x, disc[0].y, disc[1].x, Color(255, 255, 255, 255));
+        for (int32_t y = 0; y < 9; ++y) {
+            for (int32_t x = 0; x < 9; ++x) {
+                ASSERT_EQ(pixelOf(*canvas, x, y)[3], 0) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(RasterDrawingTest, CircleTracing) {

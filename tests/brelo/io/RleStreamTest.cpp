@@ -282,6 +282,26 @@ TEST(RleInputStreamTest, FillsWithItsOwnValueAndContinuesInsideAPixel) {
     EXPECT_EQ(in.skip(1), -1);
 }
 
+TEST(RleInputStreamTest, SkipsCountsBeyondFourGibibytes) {
+    // 16385 full groups of transparent pixels (just over 4 GiB decoded), then one literal pixel.
+    constexpr int64_t kGroups = 16385;
+    Bytes encoded;
+    for (int64_t g = 0; g < kGroups; ++g) {
+        encoded.insert(encoded.end(), {0xFF, 0xFF, 0, 0});
+    }
+    encoded = concat({encoded, {0, 0, 0, 1}, pixelBytes({0x44332211u})});
+    const int64_t fillBytes = kGroups * RleInputStream::kMaxCount * RleInputStream::kPixelSize;
+    ASSERT_GT(fillBytes, int64_t{1} << 32);
+
+    ByteArrayInputStream source(encoded.data(), static_cast<int32_t>(encoded.size()));
+    RleInputStream in(&source, 0, false);
+    EXPECT_EQ(in.skip(fillBytes), fillBytes);
+    uint8_t pixel[4] = {};
+    EXPECT_EQ(in.read(pixel, 0, 4), 4);
+    EXPECT_EQ(Bytes(pixel, pixel + 4), (Bytes{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(in.skip(int64_t{1} << 33), -1);
+}
+
 TEST(RleInputStreamTest, DamagedGroupsThrowDetectEof) {
     struct Case {
         const char* name;

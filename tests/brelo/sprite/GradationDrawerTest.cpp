@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "brelo/component/UiBlendScope.h"
+#include "brelo/geometry/BezierCubic.h"
 #include "brelo/sprite/GradationDrawer.h"
 #include "brelo/sprite/TileTexture.h"
 #include "brelo/gl/Texture.h"
@@ -69,6 +71,37 @@ TEST(GradationDrawerTest, BezierEasesInAndOutSymmetrically) {
         EXPECT_NEAR(255 - bezier[x].r, bezier[255 - x].r, 1) << x;
         EXPECT_LE(bezier[x - 1].r, bezier[x].r) << x;
     }
+}
+
+// Every Bezier weight follows the framework's curve (0, 0), (0.3, 0), (0.7, 1), (1, 1): x solved by
+// its cubic solver, y read off the same curve. A second solver of its own drifted by one weight
+// unit at 69 of these 32,895 places.
+TEST(GradationDrawerTest, BezierWeightsFollowTheFrameworkCurve) {
+    const BezierCubic curve(Vector(0.0f, 0.0f), Vector(1.0f, 1.0f), Vector(0.3f, 0.0f), Vector(0.7f, 1.0f));
+    GradationData data;
+    data.functionType = GradationData::Bezier;
+    int differing = 0;
+    for (int32_t b = 1; b <= 255; ++b) {
+        for (int32_t x = 0; x <= b; ++x) {
+            Vector point;
+            curve.evaluate(static_cast<float>(BezierCubic::findParameterForX(
+                               static_cast<double>(x) / static_cast<double>(b), static_cast<double>(0.3f))),
+                           &point);
+            const auto expected = static_cast<uint32_t>(point.y * 65025.0f);
+            if (data.getInterpolationWeight(x, 0, b) != expected) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(0, differing);
+    // The colour follows the weight.
+    const GradationNode from = node(Color(0, 0, 0, 255), 0.0f);
+    const GradationNode to = node(Color(255, 255, 255, 55), 1.0f);
+    const uint32_t weight = data.getInterpolationWeight(100, 0, 255);
+    EXPECT_TRUE(data.interpolateColor(100, from, to) ==
+                Color(static_cast<uint8_t>(255 * weight / 65025), static_cast<uint8_t>(255 * weight / 65025),
+                      static_cast<uint8_t>(255 * weight / 65025),
+                      static_cast<uint8_t>((55 * weight + 255 * (65025 - weight)) / 65025)));
 }
 
 TEST(GradationDrawerTest, SingleNodeAndLateFirstNodeFillTheRest) {
@@ -177,13 +210,18 @@ TEST_F(GradationTextureTest, TextureFollowsTheGradientAndIsReplacedOnlyByChanges
     EXPECT_EQ(128, row[128 * 4]);
     EXPECT_EQ(255, row[255 * 4]);
 
+    // A released texture leaves its id's slot empty until the next getTexture; an address or an id
+    // compared after that call could belong to the texture made again in the same place.
+    TextureManager* manager = state->getTextureManager();
+    const int32_t id = texture->getId();
     drawer.setFunctionType(GradationData::Linear);
     drawer.setNodeFlag(0, 0);
-    EXPECT_EQ(texture, drawer.getTexture());
     drawer.setNodeId(0, 4);
-    EXPECT_EQ(texture, drawer.getTexture());
+    EXPECT_NE(nullptr, manager->getTexture(id));
     drawer.setNodeColor(0, Color(1, 1, 1, 255));
-    EXPECT_EQ(1, state->getTextureManager()->getTexture(drawer.getTexture()->getId()) == drawer.getTexture());
+    EXPECT_EQ(nullptr, manager->getTexture(id));
+    Texture* replaced = drawer.getTexture();
+    EXPECT_EQ(replaced, manager->getTexture(replaced->getId()));
 }
 
 // The preview bar over the interface's light tile (texture 2 of the manager): a checker of
@@ -250,6 +288,18 @@ TEST_F(GradationPreviewTest, BackdropShowsThroughTheGradientInsideTheBorder) {
     EXPECT_EQ(texture, drawer.getTexture());
     EXPECT_TRUE(pixelsNear(pixelAt(10, 12), {100, 100, 100, 255}, 1, 2));
     EXPECT_TRUE(pixelsNear(pixelAt(32, 12), {50, 50, 177, 255}, 1, 2));
+}
+
+TEST_F(GradationPreviewTest, GradientKeepsTheTargetAlphaInsideAnOffscreenPass) {
+    UiBlendScope offscreen(UiBlendScope::kModeOffscreen);
+    clearWindow();
+    drawer.draw(0.5f);
+    // Left the gradient is transparent, right half-opaque blue: the alpha is the backdrop's on both.
+    const uint8_t backdropAlpha = pixelAt(10, 12)[3];
+    EXPECT_GT(backdropAlpha, 0);
+    EXPECT_EQ(backdropAlpha, pixelAt(32, 12)[3]);
+    EXPECT_EQ(backdropAlpha, pixelAt(45, 20)[3]);
+    EXPECT_GT(pixelAt(32, 12)[2], pixelAt(10, 12)[2]);
 }
 
 }  // namespace
