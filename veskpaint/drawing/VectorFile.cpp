@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "brelo/engine/DeviceInformation.h"
 #include "brelo/engine/Exception.h"
@@ -91,6 +92,22 @@ std::unique_ptr<Chunk> createKnownChunk(int32_t id) {
     return factory != nullptr ? factory->createChunk(id) : nullptr;
 }
 
+// The device lines of the history log: asked once, since they cannot change while the
+// program runs and every opened file writes them.
+const std::pair<brelo::String, brelo::String>& deviceLines() {
+    static const std::pair<brelo::String, brelo::String> lines = [] {
+        std::pair<brelo::String, brelo::String> result;
+        try {
+            result.first = brelo::DeviceInformation::getOsName();
+            result.second = brelo::DeviceInformation::getOsVersion();
+        } catch (const brelo::Exception&) {
+            // A log without the OS names is still a log.
+        }
+        return result;
+    }();
+    return lines;
+}
+
 // Runs on every way out of a scope.
 template <typename F>
 class Finally {
@@ -143,8 +160,8 @@ void VectorFile::initialize() {
     historyLog += brelo::String(U"PlatformType: ") + num(ApplicationUtil::getPlatformType()) + U"\n";
     historyLog += brelo::String(U"ApplicationType: 1\n");
     historyLog += brelo::String(U"ApplicationVersion: ") + ApplicationUtil::getVersionString() + U"\n";
-    historyLog += brelo::String(U"DeviceName: ") + brelo::DeviceInformation::getOsName() + U"\n";
-    historyLog += brelo::String(U"OSVersion: ") + brelo::DeviceInformation::getOsVersion() + U"\n";
+    historyLog += brelo::String(U"DeviceName: ") + deviceLines().first + U"\n";
+    historyLog += brelo::String(U"OSVersion: ") + deviceLines().second + U"\n";
     historyLog += brelo::String(U"UUID: ") + (uuid.empty() ? brelo::String(U"(ConfigurationChunk is not initialized yet.)") : uuid) +
                   U"\n";
     historyLog += rule + U"\n";

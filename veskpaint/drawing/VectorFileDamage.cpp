@@ -337,14 +337,9 @@ bool VectorFile::searchNextReadableChunk(int32_t bufferSize) {
                         return true;
                     }
                     appendLog(op, U"Found chunk is unreadable.\n");
-                    // A header at the end whose length points backwards must not send the
-                    // scan back over ground it has covered.
-                    try {
-                        forwardToNextChunk();
-                    } catch (const brelo::Exception&) {
-                        setFilePosition(end);
-                    }
-                    m = std::max(file.getPosition(), m + 1);
+                    // Go on at the head of the chunk behind it: stepping over that one too
+                    // would miss an intact chunk that follows a record this build cannot read.
+                    m = end;
                     continue;
                 }
             }
