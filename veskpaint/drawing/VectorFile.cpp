@@ -299,6 +299,11 @@ void VectorFile::moveToNextChunk() {
     }
     readInt("at VectorFile::moveToNextChunk()");
     const int64_t length = readInt("at VectorFile::moveToNextChunk()");
+    // A negative length would send a reader stepping forwards back to where it was.
+    if (length < 0) {
+        file.seekAndInfo(p, info(U"at VectorFile::moveToNextChunk()"));
+        throw brelo::Exception(kDamagedChunk, brelo::String(U"Damaged chunk header at ") + num(p));
+    }
     file.seekAndInfo(p + 8 + length + 4, info(U"at VectorFile::moveToNextChunk()"));
 }
 
@@ -315,6 +320,12 @@ void VectorFile::moveCurrentChunkHeadPosition() {
     const int64_t p = file.getPosition();
     file.seekAndInfo(p - 4, info(U"at VectorFile::moveCurrentChunkHeadPosition() 1"));
     const int32_t t = readInt("at VectorFile::moveCurrentChunkHeadPosition() 1");
+    // A damaged trailer must not lead forwards or stay put: a reader stepping back would
+    // never reach the start.
+    if (t > -8 || p + t - 4 < 0) {
+        file.seekAndInfo(p, info(U"at VectorFile::moveCurrentChunkHeadPosition() 2"));
+        throw brelo::Exception(kDamagedChunk, brelo::String(U"Damaged chunk trailer before ") + num(p));
+    }
     file.seekAndInfo(p + t - 4, info(U"at VectorFile::moveCurrentChunkHeadPosition() 2"));
 }
 

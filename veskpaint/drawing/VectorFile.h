@@ -33,6 +33,8 @@ class VectorFile {
 public:
     static constexpr int32_t kMinimumChunkLength = 12;
     static constexpr uint64_t kInvalidPosition = 0x0001000100000000ULL;
+    // A header or trailer that does not lead to a neighbouring chunk.
+    static constexpr uint64_t kDamagedChunk = 0x2001001100000000ULL;
 
     explicit VectorFile(bool useFileLock);
     VectorFile(const brelo::String& path, bool useFileLock);
