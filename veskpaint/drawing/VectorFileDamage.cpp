@@ -1,6 +1,12 @@
 // The damage operations of the chunk container: judging the last chunk, cutting a broken
 // tail and stepping over a damaged stretch.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "brelo/engine/Exception.h"
 #include "veskpaint/chunk/Chunk.h"

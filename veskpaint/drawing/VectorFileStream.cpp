@@ -1,9 +1,11 @@
 #include "veskpaint/drawing/VectorFileStream.h"
 
+#include <string>
 #include <utility>
 
 #include "brelo/engine/SystemClock.h"
 #include "brelo/thread/Lock.h"
+#include "brelo/thread/LockScope.h"
 #include "brelo/thread/ThreadManager.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/win32/Thread.h"

@@ -115,6 +115,37 @@ TEST_F(VectorFileTest, UnknownTopLevelIdReadsAsNothing) {
     EXPECT_EQ(totalTimeOf(file.getCurrentChunk(ChunkReadStopPositionType::StopAtEnd, false)), 1.0);
 }
 
+// A damaged header or trailer must not send a reader that steps chunk by chunk back to
+// where it was; the step fails and the position stays.
+TEST_F(VectorFileTest, StepsRefuseHeadersAndTrailersThatLeadNowhere) {
+    const std::string one = serialized(*endEdit(1));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int64_t position;
+        bool forwards;
+    };
+    const std::vector<Case> cases = {
+        {"trailer leading forwards", one + std::string("\0\0\0\x10", 4), static_cast<int64_t>(one.size() + 4), false},
+        {"trailer of zero", one + std::string(4, '\0'), static_cast<int64_t>(one.size() + 4), false},
+        {"trailer leading before the file", std::string(8, '\0') + std::string("\xff\xff\xff\x00", 4), 12, false},
+        {"negative body length", one + std::string("\x01\0\x03\0\xff\xff\xff\xf0", 8), static_cast<int64_t>(one.size()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, c.bytes);
+        VectorFile file(this->file(), false);
+        file.setFilePosition(c.position);
+        if (c.forwards) {
+            EXPECT_THROW(file.forwardToNextChunk(), brelo::Exception);
+        } else {
+            EXPECT_THROW(file.backToPreviousChunk(), brelo::Exception);
+            EXPECT_THROW(file.getCurrentChunk(ChunkReadStopPositionType::StopAtEnd, false), brelo::Exception);
+        }
+        EXPECT_EQ(file.getFilePosition(), c.position);
+    }
+}
+
 class RecordingListener : public AddChunkListener {
 public:
     void onChunkAdding(Chunk* chunk, bool writeNow) override { calls.push_back({"adding", chunk, writeNow}); }
