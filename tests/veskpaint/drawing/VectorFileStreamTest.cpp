@@ -83,6 +83,19 @@ TEST_F(VectorFileStreamTest, EntriesRecordWhatEachOperationDid) {
     EXPECT_EQ(messages(stream), expected);
 }
 
+// The base repositions and reads single bytes through the overridden operations, so
+// those appear as entries of their own.
+TEST_F(VectorFileStreamTest, BaseOperationsThatReuseOverridesAreRecordedAsThem) {
+    VectorFileStream stream(file(), 20);
+    const uint8_t bytes[2] = {1, 2};
+    stream.seek(10);
+    stream.write(bytes, 0, 2, true);
+    stream.seek(300);
+    EXPECT_EQ(stream.read(), -1);
+    EXPECT_EQ(messages(stream), (std::vector<std::string>{"seek 300 -> 10", "seek 10 -> 10", "write [10, 12)", "seek 12 -> 300",
+                                                          "read failed by EOF (req: 1)"}));
+}
+
 TEST_F(VectorFileStreamTest, OnlyTheNewestEntriesStay) {
     VectorFileStream stream(file(), 3);
     for (int i = 1; i <= 5; ++i) {
