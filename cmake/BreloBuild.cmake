@@ -41,10 +41,12 @@ if(BRELO_SANITIZE)
   endif()
 endif()
 
+# Coverage for every library a fuzz target reaches; only the fuzz targets link the fuzzer
+# driver, so the same library objects serve the test programs of the same build. Test objects
+# go without: nothing reads their coverage, and it costs compile and run time.
+set(BRELO_FUZZ_COVERAGE)
 if(BRELO_FUZZ)
-  # Coverage for every library a fuzz target reaches; only the fuzz targets link the
-  # fuzzer driver, so the same objects serve the test programs of the same build.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(BRELO_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
 endif()
 
 # Frames of the framework's own back-traces need the symbols of the executable.
@@ -67,15 +69,19 @@ function(brelo_library target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${BRELO_UNITY})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE brelo_warnings ${ARG_PRIVATE_DEPS})
+  target_compile_options(${target} PRIVATE ${BRELO_FUZZ_COVERAGE})
   brelo_own_headers(${target} ${target} ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # Every header must compile alone, included first in a translation unit of its own: a unity
 # batch or a source that happens to include something earlier hides a missing include.
 # BRELO_HEADER_CHECK adds one such translation unit per header to the build, compiled with the
-# flags of the library (or test program) whose folder holds it. They are compiled to small
-# objects without optimisation or debug information rather than syntax only, so that the
-# compiler cache keeps them and ninja recompiles only headers that changed.
+# flags of the library (or test program) whose folder holds it. A header whose own source (the
+# same name, .cpp) is built one file at a time and includes it first is checked by that
+# compile already, which leaves about one header in five: most headers draw in tens of
+# thousands of lines, so a unit of their own would cost as much as their source. The units
+# are compiled to small objects without optimisation or debug information (as fast as syntax
+# only with g++), so that the compiler cache keeps them and ninja recompiles only what changed.
 option(BRELO_HEADER_CHECK "Compile every header alone in a translation unit of its own" OFF)
 
 # brelo_own_headers(<name> <link items...>): the headers of the calling folder (and of its
@@ -112,6 +118,17 @@ function(brelo_add_header_check)
       continue()  # left out of this configuration (for example the tests of a missing library)
     endif()
     string(MAKE_C_IDENTIFIER "${folder}" id)
+    get_property(owner GLOBAL PROPERTY BRELO_HEADER_OWNER_${id})
+    list(GET owner 0 target)
+    string(REGEX REPLACE "\\.h$" ".cpp" source "${PROJECT_SOURCE_DIR}/${header}")
+    get_target_property(target_sources ${target} SOURCES)
+    get_target_property(target_unity ${target} UNITY_BUILD)
+    if(NOT target_unity AND source IN_LIST target_sources)
+      file(STRINGS "${source}" first_include REGEX "^#include " LIMIT_COUNT 1)
+      if(first_include STREQUAL "#include \"${header}\"")
+        continue()
+      endif()
+    endif()
     set(unit "${PROJECT_BINARY_DIR}/header-check/${header}.cpp")
     file(CONFIGURE OUTPUT "${unit}" CONTENT "#include \"${header}\"\n")
     list(APPEND units_${id} "${unit}")
