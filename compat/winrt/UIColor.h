@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 
 // The runtime's colour value: alpha first, then red, green, blue.
 
