@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 
 // The runtime's colour value: alpha first, then red, green, blue.
 
