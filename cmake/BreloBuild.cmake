@@ -41,10 +41,12 @@ if(BRELO_SANITIZE)
   endif()
 endif()
 
+# Coverage for every library a fuzz target reaches; only the fuzz targets link the fuzzer
+# driver, so the same library objects serve the test programs of the same build. Test objects
+# go without: nothing reads their coverage, and it costs compile and run time.
+set(BRELO_FUZZ_COVERAGE)
 if(BRELO_FUZZ)
-  # Coverage for every library a fuzz target reaches; only the fuzz targets link the
-  # fuzzer driver, so the same objects serve the test programs of the same build.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(BRELO_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
 endif()
 
 # Frames of the framework's own back-traces need the symbols of the executable.
@@ -67,6 +69,80 @@ function(brelo_library target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${BRELO_UNITY})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE brelo_warnings ${ARG_PRIVATE_DEPS})
+  target_compile_options(${target} PRIVATE ${BRELO_FUZZ_COVERAGE})
+  brelo_own_headers(${target} ${target} ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# Every header must compile alone, included first in a translation unit of its own: a unity
+# batch or a source that happens to include something earlier hides a missing include.
+# BRELO_HEADER_CHECK adds one such translation unit per header to the build, compiled with the
+# flags of the library (or test program) whose folder holds it. A header whose own source (the
+# same name, .cpp) is built one file at a time and includes it first is checked by that
+# compile already, which leaves about one header in five: most headers draw in tens of
+# thousands of lines, so a unit of their own would cost as much as their source. The units
+# are compiled to small objects without optimisation or debug information (as fast as syntax
+# only with g++), so that the compiler cache keeps them and ninja recompiles only what changed.
+option(BRELO_HEADER_CHECK "Compile every header alone in a translation unit of its own" OFF)
+
+# brelo_own_headers(<name> <link items...>): the headers of the calling folder (and of its
+# subfolders that declare no target of their own) are checked in <name>_header_check, with the
+# flags that the link items give (the folder's library, or a test program's dependencies).
+function(brelo_own_headers target)
+  string(MAKE_C_IDENTIFIER "${CMAKE_CURRENT_SOURCE_DIR}" id)
+  set_property(GLOBAL APPEND PROPERTY BRELO_HEADER_FOLDERS "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_property(GLOBAL PROPERTY BRELO_HEADER_OWNER_${id} ${target} ${ARGN})
+endfunction()
+
+# Called once after every folder is added.
+function(brelo_add_header_check)
+  if(NOT BRELO_HEADER_CHECK)
+    return()
+  endif()
+  get_property(folders GLOBAL PROPERTY BRELO_HEADER_FOLDERS)
+  set(roots compat brelo veskpaint)
+  if(BRELO_TESTS)
+    list(APPEND roots tests)
+  endif()
+  set(patterns)
+  foreach(root ${roots})
+    list(APPEND patterns "${root}/*.h")
+  endforeach()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" ${patterns})
+  set(ids)
+  foreach(header ${headers})
+    get_filename_component(folder "${PROJECT_SOURCE_DIR}/${header}" DIRECTORY)
+    while(NOT folder IN_LIST folders AND NOT folder STREQUAL PROJECT_SOURCE_DIR)
+      get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+    if(folder STREQUAL PROJECT_SOURCE_DIR)
+      continue()  # left out of this configuration (for example the tests of a missing library)
+    endif()
+    string(MAKE_C_IDENTIFIER "${folder}" id)
+    get_property(owner GLOBAL PROPERTY BRELO_HEADER_OWNER_${id})
+    list(GET owner 0 target)
+    string(REGEX REPLACE "\\.h$" ".cpp" source "${PROJECT_SOURCE_DIR}/${header}")
+    get_target_property(target_sources ${target} SOURCES)
+    get_target_property(target_unity ${target} UNITY_BUILD)
+    if(NOT target_unity AND source IN_LIST target_sources)
+      file(STRINGS "${source}" first_include REGEX "^#include " LIMIT_COUNT 1)
+      if(first_include STREQUAL "#include \"${header}\"")
+        continue()
+      endif()
+    endif()
+    set(unit "${PROJECT_BINARY_DIR}/header-check/${header}.cpp")
+    file(CONFIGURE OUTPUT "${unit}" CONTENT "#include \"${header}\"\n")
+    list(APPEND units_${id} "${unit}")
+    list(APPEND ids ${id})
+  endforeach()
+  list(REMOVE_DUPLICATES ids)
+  foreach(id ${ids})
+    get_property(owner GLOBAL PROPERTY BRELO_HEADER_OWNER_${id})
+    list(POP_FRONT owner target)
+    add_library(${target}_header_check OBJECT ${units_${id}})
+    target_link_libraries(${target}_header_check PRIVATE ${owner} brelo_warnings)
+    target_compile_options(${target}_header_check PRIVATE -O0 -g0)
+    set_target_properties(${target}_header_check PROPERTIES UNITY_BUILD OFF)
+  endforeach()
 endfunction()
 
 # Every test program that is labelled thread, so that the ThreadSanitizer build compiles
@@ -90,9 +166,17 @@ function(brelo_test target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} brelo_test_support GTest::gtest GTest::gmock brelo_warnings)
+  brelo_own_headers(${target} ${ARG_DEPS} brelo_test_support GTest::gtest GTest::gmock)
   # Built like the support library, whose precompiled GoogleTest headers it reuses.
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  target_precompile_headers(${target} REUSE_FROM brelo_test_support)
+  if(TARGET brelo_test_pch_file)
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -include-pch -Xclang ${BRELO_TEST_PCH}")
+    add_dependencies(${target} brelo_test_pch_file)
+    # The compiler lists no precompiled header among a source's dependencies.
+    set_property(SOURCE ${ARG_SOURCES} APPEND PROPERTY OBJECT_DEPENDS "${BRELO_TEST_PCH}.sum")
+  else()
+    target_precompile_headers(${target} REUSE_FROM brelo_test_support)
+  endif()
   set(command ${target} --gtest_brief=1)
   if(ARG_XVFB AND BRELO_XVFB_RUN)
     set(command ${BRELO_XVFB_RUN} -a $<TARGET_FILE:${target}> --gtest_brief=1)
