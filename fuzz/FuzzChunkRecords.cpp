@@ -16,6 +16,8 @@
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/ArtInfoSubChunk.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
+#include "veskpaint/chunk/BrushImageMetricsArrayChunk.h"
+#include "veskpaint/chunk/BrushImageMetricsSubChunk.h"
 #include "veskpaint/chunk/BrushPaletteStateSubChunk.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 #include "veskpaint/chunk/BrushPatternSettingsSubChunk.h"
@@ -30,6 +32,9 @@
 #include "veskpaint/chunk/CommandKeybindConfigurationSubChunk.h"
 #include "veskpaint/chunk/CommandKeybindSubChunk.h"
 #include "veskpaint/chunk/FavoriteMaterialSubChunk.h"
+#include "veskpaint/chunk/FileInfoSubChunk.h"
+#include "veskpaint/chunk/FileListChunk.h"
+#include "veskpaint/chunk/FolderInfoSubChunk.h"
 #include "veskpaint/chunk/FolderNodeSubChunk.h"
 #include "veskpaint/chunk/GradationDataSubChunk.h"
 #include "veskpaint/chunk/GradationNodeSubChunk.h"
@@ -64,6 +69,7 @@
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoCacheChunk.h"
 #include "veskpaint/chunk/UndoShapeSubChunk.h"
+#include "veskpaint/chunk/UserAccountSubChunk.h"
 #include "veskpaint/chunk/UuidGenerator.h"
 #include "veskpaint/chunk/VectorInfoChunk.h"
 
@@ -139,6 +145,12 @@ public:
             case ArtInfoSubChunk::kChunkId: return std::make_unique<ArtInfoSubChunk>();
             case AiExampleSettingsSubChunk::kChunkId: return std::make_unique<AiExampleSettingsSubChunk>();
             case GridSettingsSubChunk::kChunkId: return std::make_unique<GridSettingsSubChunk>();
+            case UserAccountSubChunk::kChunkId: return std::make_unique<UserAccountSubChunk>();
+            case FolderInfoSubChunk::kChunkId: return std::make_unique<FolderInfoSubChunk>();
+            case FileInfoSubChunk::kChunkId: return std::make_unique<FileInfoSubChunk>();
+            case FileListChunk::kChunkId: return std::make_unique<FileListChunk>();
+            case BrushImageMetricsSubChunk::kChunkId: return std::make_unique<BrushImageMetricsSubChunk>();
+            case BrushImageMetricsArrayChunk::kChunkId: return std::make_unique<BrushImageMetricsArrayChunk>();
             default: return nullptr;
         }
     }
@@ -273,6 +285,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)uuidInstalled;
     const FuzzRecordFactory factory;
+    // Files of single records begin with their tag; their records follow as in any stream.
+    if (size >= 4 && data[0] == 'K' && data[1] == 'W' && data[2] == 'F' && data[3] == 'L') {
+        data += 4;
+        size -= 4;
+    } else if (size >= 5 && data[0] == 'K' && data[1] == 'W' && data[2] == 'B' && data[3] == 'I' && data[4] == 'M') {
+        data += 5;
+        size -= 5;
+    }
     ChunkInputStream in(new brelo::ByteArrayInputStream(data, static_cast<int32_t>(size)),
                         static_cast<int64_t>(size));
     try {

@@ -63,6 +63,10 @@ brelo::String childOfDataFolder(const char32_t* name) {
 
 }  // namespace
 
+int32_t ApplicationUtil::getVersionNumber() {
+    return VESKPAINT_VERSION_MAJOR * 10000 + VESKPAINT_VERSION_MINOR * 100 + VESKPAINT_VERSION_PATCH;
+}
+
 brelo::String ApplicationUtil::getSettingsDirectoryPath() {
     return childOfDataFolder(kSettingsDirectoryName);
 }

@@ -19,6 +19,9 @@ public:
     // The language code of the user-interface texts; "en" when the localisation gives none.
     static brelo::String getLanguage();
 
+    // The running version as one number: major * 10000 + minor * 100 + patch.
+    static int32_t getVersionNumber();
+
     static constexpr uint64_t kUuidFailure = 0x0001000200000000ULL;
     // A new random UUID in the platform's 36-character text form.
     static brelo::String generateUuid();

@@ -18,6 +18,7 @@ class File;
 namespace veskpaint {
 
 class ArtInfoSaveListener;
+class FileInfoSubChunk;
 
 // The gallery's summary of one artwork, known without opening its drawing file: name,
 // direction, dates, sizes, background and paper, restoration and upload flags, kind, and
@@ -139,6 +140,15 @@ public:
     // without a listener.
     void save(const brelo::File& folder);
 
+    // The gallery's in-memory state of the entry: its position in the folder's list (-1: not
+    // numbered), its selection, and the list entry that holds it. Copies start without them.
+    int32_t getListIndex() const { return listIndex; }
+    void setListIndex(int32_t index) { listIndex = index; }
+    bool getIsSelected() const { return isSelected; }
+    void setIsSelected(bool selected) { isSelected = selected; }
+    std::weak_ptr<FileInfoSubChunk> getParentFileInfo() const { return parentFileInfo; }
+    void setParentFileInfo(std::weak_ptr<FileInfoSubChunk> parent) { parentFileInfo = std::move(parent); }
+
 private:
     void copyStoredFields(const ArtInfoSubChunk& other);
 
@@ -165,6 +175,9 @@ private:
 
     MetaInfoChunk* linkedMetaInfo = nullptr;
     ArtInfoSaveListener* saveListener = nullptr;
+    int32_t listIndex = -1;
+    bool isSelected = false;
+    std::weak_ptr<FileInfoSubChunk> parentFileInfo;
 };
 
 }  // namespace veskpaint

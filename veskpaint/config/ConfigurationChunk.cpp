@@ -49,8 +49,8 @@
 #include "veskpaint/chunk/IntegerIntegerSubChunk.h"
 #include "veskpaint/chunk/ShapeFactoryRegistry.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/chunk/UserAccountSubChunk.h"
 #include "veskpaint/config/ConfigurationErrorReporter.h"
-#include "veskpaint/config/ConfigurationStartupUpdater.h"
 #include "veskpaint/config/CredentialProtection.h"
 
 namespace veskpaint {
@@ -73,7 +73,6 @@ constexpr char32_t kJapaneseLanguage[] = U"ja";
 std::atomic<bool> configurationCreated{false};
 std::atomic<brelo::Exception*> lastConfigurationError{nullptr};
 std::atomic<ConfigurationErrorReporter*> configurationErrorReporter{nullptr};
-std::atomic<ConfigurationStartupUpdater*> configurationStartupUpdater{nullptr};
 
 void storeLastConfigurationError(brelo::Exception* error) {
     delete lastConfigurationError.exchange(error);
@@ -280,15 +279,6 @@ void ConfigurationChunk::makeSealers() {
 void ConfigurationChunk::rebuildLookupIndexes() {
     rebuildIndex(fileDialogLastFilterIndexMap, FileDialogLastFilterIndexes);
     rebuildIndex(lastSelectionPalmRejectionTypeMap, lastSelectionPalmRejectionTypes);
-}
-
-template <typename T>
-void ConfigurationChunk::storeOnChange(T& field, const T& value) {
-    brelo::LockScope scope(lock.get());
-    if (!(field == value)) {
-        field = value;
-        markModified();
-    }
 }
 
 // ---- Body ----
@@ -764,7 +754,7 @@ void ConfigurationChunk::readClassSpecifics(ChunkInputStream& in) {
     lastSelectedMoveDestinationFolderPath = in.readStringWithDefault(empty);
     reservedString8 = in.readStringWithDefault(empty);
     reservedDouble6 = in.readDoubleWithDefault(0.0);
-    userAccounts = in.readEncryptedChunk<BinarySubChunk>(opener);
+    userAccounts = in.readEncryptedChunk<UserAccountSubChunk>(opener);
     quickSpuitStartUpTime = in.readIntWithDefault(9);
     selectionPalmRejectionType = in.readIntWithDefault(0);
     lastSelectionPalmRejectionTypes = in.readSubChunks<IntegerIntegerSubChunk>();
@@ -986,9 +976,8 @@ brelo::String ConfigurationChunk::toString() const {
     d.integer(U"maxFolderNo", maxFolderNo);
     d.line(U"lastSelectedMoveDestinationFolderPath", lastSelectedMoveDestinationFolderPath);
     d.count(U"userAccounts", userAccounts.value.size());
-    for (size_t i = 0; i < userAccounts.value.size(); ++i) {
-        d.element(U"    [", i, U"]:", kCredentialMask);
-    }
+    // The records mask their own tokens.
+    d.bare(userAccounts.value);
     d.integer(U"quickSpuitStartUpTime", quickSpuitStartUpTime);
     d.integer(U"selectionPalmRejectionType", selectionPalmRejectionType);
     d.headed(U"lastSelectionPalmRejectionTypes", lastSelectionPalmRejectionTypes);
@@ -1040,14 +1029,12 @@ std::unique_ptr<ConfigurationChunk> ConfigurationChunk::createConfigurationChunk
     if (!record) {
         record = std::make_unique<ConfigurationChunk>();
     }
-    if (ConfigurationStartupUpdater* updater = configurationStartupUpdater.load()) {
-        try {
-            updater->updateAtStartup(*record);
-        } catch (const brelo::Exception& e) {
-            reportConfigurationError(kReportStartupUpdateFailed, e);
-        } catch (const std::bad_alloc& e) {
-            reportConfigurationError(kReportStartupUpdateFailed, outOfMemoryException(e));
-        }
+    try {
+        record->updateOnStart();
+    } catch (const brelo::Exception& e) {
+        reportConfigurationError(kReportStartupUpdateFailed, e);
+    } catch (const std::bad_alloc& e) {
+        reportConfigurationError(kReportStartupUpdateFailed, outOfMemoryException(e));
     }
     return record;
 }
@@ -1263,9 +1250,6 @@ void ConfigurationChunk::setErrorReporter(ConfigurationErrorReporter* reporter) 
     configurationErrorReporter.store(reporter);
 }
 
-void ConfigurationChunk::setStartupUpdater(ConfigurationStartupUpdater* updater) {
-    configurationStartupUpdater.store(updater);
-}
 
 // ---- Upkeep ----
 
@@ -1383,292 +1367,6 @@ void ConfigurationChunk::resetDigitalStylusSettings() {
     setConfigurationFlag(kFlagStylusDisplayCross, false);
     setConfigurationFlag(kFlagStylusBarrelRoll, false);
     setSelectionBrushCursorType(kDefaultBrushCursor);
-}
-
-// ---- Accessors ----
-
-brelo::String ConfigurationChunk::getAppVersion() const {
-    brelo::LockScope scope(lock.get());
-    return appVersion;
-}
-
-int32_t ConfigurationChunk::getUploadServiceId() const {
-    brelo::LockScope scope(lock.get());
-    return uploadServiceId;
-}
-
-void ConfigurationChunk::setUploadServiceId(int32_t value) {
-    storeOnChange(uploadServiceId, value);
-}
-
-int32_t ConfigurationChunk::getSelectionDigitalStylusType() const {
-    brelo::LockScope scope(lock.get());
-    return selectionDigitalStylusType;
-}
-
-void ConfigurationChunk::setSelectionDigitalStylusType(int32_t value) {
-    storeOnChange(selectionDigitalStylusType, value);
-}
-
-int32_t ConfigurationChunk::getSelectionPalmRejectionType() const {
-    brelo::LockScope scope(lock.get());
-    return selectionPalmRejectionType;
-}
-
-void ConfigurationChunk::setSelectionPalmRejectionType(int32_t value) {
-    storeOnChange(selectionPalmRejectionType, value);
-}
-
-int32_t ConfigurationChunk::getDigitalStylusButton1Function() const {
-    brelo::LockScope scope(lock.get());
-    return digitalStylusButton1Function;
-}
-
-void ConfigurationChunk::setDigitalStylusButton1Function(int32_t value) {
-    storeOnChange(digitalStylusButton1Function, value);
-}
-
-int32_t ConfigurationChunk::getDigitalStylusButton2Function() const {
-    brelo::LockScope scope(lock.get());
-    return digitalStylusButton2Function;
-}
-
-void ConfigurationChunk::setDigitalStylusButton2Function(int32_t value) {
-    storeOnChange(digitalStylusButton2Function, value);
-}
-
-bool ConfigurationChunk::getDigitalStylusDisplayBrushSize() const {
-    brelo::LockScope scope(lock.get());
-    return digitalStylusDisplayBrushSize;
-}
-
-void ConfigurationChunk::setDigitalStylusDisplayBrushSize(bool value) {
-    storeOnChange(digitalStylusDisplayBrushSize, value);
-}
-
-int32_t ConfigurationChunk::getSelectionBrushCursorType() const {
-    brelo::LockScope scope(lock.get());
-    return selectionBrushCursorType;
-}
-
-void ConfigurationChunk::setSelectionBrushCursorType(int32_t value) {
-    storeOnChange(selectionBrushCursorType, value);
-}
-
-void ConfigurationChunk::setEnableDigitalStylusPalmRejection(bool value) {
-    storeOnChange(enableDigitalStylusPalmRejection, value);
-}
-
-int32_t ConfigurationChunk::getMemoryCrashFreeCount() const {
-    brelo::LockScope scope(lock.get());
-    return MemoryCrashFreeCount;
-}
-
-void ConfigurationChunk::incrementMemoryCrashFreeCount() {
-    brelo::LockScope scope(lock.get());
-    ++MemoryCrashFreeCount;
-    markModified();
-}
-
-bool ConfigurationChunk::getConfigurationFlag(uint32_t mask) const {
-    brelo::LockScope scope(lock.get());
-    return (static_cast<uint32_t>(ConfigurationFlag) & mask) != 0;
-}
-
-void ConfigurationChunk::setConfigurationFlag(uint32_t mask, bool on) {
-    brelo::LockScope scope(lock.get());
-    const uint32_t old = static_cast<uint32_t>(ConfigurationFlag);
-    storeOnChange(ConfigurationFlag, static_cast<int32_t>(on ? old | mask : old & ~mask));
-}
-
-int32_t ConfigurationChunk::getStylusTabletButtonFunction(int32_t index) const {
-    brelo::LockScope scope(lock.get());
-    if (StylusTabletButtonFunctions.empty()) {
-        return kDefaultTabletButtonFunction;
-    }
-    return StylusTabletButtonFunctions.at(static_cast<size_t>(index));
-}
-
-int32_t ConfigurationChunk::getStylusTabletButtonFunctionCount() const {
-    return static_cast<int32_t>(StylusTabletButtonFunctions.size());
-}
-
-void ConfigurationChunk::setStylusTabletButtonFunction(int32_t index, int32_t value) {
-    brelo::LockScope scope(lock.get());
-    storeOnChange(StylusTabletButtonFunctions.at(static_cast<size_t>(index)), value);
-}
-
-void ConfigurationChunk::resizeStylusTabletButtonFunctions(int32_t count) {
-    brelo::LockScope scope(lock.get());
-    const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
-    if (StylusTabletButtonFunctions.size() < wanted) {
-        StylusTabletButtonFunctions.resize(wanted, kDefaultTabletButtonFunction);
-        markModified();
-    } else {
-        StylusTabletButtonFunctions.resize(wanted);
-    }
-}
-
-namespace {
-
-int32_t lookUpKeyedValue(const std::map<int32_t, IntegerIntegerSubChunk*>& index, int32_t key) {
-    const auto found = index.find(key);
-    return found != index.end() ? found->second->Value : 0;
-}
-
-// True when the table changed.
-bool storeKeyedValue(std::map<int32_t, IntegerIntegerSubChunk*>& index,
-                     std::vector<std::unique_ptr<IntegerIntegerSubChunk>>& list, int32_t key, int32_t value) {
-    const auto found = index.find(key);
-    if (found == index.end()) {
-        auto entry = std::make_unique<IntegerIntegerSubChunk>();
-        entry->Key = key;
-        entry->Value = value;
-        index.emplace(key, entry.get());
-        list.push_back(std::move(entry));
-        return true;
-    }
-    if (found->second->Value == value) {
-        return false;
-    }
-    found->second->Value = value;
-    return true;
-}
-
-}  // namespace
-
-int32_t ConfigurationChunk::getLastSelectionPalmRejectionType(int32_t stylusType) const {
-    brelo::LockScope scope(lock.get());
-    return lookUpKeyedValue(lastSelectionPalmRejectionTypeMap, stylusType);
-}
-
-void ConfigurationChunk::setLastSelectionPalmRejectionType(int32_t stylusType, int32_t value) {
-    brelo::LockScope scope(lock.get());
-    if (stylusType != 0 &&
-        storeKeyedValue(lastSelectionPalmRejectionTypeMap, lastSelectionPalmRejectionTypes, stylusType, value)) {
-        markModified();
-    }
-}
-
-int32_t ConfigurationChunk::getFileDialogLastFilterIndex(int32_t key) const {
-    brelo::LockScope scope(lock.get());
-    return lookUpKeyedValue(fileDialogLastFilterIndexMap, key);
-}
-
-void ConfigurationChunk::setFileDialogLastFilterIndex(int32_t key, int32_t value) {
-    brelo::LockScope scope(lock.get());
-    if (storeKeyedValue(fileDialogLastFilterIndexMap, FileDialogLastFilterIndexes, key, value)) {
-        markModified();
-    }
-}
-
-std::vector<std::unique_ptr<IntegerChunkSubChunk<IntegerIntegerSubChunk>>>
-ConfigurationChunk::getDigitalStylusConfigurations() const {
-    brelo::LockScope scope(lock.get());
-    return DeepList<IntegerChunkSubChunk<IntegerIntegerSubChunk>>::copyOf(digitalStylusConfigurations);
-}
-
-void ConfigurationChunk::getStabilization(int32_t index, StabilizationSubChunk& record) const {
-    brelo::LockScope scope(lock.get());
-    record.copyFrom(stabilization.at(static_cast<uint16_t>(index)).get());
-}
-
-void ConfigurationChunk::setEffectConfiguration(std::unique_ptr<EffectConfigurationSubChunk> configuration) {
-    if (!configuration) {
-        return;
-    }
-    brelo::LockScope scope(lock.get());
-    markModified();
-    for (auto& entry : effectConfigurationList) {
-        if (entry->EffectType == configuration->EffectType) {
-            entry = std::move(configuration);
-            return;
-        }
-    }
-    effectConfigurationList.push_back(std::move(configuration));
-}
-
-std::vector<std::unique_ptr<AcquiredBrushPatternNoSubChunk>> ConfigurationChunk::getAcquiredBrushPatternNos() const {
-    brelo::LockScope scope(lock.get());
-    return DeepList<AcquiredBrushPatternNoSubChunk>::copyOf(AcquiredBrushPatternNoList);
-}
-
-void ConfigurationChunk::addAcquiredBrushPatternNos(const std::set<int32_t>& numbers) {
-    brelo::LockScope scope(lock.get());
-    std::set<int32_t> stored;
-    for (const auto& entry : AcquiredBrushPatternNoList) {
-        stored.insert(entry->getBrushPatternNo());
-    }
-    for (int32_t number : numbers) {
-        if (number <= 0 || stored.count(number) != 0) {
-            continue;
-        }
-        auto entry = std::make_unique<AcquiredBrushPatternNoSubChunk>();
-        entry->setBrushPatternNo(number);
-        entry->setAcquisitionTime(brelo::SystemClock::getCurrentTime());
-        AcquiredBrushPatternNoList.push_back(std::move(entry));
-        stored.insert(number);
-        markModified();
-    }
-}
-
-std::vector<std::unique_ptr<ColorPaletteSetSubChunk>> ConfigurationChunk::getColorPaletteSets() const {
-    brelo::LockScope scope(lock.get());
-    return DeepList<ColorPaletteSetSubChunk>::copyOf(colorPaletteSetList);
-}
-
-std::vector<int32_t> ConfigurationChunk::getColorPaletteSetOrder() const {
-    brelo::LockScope scope(lock.get());
-    return colorPaletteSetOrder;
-}
-
-void ConfigurationChunk::setColorPaletteSetOrder(const std::vector<int32_t>& order) {
-    brelo::LockScope scope(lock.get());
-    colorPaletteSetOrder = order;
-    markModified();
-}
-
-std::vector<int32_t> ConfigurationChunk::getCanvasFloatingWindowOrder() const {
-    brelo::LockScope scope(lock.get());
-    return canvasFloatingWindows ? canvasFloatingWindows->getWindowOrder() : std::vector<int32_t>();
-}
-
-void ConfigurationChunk::bringCanvasFloatingWindowToFront(int32_t windowType) {
-    brelo::LockScope scope(lock.get());
-    if (canvasFloatingWindows) {
-        canvasFloatingWindows->bringToFront(windowType);
-    }
-    markModified();
-}
-
-brelo::String ConfigurationChunk::getGoogleAuthenticationData() const {
-    brelo::LockScope scope(lock.get());
-    return GoogleAuthenticationData;
-}
-
-void ConfigurationChunk::setGoogleAuthenticationData(const brelo::String& value) {
-    storeOnChange(GoogleAuthenticationData, value);
-}
-
-brelo::String ConfigurationChunk::getClipUploadToken() const {
-    brelo::LockScope scope(lock.get());
-    return ClipUploadToken;
-}
-
-void ConfigurationChunk::setClipUploadToken(const brelo::String& value) {
-    storeOnChange(ClipUploadToken, value);
-}
-
-brelo::String ConfigurationChunk::getTwitterSelfToken() const {
-    brelo::LockScope scope(lock.get());
-    return TwitterSelfToken.value;
-}
-
-void ConfigurationChunk::setTwitterSelfToken(const brelo::String& value) {
-    brelo::LockScope scope(lock.get());
-    TwitterSelfToken.value = value;
-    TwitterSelfToken.needsSeal = true;
-    markModified();
 }
 
 }  // namespace veskpaint

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,6 +12,7 @@
 #include "brelo/engine/String.h"
 #include "brelo/geometry/Vector.h"
 #include "veskpaint/chunk/Binary.h"
+#include "veskpaint/chunk/CanvasFloatingWindowSettingSubChunk.h"
 #include "veskpaint/chunk/Chunk.h"
 #include "veskpaint/chunk/Encrypted.h"
 
@@ -32,7 +34,6 @@ class ColorPaletteSetSubChunk;
 class ColorSubChunk;
 class CommandKeybindConfigurationSubChunk;
 class ConfigurationErrorReporter;
-class ConfigurationStartupUpdater;
 class EffectConfigurationSubChunk;
 class EncryptionFunction;
 class FavoriteMaterialSubChunk;
@@ -46,8 +47,11 @@ class MangaManuscriptPresetSubChunk;
 class MaterialHistorySubChunk;
 class PressureGraphSubChunk;
 class ReferenceImageSubChunk;
+class SpecialParameterSubChunk;
 class SpecialSettingsSubChunk;
 class StabilizationSubChunk;
+class StylusDeviceContext;
+class UserAccountSubChunk;
 template <typename T>
 class IntegerChunkSubChunk;
 
@@ -359,8 +363,7 @@ struct ConfigurationChunkFields {
     brelo::String lastSelectedMoveDestinationFolderPath;
     brelo::String reservedString8;
     double reservedDouble6 = 0.0;
-    // The account records are not opened here: their sealed bytes are kept and written back.
-    mutable SealedValue<std::vector<std::unique_ptr<BinarySubChunk>>> userAccounts;
+    mutable SealedValue<std::vector<std::unique_ptr<UserAccountSubChunk>>> userAccounts;
     int32_t quickSpuitStartUpTime = 9;
     int32_t selectionPalmRejectionType = 0;
     DeepList<IntegerIntegerSubChunk> lastSelectionPalmRejectionTypes;
@@ -384,6 +387,145 @@ struct ConfigurationChunkFields {
     std::vector<int32_t> colorPaletteSetOrder;
     DeepOne<CommandKeybindConfigurationSubChunk> commandKeybindConfiguration;
 };
+
+// Fields whose accessors only load and store: (accessor name, field). A getter returns a
+// copy under the lock; a setter stores on change (floats and doubles also when either side
+// is NaN, since NaN never equals).
+#define VESKPAINT_CONFIGURATION_PLAIN_FIELDS(X)                                                                       \
+    X(UploadServiceId, uploadServiceId)                                                                                \
+    X(WebSiteAgreement, webSiteAgreement)                                                                              \
+    X(ColorWindowMainPhase, colorWindowMainPhase)                                                                      \
+    X(ColorWindowSubPhase, colorWindowSubPhase)                                                                        \
+    X(MaxArtNo, maxArtNo)                                                                                              \
+    X(SelectionDigitalStylusType, selectionDigitalStylusType)                                                          \
+    X(DigitalStylusButton1Function, digitalStylusButton1Function)                                                      \
+    X(DigitalStylusButton2Function, digitalStylusButton2Function)                                                      \
+    X(ColorPickerPhase, colorPickerPhase)                                                                              \
+    X(FontListTab, fontListTab)                                                                                        \
+    X(FreeCanvasWidth, FreeCanvasWidth)                                                                                \
+    X(FreeCanvasHeight, FreeCanvasHeight)                                                                              \
+    X(FreeDpiCanvasUnit, FreeDpiCanvasUnit)                                                                            \
+    X(FreeDpiCanvasDpi, FreeDpiCanvasDpi)                                                                              \
+    X(ReviewAlertVersion, ReviewAlertVersion)                                                                          \
+    X(ColorTheme, ColorTheme)                                                                                          \
+    X(InformationDisplayedVersion, InformationDisplayedVersion)                                                        \
+    X(ScalingMethod, ScalingMethod)                                                                                    \
+    X(SpuitReferenceLayerType, SpuitReferenceLayerType)                                                                \
+    X(SpuitReferenceLayerTypeSelection, SpuitReferenceLayerTypeSelection)                                              \
+    X(CurrentReferenceImageID, CurrentReferenceImageID)                                                                \
+    X(PrivacyConfirmedAge, PrivacyConfirmedAge)                                                                        \
+    X(LastMangaManuscriptPresetType, LastMangaManuscriptPresetType)                                                    \
+    X(FreeAnimationCanvasWidth, FreeAnimationCanvasWidth)                                                              \
+    X(FreeAnimationCanvasHeight, FreeAnimationCanvasHeight)                                                            \
+    X(AnimationPlayFPS, AnimationPlayFPS)                                                                              \
+    X(KeyboardLayout, KeyboardLayout)                                                                                  \
+    X(TapGameHighScore, TapGameHighScore)                                                                              \
+    X(RankingCategoryId, RankingCategoryId)                                                                            \
+    X(FloatingLayerItemHeight, FloatingLayerItemHeight)                                                                \
+    X(MaxFolderNo, maxFolderNo)                                                                                        \
+    X(SelectionPalmRejectionType, selectionPalmRejectionType)                                                          \
+    X(SimplifyVerticesStrength, simplifyVerticesStrength)                                                              \
+    X(SimplifyVerticesAngleThreshold, simplifyVerticesAngleThreshold)                                                  \
+    X(AiFeatureUsedCredit, aiFeatureUsedCredit)                                                                        \
+    X(AiFeatureCreditLimit, aiFeatureCreditLimit)                                                                      \
+    X(SelectionBrushCursorType, selectionBrushCursorType)                                                              \
+    X(ShapeSelectMode, shapeSelectMode)                                                                                \
+    X(NoticePublish, noticePublish)                                                                                    \
+    X(NoticeComment, noticeComment)                                                                                    \
+    X(DisableTemporarySpuit, disableTemporarySpuit)                                                                    \
+    X(UploadMyYouTubeAccount, uploadMyYouTubeAccount)                                                                  \
+    X(NoticeArtLike, noticeArtLike)                                                                                    \
+    X(NoticeArtArtistComment, noticeArtArtistComment)                                                                  \
+    X(NoticeSystemNews, noticeSystemNews)                                                                              \
+    X(UseExternalStorage, useExternalStorage)                                                                          \
+    X(EnablePressureSensitivity, enablePressureSensitivity)                                                            \
+    X(EnableCanvasRotation, enableCanvasRotation)                                                                      \
+    X(LogeedInHuawei, LogeedInHuawei)                                                                                  \
+    X(DigitalStylusDisplayBrushSize, digitalStylusDisplayBrushSize)                                                    \
+    X(FrameHorizontalSpace, FrameHorizontalSpace)                                                                      \
+    X(FrameVerticalSpace, FrameVerticalSpace)                                                                          \
+    X(FrameThickness, FrameThickness)                                                                                  \
+    X(FrameHorizontalInterval, FrameHorizontalInterval)                                                                \
+    X(FrameVerticalInterval, FrameVerticalInterval)                                                                    \
+    X(FreeDpiCanvasWidth, FreeDpiCanvasWidth)                                                                          \
+    X(FreeDpiCanvasHeight, FreeDpiCanvasHeight)                                                                        \
+    X(NowEditTime, NowEditTime)                                                                                        \
+    X(InitialConfigurationLastFetchDate, InitialConfigurationLastFetchDate)                                            \
+    X(LastCreateFolderPopupDisplayDate, lastCreateFolderPopupDisplayDate)                                              \
+    X(TapGameHighScoreDate, TapGameHighScoreDate)                                                                      \
+    X(YoutubeApiDataExpireDate, youtubeApiDataExpireDate)                                                              \
+    X(TwitterId, twitterId)                                                                                            \
+    X(TwitterAccount, twitterAccount)                                                                                  \
+    X(TwitterProfileName, twitterProfileName)                                                                          \
+    X(FacebookId, facebookId)                                                                                          \
+    X(FacebookAccount, facebookAccount)                                                                                \
+    X(GoogleId, googleId)                                                                                              \
+    X(LastArtistName, lastArtistName)                                                                                  \
+    X(FCMToken, FCMToken)                                                                                              \
+    X(GoogleAuthenticationData, GoogleAuthenticationData)                                                              \
+    X(UserCountry, UserCountry)                                                                                        \
+    X(AppleId, AppleId)                                                                                                \
+    X(AppleAccount, AppleAccount)                                                                                      \
+    X(SignInWithAppleID, SignInWithAppleID)                                                                            \
+    X(ClipUploadToken, ClipUploadToken)                                                                                \
+    X(PrivacyConfirmedCountry, PrivacyConfirmedCountry)                                                                \
+    X(VeskAccountId, veskAccountId)                                                                                    \
+    X(VeskAccountName, veskAccountName)                                                                                \
+    X(LastSelectedMoveDestinationFolderPath, lastSelectedMoveDestinationFolderPath)
+
+// Fields that are only read from outside.
+#define VESKPAINT_CONFIGURATION_READ_ONLY_FIELDS(X)                                                                   \
+    X(AppVersion, appVersion)                                                                                          \
+    X(FirstBootVersion, FirstBootVersion)                                                                              \
+    X(MemoryCrashFreeCount, MemoryCrashFreeCount)                                                                      \
+    X(DisableCanvasZoomLinearFilter, disableCanvasZoomLinearFilter)                                                    \
+    X(GreetingVariant, GreetingVariant)                                                                                \
+    X(FirstBootDate, firstBootDate)                                                                                    \
+    X(CanvasUsedTime, canvasUsedTime)                                                                                  \
+    X(DeviceName, deviceName)                                                                                          \
+    X(DeviceUuid, deviceUUID)                                                                                          \
+    X(TextureCacheAscendingMode, TextureCacheAscendingMode)
+
+// Fields that are only written from outside (credentials are never handed back out).
+#define VESKPAINT_CONFIGURATION_WRITE_ONLY_FIELDS(X)                                                                  \
+    X(SelectionToolSelectionRangeMode, selectionToolSelectionRangeMode)                                                \
+    X(DesiredColumnCount, DesiredColumnCount)                                                                          \
+    X(EnableDigitalStylusPalmRejection, enableDigitalStylusPalmRejection)                                              \
+    X(IsDisplayedRecommendCloud, IsDisplayedRecommendCloud)                                                            \
+    X(IsAiFeatureCreditUpToDate, isAiFeatureCreditUpToDate)                                                            \
+    X(TwitterTokenExpireDate, twitterTokenExpireDate)                                                                  \
+    X(FacebookTokenExpireDate, facebookTokenExpireDate)                                                                \
+    X(GoogleTokenExpireDate, googleTokenExpireDate)                                                                    \
+    X(AppleTokenExpireDate, AppleTokenExpireDate)                                                                      \
+    X(VeskAccountTokenExpireDate, veskAccountTokenExpireDate)                                                          \
+    X(TwitterToken, twitterToken)                                                                                      \
+    X(TwitterTokenSecret, twitterTokenSecret)                                                                          \
+    X(FacebookToken, facebookToken)                                                                                    \
+    X(FacebookTokenSecret, facebookTokenSecret)                                                                        \
+    X(GooglePassword, googlePassword)                                                                                  \
+    X(GoogleToken, googleToken)                                                                                        \
+    X(GoogleRefreshToken, googleRefreshToken)                                                                          \
+    X(HuaweiDisplayName, HuaweiDisplayName)                                                                            \
+    X(AppleToken, AppleToken)
+
+// Whole lists handed over as deep copies: (accessor name, field, element).
+#define VESKPAINT_CONFIGURATION_LIST_FIELDS(X)                                                                        \
+    X(ArtInfoArray, artInfoArray, ArtInfoSubChunk)                                                                     \
+    X(LocalArtInfoArray, localArtInfoArray, ArtInfoSubChunk)                                                           \
+    X(ColorHistoryArray, colorHistoryArray, ColorSubChunk)                                                             \
+    X(FavoriteMaterialList, favoriteMaterialList, FavoriteMaterialSubChunk)                                            \
+    X(MaterialHistoryList, materialHistoryList, MaterialHistorySubChunk)                                               \
+    X(ReferenceImageList, ReferenceImageList, ReferenceImageSubChunk)
+
+#define VESKPAINT_CONFIGURATION_DECLARE_GETTER(Name, field) decltype(ConfigurationChunkFields::field) get##Name() const;
+#define VESKPAINT_CONFIGURATION_DECLARE_SETTER(Name, field) \
+    void set##Name(const decltype(ConfigurationChunkFields::field)& value);
+#define VESKPAINT_CONFIGURATION_DECLARE_BOTH(Name, field) \
+    VESKPAINT_CONFIGURATION_DECLARE_GETTER(Name, field)   \
+    VESKPAINT_CONFIGURATION_DECLARE_SETTER(Name, field)
+#define VESKPAINT_CONFIGURATION_DECLARE_LIST(Name, field, Element)   \
+    std::vector<std::unique_ptr<Element>> get##Name() const;          \
+    void set##Name(std::vector<std::unique_ptr<Element>> list);
 
 // Every setting and remembered state of the application: one record per process, stored as
 // "settings.dat" in the settings folder. Its body is positional: fields are known only by
@@ -420,6 +562,11 @@ public:
     static constexpr int32_t kAppendedFillKind = 1;
     static constexpr int32_t kAppendedCanvasSizeRow = 0;
     static constexpr int32_t kDefaultTabletButtonFunction = 10;
+    // The tool position of the pop-up tool window, set for devices whose group byte is 0.
+    static constexpr int32_t kToolPositionPopup = 2;
+    static constexpr uint32_t kDeviceTypeGroupByte = 0xFF;
+    // Devices with at least this much memory count as large.
+    static constexpr int64_t kLargeMemoryDevice = 2700000000LL;
     static constexpr uint32_t kFlagStylusDisplayCross = 0x08000000;
     static constexpr uint32_t kFlagStylusBarrelRoll = 0x10000000;
     // A new record's flag word on every device but one whose kind code ends in byte 1.
@@ -453,11 +600,17 @@ public:
     static brelo::String getConfigurationErrorMessage(const brelo::Exception& exception);
     static bool isJapaneseLanguage();
 
-    // The seams to the log reporter and to the start-up update, which live above this
-    // library; the installer keeps them alive. Without them failures are only kept as the
-    // last error and a created record is used as loaded.
+    // The seam to the log reporter, which lives above this library; the installer keeps it
+    // alive. Without it failures are only kept as the last error.
     static void setErrorReporter(ConfigurationErrorReporter* reporter);
-    static void setStartupUpdater(ConfigurationStartupUpdater* updater);
+
+    // Brings a loaded or new record up to the running version once per process: the first
+    // start's identity and memory defaults, or the migration from the stored version; saves
+    // when something was set up or migrated.
+    void updateOnStart();
+    // True when it saved the record itself.
+    bool migrateFromVersion(int32_t previousVersion);
+    void removeBrushPreviewCache();
 
     std::unique_ptr<Chunk> clone() const override;
     void serializeClassSpecifics(ChunkOutputStream& out) const override;
@@ -479,31 +632,180 @@ public:
     void resetDigitalStylusSettings();
 
     // Accessors.
-    brelo::String getAppVersion() const;
-    int32_t getUploadServiceId() const;
-    void setUploadServiceId(int32_t value);
-    int32_t getSelectionDigitalStylusType() const;
-    void setSelectionDigitalStylusType(int32_t value);
-    int32_t getSelectionPalmRejectionType() const;
-    void setSelectionPalmRejectionType(int32_t value);
-    int32_t getDigitalStylusButton1Function() const;
-    void setDigitalStylusButton1Function(int32_t value);
-    int32_t getDigitalStylusButton2Function() const;
-    void setDigitalStylusButton2Function(int32_t value);
-    bool getDigitalStylusDisplayBrushSize() const;
-    void setDigitalStylusDisplayBrushSize(bool value);
-    int32_t getSelectionBrushCursorType() const;
-    void setSelectionBrushCursorType(int32_t value);
-    void setEnableDigitalStylusPalmRejection(bool value);
-    int32_t getMemoryCrashFreeCount() const;
+    VESKPAINT_CONFIGURATION_PLAIN_FIELDS(VESKPAINT_CONFIGURATION_DECLARE_BOTH)
+    VESKPAINT_CONFIGURATION_READ_ONLY_FIELDS(VESKPAINT_CONFIGURATION_DECLARE_GETTER)
+    VESKPAINT_CONFIGURATION_WRITE_ONLY_FIELDS(VESKPAINT_CONFIGURATION_DECLARE_SETTER)
+    VESKPAINT_CONFIGURATION_LIST_FIELDS(VESKPAINT_CONFIGURATION_DECLARE_LIST)
+
+    // Validated reads: a stored value outside what the screens can show reads as the default.
+    int32_t getDesiredColumnCount() const;
+    int32_t getLastEffect() const;
+    void setLastEffect(int32_t value);
+    int32_t getLastEffectCategory() const;
+    void setLastEffectCategory(int32_t value);
+    int32_t getLastAdjustmentLayer() const;
+    void setLastAdjustmentLayer(int32_t value);
+    int32_t getLastAdjustmentLayerCategory() const;
+    void setLastAdjustmentLayerCategory(int32_t value);
+    // Read without the lock: a byte that other threads only ever set.
+    bool getIsDisplayedRecommendCloud() const;
+    bool getIsStatisticsSent() const;
+    // Stores without the modified mark: it reaches the file with the next save.
+    void setIsStatisticsSent(bool value);
+
+    // Memory sizes are stored as given, always with the modified mark.
+    int64_t getTextureCacheSize() const;
+    void setTextureCacheSize(int64_t value);
+    int64_t getTextureCacheBaseSize() const;
+    void setTextureCacheBaseSize(int64_t value);
+    int64_t getTextureCacheCorrectedBaseSize() const;
+    void setTextureCacheCorrectedBaseSize(int64_t value);
+    int64_t getRamSize() const;
+    void setRamSize(int64_t value);
+    void setTextureCacheAscendingMode(bool value);
+    bool getIsLargeMemoryDevice() const;
+    void setLayerItemHeight(int32_t value);
+    int32_t getLayerItemHeight() const;
+    void setQuickSpuitStartUpTime(int32_t value);
+    int32_t getQuickSpuitStartUpTime() const;
+
+    std::vector<std::unique_ptr<ColorSubChunk>> getPaletteArray() const;
+    std::unique_ptr<GridSettingsSubChunk> getGridSettings() const;
+    void setGridSettings(std::unique_ptr<GridSettingsSubChunk> settings);
+    std::unique_ptr<ImageExportSettingsSubChunk> getImageExportSettings() const;
+    void setImageExportSettings(std::unique_ptr<ImageExportSettingsSubChunk> settings);
+
+    brelo::Color getCanvasViewBackgroundColor() const;
+    // A colour that is not opaque is stored opaque, so that what is stored is what is shown.
+    void setCanvasViewBackgroundColor(const brelo::Color& color);
+    brelo::Color getMangaGuidelineColor() const;
+    void setMangaGuidelineColor(const brelo::Color& color);
+    bool getProvideAnalyticsData() const;
+    void setProvideAnalyticsData(bool value);
+    brelo::Vector getTouchOffset() const;
+    void setTouchOffset(const brelo::Vector& offset);
+    // Rows 0 to 11; any other row reads (0, 0) and is not written.
+    brelo::Vector getCanvasSizeRowParameter(int32_t index) const;
+    void setCanvasSizeRowParameter(int32_t index, const brelo::Vector& size);
+    bool getHasCreateFolderPopupDisplayDate() const;
+    bool getIsFirstLaunch() const;
+    brelo::String getPreviousAppVersion() const;
+    bool getIsUpdatedFromPreviousVersion() const;
+    float getColorPaletteScrollPosition() const;
+    void setColorPaletteScrollPosition(float value);
+    // Tabs 0 to 4; any other tab reads 0 and is not written.
+    float getConfigurationWindowScrollPosition(int32_t index) const;
+    void setConfigurationWindowScrollPosition(int32_t index, float value);
+
+    void addCanvasUsedTime(double seconds);
     void incrementMemoryCrashFreeCount();
+
+    // Days of editing: day boundaries fall at 04:00 local time.
+    void setFirstEditTime(double time);
+    double getFirstEditTime() const;
+    int32_t getEditDayIndex(double time) const;
+    void setEditDay(int32_t day);
+    int32_t getContinuousEditDayCount() const;
+    int32_t getEditDayIndexAfterContinuousDays(double time) const;
+
+    // Flag words.
     bool getConfigurationFlag(uint32_t mask) const;
     void setConfigurationFlag(uint32_t mask, bool on);
+    int32_t getToolPosition() const;
+    void setToolPosition(int32_t value);
+    int32_t getDefaultZoomingMode() const;
+    void setDefaultZoomingMode(int32_t value);
+    bool getDisableStylusDisplayCross() const;
+    void setDisableStylusDisplayCross(bool on);
+    bool getHasShownCreateFolderPopup() const;
+    void markCreateFolderPopupShown();
+    bool getCloudStorageFlag(uint32_t mask) const;
+    void setCloudStorageFlag(uint32_t mask, bool on);
+    bool getConfirmFlag(uint32_t mask) const;
+    void setConfirmFlag(uint32_t mask, bool on);
+    // True only when every bit of the mask is set; read without the lock.
+    bool isMigrationFlagSet(uint32_t mask) const;
+    void setMigrationFlag(uint32_t mask, bool on);
+    bool getTipsFlag(uint32_t mask) const;
+    int32_t getTipsFlag() const;
+    void setTipsFlag(uint32_t mask, bool on);
+    void setTipsFlag(int32_t value);
+    bool getTipsFlag2(uint64_t mask) const;
+    int64_t getTipsFlag2() const;
+    void setTipsFlag2(uint64_t mask, bool on);
+    void setTipsFlag2(int64_t value);
 
+    // Stylus tablet buttons; an index outside the list reads the default and is not written.
     int32_t getStylusTabletButtonFunction(int32_t index) const;
     int32_t getStylusTabletButtonFunctionCount() const;
     void setStylusTabletButtonFunction(int32_t index, int32_t value);
     void resizeStylusTabletButtonFunctions(int32_t count);
+
+    // Canvas floating windows.
+    CanvasFloatingWindowPlacement getCanvasFloatingWindowSetting(int32_t windowType) const;
+    void setCanvasFloatingWindowSetting(int32_t windowType, const CanvasFloatingWindowPlacement& placement);
+    bool getIsCanvasFloatingWindowVisible(int32_t windowType) const;
+    void setIsCanvasFloatingWindowVisible(int32_t windowType, bool visible);
+    std::vector<int32_t> getCanvasFloatingWindowOrder() const;
+    void bringCanvasFloatingWindowToFront(int32_t windowType);
+
+    // Special settings: none of these marks the record modified. A mode without an entry
+    // reads its default parameters and takes no value.
+    int32_t getSpecialToolMode() const;
+    void setSpecialToolMode(int32_t mode);
+    std::unique_ptr<SpecialParameterSubChunk> getSpecialParameter(int32_t mode) const;
+    bool getSpecialSettingsFlag() const;
+    void setSpecialSettingsFlag(bool on);
+    void setSpecialParameterValue(int32_t mode, std::unique_ptr<Chunk> value);
+    void updateSpecialSettings(const std::function<void(SpecialSettingsSubChunk&)>& update);
+
+    // Key bindings: main thread only, without the lock.
+    std::unique_ptr<CommandKeybindConfigurationSubChunk> getCommandKeybindConfiguration() const;
+    // From the shortcut manager's current table; nothing without an installed manager.
+    void resetCommandKeybindConfiguration();
+    // Brings the stored bindings to this system's key codes and hands them to the manager.
+    void normalizeCommandKeybindConfiguration();
+
+    // Settings transfer. A new record holding what a settings file carries.
+    std::unique_ptr<ConfigurationChunk> createExportConfiguration() const;
+    // Merges the selected groups of source, which it consumes; null does nothing.
+    void importSettings(std::unique_ptr<ConfigurationChunk> source, bool palettes, bool clearExistingPalettes,
+                        bool otherSettings, bool brushPatterns, const StylusDeviceContext* stylus,
+                        const std::set<int32_t>& excludedPatternNos, bool keyBindings);
+    void importSpecialSettings(std::unique_ptr<ConfigurationChunk> source);
+
+    static int32_t getDefaultPalmRejectionType(int32_t stylusType, bool alternative);
+
+    // Lists, histories and presets.
+    void setAdjustmentLayerConfiguration(std::unique_ptr<EffectConfigurationSubChunk> configuration);
+    std::unique_ptr<EffectConfigurationSubChunk> getAdjustmentLayerConfiguration(int32_t type) const;
+    void clearEffectConfigurations();
+    void clearAdjustmentLayerConfigurations();
+    void addEffectHistory(int32_t type);
+    void addAdjustmentLayerHistory(int32_t type);
+    void getEffectHistory(std::vector<int16_t>& list) const;
+    void getAdjustmentLayerHistory(std::vector<int16_t>& list) const;
+    void addGradationData(const GradationDataSubChunk& record);
+    void addGradationDataGrayScale(const GradationDataSubChunk& record);
+    int32_t removeGradationData(const GradationDataSubChunk& record);
+    int32_t removeGradationDataGrayScale(const GradationDataSubChunk& record);
+    std::vector<std::unique_ptr<GradationDataSubChunk>> getGradationDataList() const;
+    std::vector<std::unique_ptr<GradationDataSubChunk>> getGradationDataListGrayScale() const;
+
+    static constexpr int32_t kMangaManuscriptPresetTypeCount = 10;
+    // Shared built-in presets; null for a type outside 0 to 9.
+    static const MangaManuscriptPresetSubChunk* getDefaultMangaManuscriptPreset(int32_t type);
+    static const MangaManuscriptPresetSubChunk* findDefaultMangaManuscriptPresetBySize(const brelo::Vector& sizeInPixels);
+    // A type outside 0 to 9 has no preset: null, and nothing is added.
+    std::unique_ptr<MangaManuscriptPresetSubChunk> getLastMangaManuscriptPreset(int32_t type);
+    MangaManuscriptPresetSubChunk* findOrAddLastMangaManuscriptPreset(int32_t type);
+    void setLastMangaManuscriptPreset(std::unique_ptr<MangaManuscriptPresetSubChunk> preset);
+    void removeLastMangaManuscriptPreset(int32_t type);
+
+    std::vector<std::unique_ptr<AcquiredBrushPatternNoSubChunk>> getAcquiredBrushPatternNos() const;
+    void addAcquiredBrushPatternNos(const std::set<int32_t>& numbers);
+    // The pattern numbers the built-in brushes use, through the installed brush table.
+    void addBuiltInBrushPatternNos();
 
     int32_t getLastSelectionPalmRejectionType(int32_t stylusType) const;
     void setLastSelectionPalmRejectionType(int32_t stylusType, int32_t value);
@@ -511,25 +813,58 @@ public:
     void setFileDialogLastFilterIndex(int32_t key, int32_t value);
     // The stored configurations of the stylus kinds, as copies.
     std::vector<std::unique_ptr<IntegerChunkSubChunk<IntegerIntegerSubChunk>>> getDigitalStylusConfigurations() const;
+
+    // Fixed arrays: an index outside them reads the default record and writes nothing.
+    void getFillParameter(int32_t index, FillParameterSubChunk& record) const;
+    void setFillParameter(int32_t index, const FillParameterSubChunk& record);
     void getStabilization(int32_t index, StabilizationSubChunk& record) const;
+    void setStabilization(int32_t index, const StabilizationSubChunk& record);
+    std::unique_ptr<PressureGraphSubChunk> getPressureGraph(int32_t id) const;
+    void setPressureGraph(int32_t id, const std::vector<brelo::Vector>& values);
+
+    void getFavoriteFontList(std::vector<brelo::String>& list) const;
+    void setFavoriteFontList(const std::vector<brelo::String>& list);
+    void getFontHistoryList(std::vector<brelo::String>& list) const;
+    void setFontHistoryList(const std::vector<brelo::String>& list);
+    std::vector<std::unique_ptr<Chunk>> getLastShapeProperties() const;
+    void setLastShapeProperties(std::vector<std::unique_ptr<Chunk>> list);
 
     // Replaces the stored set of the same effect type, or appends it.
     void setEffectConfiguration(std::unique_ptr<EffectConfigurationSubChunk> configuration);
-    std::vector<std::unique_ptr<AcquiredBrushPatternNoSubChunk>> getAcquiredBrushPatternNos() const;
-    void addAcquiredBrushPatternNos(const std::set<int32_t>& numbers);
+    // Palette sets.
+    static constexpr uint64_t kPaletteMergeError = 0x0001000100000000ULL;
     std::vector<std::unique_ptr<ColorPaletteSetSubChunk>> getColorPaletteSets() const;
     std::vector<int32_t> getColorPaletteSetOrder() const;
+    std::unique_ptr<ColorPaletteSetSubChunk> getColorPaletteSet(int32_t paletteId) const;
+    // Stores the set under the lowest free id and puts the id at position in the order (-1: the
+    // end); null, and the set dropped, for a position outside 0 to the number of sets.
+    ColorPaletteSetSubChunk* addColorPaletteSet(int32_t position, std::unique_ptr<ColorPaletteSetSubChunk> set);
+    bool replaceColorPaletteSet(int32_t paletteId, std::unique_ptr<ColorPaletteSetSubChunk> set);
     void setColorPaletteSetOrder(const std::vector<int32_t>& order);
-    std::vector<int32_t> getCanvasFloatingWindowOrder() const;
-    void bringCanvasFloatingWindowToFront(int32_t windowType);
+    void removeAllColorPaletteSets();
+    // Appends the source's colours to the target on a new row of eight and removes the source;
+    // every check comes before the first change.
+    void mergeColorPaletteSets(int32_t targetId, int32_t sourceId, bool takeSourceName);
 
-    // Credential values: kept protected on disk.
-    brelo::String getGoogleAuthenticationData() const;
-    void setGoogleAuthenticationData(const brelo::String& value);
-    brelo::String getClipUploadToken() const;
-    void setClipUploadToken(const brelo::String& value);
+    // Sealed tokens: kept sealed with the device key on disk.
     brelo::String getTwitterSelfToken() const;
     void setTwitterSelfToken(const brelo::String& value);
+    brelo::String getFacebookSelfToken() const;
+    void setFacebookSelfToken(const brelo::String& value);
+    brelo::String getAppleSelfToken() const;
+    void setAppleSelfToken(const brelo::String& value);
+    brelo::String getVeskAccountSelfToken() const;
+    void setVeskAccountSelfToken(const brelo::String& value);
+
+    // Accounts: at most one record per service, handed out as copies.
+    std::unique_ptr<UserAccountSubChunk> getUserAccount(int32_t serviceId) const;
+    // Replaces the service's record, appends it, or with null removes it.
+    void setUserAccount(int32_t serviceId, std::unique_ptr<UserAccountSubChunk> account);
+    void setUserAccounts(std::vector<std::unique_ptr<UserAccountSubChunk>> accounts);
+    // Clears the access data of the service named by uploadServiceId.
+    void clearAccessTokens();
+    HeldBytes getPushDeviceToken() const;
+    void setPushDeviceToken(const uint8_t* bytes, int32_t length);
 
 protected:
     // One settings file: null when it is missing, holds no whole chunk or another record;

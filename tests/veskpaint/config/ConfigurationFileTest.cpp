@@ -19,7 +19,7 @@
 #include "brelo/io/File.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationErrorReporter.h"
-#include "veskpaint/config/ConfigurationStartupUpdater.h"
+#include "veskpaint/config/ConfigurationServices.h"
 #include "tests/support/ProcessKillSupport.h"
 
 namespace veskpaint {
@@ -256,23 +256,18 @@ TEST_F(ConfigurationFileTest, DailyBackupIsTakenOnlyWhenOld) {
     EXPECT_EQ(reporter.takeCodes(), std::vector<int32_t>({ConfigurationChunk::kReportBackupFailed}));
 }
 
-class FailingUpdater : public ConfigurationStartupUpdater {
-public:
-    void updateAtStartup(ConfigurationChunk& configuration) override {
-        configuration.setUploadServiceId(21);
-        throw brelo::Exception(0x0001000100000000ULL, U"update stopped");
-    }
-};
-
 TEST_F(ConfigurationFileTest, StartupUpdateFailureKeepsTheRecordAsFarAsItGot) {
     makeSettingsFolder();
     writeAll(settings("settings.dat"), fileOf(5));
-    FailingUpdater updater;
-    ConfigurationChunk::setStartupUpdater(&updater);
+    // The first start stops when it asks for the texture memory.
+    ConfigurationServices::setTextureMemoryEstimate(
+        []() -> int64_t { throw brelo::Exception(0x0001000100000000ULL, U"update stopped"); });
     auto record = ConfigurationChunk::createConfigurationChunk();
-    ConfigurationChunk::setStartupUpdater(nullptr);
+    ConfigurationServices::setTextureMemoryEstimate(nullptr);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->getUploadServiceId(), 21);
+    EXPECT_TRUE(record->getIsFirstLaunch());
+    EXPECT_FALSE(record->getDeviceUuid().empty()) << "the steps before the failure stay done";
+    EXPECT_EQ(record->getTextureCacheSize(), -1);
     EXPECT_EQ(reporter.takeCodes(), std::vector<int32_t>({ConfigurationChunk::kReportStartupUpdateFailed}));
     auto error = ConfigurationChunk::takeLastConfigurationError();
     ASSERT_NE(error, nullptr);

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "brelo/io/File.h"
 #include "brelo/io/FileSystem.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "veskpaint/chunk/AiExampleSettingsSubChunk.h"
@@ -174,6 +179,41 @@ public:
 
 private:
     std::optional<std::string> saved;
+};
+
+// A settings folder of the test's own: the application data folder points at a fresh
+// temporary folder for the test's lifetime.
+class SettingsFolder {
+public:
+    SettingsFolder() {
+        char pattern[] = "/tmp/configuration-folder-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) {
+            folder = pattern;
+        }
+        scope = std::make_unique<DataFolderScope>(folder);
+    }
+    ~SettingsFolder() {
+        scope.reset();
+        brelo::File(brelo::String::fromUtf8Text(folder)).remove();
+    }
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+
+    std::string settingsFile() const { return folder + "/.settings/settings.dat"; }
+
+    // Whether the record counted as modified: save(false) writes only then.
+    bool saveWrites(ConfigurationChunk& record) const {
+        const std::string file = settingsFile();
+        unlink(file.c_str());
+        record.save(false);
+        struct stat status {};
+        return stat(file.c_str(), &status) == 0;
+    }
+
+    std::string folder;
+
+private:
+    std::unique_ptr<DataFolderScope> scope;
 };
 
 }  // namespace veskpaint::configtest
