@@ -68,6 +68,7 @@ public:
     void cancel();
     void dispose();
 
+    const std::string& getUrl() const { return url; }
     int32_t getResponseCode() const { return responseCode; }
     bool wasCancelled() const { return endedByCancel.load(); }
     bool isCancelled() const { return cancelled.load(); }

@@ -79,6 +79,7 @@ void ConfigurationChunk::updateOnStart() {
     addBuiltInBrushPatternNos();
     normalizeColorPaletteSets();
 
+    ApplicationUtil::initialize();
     const int32_t version = ApplicationUtil::getVersionNumber();
     const brelo::String versionText = brelo::String::fromInt(version);
     if (!appVersion.empty()) {

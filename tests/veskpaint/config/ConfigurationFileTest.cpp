@@ -95,7 +95,7 @@ protected:
     RecordingReporter reporter;
 };
 
-TEST_F(ConfigurationFileTest, PathsLieInTheApplicationDataFolder) {
+TEST_F(ConfigurationFileTest, PathsLieInTheRoamingDataFolder) {
     EXPECT_EQ(ApplicationUtil::getSettingsDirectoryPath().toUtf8(), folder + "/.settings");
     EXPECT_EQ(ApplicationUtil::getSettingsFilePath(-1).toUtf8(), folder + "/.settings/settings.dat");
     EXPECT_EQ(ApplicationUtil::getSettingsFilePath(0).toUtf8(), folder + "/.settings/settings0.dat");

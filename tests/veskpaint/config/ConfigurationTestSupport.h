@@ -158,19 +158,24 @@ inline bool contains(const Bytes& haystack, const std::string& needle) {
 // Points the application data folder at a folder of the test and puts the variable back.
 class DataFolderScope {
 public:
+    // The settings live in the roaming folder, the user's data protection key in the local one.
     explicit DataFolderScope(const std::string& folder) {
-        const char* value = std::getenv("XDG_DATA_HOME");
-        if (value != nullptr) {
-            saved = value;
+        for (size_t i = 0; i < 2; ++i) {
+            const char* value = std::getenv(kVariables[i]);
+            if (value != nullptr) {
+                saved[i] = value;
+            }
+            setenv(kVariables[i], folder.c_str(), 1);
         }
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
         brelo::FileSystem::clearCache();
     }
     ~DataFolderScope() {
-        if (saved) {
-            setenv("XDG_DATA_HOME", saved->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
+        for (size_t i = 0; i < 2; ++i) {
+            if (saved[i]) {
+                setenv(kVariables[i], saved[i]->c_str(), 1);
+            } else {
+                unsetenv(kVariables[i]);
+            }
         }
         brelo::FileSystem::clearCache();
     }
@@ -178,7 +183,8 @@ public:
     DataFolderScope& operator=(const DataFolderScope&) = delete;
 
 private:
-    std::optional<std::string> saved;
+    static constexpr const char* kVariables[2] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    std::optional<std::string> saved[2];
 };
 
 // A settings folder of the test's own: the application data folder points at a fresh
