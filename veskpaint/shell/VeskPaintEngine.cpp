@@ -1,0 +1,178 @@
+#include "veskpaint/shell/VeskPaintEngine.h"
+
+#include <atomic>
+#include <new>
+
+#include "brelo/engine/ErrorUtil.h"
+#include "brelo/engine/Exception.h"
+#include "brelo/runtime/BreloWaitIndicatorScope.h"
+#include "brelo/runtime/EngineView.h"
+#include "brelo/stream/DataInputStream.h"
+#include "brelo/stream/DataOutputStream.h"
+#include "brelo/util/StringUtil.h"
+#include "veskpaint/config/ConfigurationChunk.h"
+#include "veskpaint/shell/BlankScreenView.h"
+#include "veskpaint/shell/InitialViewFactory.h"
+
+namespace veskpaint {
+
+using brelo::String;
+using brelo::StringUtil;
+
+namespace {
+
+std::atomic<InitialViewFactory*> initialViewFactory{nullptr};
+
+brelo::Exception damagedState(const char32_t* what) {
+    return brelo::Exception(VeskPaintEngine::kErrorDamagedState, String(U"Damaged engine state: ") + what);
+}
+
+}  // namespace
+
+VeskPaintEngine::VeskPaintEngine() {
+    if (ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk()) {
+        selectionDigitalStylusType = configuration->getSelectionDigitalStylusType();
+    }
+}
+
+VeskPaintEngine::~VeskPaintEngine() {
+    setDestroyed<VeskPaintEngine>();
+}
+
+void VeskPaintEngine::installInitialViewFactory(InitialViewFactory* factory) {
+    initialViewFactory.store(factory);
+}
+
+void VeskPaintEngine::initialize(brelo::DataInputStream* savedState) {
+    if (isInitialized()) {
+        return;
+    }
+    ++initializeCount;
+    BreloEngine::initialize(savedState);
+    log("VeskPaintEngine::initialize", U"BreloEngine::initialize ok");
+    selectDefaultDigitalStylus();
+    log("VeskPaintEngine::initialize", U"set selectionDigitalStylusType ok");
+}
+
+void VeskPaintEngine::selectDefaultDigitalStylus() {
+    if (selectionDigitalStylusType != 0) {
+        return;
+    }
+    selectionDigitalStylusType = kDefaultDigitalStylusType;
+    if (ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk()) {
+        configuration->setSelectionDigitalStylusType(kDefaultDigitalStylusType);
+        configuration->saveWithoutThrowing(true);
+    }
+}
+
+void VeskPaintEngine::loadTheme() {
+    if (ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk()) {
+        setThemeVariant(configuration->getColorTheme());
+    }
+    BreloEngine::loadTheme();
+}
+
+void VeskPaintEngine::loadTexture() {}
+
+void VeskPaintEngine::unloadTexture() {}
+
+std::unique_ptr<brelo::EngineView> VeskPaintEngine::createFirstView() {
+    if (InitialViewFactory* factory = initialViewFactory.load()) {
+        return factory->createInitialView();
+    }
+    return std::make_unique<BlankScreenView>();
+}
+
+String VeskPaintEngine::getViewIdentifier(brelo::EngineView* view) {
+    return String(kTitleViewIdentifier);
+}
+
+std::unique_ptr<brelo::EngineView> VeskPaintEngine::createView(const String& identifier) {
+    if (identifier == String(kTitleViewIdentifier)) {
+        return createFirstView();
+    }
+    return nullptr;
+}
+
+bool VeskPaintEngine::openScreen(int kind, brelo::Object* parameter, bool hasView) {
+    return false;
+}
+
+String VeskPaintEngine::getErrorContextKey() const {
+    if (getCurrentView() != nullptr && getViewCount() >= 2) {
+        return String(U"Error_BreloScreen_CanBack");
+    }
+    return String(U"Error_BreloScreen_CannotBack");
+}
+
+String VeskPaintEngine::getExceptionMessage(const brelo::Exception& exception, String* title) {
+    if (title != nullptr) {
+        *title = StringUtil::localize(String(U"Error"));
+    }
+    const String detail = brelo::ErrorUtil::getExceptionMessage(exception);
+    return StringUtil::format(StringUtil::localize(getErrorContextKey()), detail.c_str());
+}
+
+void VeskPaintEngine::saveApplicationState(brelo::DataOutputStream* out) {
+    if (out == nullptr) {
+        return;
+    }
+    out->writeBoolean(canvasShown);
+    out->writeBoolean(photoImagePickerActive);
+    out->writeBoolean(pendingDeviceToken != nullptr);
+    if (pendingDeviceToken) {
+        const auto length = static_cast<int32_t>(pendingDeviceToken->bytes.size());
+        out->writeInt(length);
+        if (length > 0) {
+            out->write(pendingDeviceToken->bytes.data(), 0, length);
+        }
+    }
+    out->writeBoolean(pendingFcmToken != nullptr);
+    if (pendingFcmToken) {
+        out->writeUTF(*pendingFcmToken);
+    }
+    // The artwork waiting to be opened has no record before the editing screen exists.
+    out->writeBoolean(false);
+    out->writeBoolean(photoImagePickerWaitScope != nullptr);
+    if (photoImagePickerWaitScope) {
+        photoImagePickerWaitScope->writeState(out);
+        photoImagePickerWaitScope.reset();
+    }
+}
+
+void VeskPaintEngine::restoreApplicationState(brelo::DataInputStream* in) {
+    if (in == nullptr) {
+        return;
+    }
+    canvasShown = in->readBoolean();
+    photoImagePickerActive = in->readBoolean();
+    pendingDeviceToken.reset();
+    if (in->readBoolean()) {
+        const int32_t length = in->readInt();
+        // The length is checked against what the state holds before anything is allocated.
+        if (length < 0 || length > in->available()) {
+            throw damagedState(U"device token");
+        }
+        auto token = std::make_unique<DeviceToken>();
+        if (length > 0) {
+            token->bytes.assign(static_cast<size_t>(length), 0);
+            in->readFully(token->bytes.data(), 0, length);
+        }
+        pendingDeviceToken = std::move(token);
+    }
+    pendingFcmToken.reset();
+    if (in->readBoolean()) {
+        pendingFcmToken = std::make_unique<String>(in->readUTF());
+    }
+    if (in->readBoolean()) {
+        throw damagedState(U"artwork to open");
+    }
+    photoImagePickerWaitScope.reset();
+    if (in->readBoolean()) {
+        auto scope = std::make_unique<brelo::BreloWaitIndicatorScope>(this);
+        scope->readState(in);
+        photoImagePickerWaitScope = std::move(scope);
+    }
+}
+
+}  // namespace veskpaint
