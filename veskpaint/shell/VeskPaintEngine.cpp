@@ -13,6 +13,7 @@
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/shell/BlankScreenView.h"
 #include "veskpaint/shell/InitialViewFactory.h"
+#include "veskpaint/shell/LaunchNotificationAlertManager.h"
 
 namespace veskpaint {
 
@@ -33,6 +34,7 @@ VeskPaintEngine::VeskPaintEngine() {
     if (ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk()) {
         selectionDigitalStylusType = configuration->getSelectionDigitalStylusType();
     }
+    launchNotificationAlertManager = std::make_unique<LaunchNotificationAlertManager>(this);
 }
 
 VeskPaintEngine::~VeskPaintEngine() {
@@ -131,6 +133,8 @@ void VeskPaintEngine::saveApplicationState(brelo::DataOutputStream* out) {
     if (pendingFcmToken) {
         out->writeUTF(*pendingFcmToken);
     }
+    // The linked service accounts keep no state before the account services exist.
+    launchNotificationAlertManager->saveState(*out);
     // The artwork waiting to be opened has no record before the editing screen exists.
     out->writeBoolean(false);
     out->writeBoolean(photoImagePickerWaitScope != nullptr);
@@ -164,6 +168,7 @@ void VeskPaintEngine::restoreApplicationState(brelo::DataInputStream* in) {
     if (in->readBoolean()) {
         pendingFcmToken = std::make_unique<String>(in->readUTF());
     }
+    launchNotificationAlertManager->restoreState(*in);
     if (in->readBoolean()) {
         throw damagedState(U"artwork to open");
     }

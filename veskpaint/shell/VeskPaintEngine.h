@@ -14,6 +14,7 @@ class BreloWaitIndicatorScope;
 namespace veskpaint {
 
 class InitialViewFactory;
+class LaunchNotificationAlertManager;
 
 // The application's engine: which screen comes first and how screens are named for
 // saving and restoring, the theme from the settings, the stylus type chosen on the first
@@ -67,6 +68,9 @@ public:
     void setPendingFcmToken(std::unique_ptr<brelo::String> token) { pendingFcmToken = std::move(token); }
     bool hasPhotoImagePickerWaitScope() const { return photoImagePickerWaitScope != nullptr; }
     int getInitializeCount() const { return initializeCount; }
+    LaunchNotificationAlertManager* getLaunchNotificationAlertManager() const {
+        return launchNotificationAlertManager.get();
+    }
 
 private:
     void selectDefaultDigitalStylus();
@@ -76,6 +80,7 @@ private:
     int32_t selectionDigitalStylusType = 0;
     std::unique_ptr<DeviceToken> pendingDeviceToken;
     std::unique_ptr<brelo::String> pendingFcmToken;
+    std::unique_ptr<LaunchNotificationAlertManager> launchNotificationAlertManager;
     bool canvasShown = false;
     std::unique_ptr<brelo::BreloWaitIndicatorScope> photoImagePickerWaitScope;
     int initializeCount = 0;

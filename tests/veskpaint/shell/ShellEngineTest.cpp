@@ -26,6 +26,7 @@
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/shell/BlankScreenView.h"
 #include "veskpaint/shell/InitialViewFactory.h"
+#include "veskpaint/shell/LaunchNotificationAlertManager.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
 
 namespace veskpaint {
@@ -184,6 +185,8 @@ TEST(ShellEngineStateTest, SavedStateRoundTrips) {
         out.writeBoolean(true);
         out.writeInt(0);
         out.writeBoolean(false);
+        out.writeBoolean(true);
+        out.writeBoolean(true);
         out.writeBoolean(false);
         out.writeBoolean(false);
     });
@@ -192,6 +195,8 @@ TEST(ShellEngineStateTest, SavedStateRoundTrips) {
     ASSERT_NE(nullptr, restored.getPendingDeviceToken());
     EXPECT_TRUE(restored.getPendingDeviceToken()->bytes.empty());
     EXPECT_EQ(nullptr, restored.getPendingFcmToken());
+    EXPECT_TRUE(restored.getLaunchNotificationAlertManager()->getHasNotification());
+    EXPECT_TRUE(restored.getLaunchNotificationAlertManager()->getIsDismissed());
 }
 
 TEST(ShellEngineStateTest, DamagedStatesAreRefusedBeforeAllocating) {
@@ -239,11 +244,20 @@ TEST(ShellEngineStateTest, DamagedStatesAreRefusedBeforeAllocating) {
              out.writeByte('a');
          },
          false},
+        {"ends inside the launch notice",
+         [&](brelo::DataOutputStream& out) {
+             head(out);
+             out.writeBoolean(false);
+             out.writeBoolean(false);
+             out.writeBoolean(true);
+         },
+         false},
         {"artwork record that cannot be read",
          [&](brelo::DataOutputStream& out) {
              head(out);
              out.writeBoolean(false);
              out.writeBoolean(false);
+             out.writeShort(0);
              out.writeBoolean(true);
          },
          true},
@@ -252,6 +266,7 @@ TEST(ShellEngineStateTest, DamagedStatesAreRefusedBeforeAllocating) {
              head(out);
              out.writeBoolean(false);
              out.writeBoolean(false);
+             out.writeShort(0);
              out.writeBoolean(false);
          },
          false},
