@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "brelo/engine/String.h"
 #include "brelo/engine/AlertBoxContent.h"
 #include "brelo/engine/AlertBoxService.h"
+#include "brelo/net/NetworkManager.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
@@ -141,6 +145,30 @@ TEST(LaunchNoticeTest, DismissKeepsItAwayAndOfflineRuleHoldsItBack) {
         EXPECT_TRUE(restored.getHasNotification());
         EXPECT_TRUE(restored.getIsDismissed());
     }
+    brelo::AlertBox::setAlertBoxAdapter(nullptr);
+}
+
+TEST(LaunchNoticeTest, ANoticeForOnlineUseWaitsForAConnection) {
+    RecordingAlerts alerts;
+    brelo::AlertBox::setAlertBoxAdapter(&alerts);
+    char pattern[] = "/tmp/launch-notice-net-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    {
+        LaunchNotificationAlertManager manager(nullptr);
+        ASSERT_TRUE(manager.parseNotification(notice("", kButtons, "true", kResources)));
+        manager.setHasNotification(true);
+        // No interface is up: offline.
+        brelo::NetworkManager::setInterfaceFolderForTesting(pattern);
+        manager.showAlert();
+        EXPECT_TRUE(alerts.shown.empty());
+        EXPECT_TRUE(manager.shouldShowAlert());
+        // Interfaces that cannot be read count as a connection of unknown kind.
+        brelo::NetworkManager::setInterfaceFolderForTesting("/nonexistent/launch-notice");
+        manager.showAlert();
+        EXPECT_EQ(1u, alerts.shown.size());
+        brelo::NetworkManager::setInterfaceFolderForTesting("");
+    }
+    rmdir(pattern);
     brelo::AlertBox::setAlertBoxAdapter(nullptr);
 }
 
