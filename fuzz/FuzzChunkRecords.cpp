@@ -16,6 +16,7 @@
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/ArtInfoSubChunk.h"
 #include "veskpaint/chunk/BinarySubChunk.h"
+#include "veskpaint/chunk/BrushArrayChunk.h"
 #include "veskpaint/chunk/BrushImageMetricsArrayChunk.h"
 #include "veskpaint/chunk/BrushImageMetricsSubChunk.h"
 #include "veskpaint/chunk/BrushPaletteStateSubChunk.h"
@@ -149,6 +150,7 @@ public:
             case FolderInfoSubChunk::kChunkId: return std::make_unique<FolderInfoSubChunk>();
             case FileInfoSubChunk::kChunkId: return std::make_unique<FileInfoSubChunk>();
             case FileListChunk::kChunkId: return std::make_unique<FileListChunk>();
+            case BrushArrayChunk::kChunkId: return std::make_unique<BrushArrayChunk>();
             case BrushImageMetricsSubChunk::kChunkId: return std::make_unique<BrushImageMetricsSubChunk>();
             case BrushImageMetricsArrayChunk::kChunkId: return std::make_unique<BrushImageMetricsArrayChunk>();
             default: return nullptr;
@@ -301,6 +303,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::unique_ptr<Chunk> record = factory.createChunk(id);
             if (record) {
                 record->deserialize(in, ChunkReadStopPositionType::StopAtEnd);
+                if (id == BrushArrayChunk::kChunkId) {
+                    // A stored array is upgraded as its manager does after loading it.
+                    auto& array = static_cast<BrushArrayChunk&>(*record);
+                    array.upgradeVersion(static_cast<int32_t>(array.SelectedBrushId & 3));
+                }
                 record->toString();
                 record->toShortString();
                 ChunkOutputStream out;

@@ -8,6 +8,7 @@
 
 #include "brelo/io/File.h"
 #include "brelo/io/FileInputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
 #include "veskpaint/chunk/ArtInfoSubChunk.h"
@@ -85,7 +86,6 @@ BENCHMARK(BM_LoadFileList)->Unit(benchmark::kMillisecond);
 // through to its end, no records built.
 void BM_ReadFileListBytes(benchmark::State& state) {
     ListFolder& folder = listFolder();
-    std::vector<uint8_t> buffer(64 * 1024);
     for (auto _ : state) {
         brelo::FileInputStream stream(folder.dataFile());
         const int64_t size = stream.available();
@@ -95,10 +95,8 @@ void BM_ReadFileListBytes(benchmark::State& state) {
         uint8_t tag[4];
         in.read(tag, 0, 4);
         in.startChunk();
-        int64_t total = 0;
-        for (int32_t count; (count = in.read(buffer.data(), 0, static_cast<int32_t>(buffer.size()))) > 0;) {
-            total += count;
-        }
+        const std::vector<uint8_t> body = in.readRemainingBytes();
+        const int64_t total = static_cast<int64_t>(body.size());
         in.endChunk();
         stream.close();
         benchmark::DoNotOptimize(total);
@@ -106,6 +104,40 @@ void BM_ReadFileListBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * folder.dataFile().getLength());
 }
 BENCHMARK(BM_ReadFileListBytes)->Unit(benchmark::kMillisecond);
+
+// The same bytes walked record by record through the bare chunk input stream: every frame
+// opened and closed, every record's body read as bytes, no records built.
+void BM_WalkFileListFrames(benchmark::State& state) {
+    ListFolder& folder = listFolder();
+    for (auto _ : state) {
+        brelo::FileInputStream stream(folder.dataFile());
+        std::vector<uint8_t> bytes(static_cast<size_t>(stream.available()));
+        stream.read(bytes.data(), 0, static_cast<int32_t>(bytes.size()));
+        stream.close();
+        ChunkInputStream in(new brelo::ByteArrayInputStream(bytes.data() + 4, static_cast<int32_t>(bytes.size() - 4)),
+                            static_cast<int64_t>(bytes.size() - 4));
+        int64_t total = 0;
+        in.startChunk();
+        total += in.readInt();
+        const int32_t count = in.readInt();
+        for (int32_t i = 0; i < count; ++i) {
+            in.startChunk();
+            total += in.readInt();
+            for (int record = 0; record < 2; ++record) {
+                if (in.readInt() == 1) {
+                    in.startChunk();
+                    total += static_cast<int64_t>(in.readRemainingBytes().size());
+                    in.endChunk();
+                }
+            }
+            in.endChunk();
+        }
+        in.endChunk();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * folder.dataFile().getLength());
+}
+BENCHMARK(BM_WalkFileListFrames)->Unit(benchmark::kMillisecond);
 
 // A save without changes only takes the lock and finds nothing to write.
 void BM_SaveWithoutChanges(benchmark::State& state) {

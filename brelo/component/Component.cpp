@@ -6,6 +6,7 @@
 
 #include "brelo/component/Animation.h"
 #include "brelo/component/AnimationManager.h"
+#include "brelo/component/ComponentImageDrawing.h"
 #include "brelo/component/ComponentListener.h"
 #include "brelo/component/ComponentView.h"
 #include "brelo/component/Gesture.h"
@@ -31,6 +32,10 @@
 namespace brelo {
 
 namespace {
+
+// Every program that makes a component links this file, so images can draw components
+// from the first component on.
+const bool componentImageRendererInstalled = installComponentImageRenderer();
 
 // Transparent white, so that edges filtered against the cleared area do not darken.
 constexpr Color kCacheInitialColor(255, 255, 255, 0);

@@ -9,6 +9,7 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/image/Color.h"
+#include "brelo/image/ImageComponentRenderer.h"
 #include "brelo/image/PlainImageInner.h"
 
 namespace brelo {
@@ -18,6 +19,13 @@ namespace {
 constexpr Color kImageFramebufferInitialColor(255, 255, 255, 0);
 constexpr uint32_t kImageFramebufferClearMask = 0xFF000000u;
 constexpr Color kImageBackground(255, 255, 255, 255);
+
+class GlComponentImageRenderer final : public ImageComponentRenderer {
+public:
+    void render(PlainImageInnerBase& image, Component* component) const override { drawComponent(image, component); }
+};
+
+const GlComponentImageRenderer glComponentImageRenderer;
 }  // namespace
 
 void drawComponent(PlainImageInnerBase& image, Component* component) {
@@ -35,6 +43,11 @@ void drawComponent(PlainImageInnerBase& image, Component* component) {
     target->clearWithColor(kImageBackground);
     component->drawWithCache();
     target->readPixels(pixels, image.getByteLength(), false, nullptr, true);
+}
+
+bool installComponentImageRenderer() {
+    ImageComponentRenderer::install(&glComponentImageRenderer);
+    return true;
 }
 
 }  // namespace brelo

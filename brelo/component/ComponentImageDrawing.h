@@ -11,4 +11,7 @@ class PlainImageInnerBase;
 // throws the image's format Exception.
 void drawComponent(PlainImageInnerBase& image, Component* component);
 
+// Makes drawComponent the renderer of PlainImageInner::renderComponent; true.
+bool installComponentImageRenderer();
+
 }  // namespace brelo

@@ -14,6 +14,7 @@
 namespace brelo {
 
 class ColorSpaceTransform;
+class Component;
 class OutputStream;
 class Rectangle;
 struct RlePngOption;
@@ -141,6 +142,10 @@ public:
     bool save(OutputStream& out, ImageFormat format, int32_t width, int32_t height, const Rectangle& area,
               int32_t direction, const RlePngOption* option) const;
     bool save(OutputStream& out, ImageFormat format, const Rectangle& area, int32_t direction) const;
+
+    // Draws the component at this image's size over opaque white (RGBA8bit only; nothing
+    // for a null component).
+    void renderComponent(Component* component);
 
     // Output pixel formats and gray levels.
     bool convertPixelFormat(int32_t format, PlainImageInnerBase* destination, ColorSpaceTransform* transform) const;

@@ -11,6 +11,7 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/FinallyScope.h"
 #include "brelo/engine/Random.h"
+#include "brelo/runtime/BreloApplication.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/uet/UetClient.h"
 #include "compat/win32/DateTime.h"
@@ -337,6 +338,11 @@ void ApplicationUtil::advanceCloudTip() {
     int index = cloudTipIndex().load();
     while (!cloudTipIndex().compare_exchange_weak(index, (index + 1) % kCloudTipCount)) {
     }
+}
+
+brelo::Downloader* ApplicationUtil::getFrameworkDownloader() {
+    brelo::BreloApplication* application = brelo::BreloApplication::getInstance();
+    return application != nullptr ? application->getDownloader() : nullptr;
 }
 
 std::unique_ptr<FirebaseEventNotifier> ApplicationUtil::createEventNotifier() {

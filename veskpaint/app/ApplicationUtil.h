@@ -16,6 +16,7 @@
 class ICoreWebView2WebResourceRequest;
 
 namespace brelo {
+class Downloader;
 class HttpRequest;
 struct SwapFilePathInfo;
 }  // namespace brelo
@@ -102,6 +103,8 @@ public:
     static brelo::String getCloudTipText();
     static void advanceCloudTip();
 
+    // The downloader in the framework application's slot; null without an application.
+    static brelo::Downloader* getFrameworkDownloader();
     // A new builder of one usage event for the conversion tracking.
     static std::unique_ptr<FirebaseEventNotifier> createEventNotifier();
     // Conversion tracking exists exactly while the user allows analytics data.
@@ -233,7 +236,8 @@ public:
 
     // ---- Video links and text checks ----
     static constexpr char32_t kVideoPatternLockName[] = U"YouTubePatternLock";
-    // Longer texts are never matched: the recursive matcher could exhaust the stack.
+    // Longer texts (in characters or in UTF-8 bytes) are never matched: the recursive
+    // matcher could exhaust the stack.
     static constexpr size_t kMaxVideoLinkLength = 2048;
 
     static bool isYouTubeUrl(const brelo::String& url);

@@ -72,9 +72,13 @@ std::shared_ptr<const PatternTable> compiledPatterns(std::shared_ptr<const Patte
 
 // The capture group of the first pattern that matches the whole text, or nothing.
 bool matchVideoLink(const String& url, bool legacy, size_t group, String* outGroup) {
-    // Longer texts are refused before the matcher runs: its recursion over a long text can
-    // exhaust the stack.
+    // Longer texts are refused before the matcher runs: it recurses once per byte, and a
+    // long text exhausted the stack. Counted in UTF-8 bytes too, which the matcher walks.
     if (url.empty() || url.size() > ApplicationUtil::kMaxVideoLinkLength) {
+        return false;
+    }
+    const std::string text = url.toUtf8();
+    if (text.size() > ApplicationUtil::kMaxVideoLinkLength) {
         return false;
     }
     VideoPatterns& patterns = videoPatterns();
@@ -83,7 +87,6 @@ bool matchVideoLink(const String& url, bool legacy, size_t group, String* outGro
     if (!table) {
         return false;
     }
-    const std::string text = url.toUtf8();
     for (const std::regex& pattern : *table) {
         std::smatch match;
         if (std::regex_match(text, match, pattern)) {

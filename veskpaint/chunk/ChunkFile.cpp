@@ -1,11 +1,14 @@
 #include "veskpaint/chunk/ChunkFile.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "brelo/engine/Exception.h"
 #include "brelo/io/FileInputStream.h"
 #include "brelo/io/FileOutputStream.h"
+#include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
 #include "veskpaint/chunk/Chunk.h"
@@ -13,6 +16,14 @@
 #include "veskpaint/chunk/ChunkOutputStream.h"
 
 namespace veskpaint {
+
+namespace {
+
+constexpr int32_t kReadBlock = 64 * 1024;
+// Reserving more than this up front waits for the bytes to arrive.
+constexpr int64_t kMaxBufferedFile = int64_t{64} << 20;
+
+}  // namespace
 
 ChunkFile::ChunkFile(std::unique_ptr<Chunk> prototype, const brelo::File& file, const brelo::File& temporaryFile)
     : ChunkFile(std::move(prototype), file, temporaryFile, brelo::String()) {}
@@ -60,19 +71,25 @@ std::unique_ptr<Chunk> ChunkFile::readChunkFile(const brelo::File& path) {
         }
     } closeStream{*stream};
     try {
+        // The file is read whole first: a record reads its fields a few bytes at a time,
+        // which straight from the file costs one library call each.
+        std::vector<uint8_t> bytes;
         const int64_t size = stream->available();
+        bytes.reserve(size > 0 && size < kMaxBufferedFile ? static_cast<size_t>(size) : 0);
+        uint8_t block[kReadBlock];
+        for (int32_t count; (count = stream->read(block, 0, kReadBlock)) > 0;) {
+            bytes.insert(bytes.end(), block, block + count);
+        }
+        size_t start = 0;
         if (!tag.empty()) {
             const std::string expected = tag.toUtf8();
-            std::string letters(expected.size(), '\0');
-            const int32_t count = stream->read(reinterpret_cast<uint8_t*>(letters.data()), 0,
-                                               static_cast<int32_t>(letters.size()));
-            if (count != static_cast<int32_t>(letters.size()) || letters != expected) {
+            if (bytes.size() < expected.size() || !std::equal(expected.begin(), expected.end(), bytes.begin())) {
                 return nullptr;
             }
+            start = expected.size();
         }
-        ChunkInputStream in(static_cast<brelo::InputStream*>(stream.get()), size);
-        in.setDeleteInputStream(false);
-        in.setCloseInputStream(false);
+        const auto length = static_cast<int32_t>(bytes.size() - start);
+        ChunkInputStream in(new brelo::ByteArrayInputStream(bytes.data() + start, length), static_cast<int64_t>(length));
         std::unique_ptr<Chunk> record = prototype->clone();
         const int32_t id = in.startChunk();
         if (id != prototype->getChunkId()) {

@@ -58,15 +58,16 @@ void FileInfoSubChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
 
 void FileInfoSubChunk::readClassSpecifics(ChunkInputStream& in) {
     version = in.readIntWithDefault(-1);
+    const std::weak_ptr<FileInfoSubChunk> parent = self();
     std::unique_ptr<ArtInfoSubChunk> art = in.readSubChunkOne<ArtInfoSubChunk>();
     artInfo = std::move(art);
     if (artInfo) {
-        artInfo->setParentFileInfo(self());
+        artInfo->setParentFileInfo(parent);
     }
     std::unique_ptr<FolderInfoSubChunk> folder = in.readSubChunkOne<FolderInfoSubChunk>();
     folderInfo = std::move(folder);
     if (folderInfo) {
-        folderInfo->parentFileInfo = self();
+        folderInfo->parentFileInfo = parent;
     }
 }
 

@@ -748,6 +748,10 @@ public:
     void setIsCanvasFloatingWindowVisible(int32_t windowType, bool visible);
     std::vector<int32_t> getCanvasFloatingWindowOrder() const;
     void bringCanvasFloatingWindowToFront(int32_t windowType);
+    // Moves the reference window of older versions, kept in ReferenceWindowPosition and
+    // ReferenceWindowSize, into the floating-window record once; the area is the one the
+    // canvas view lets floating windows move in.
+    void moveReferenceWindowToFloatingWindow(float areaX, float areaY, float areaWidth, float areaHeight);
 
     // Special settings: none of these marks the record modified. A mode without an entry
     // reads its default parameters and takes no value.

@@ -687,6 +687,31 @@ void ConfigurationChunk::bringCanvasFloatingWindowToFront(int32_t windowType) {
     markModified();
 }
 
+void ConfigurationChunk::moveReferenceWindowToFloatingWindow(float areaX, float areaY, float areaWidth,
+                                                             [[maybe_unused]] float areaHeight) {
+    brelo::LockScope scope(lock.get());
+    if (!canvasFloatingWindows) {
+        canvasFloatingWindows = std::make_unique<CanvasFloatingWindowsSubChunk>();
+    }
+    if (canvasFloatingWindows->hasWindowSetting(kReferenceWindowType)) {
+        return;
+    }
+    const bool visible = (static_cast<uint32_t>(ConfigurationFlag) & kFlagFloatingWindowZeroVisible) != 0;
+    CanvasFloatingWindowPlacement placement;
+    placement.Origin = CanvasFloatingWindowSettingSubChunk::kOriginTopRight;
+    placement.Size = ReferenceWindowSize;
+    placement.Position = brelo::Vector(
+        std::round(ReferenceWindowPosition.x + ReferenceWindowSize.x / 2.0f - (areaX + areaWidth)),
+        std::round(ReferenceWindowPosition.y + ReferenceWindowSize.y / 2.0f - areaY));
+    canvasFloatingWindows->putWindowSettingSubChunk(
+        kReferenceWindowType,
+        std::make_unique<CanvasFloatingWindowSettingSubChunk>(kReferenceWindowType, visible, placement));
+    if (visible) {
+        canvasFloatingWindows->bringToFront(kReferenceWindowType);
+    }
+    markModified();
+}
+
 // ---- Special settings ----
 
 int32_t ConfigurationChunk::getSpecialToolMode() const {

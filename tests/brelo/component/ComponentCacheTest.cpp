@@ -213,5 +213,28 @@ TEST_F(ComponentCacheTest, ComponentsRenderIntoImagesOverWhite) {
     }
 }
 
+// Images draw components through the component layer's renderer, as drawComponent does.
+TEST_F(ComponentCacheTest, ImagesRenderComponentsThroughTheComponentLayer) {
+    TestBox box(2.0f, 1.0f, 4.0f, 2.0f, Color(0, 120, 200, 255));
+    PlainImageInner<true> rendered(16, 8, PixelDataFormat::RGBA8bit);
+    rendered.renderComponent(&box);
+    PlainImageInner<true> drawn(16, 8, PixelDataFormat::RGBA8bit);
+    drawComponent(drawn, &box);
+    EXPECT_EQ(std::vector<uint8_t>(drawn.pixels, drawn.pixels + drawn.getByteLength()),
+              std::vector<uint8_t>(rendered.pixels, rendered.pixels + rendered.getByteLength()));
+    EXPECT_EQ(255, rendered.pixels[0]);
+
+    PlainImageInner<true> untouched(4, 4, PixelDataFormat::RGBA8bit);
+    untouched.renderComponent(nullptr);
+    EXPECT_EQ(0, untouched.pixels[0]);
+    PlainImageInner<true> gray(4, 4, PixelDataFormat::Gray8bit);
+    try {
+        gray.renderComponent(&box);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ("The pixel data format must be RGBA8bit.", e.getMessage().toUtf8());
+    }
+}
+
 }  // namespace
 }  // namespace brelo::test

@@ -41,7 +41,15 @@ public:
     }
     bool createRequestBody(brelo::HttpRequest* request) override {
         request->setRequestHeader("X-Test", "1");
+        request->progressTotalEnabled = reportProgress;
         return bodyResult;
+    }
+    void onDownloadProgress(long long downloaded, long long total) override {
+        if (downloaded > total || downloaded < lastDownloaded) {
+            log.add("bad progress");
+        }
+        lastDownloaded = downloaded;
+        lastTotal = total;
     }
     std::string getSuccessPrefix() override { return "OK"; }
     bool onSuccessLine(std::string line) override {
@@ -77,6 +85,9 @@ public:
     bool bodyResult = true;
     bool continueAfterSuccess = false;
     bool takeBodyAsError = false;
+    bool reportProgress = false;
+    long long lastDownloaded = 0;
+    long long lastTotal = 0;
 };
 
 // A server whose routes answer as the tests need; "/stall" holds its answer until released.
@@ -97,6 +108,9 @@ public:
             response.set_content(request.get_header_value("X-VeskPaint") + "|" +
                                      request.get_header_value("X-Test"),
                                  "text/plain");
+        });
+        server.routes().Get("/large", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("OK\n" + std::string(4 << 20, 'x'), "text/plain");
         });
         server.routes().Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
             arrived.open();
@@ -188,6 +202,17 @@ TEST(AppHttpRequestImmediateTest, AnswersAreReadInTheCallingWorkerThread) {
     // The same object runs again once idle.
     EXPECT_TRUE(request.startImmediate());
     EXPECT_EQ(request.log.size(), 10u);
+}
+
+TEST(AppHttpRequestImmediateTest, DownloadProgressGrowsToTheTotal) {
+    RequestServer server;
+    LineRequest request(server.url("/large"));
+    request.reportProgress = true;
+    EXPECT_TRUE(request.startImmediate());
+    // The count is of the bytes on the wire, which the server may have compressed.
+    EXPECT_GT(request.lastDownloaded, 0);
+    EXPECT_EQ(request.lastDownloaded, request.lastTotal);
+    EXPECT_FALSE(request.log.contains("bad progress"));
 }
 
 TEST(AppHttpRequestImmediateTest, ErrorLinesAndStatusesOutside2xxFailWithCode97) {

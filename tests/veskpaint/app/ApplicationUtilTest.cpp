@@ -202,6 +202,8 @@ TEST(ApplicationUtilTest, ErrorMessagesLocalizeTheApplicationsCodesOnly) {
 TEST(ApplicationUtilTest, PlatformIsTheDesktopOne) {
     EXPECT_EQ(ApplicationUtil::getPlatformType(), 4);
     EXPECT_TRUE(ApplicationUtil::isWindowsPlatformType());
+    // Without a framework application there is no downloader slot.
+    EXPECT_EQ(ApplicationUtil::getFrameworkDownloader(), nullptr);
 }
 
 TEST(ApplicationUtilTest, AprilFoolIndexIsStableForADeviceWithinAYear) {

@@ -73,6 +73,18 @@ TEST(VideoLinkTest, TextsLongerThan2048CharactersAreRefusedBeforeMatching) {
     const std::string huge = prefix + std::string(4 << 20, 'a');
     EXPECT_FALSE(ApplicationUtil::isYouTubeUrl(text(huge)));
     EXPECT_TRUE(ApplicationUtil::getYouTubeVideoId(text(huge)).empty());
+    // 2,048 characters of four UTF-8 bytes each overflowed the stack as well: the limit
+    // holds for the bytes the matcher walks.
+    std::string wide = "https://youtu.be/abc?";
+    while (String::fromUtf8Text(wide).size() < 2048) {
+        wide += "\xF0\x9F\x98\x80";
+    }
+    EXPECT_TRUE(ApplicationUtil::getYouTubeVideoId(text(wide)).empty());
+    std::string narrow = "https://youtu.be/abc?";
+    while (narrow.size() + 4 <= 2048) {
+        narrow += "\xF0\x9F\x98\x80";
+    }
+    EXPECT_EQ(ApplicationUtil::getYouTubeVideoId(text(narrow)).toUtf8(), "abc");
     const std::string hugeQuery = "https://www.youtube.com/watch?" + std::string(1 << 20, '&') + "v=a";
     EXPECT_FALSE(ApplicationUtil::isYouTubeUrl(text(hugeQuery)));
     const std::string hugeFeed =

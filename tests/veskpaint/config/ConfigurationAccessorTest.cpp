@@ -297,6 +297,24 @@ TEST_F(ConfigurationAccessorTest, FloatingWindowZeroFollowsTheFlagUntilItHasARec
     EXPECT_TRUE(record.getIsCanvasFloatingWindowVisible(0));
 }
 
+TEST_F(ConfigurationAccessorTest, ReferenceWindowMovesIntoTheFloatingWindowsOnce) {
+    ConfigurationChunk record;
+    record.setConfigurationFlag(0x20000, true);
+    // The stored reference window: position (100000, 0), size 200 x 200.
+    record.moveReferenceWindowToFloatingWindow(10.0f, 20.0f, 1000.0f, 800.0f);
+    const CanvasFloatingWindowPlacement placement = record.getCanvasFloatingWindowSetting(0);
+    EXPECT_EQ(placement.Origin, 6);
+    EXPECT_EQ(placement.Position, brelo::Vector(100000.0f + 100.0f - 1010.0f, 100.0f - 20.0f));
+    EXPECT_EQ(placement.Size, brelo::Vector(200.0f, 200.0f));
+    EXPECT_TRUE(record.getIsCanvasFloatingWindowVisible(0));
+    EXPECT_EQ(record.getCanvasFloatingWindowOrder().back(), 0);
+
+    record.setIsCanvasFloatingWindowVisible(0, false);
+    record.moveReferenceWindowToFloatingWindow(0.0f, 0.0f, 10.0f, 10.0f);
+    EXPECT_EQ(record.getCanvasFloatingWindowSetting(0).Position, placement.Position) << "moved once only";
+    EXPECT_FALSE(record.getIsCanvasFloatingWindowVisible(0));
+}
+
 TEST_F(ConfigurationAccessorTest, HistoriesKeepTwentyMostRecentFirst) {
     auto record = savedRecord();
     record->addEffectHistory(3);

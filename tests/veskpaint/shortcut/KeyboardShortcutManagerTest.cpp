@@ -277,6 +277,37 @@ TEST_F(KeyBindingsTest, WithoutAListenerNotificationsAreDropped) {
     EXPECT_EQ(keysOf(*configuration.getCommandKeybindConfiguration(), 0), Keys{0x10041});
 }
 
+// The open shortcut window's edited copy.
+class EditingWindow : public brelo::WeakProvider, public KeyboardShortcutEditedBindings {
+public:
+    ~EditingWindow() override { setDestroyed<KeyboardShortcutEditedBindings>(); }
+    std::vector<KeyBinding> getEditedBindings() const override { return edited; }
+    std::vector<KeyBinding> edited;
+};
+
+TEST_F(KeyBindingsTest, TheWindowsEditsReachTheProcesssConfiguration) {
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    manager->reloadBindings();
+    {
+        EditingWindow window;
+        window.edited = {{0, 0x10041}, {64, 0x10014}};
+        manager->setWindow(window.getWeak<KeyboardShortcutEditedBindings>());
+        manager->onKeyboardShortcutWindowApply();
+    }
+    EXPECT_EQ(listener.changes, 1);
+    EXPECT_EQ(keysOf(*configuration->getCommandKeybindConfiguration(), 0), Keys{0x10041});
+    EXPECT_EQ(KeyboardShortcutManager::createCommandKeybindInfo(64, brelo::String(), {-1}).keys,
+              (Keys{0x10014, 0x10131}));
+    // A window that has gone applies nothing.
+    manager->onKeyboardShortcutWindowApply();
+    EXPECT_EQ(listener.changes, 1);
+    manager->onKeyboardShortcutWindowResetAll();
+    EXPECT_EQ(listener.changes, 2);
+    EXPECT_EQ(KeyboardShortcutManager::createCommandKeybindInfo(0, brelo::String(), {-1}).keys, Keys{0x1005A});
+    const auto loaded = restart();
+    EXPECT_EQ(keysOf(*loaded->getCommandKeybindConfiguration(), 64), Keys{0x10015});
+}
+
 TEST(KeyBindingsValidatorTest, TheManagerJudgesOnlyTheCommandIds) {
     KeyboardShortcutManager::getInstance();
     const auto validator = CommandKeybindValidator::getInstalled();
