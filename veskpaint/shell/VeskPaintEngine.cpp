@@ -5,6 +5,8 @@
 
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/Exception.h"
+#include "brelo/gl/GlState.h"
+#include "brelo/gl/TextureManager.h"
 #include "brelo/runtime/BreloWaitIndicatorScope.h"
 #include "brelo/runtime/EngineView.h"
 #include "brelo/stream/DataInputStream.h"
@@ -14,6 +16,7 @@
 #include "veskpaint/shell/BlankScreenView.h"
 #include "veskpaint/shell/InitialViewFactory.h"
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
+#include "veskpaint/texture/UiTextureLoader.h"
 
 namespace veskpaint {
 
@@ -74,9 +77,22 @@ void VeskPaintEngine::loadTheme() {
     BreloEngine::loadTheme();
 }
 
-void VeskPaintEngine::loadTexture() {}
+void VeskPaintEngine::loadTexture() {
+    if (brelo::TextureManager* manager = brelo::GlState::getInstance()->getTextureManager()) {
+        if (!manager->isTextureIdRangeReserved()) {
+            manager->reserveTextureIds(UiTextureLoader::kTextureIdCount);
+        }
+    }
+    UiTextureLoader* loader = UiTextureLoader::getInstance();
+    loader->registerTextures(true, true);
+    if (!loader->getSpritesRegistered()) {
+        loader->registerSprites(true);
+    }
+}
 
-void VeskPaintEngine::unloadTexture() {}
+void VeskPaintEngine::unloadTexture() {
+    UiTextureLoader::destroyInstance();
+}
 
 std::unique_ptr<brelo::EngineView> VeskPaintEngine::createFirstView() {
     if (InitialViewFactory* factory = initialViewFactory.load()) {
