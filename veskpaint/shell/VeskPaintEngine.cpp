@@ -8,7 +8,9 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/runtime/BreloWaitIndicatorScope.h"
+#include "brelo/io/File.h"
 #include "brelo/runtime/EngineView.h"
+#include "brelo/ui/view/View.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
 #include "brelo/util/StringUtil.h"
@@ -16,6 +18,7 @@
 #include "veskpaint/shell/BlankScreenView.h"
 #include "veskpaint/shell/InitialViewFactory.h"
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
+#include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/texture/UiTextureLoader.h"
 
 namespace veskpaint {
@@ -114,6 +117,48 @@ std::unique_ptr<brelo::EngineView> VeskPaintEngine::createView(const String& ide
 
 bool VeskPaintEngine::openScreen(int kind, brelo::Object* parameter, bool hasView) {
     return false;
+}
+
+bool VeskPaintEngine::canAcceptFiles() {
+    if (hasScreen() || !isInputEnabled() || isShareDialogShown() || photoImagePickerActive) {
+        return false;
+    }
+    if (auto* view = dynamic_cast<brelo::View*>(getCurrentView())) {
+        if (view->hasOpenWindow(nullptr) || view->getWebViewControlCount() > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<brelo::File> VeskPaintEngine::filterDroppedFiles(const std::vector<brelo::File>& files) {
+    std::vector<brelo::File> taken;
+    for (const brelo::File& file : files) {
+        if (!file.isAvailable() || !file.exists() || file.isDirectory()) {
+            return {};
+        }
+        const brelo::FileType kind = file.getFileTypeByExtension();
+        if (kind == brelo::FileType::Unrecognized) {
+            return {};
+        }
+        if (kind == brelo::FileType::Zcfg && files.size() >= 2) {
+            continue;
+        }
+        taken.push_back(file);
+    }
+    return taken;
+}
+
+void VeskPaintEngine::onDropFiles(const std::vector<brelo::File>& files) {
+    if (files.empty()) {
+        return;
+    }
+    std::vector<String> paths;
+    paths.reserve(files.size());
+    for (const brelo::File& file : files) {
+        paths.push_back(file.toString());
+    }
+    VeskPaintBreloApplication::activateRunningInstance(nullptr, &paths);
 }
 
 String VeskPaintEngine::getErrorContextKey() const {

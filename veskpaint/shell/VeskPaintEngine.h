@@ -9,6 +9,7 @@
 
 namespace brelo {
 class BreloWaitIndicatorScope;
+class File;
 }
 
 namespace veskpaint {
@@ -53,6 +54,15 @@ public:
     brelo::String getExceptionMessage(const brelo::Exception& exception, brelo::String* title) override;
     void saveApplicationState(brelo::DataOutputStream* out) override;
     void restoreApplicationState(brelo::DataInputStream* in) override;
+
+    // Whether files may be dropped now: no platform screen, share or photo pick, input
+    // accepted, and the current screen without an open window or web view.
+    bool canAcceptFiles();
+    // The dropped files taken: one unsuitable file (unavailable, missing, a folder, of an
+    // unknown kind) refuses them all; a settings file among several is left out.
+    static std::vector<brelo::File> filterDroppedFiles(const std::vector<brelo::File>& files);
+    // Hands the paths to the main window as a second start would.
+    void onDropFiles(const std::vector<brelo::File>& files) override;
 
     // The context key of the error alert's message (see getExceptionMessage).
     brelo::String getErrorContextKey() const;

@@ -125,12 +125,12 @@ std::unique_ptr<brelo::ScreenWindow> VeskPaintWindow::createScreenWindow(int typ
 }
 
 bool VeskPaintWindow::canAcceptDrop(IDataObject* data, DWORD keyState, POINTL point) {
-    return !isImporting && !hasScreenWindow() && getApplicationEngine() != nullptr;
+    VeskPaintEngine* applicationEngine = getApplicationEngine();
+    return !isImporting && !hasScreenWindow() && applicationEngine != nullptr && applicationEngine->canAcceptFiles();
 }
 
 std::vector<brelo::File> VeskPaintWindow::filterDropFiles(const std::vector<brelo::File>& files) {
-    // The engine's choice of dropped files comes with the file import.
-    return {};
+    return VeskPaintEngine::filterDroppedFiles(files);
 }
 
 bool VeskPaintWindow::onCopyData(HWND sender, int kind, const void* data, DWORD size) {

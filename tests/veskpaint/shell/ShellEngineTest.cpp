@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -283,6 +284,47 @@ TEST(ShellEngineStateTest, DamagedStatesAreRefusedBeforeAllocating) {
             }
         }
         EXPECT_EQ(nullptr, engine.getPendingDeviceToken()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST(ShellDropFilterTest, OneUnsuitableFileRefusesTheDrop) {
+    char pattern[] = "/tmp/shell-drop-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string folder = pattern;
+    for (const char* name : {"a.zef", "b c.PNG", "font.ttf", "brushes.zip", "settings.zcfg", "notes.txt", "photo.jpeg"}) {
+        std::ofstream(folder + "/" + name) << "x";
+    }
+    mkdir((folder + "/folder.zef").c_str(), 0700);
+    auto files = [&](std::initializer_list<const char*> names) {
+        std::vector<brelo::File> list;
+        for (const char* name : names) {
+            list.emplace_back(String::fromUtf8Text(folder + "/" + name));
+        }
+        return list;
+    };
+    struct Case {
+        const char* name;
+        std::vector<brelo::File> dropped;
+        std::vector<brelo::File> taken;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}},
+        {"artwork and picture", files({"a.zef", "b c.PNG"}), files({"a.zef", "b c.PNG"})},
+        {"fonts and archives", files({"font.ttf", "brushes.zip", "photo.jpeg"}), files({"font.ttf", "brushes.zip", "photo.jpeg"})},
+        {"settings file alone", files({"settings.zcfg"}), files({"settings.zcfg"})},
+        {"settings file among others", files({"settings.zcfg", "a.zef"}), files({"a.zef"})},
+        {"unknown kind", files({"a.zef", "notes.txt"}), {}},
+        {"missing file", files({"a.zef", "gone.png"}), {}},
+        {"folder", files({"folder.zef"}), {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.taken, VeskPaintEngine::filterDroppedFiles(c.dropped)) << c.name;
     }
 }
 
