@@ -7,6 +7,8 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/io/File.h"
 #include "brelo/platform/win32/ScreenWindow.h"
+#include "brelo/platform/win32/Win32FileSaveDialog.h"
+#include "brelo/runtime/MediaManager.h"
 #include "brelo/runtime/BreloApplication.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
@@ -15,6 +17,7 @@
 #include "brelo/util/StringUtil.h"
 #include "compat/win32/Message.h"
 #include "compat/win32/Window.h"
+#include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
 #include "veskpaint/shell/VeskPaintView.h"
@@ -101,7 +104,157 @@ void VeskPaintWindow::createView() {
 }
 
 void VeskPaintWindow::createEngine() {
-    engine = std::make_unique<VeskPaintEngine>();
+    auto created = std::make_unique<VeskPaintEngine>();
+    if (brelo::MediaManager* media = created->getMediaManager()) {
+        media->setMediaManagerListener(this);
+    }
+    engine = std::move(created);
+}
+
+void VeskPaintWindow::destroyEngine() {
+    if (VeskPaintEngine* applicationEngine = getApplicationEngine()) {
+        if (brelo::MediaManager* media = applicationEngine->getMediaManager()) {
+            media->setMediaManagerListener(nullptr);
+        }
+    }
+    BreloWindow::destroyEngine();
+}
+
+namespace {
+
+// {DA3C3A4E-DA13-40D0-B6DE-871C599BDA9D}: the desktop remembers one folder for every save.
+constexpr GUID kSaveDialogClient = {0xDA3C3A4E, 0xDA13, 0x40D0, {0xB6, 0xDE, 0x87, 0x1C, 0x59, 0x9B, 0xDA, 0x9D}};
+
+struct SaveDialogKindInfo {
+    const char32_t* pattern;
+    const char32_t* nameKey;
+    int32_t configurationKey;
+};
+
+const SaveDialogKindInfo kSaveDialogKinds[] = {
+    {U"*.png", U"FileDialog_Filter_Images", 1},
+    {U"*.jpg; *.jpeg; *.jpe", U"FileDialog_Filter_Images", 2},
+    {U"*.mp4", U"FileDialog_Filter_Movies", 3},
+    {U"*.psd", U"FileDialog_Filter_Psd", 4},
+    {U"*.zef", U"FileDialog_Filter_Zef", 5},
+    {U"*.zcfg", U"FileDialog_Filter_Zcfg", 6},
+};
+
+String lowerExtension(const String& path) {
+    const size_t slash = path.find_last_of(U'/');
+    const String name = slash == String::npos ? path : String(path.substr(slash + 1));
+    const size_t dot = name.find_last_of(U'.');
+    if (dot == String::npos) {
+        return String();
+    }
+    String extension(name.substr(dot));
+    for (char32_t& c : extension) {
+        if (c >= U'A' && c <= U'Z') {
+            c = c - U'A' + U'a';
+        }
+    }
+    return extension;
+}
+
+}  // namespace
+
+VeskPaintWindow::SaveDialogKind VeskPaintWindow::getSaveDialogKind(const String& path, const String& mimeType) {
+    if (mimeType == String(U"image/png")) {
+        return Png;
+    }
+    if (mimeType == String(U"image/jpeg")) {
+        return Jpeg;
+    }
+    if (mimeType.rfind(U"video/mp4", 0) == 0) {
+        return Movie;
+    }
+    if (mimeType == String(U"image/vnd.adobe.photoshop")) {
+        return Psd;
+    }
+    if (mimeType == String(U"application/x-veskpaint-zef")) {
+        return Zef;
+    }
+    if (mimeType == String(U"application/x-veskpaint-zcfg")) {
+        return Zcfg;
+    }
+    const String extension = lowerExtension(path);
+    if (extension == String(U".png")) {
+        return Png;
+    }
+    if (extension == String(U".jpg") || extension == String(U".jpeg") || extension == String(U".jpe")) {
+        return Jpeg;
+    }
+    if (extension == String(U".mp4")) {
+        return Movie;
+    }
+    if (extension == String(U".psd")) {
+        return Psd;
+    }
+    if (extension == String(U".zef")) {
+        return Zef;
+    }
+    if (extension == String(U".zcfg")) {
+        return Zcfg;
+    }
+    return NoKind;
+}
+
+String VeskPaintWindow::composeWindowTitle(const String& extraText, const String& displayName) {
+    if (extraText.empty()) {
+        return displayName;
+    }
+    return StringUtil::format(String(U"%1$ls - %2$ls"), extraText.c_str(), displayName.c_str());
+}
+
+void VeskPaintWindow::configureFileDialog(brelo::Win32FileSaveDialog* dialog, const String& path,
+                                          const String& mimeType) {
+    if (dialog == nullptr) {
+        return;
+    }
+    dialog->clientGuid = kSaveDialogClient;
+    const size_t slash = path.find_last_of(U'/');
+    dialog->defaultFileName = slash == String::npos ? path : String(path.substr(slash + 1));
+    const SaveDialogKind kind = getSaveDialogKind(path, mimeType);
+    dialog->filters.clear();
+    if (kind != NoKind) {
+        const SaveDialogKindInfo& info = kSaveDialogKinds[kind];
+        dialog->filters.push_back({StringUtil::format(StringUtil::localize(String(info.nameKey)), info.pattern),
+                                   String(info.pattern)});
+    }
+    dialog->filters.push_back(
+        {StringUtil::format(StringUtil::localize(String(U"FileDialog_Filter_All")), U"*.*"), String(U"*.*")});
+    if (kind != NoKind) {
+        ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+        dialog->filterIndex =
+            configuration != nullptr ? configuration->getFileDialogLastFilterIndex(kSaveDialogKinds[kind].configurationKey) : 0;
+    }
+    dialogKinds[dialog] = kind;
+}
+
+void VeskPaintWindow::onFileDialogClosed(brelo::Win32FileSaveDialog* dialog, bool cancelled) {
+    auto found = dialogKinds.find(dialog);
+    if (found == dialogKinds.end()) {
+        return;
+    }
+    const int kind = found->second;
+    dialogKinds.erase(found);
+    if (cancelled || kind == NoKind || dialog == nullptr) {
+        return;
+    }
+    if (ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk()) {
+        configuration->setFileDialogLastFilterIndex(kSaveDialogKinds[kind].configurationKey, dialog->resultFilterIndex);
+        configuration->saveWithoutThrowing(false);
+    }
+}
+
+void VeskPaintWindow::onMediaManagerPrepareSaveDialog(brelo::MediaManager*, brelo::Win32FileSaveDialog* dialog, int,
+                                                      const String& path, const String& mimeType) {
+    configureFileDialog(dialog, path, mimeType);
+}
+
+void VeskPaintWindow::onMediaManagerSaveDialogClosed(brelo::MediaManager*, brelo::Win32FileSaveDialog* dialog, int,
+                                                     const String&, const String&, bool cancelled) {
+    onFileDialogClosed(dialog, cancelled);
 }
 
 VeskPaintEngine* VeskPaintWindow::getApplicationEngine() const {
@@ -111,7 +264,7 @@ VeskPaintEngine* VeskPaintWindow::getApplicationEngine() const {
 String VeskPaintWindow::getWindowTitle() {
     // The caption carries the artwork's or the browser's name once those screens exist.
     brelo::BreloApplication* application = brelo::BreloApplication::getInstance();
-    return application != nullptr ? application->getDisplayName() : String();
+    return composeWindowTitle(String(), application != nullptr ? application->getDisplayName() : String());
 }
 
 String VeskPaintWindow::getErrorMessage(const brelo::Exception& exception) {

@@ -29,6 +29,8 @@
 #include "veskpaint/shell/InitialViewFactory.h"
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
+#include "veskpaint/shell/VeskPaintWindow.h"
+#include "brelo/platform/win32/Win32FileSaveDialog.h"
 
 namespace veskpaint {
 namespace {
@@ -326,6 +328,48 @@ TEST(ShellDropFilterTest, OneUnsuitableFileRefusesTheDrop) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.taken, VeskPaintEngine::filterDroppedFiles(c.dropped)) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST(SaveDialogConfigurationTest, TheKindsFilterAndTheLastChoiceAreRemembered) {
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    configuration->setFileDialogLastFilterIndex(5, 1);
+    VeskPaintWindow window(nullptr);
+
+    brelo::Win32FileSaveDialog zef;
+    window.configureFileDialog(&zef, String(U"/home/u/Pictures/Sunset.zef"), String());
+    EXPECT_EQ(String(U"Sunset.zef"), zef.defaultFileName);
+    EXPECT_EQ(0xDA3C3A4Eu, zef.clientGuid.Data1);
+    ASSERT_EQ(2u, zef.filters.size());
+    EXPECT_EQ(String(U"*.zef"), zef.filters[0].spec);
+    EXPECT_EQ(String(U"*.*"), zef.filters[1].spec);
+    EXPECT_EQ(1, zef.filterIndex);
+
+    brelo::Win32FileSaveDialog png;
+    window.configureFileDialog(&png, String(U"/tmp/out"), String(U"image/png"));
+    png.resultFilterIndex = 1;
+    window.onFileDialogClosed(&png, false);
+    EXPECT_EQ(1, configuration->getFileDialogLastFilterIndex(1));
+    // A cancelled dialog, and one that was never configured, change nothing.
+    brelo::Win32FileSaveDialog again;
+    window.configureFileDialog(&again, String(U"/tmp/out.png"), String());
+    EXPECT_EQ(1, again.filterIndex);
+    again.resultFilterIndex = 0;
+    window.onFileDialogClosed(&again, true);
+    window.onFileDialogClosed(&again, false);
+    EXPECT_EQ(1, configuration->getFileDialogLastFilterIndex(1));
+
+    brelo::Win32FileSaveDialog other;
+    other.filterIndex = 3;
+    window.configureFileDialog(&other, String(U"/tmp/readme"), String(U"text/plain"));
+    ASSERT_EQ(1u, other.filters.size());
+    EXPECT_EQ(String(U"*.*"), other.filters[0].spec);
+    EXPECT_EQ(3, other.filterIndex);
 }
 
 }  // namespace

@@ -146,3 +146,47 @@ TEST(ArgumentsPayloadTest, NullTargetOrOverlongTextSendsNothing) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST(SaveDialogTest, KindComesFromTheMimeTypeThenTheExtension) {
+    struct Case {
+        const char32_t* path;
+        const char32_t* mime;
+        VeskPaintWindow::SaveDialogKind kind;
+    };
+    const std::vector<Case> cases = {
+        {U"/x/a.bin", U"image/png", VeskPaintWindow::Png},
+        {U"/x/a.png", U"image/jpeg", VeskPaintWindow::Jpeg},
+        {U"/x/a", U"video/mp4; codecs=avc1", VeskPaintWindow::Movie},
+        {U"/x/a", U"image/vnd.adobe.photoshop", VeskPaintWindow::Psd},
+        {U"/x/a", U"application/x-veskpaint-zef", VeskPaintWindow::Zef},
+        {U"/x/a", U"application/x-veskpaint-zcfg", VeskPaintWindow::Zcfg},
+        {U"/x/A.PNG", U"", VeskPaintWindow::Png},
+        {U"/x/a.JPE", U"application/octet-stream", VeskPaintWindow::Jpeg},
+        {U"/x/a.jpeg", U"", VeskPaintWindow::Jpeg},
+        {U"/x/clip.Mp4", U"", VeskPaintWindow::Movie},
+        {U"/x/a.psd", U"", VeskPaintWindow::Psd},
+        {U"/x/art.zef", U"", VeskPaintWindow::Zef},
+        {U"/x/settings.zcfg", U"", VeskPaintWindow::Zcfg},
+        {U"/x.png/readme", U"", VeskPaintWindow::NoKind},
+        {U"/x/a.psb", U"", VeskPaintWindow::NoKind},
+        {U"", U"", VeskPaintWindow::NoKind},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.kind, VeskPaintWindow::getSaveDialogKind(String(c.path), String(c.mime)))
+            << String(c.path).toUtf8() << " " << String(c.mime).toUtf8();
+    }
+}
+
+TEST(WindowCaptionTest, ExtraTextComesFirst) {
+    EXPECT_EQ(String(U"veskPaint"), VeskPaintWindow::composeWindowTitle(String(), String(U"veskPaint")));
+    EXPECT_EQ(String(U"Sunset - veskPaint"),
+              VeskPaintWindow::composeWindowTitle(String(U"Sunset"), String(U"veskPaint")));
+    EXPECT_EQ(String(U"100% - a - veskPaint"),
+              VeskPaintWindow::composeWindowTitle(String(U"100% - a"), String(U"veskPaint")));
+}
+
+}  // namespace
+}  // namespace veskpaint
