@@ -21,6 +21,7 @@
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
+#include "compat/win32/Shell.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
@@ -137,7 +138,15 @@ public:
             auto found = windows.find(parent);
             parentWindow = found != windows.end() ? found->second : nullptr;
         }
-        GdkWindow* window = gdk_window_new(parentWindow, &attributes, GDK_WA_X | GDK_WA_Y | GDK_WA_TITLE);
+        gint mask = GDK_WA_X | GDK_WA_Y | GDK_WA_TITLE;
+        // The process's user model identifier groups its top-level windows: their X class.
+        std::string windowClass = win32::toUtf8(win32::getAppUserModelId());
+        if (parent == nullptr && !windowClass.empty()) {
+            attributes.wmclass_name = windowClass.data();
+            attributes.wmclass_class = windowClass.data();
+            mask |= GDK_WA_WMCLASS;
+        }
+        GdkWindow* window = gdk_window_new(parentWindow, &attributes, mask);
         if (parent != nullptr) {
             gdk_window_ensure_native(window);
         }

@@ -107,3 +107,101 @@ std::vector<std::u16string> takeShellExecuteTargets() {
 }
 
 }  // namespace compat::win32
+
+char16_t** CommandLineToArgvW(const char16_t* commandLine, int* count) {
+    if (count == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::vector<std::u16string> arguments;
+    const std::u16string line = commandLine != nullptr ? std::u16string(commandLine) : std::u16string();
+    size_t i = 0;
+    auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    while (true) {
+        while (i < line.size() && isBlank(line[i])) {
+            ++i;
+        }
+        if (i >= line.size()) {
+            break;
+        }
+        std::u16string argument;
+        bool quoted = false;
+        while (i < line.size() && (quoted || !isBlank(line[i]))) {
+            if (line[i] == u'\\') {
+                size_t slashes = 0;
+                while (i < line.size() && line[i] == u'\\') {
+                    ++slashes;
+                    ++i;
+                }
+                if (i < line.size() && line[i] == u'"') {
+                    argument.append(slashes / 2, u'\\');
+                    if (slashes % 2 == 1) {
+                        argument += u'"';
+                        ++i;
+                    }
+                } else {
+                    argument.append(slashes, u'\\');
+                }
+                continue;
+            }
+            if (line[i] == u'"') {
+                if (quoted && i + 1 < line.size() && line[i + 1] == u'"') {
+                    argument += u'"';
+                    i += 2;
+                    continue;
+                }
+                quoted = !quoted;
+                ++i;
+                continue;
+            }
+            argument += line[i++];
+        }
+        arguments.push_back(std::move(argument));
+    }
+    size_t bytes = (arguments.size() + 1) * sizeof(char16_t*);
+    for (const std::u16string& argument : arguments) {
+        bytes += (argument.size() + 1) * sizeof(char16_t);
+    }
+    auto* block = static_cast<char16_t**>(std::malloc(bytes));
+    if (block == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    auto* text = reinterpret_cast<char16_t*>(block + arguments.size() + 1);
+    for (size_t k = 0; k < arguments.size(); ++k) {
+        block[k] = text;
+        std::memcpy(text, arguments[k].c_str(), (arguments[k].size() + 1) * sizeof(char16_t));
+        text += arguments[k].size() + 1;
+    }
+    block[arguments.size()] = nullptr;
+    *count = static_cast<int>(arguments.size());
+    return block;
+}
+
+namespace {
+
+std::mutex& appUserModelIdMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::u16string& appUserModelIdValue() {
+    static std::u16string value;
+    return value;
+}
+
+}  // namespace
+
+HRESULT SetCurrentProcessExplicitAppUserModelID(const char16_t* identifier) {
+    if (identifier == nullptr || identifier[0] == 0) {
+        return E_INVALIDARG;
+    }
+    std::lock_guard<std::mutex> guard(appUserModelIdMutex());
+    appUserModelIdValue() = identifier;
+    return S_OK;
+}
+
+std::u16string compat::win32::getAppUserModelId() {
+    std::lock_guard<std::mutex> guard(appUserModelIdMutex());
+    return appUserModelIdValue();
+}

@@ -223,7 +223,11 @@ constexpr int SM_CYMAXTRACK = 60;
 
 constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_ICONERROR = 0x00000010;
+constexpr UINT MB_YESNO = 0x00000004;
+constexpr UINT MB_ICONWARNING = 0x00000030;
 constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 constexpr DWORD LWA_ALPHA = 0x00000002;
 constexpr UINT RDW_INVALIDATE = 0x0001;

@@ -79,6 +79,11 @@ void ConfigurationChunk::storeOnChange(T& field, const T& value) {
     }
 }
 
+// The start-up update stores byte and integer fields from another source file: an optimised build
+// would otherwise keep only the inlined copies of that form here.
+template void ConfigurationChunk::storeOnChange<uint8_t>(uint8_t& field, const uint8_t& value);
+template void ConfigurationChunk::storeOnChange<int32_t>(int32_t& field, const int32_t& value);
+
 #define VESKPAINT_CONFIGURATION_DEFINE_GETTER(Name, field)                                        \
     decltype(ConfigurationChunkFields::field) ConfigurationChunk::get##Name() const {            \
         brelo::LockScope scope(lock.get());                                                       \

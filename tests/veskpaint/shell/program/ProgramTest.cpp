@@ -1,0 +1,280 @@
+// The program itself, started as a user would on a display of its own: its window, its
+// settings file, the hand-over of a second start's files and its failed starts.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr std::chrono::seconds kBound{120};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+template <typename Done>
+bool waitFor(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// The top-level windows of the display whose X class is the program's.
+std::vector<Window> programWindows(Display* display) {
+    std::vector<Window> found;
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) {
+        return found;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        XClassHint hint{};
+        if (XGetClassHint(display, children[i], &hint) != 0) {
+            if (hint.res_class != nullptr && std::string(hint.res_class) == "VeskPaint") {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                    attributes.map_state == IsViewable) {
+                    found.push_back(children[i]);
+                }
+            }
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+void requestClose(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// A started program with a home, XDG folders and standard error of its own.
+class Program {
+public:
+    Program(const std::string& folder, const std::vector<std::string>& arguments,
+            const std::map<std::string, std::optional<std::string>>& overrides = {})
+        : errorPath(folder + "/stderr-" + std::to_string(++counter) + ".txt") {
+        std::map<std::string, std::optional<std::string>> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            std::string text = *entry;
+            const size_t equals = text.find('=');
+            environment[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+        environment["HOME"] = folder + "/home";
+        environment["XDG_CONFIG_HOME"] = folder + "/config";
+        environment["XDG_DATA_HOME"] = folder + "/data";
+        environment["XDG_CACHE_HOME"] = folder + "/cache";
+        environment["XDG_RUNTIME_DIR"] = folder + "/runtime";
+        // GTK and the libraries under it keep allocations for the life of the process on
+        // purpose (type registries, the session bus); they are not the program's leaks.
+        environment["LSAN_OPTIONS"] = "suppressions=" + folder + "/lsan.supp";
+        environment["GSETTINGS_BACKEND"] = "memory";
+        for (const auto& [key, value] : overrides) {
+            environment[key] = value;
+        }
+        std::vector<std::string> texts;
+        for (const auto& [key, value] : environment) {
+            if (value) {
+                texts.push_back(key + "=" + *value);
+            }
+        }
+        std::vector<char*> envp;
+        for (std::string& text : texts) {
+            envp.push_back(text.data());
+        }
+        envp.push_back(nullptr);
+        std::vector<std::string> argvTexts{VESKPAINT_PROGRAM};
+        argvTexts.insert(argvTexts.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& text : argvTexts) {
+            argv.push_back(text.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid, VESKPAINT_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) {
+            pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program() {
+        if (pid > 0 && !status) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    bool started() const { return pid > 0; }
+    bool exited() {
+        if (status) {
+            return true;
+        }
+        int value = 0;
+        if (waitpid(pid, &value, WNOHANG) == pid) {
+            status = value;
+            return true;
+        }
+        return false;
+    }
+    // The exit status once the program ended within the bound, else -1.
+    int waitExit() {
+        if (!waitFor([this] { return exited(); })) {
+            return -1;
+        }
+        return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    }
+    std::string errors() const { return readFile(errorPath); }
+
+private:
+    static inline int counter = 0;
+    std::string errorPath;
+    pid_t pid = -1;
+    std::optional<int> status;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/veskpaint-program-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        folder = pattern;
+        for (const char* name : {"/home", "/config", "/data", "/cache", "/runtime"}) {
+            ASSERT_EQ(0, mkdir((folder + name).c_str(), 0700));
+        }
+        std::ofstream(folder + "/lsan.supp") << "leak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgtk-3.so\n"
+                                                "leak:libgdk-3.so\nleak:libdbus-1.so\nleak:libfontconfig.so\n";
+        // One connection for the whole program: the server resets when its last client leaves.
+        static Display* const shared = XOpenDisplay(nullptr);
+        display = shared;
+        ASSERT_NE(nullptr, display) << "needs an X display";
+    }
+    std::string settingsPath() const { return folder + "/config/.settings/settings.dat"; }
+    bool oneWindowShown() { return programWindows(display).size() == 1; }
+
+    std::string folder;
+    Display* display = nullptr;
+};
+
+std::string deviceUuidOf(const std::string& settings) {
+    static const std::regex uuid("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}");
+    std::smatch match;
+    return std::regex_search(settings, match, uuid) ? match.str() : std::string();
+}
+
+TEST_F(ProgramTest, OpensOneWindowWritesItsSettingsAndClosesCleanly) {
+    std::string firstSettings;
+    {
+        Program program(folder, {});
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(waitFor([&] { return oneWindowShown() || program.exited(); })) << program.errors();
+        ASSERT_TRUE(oneWindowShown()) << program.errors();
+        ASSERT_TRUE(waitFor([&] { return readFile(settingsPath()).size() > 4; }));
+        requestClose(display, programWindows(display).front());
+        EXPECT_EQ(0, program.waitExit()) << program.errors();
+        firstSettings = readFile(settingsPath());
+    }
+    ASSERT_GT(firstSettings.size(), 4u);
+    EXPECT_EQ(std::string("\x30\x00\x0e\x00", 4), firstSettings.substr(0, 4));
+    const std::string uuid = deviceUuidOf(firstSettings);
+    EXPECT_FALSE(uuid.empty());
+    EXPECT_NE(std::string::npos, firstSettings.find(VESKPAINT_VERSION_NUMBER)) << "version";
+    struct stat before {};
+    ASSERT_EQ(0, stat(settingsPath().c_str(), &before));
+
+    // A second run keeps the device and leaves the unchanged file alone.
+    Program again(folder, {});
+    ASSERT_TRUE(waitFor([&] { return oneWindowShown() || again.exited(); })) << again.errors();
+    ASSERT_TRUE(oneWindowShown()) << again.errors();
+    requestClose(display, programWindows(display).front());
+    EXPECT_EQ(0, again.waitExit()) << again.errors();
+    const std::string secondSettings = readFile(settingsPath());
+    EXPECT_EQ(uuid, deviceUuidOf(secondSettings));
+    EXPECT_EQ(firstSettings, secondSettings);
+    struct stat after {};
+    ASSERT_EQ(0, stat(settingsPath().c_str(), &after));
+    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+}
+
+TEST_F(ProgramTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
+    Program first(folder, {});
+    ASSERT_TRUE(waitFor([&] { return oneWindowShown() || first.exited(); })) << first.errors();
+    ASSERT_TRUE(oneWindowShown()) << first.errors();
+
+    Program second(folder, {"a.zef", "b c.png"});
+    EXPECT_EQ(0, second.waitExit()) << second.errors();
+    EXPECT_TRUE(oneWindowShown());
+    ASSERT_TRUE(waitFor([&] { return first.errors().find("[b c.png]") != std::string::npos; })) << first.errors();
+    // Both paths, in order, from one message.
+    EXPECT_NE(std::string::npos, first.errors().find("Files waiting for the import: [a.zef] [b c.png]\n"))
+        << first.errors();
+
+    // A second start without files only brings the window forward.
+    Program third(folder, {});
+    EXPECT_EQ(0, third.waitExit()) << third.errors();
+    EXPECT_EQ(1u, programWindows(display).size());
+
+    requestClose(display, programWindows(display).front());
+    EXPECT_EQ(0, first.waitExit()) << first.errors();
+}
+
+TEST_F(ProgramTest, FailedStartsEndWithAnErrorAndAFailingStatus) {
+    // The single-instance lock cannot be made: the runtime folder is a file.
+    const std::string notAFolder = folder + "/runtime-file";
+    std::ofstream(notAFolder) << "x";
+    Program locked(folder, {}, {{"XDG_RUNTIME_DIR", notAFolder}});
+    const int lockedStatus = locked.waitExit();
+    EXPECT_NE(0, lockedStatus);
+    EXPECT_NE(-1, lockedStatus);
+    EXPECT_NE(std::string::npos, locked.errors().find("Error")) << locked.errors();
+
+    // Without a display the windows would be invisible: a failed platform start-up (65552).
+    Program headless(folder, {}, {{"DISPLAY", std::nullopt}});
+    EXPECT_EQ(16, headless.waitExit());
+    EXPECT_NE(std::string::npos, headless.errors().find("display")) << headless.errors();
+    EXPECT_TRUE(programWindows(display).empty());
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "brelo/engine/String.h"
+#include "brelo/engine/Weak.h"
+#include "brelo/runtime/BreloApplication.h"
+#include "compat/win32/Types.h"
+
+namespace veskpaint {
+
+class SdkInitializationListener;
+
+// The application object: the application's identity, the arguments of the start, the
+// hand-over of a second start's arguments to the running instance, the browser runtime
+// check and the launch state. The application-wide services of later parts of the
+// application get their slots with them.
+class VeskPaintBreloApplication : public brelo::BreloApplication {
+public:
+    static constexpr char16_t kInstallerName[] = u"MicrosoftEdgeWebview2Setup.exe";
+
+    ~VeskPaintBreloApplication() override;
+
+    static std::unique_ptr<VeskPaintBreloApplication> makeInstance();
+    // Nothing when another instance took the arguments (exit code 0), when the browser
+    // runtime is missing and its installation was declined (0) or failed (1).
+    static std::unique_ptr<VeskPaintBreloApplication> create(const char16_t* commandLine, int* exitCode);
+    // True when a running instance's window was found, given the arguments (when there are
+    // any) and brought to the front.
+    static bool activateRunningInstance(const char16_t* commandLine, std::vector<brelo::String>* arguments);
+    static void parseCommandLineArguments(const char16_t* commandLine, std::vector<brelo::String>* arguments);
+    // 1 may start, 0 the user declined the installation, -1 it failed.
+    static int prepareWebView2Runtime();
+    static bool installWebView2Runtime(brelo::String* errorMessage);
+
+    std::unique_ptr<brelo::BreloWindow> createWindow(void* moduleInstance) override;
+    void collectApplicationInformation() override;
+
+    void addSdkInitializationListener(const brelo::Weak<SdkInitializationListener>& listener);
+    void removeSdkInitializationListener(const brelo::Weak<SdkInitializationListener>& listener);
+    void notifySdkInitialized();
+    void initializeSdks();
+    void completeLaunch();
+    bool onMainWindowCreated();
+    bool isLaunchCompleted() const { return launchCompleted.load(); }
+    bool isSdkInitialized() const { return sdkInitialized.load() != 0; }
+    const std::vector<brelo::String>& getCommandLineArguments() const { return commandLineArguments; }
+
+protected:
+    VeskPaintBreloApplication();
+
+private:
+    void runLaunchSteps();
+
+    std::atomic<bool> launchCompleted{false};
+    std::recursive_mutex listenerLock;
+    std::vector<brelo::Weak<SdkInitializationListener>> listeners;
+    std::vector<brelo::String> commandLineArguments;
+    std::atomic<int> sdkInitialized{0};
+};
+
+}  // namespace veskpaint

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "brelo/engine/String.h"
+#include "brelo/runtime/BreloEngine.h"
+
+namespace brelo {
+class BreloWaitIndicatorScope;
+class File;
+}
+
+namespace veskpaint {
+
+class InitialViewFactory;
+class LaunchNotificationAlertManager;
+
+// The application's engine: which screen comes first and how screens are named for
+// saving and restoring, the theme from the settings, the stylus type chosen on the first
+// start, the application's part of the saved engine state and the text of the error
+// alert. Services of later parts of the application (accounts, stylus tool, tap logger)
+// have no slot until they exist.
+class VeskPaintEngine : public brelo::BreloEngine {
+public:
+    static constexpr int32_t kDefaultDigitalStylusType = 16;
+    static constexpr uint64_t kErrorDamagedState = 0x0001000200000000ULL;
+    static constexpr uint64_t kErrorOutOfMemory = 0x0001000300000000ULL;
+    static constexpr uint64_t kErrorOutOfResources = 0x0001000400000000ULL;
+    static constexpr uint64_t kErrorMemoryLimit = 0x0001000500000000ULL;
+    static constexpr char32_t kTitleViewIdentifier[] = U"Title";
+
+    // A device token waiting to be registered with the push service.
+    struct DeviceToken {
+        std::vector<uint8_t> bytes;
+    };
+
+    VeskPaintEngine();
+    ~VeskPaintEngine() override;
+
+    // Where the first screen comes from; null shows a blank screen. Main thread, before
+    // the engine initialises.
+    static void installInitialViewFactory(InitialViewFactory* factory);
+
+    void initialize(brelo::DataInputStream* savedState) override;
+    void loadTheme() override;
+    void loadTexture() override;
+    void unloadTexture() override;
+    std::unique_ptr<brelo::EngineView> createFirstView() override;
+    brelo::String getViewIdentifier(brelo::EngineView* view) override;
+    std::unique_ptr<brelo::EngineView> createView(const brelo::String& identifier) override;
+    bool openScreen(int kind, brelo::Object* parameter, bool hasView) override;
+    brelo::String getExceptionMessage(const brelo::Exception& exception, brelo::String* title) override;
+    void saveApplicationState(brelo::DataOutputStream* out) override;
+    void restoreApplicationState(brelo::DataInputStream* in) override;
+
+    // Whether files may be dropped now: no platform screen, share or photo pick, input
+    // accepted, and the current screen without an open window or web view.
+    bool canAcceptFiles();
+    // The dropped files taken: one unsuitable file (unavailable, missing, a folder, of an
+    // unknown kind) refuses them all; a settings file among several is left out.
+    static std::vector<brelo::File> filterDroppedFiles(const std::vector<brelo::File>& files);
+    // Hands the paths to the main window as a second start would.
+    void onDropFiles(const std::vector<brelo::File>& files) override;
+
+    // The context key of the error alert's message (see getExceptionMessage).
+    brelo::String getErrorContextKey() const;
+
+    int32_t getSelectionDigitalStylusType() const { return selectionDigitalStylusType; }
+    bool isCanvasShown() const { return canvasShown; }
+    void setCanvasShown(bool shown) { canvasShown = shown; }
+    bool isPhotoImagePickerActive() const { return photoImagePickerActive; }
+    void setPhotoImagePickerActive(bool active) { photoImagePickerActive = active; }
+    const DeviceToken* getPendingDeviceToken() const { return pendingDeviceToken.get(); }
+    void setPendingDeviceToken(std::unique_ptr<DeviceToken> token) { pendingDeviceToken = std::move(token); }
+    const brelo::String* getPendingFcmToken() const { return pendingFcmToken.get(); }
+    void setPendingFcmToken(std::unique_ptr<brelo::String> token) { pendingFcmToken = std::move(token); }
+    bool hasPhotoImagePickerWaitScope() const { return photoImagePickerWaitScope != nullptr; }
+    int getInitializeCount() const { return initializeCount; }
+    LaunchNotificationAlertManager* getLaunchNotificationAlertManager() const {
+        return launchNotificationAlertManager.get();
+    }
+
+private:
+    void selectDefaultDigitalStylus();
+
+    bool currentViewIsCanvas = false;
+    bool photoImagePickerActive = false;
+    int32_t selectionDigitalStylusType = 0;
+    std::unique_ptr<DeviceToken> pendingDeviceToken;
+    std::unique_ptr<brelo::String> pendingFcmToken;
+    std::unique_ptr<LaunchNotificationAlertManager> launchNotificationAlertManager;
+    bool canvasShown = false;
+    std::unique_ptr<brelo::BreloWaitIndicatorScope> photoImagePickerWaitScope;
+    int initializeCount = 0;
+};
+
+}  // namespace veskpaint
