@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "veskpaint/chunk/Chunk.h"
 #include "veskpaint/chunk/ChunkFactory.h"
 
 namespace veskpaint {
