@@ -97,18 +97,6 @@ bool decodePlain(const uint8_t* bytes, int32_t n, char32_t*& out) {
 
 // The plain decoding into `text`: false, with `text` to be dropped, where it does not apply.
 bool decodePlainText(const uint8_t* bytes, int32_t n, String& text) {
-    // Short texts, the usual ones, decode on the stack and are copied once: sizing the
-    // result first would clear every unit before it is written.
-    constexpr int32_t kLocalUnits = 256;
-    if (n <= kLocalUnits) {
-        char32_t local[kLocalUnits];
-        char32_t* end = local;
-        if (!decodePlain(bytes, n, end)) {
-            return false;
-        }
-        text.assign(local, static_cast<size_t>(end - local));
-        return true;
-    }
     text.resize(static_cast<size_t>(n));
     char32_t* out = text.data();
     if (!decodePlain(bytes, n, out)) {
@@ -274,8 +262,9 @@ String DataInputStream::readUTF() {
     if (n == 0) {
         return String();
     }
-    // Each byte gives at most one code point, so n units always hold the decoded text. From
-    // an in-memory source the bytes are decoded in place.
+    // Each byte gives at most one code point: the text is decoded straight into its result,
+    // which then shrinks to the decoded length without moving. From an in-memory source the
+    // bytes are decoded in place.
     InputWindow& window = *inWindow;
     if (window.end - window.cursor >= n) {
         const uint8_t* bytes = window.cursor;
