@@ -262,6 +262,14 @@ brelo::String ChunkInputStream::readUTF() {
     }
     dataStream->readFully(bytes, 0, n);
     advance(n);
+    // Plain ASCII, the usual stored text, widens in one pass without the group checks.
+    uint8_t highBits = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        highBits |= bytes[k];
+    }
+    if (highBits < 0x80) {
+        return brelo::String(bytes, bytes + n);
+    }
     brelo::String text;
     text.reserve(static_cast<size_t>(n));
     bool surrogates = false;

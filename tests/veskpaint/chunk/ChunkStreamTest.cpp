@@ -216,6 +216,9 @@ TEST(ChunkInputStreamTest, TextsDecodeModifiedUtf8) {
     };
     const Case cases[] = {
         {"0003 e282ac", U"\u20ac", 0, nullptr},
+        {"0009 4c61796572203132 7e", U"Layer 12~", 0, nullptr},
+        {"0003 410042", brelo::String(U"A\0B", 3), 0, nullptr},
+        {"000a 4c61796572203132 c3a9", U"Layer 12\u00e9", 0, nullptr},
         {"0002 c080", brelo::String(1, U'\0'), 0, nullptr},
         {"0006 eda0bd edb880", U"\U0001F600", 0, nullptr},
         {"0003 eda0bd", U"\ufffd", 0, nullptr},
