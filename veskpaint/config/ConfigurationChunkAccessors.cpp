@@ -792,8 +792,4 @@ int32_t ConfigurationChunk::getDefaultPalmRejectionType(int32_t stylusType, bool
     }
 }
 
-// The start-up update stores through the same guard from its own source file.
-template void ConfigurationChunk::storeOnChange<int32_t>(int32_t&, const int32_t&);
-template void ConfigurationChunk::storeOnChange<uint8_t>(uint8_t&, const uint8_t&);
-
 }  // namespace veskpaint
