@@ -301,8 +301,8 @@ const TestCertificates& TestCertificates::get() {
 }
 
 TemporaryFolder::TemporaryFolder() {
-    char pattern[] = "/tmp/brelo-net-XXXXXX";
-    path = ::mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "brelo-net-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
 }
 
 TemporaryFolder::~TemporaryFolder() {
