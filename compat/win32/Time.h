@@ -16,5 +16,9 @@ namespace compat::win32 {
 // Moves the clock forward, for tests of timers: due timers fire at the next look at the
 // message queue without waiting for real time to pass.
 void advanceTickCount(DWORD milliseconds);
+// Stops the clock's real-time part, so that only advanceTickCount moves it: for tests that
+// measure progress at exact times, which a busy machine otherwise shifts. Thawing lets
+// real time in again (the clock then jumps forward by the time it stood still).
+void setTickCountFrozen(bool frozen);
 
 }  // namespace compat::win32
