@@ -21,4 +21,13 @@ void advanceTickCount(DWORD milliseconds);
 // real time in again (the clock then jumps forward by the time it stood still).
 void setTickCountFrozen(bool frozen);
 
+// The clock frozen for the life of the object.
+class FrozenTickCount {
+public:
+    FrozenTickCount() { setTickCountFrozen(true); }
+    ~FrozenTickCount() { setTickCountFrozen(false); }
+    FrozenTickCount(const FrozenTickCount&) = delete;
+    FrozenTickCount& operator=(const FrozenTickCount&) = delete;
+};
+
 }  // namespace compat::win32
