@@ -182,6 +182,8 @@ void GlState::checkRendererForMinimumTextureSize(const String& name) {
     }
 }
 
+void GlState::resetMinimumTextureSizeForTesting() { minimumTextureSize.store(1); }
+
 void GlState::setFramebufferFetchHidden(bool hidden) { framebufferFetchHidden.store(hidden); }
 
 int32_t GlState::mapMipmapFilterValue(int32_t value) {

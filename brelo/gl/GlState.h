@@ -102,6 +102,9 @@ public:
     static bool isSingleContextMode();
     static int32_t getMinimumTextureSize();
     static void checkRendererForMinimumTextureSize(const String& rendererName);
+    // The size seen before any renderer was checked, for tests that check several in
+    // one process: the size is kept for the process once a renderer raised it.
+    static void resetMinimumTextureSizeForTesting();
     // Hides the framebuffer-fetch extension from instances created afterwards, so that the
     // plain shader variants can be exercised on drivers that have it.
     static void setFramebufferFetchHidden(bool hidden);

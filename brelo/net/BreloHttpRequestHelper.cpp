@@ -7,11 +7,12 @@
 namespace brelo {
 
 void BreloHttpRequestHelper::postTask(int kind, std::unique_ptr<HttpRequestHelperTask> task) {
-    ThreadManager* manager = ThreadManager::getInstance();
-    if (manager == nullptr) {
+    // The request's worker is detached: it may post while the manager is being terminated,
+    // so it goes through the entry that terminate waits for.
+    if (!ThreadManager::postMainThreadTask(std::unique_ptr<TaskObject>(task.release()), kind) &&
+        !ThreadManager::isInitialized()) {
         throw Exception(kInvalidState, String(U"ThreadManager class is not initialized yet."));
     }
-    manager->dispatchMainThreadTaskAndDelete(std::unique_ptr<TaskObject>(task.release()), kind, false);
 }
 
 }  // namespace brelo

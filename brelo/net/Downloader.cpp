@@ -1,11 +1,17 @@
 #include "brelo/net/Downloader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "brelo/engine/Exception.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
+#include "brelo/io/FileErrorCodes.h"
 #include "brelo/io/FileOutputStream.h"
+#include "brelo/io/FileUtil.h"
 #include "brelo/io/FileSystem.h"
 #include "brelo/net/DownloadTask.h"
 #include "brelo/net/DownloaderListener.h"
@@ -29,6 +35,20 @@ constexpr int32_t kTemporaryStorage = 0;
 
 bool isDirectoryDestination(const File& destination) {
     return destination.toString().endsWith(String(U"/")) || (destination.exists() && destination.isDirectory());
+}
+
+// A file of this download alone: a unique name, created exclusively and readable by its
+// user only. Named after the task id, downloads of two processes (whose ids both start at
+// 1) overwrote each other, and other users could predict the name.
+File createTemporaryFile(const File& directory) {
+    std::string pattern = FileUtil::toSystemPath(directory.getChild(String(U"download-XXXXXX")).toString()).toUtf8();
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        throw Exception::fromErrno(errno, FileErrorCodes::kOpen,
+                                   String(U"Couldn't create the temporary file: ") + String::fromUtf8Text(pattern));
+    }
+    ::close(descriptor);
+    return File(FileUtil::fromPlatformPath(String::fromUtf8Text(pattern)));
 }
 
 String messageOf(const Exception& exception) {
@@ -210,7 +230,7 @@ void Downloader::startNextDownload(bool resumed) {
                 if (!directory.exists()) {
                     directory.createDirectories();
                 }
-                task->temporaryFile = directory.getChild(StringUtil::format(String(U"download%d"), task->taskId));
+                task->temporaryFile = createTemporaryFile(directory);
                 request->setOutputStream(std::make_unique<FileOutputStream>(task->temporaryFile));
             }
             request->setEventListener(getWeak<HttpRequestEventListener>());
@@ -353,13 +373,13 @@ File Downloader::moveDownloadedFile(DownloadTask* task, HttpRequest* request) {
     File target = task->destination;
     if (isDirectoryDestination(task->destination)) {
         String name;
-        // Only a name the response states counts; otherwise the file keeps its own.
+        // Only a name the response states counts; otherwise the file is named after its task.
         const bool named = request->getResponseHeaderParameter("Content-Disposition", "filename", nullptr, true) ||
                            request->getResponseHeaderParameter("Content-Type", "name", nullptr, true);
         if (named && request->getResponseFileName(&name)) {
             target = task->destination.getChild(name);
         } else {
-            target = task->destination.getChild(task->temporaryFile.getName());
+            target = task->destination.getChild(StringUtil::format(String(U"download%d"), task->taskId));
         }
     }
     if (target != task->temporaryFile) {

@@ -1,7 +1,9 @@
 #include "brelo/thread/ThreadManager.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
 #include "brelo/engine/Exception.h"
 #include "brelo/thread/Condition.h"
@@ -31,6 +33,47 @@ void eraseItem(List& list, const Item& item) {
 bool isUnstarted(const MainThreadTaskRecord& record) {
     return !record.running && !record.done && !record.cancelled;
 }
+
+// Calls that may come from threads the manager neither started nor joins (detached
+// request workers) and are inside the manager; terminate waits for them to leave. A
+// worker once posted its call, the main thread ran it and terminated, and the worker then
+// read the callback of the freed manager.
+std::mutex visitMutex;
+std::condition_variable visitsEnded;
+int visits = 0;
+bool terminating = false;
+
+class VisitScope {
+public:
+    VisitScope() {
+        std::lock_guard<std::mutex> guard(visitMutex);
+        closing = terminating;
+        if (!closing) {
+            manager = instance.load();
+            if (manager != nullptr) {
+                ++visits;
+            }
+        }
+    }
+    ~VisitScope() {
+        if (manager != nullptr) {
+            std::lock_guard<std::mutex> guard(visitMutex);
+            if (--visits == 0) {
+                visitsEnded.notify_all();
+            }
+        }
+    }
+    VisitScope(const VisitScope&) = delete;
+    VisitScope& operator=(const VisitScope&) = delete;
+
+    // Null while no manager exists or while it is being terminated.
+    ThreadManager* get() const { return manager; }
+    bool isClosing() const { return closing; }
+
+private:
+    ThreadManager* manager = nullptr;
+    bool closing = false;
+};
 
 }  // namespace
 
@@ -134,8 +177,15 @@ void ThreadManager::terminate() {
         return;
     }
     manager->callback.store(nullptr);
+    {
+        std::unique_lock<std::mutex> guard(visitMutex);
+        terminating = true;
+        visitsEnded.wait(guard, [] { return visits == 0; });
+    }
     delete manager;
     instance.store(nullptr);
+    std::lock_guard<std::mutex> guard(visitMutex);
+    terminating = false;
 }
 
 std::shared_ptr<ThreadHandler> ThreadManager::findHandler(const HandlerList& list, ThreadObject* threadObject,
@@ -450,8 +500,11 @@ void ThreadManager::reportException(const Exception& exception) {
 }
 
 void ThreadManager::handleException(const Exception& exception) {
-    if (ThreadManager* manager = instance.load()) {
+    VisitScope visit;
+    if (ThreadManager* manager = visit.get()) {
         manager->reportException(exception);
+    } else if (visit.isClosing()) {
+        // Nobody is left to show it: the application is shutting down.
     } else if (FallbackExceptionHandler handler = fallbackExceptionHandler.load()) {
         handler(exception);
     }
@@ -535,6 +588,15 @@ bool ThreadManager::dispatchMainThreadTask(TaskObject* task, int what, void* par
 
 bool ThreadManager::dispatchMainThreadTaskAndDelete(std::unique_ptr<TaskObject> task, int what, bool wait) {
     return dispatchMainThreadTask(task.release(), what, nullptr, wait, true);
+}
+
+bool ThreadManager::postMainThreadTask(std::unique_ptr<TaskObject> task, int what) {
+    VisitScope visit;
+    ThreadManager* manager = visit.get();
+    if (manager == nullptr) {
+        return false;
+    }
+    return manager->dispatchMainThreadTaskAndDelete(std::move(task), what, false);
 }
 
 void ThreadManager::cancelMainThreadTasks(TaskObject* task, int what) {

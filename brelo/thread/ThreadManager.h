@@ -81,6 +81,8 @@ public:
     // Whether setMainThread has run; before it, callers that split work by thread kind
     // take every thread for the main one.
     static bool hasMainThread();
+    // Waits for calls from other threads that are inside the manager (postMainThreadTask,
+    // handleException) to leave it, then deletes it.
     static void terminate();
 
     // Starts nothing when (threadObject, threadId) still runs.
@@ -113,6 +115,10 @@ public:
     // (false), and rethrows what runTask threw.
     bool dispatchMainThreadTask(TaskObject* task, int what, void* parameter, bool wait, bool deleteAfterRun);
     bool dispatchMainThreadTaskAndDelete(std::unique_ptr<TaskObject> task, int what, bool wait);
+    // A fire-and-forget call that the main thread runs and then deletes, from any thread,
+    // also one the manager did not start: terminate waits until the call has left the
+    // manager. False, with the task deleted, while no manager exists or it is terminating.
+    static bool postMainThreadTask(std::unique_ptr<TaskObject> task, int what);
     // what 0 withdraws every call of the object. On return from a thread other than the
     // main thread, no call of the object runs or will run.
     void cancelMainThreadTasks(TaskObject* task, int what);

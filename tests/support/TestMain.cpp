@@ -1,6 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // Each test program gets a temporary folder of its own, removed when it ends: two
+    // programs, or two copies of one, side by side never share a temporary file, and
+    // what a test leaves there goes with the program.
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "brelo-test-XXXXXX").string();
+    const char* folder = error ? nullptr : ::mkdtemp(pattern.data());
+    if (folder != nullptr) {
+        ::setenv("TMPDIR", folder, 1);
+    }
+    const int result = RUN_ALL_TESTS();
+    if (folder != nullptr) {
+        std::filesystem::remove_all(pattern, error);
+    }
+    return result;
 }

@@ -197,12 +197,18 @@ TEST_F(GlStateTest, MatrixScopesReachTheStateOfTheCallingThreadOnlyWhileItExists
     state = GlState::getInstance();
 }
 
+// The size is kept for the process: a second run of the test once found the first
+// run's 9 before it had checked any renderer.
 TEST_F(GlStateTest, MinimumTextureSizeFollowsTheRendererName) {
+    GlState::resetMinimumTextureSizeForTesting();
     EXPECT_EQ(1, GlState::getMinimumTextureSize());
     GlState::checkRendererForMinimumTextureSize(U"Mesa PowerVR");
     EXPECT_EQ(1, GlState::getMinimumTextureSize());
     GlState::checkRendererForMinimumTextureSize(U"PowerVR SGX 544");
     EXPECT_EQ(9, GlState::getMinimumTextureSize());
+    GlState::checkRendererForMinimumTextureSize(U"Mesa PowerVR");
+    EXPECT_EQ(9, GlState::getMinimumTextureSize());
+    GlState::resetMinimumTextureSizeForTesting();
 }
 
 TEST_F(GlStateTest, UniformStackPopReturnsTheSetBelow) {

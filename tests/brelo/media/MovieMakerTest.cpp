@@ -429,8 +429,9 @@ TEST_F(MovieMakerTest, CancellingKeepsTheFramesWrittenSoFarInACompleteFile) {
     ASSERT_TRUE(maker.start());
     EXPECT_TRUE(maker.start());
     appendFrames(maker, 5, width, height);
-    // The fifth frame is taken once the slot is free again; it is written before the worker
-    // looks at the cancellation.
+    // The slot is free again once the worker took the fifth frame, so the first four are
+    // written. Whether the fifth is depends on whether the cancellation arrives before the
+    // worker looks at it after fitting the frame: on a busy machine it did, once in 50 runs.
     ASSERT_TRUE(testing::waitUntil([&] { return maker.canAppendImage(); }));
     maker.cancel(true);
     ASSERT_TRUE(callback.pumpUntil([&] { return listener.calls() > 0; }));
@@ -439,8 +440,9 @@ TEST_F(MovieMakerTest, CancellingKeepsTheFramesWrittenSoFarInACompleteFile) {
     EXPECT_FALSE(maker.canAppendImage());
     EXPECT_EQ(compat::mf::getStartupCount(), 0);
     std::map<std::string, std::string> fields = probeMovie((folder / "cancelled.mp4").string());
-    EXPECT_EQ(fields["nb_read_frames"], "5");
-    EXPECT_EQ(fields["duration"], "0.166667");
+    const std::string frames = fields["nb_read_frames"];
+    ASSERT_TRUE(frames == "4" || frames == "5") << frames;
+    EXPECT_EQ(fields["duration"], frames == "5" ? "0.166667" : "0.133333");
 }
 
 TEST_F(MovieMakerTest, PausedMakerKeepsThePendingImageUntilResumed) {

@@ -51,10 +51,16 @@ std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
 // Every test writes into a temporary folder of its own, below which nothing else lives.
 class SaveImageThreadTest : public testing::ThreadManagerTest {
 protected:
+    // TMPDIR is pointed at the test's folder and restored afterwards: each SetUp once
+    // nested it one level deeper below the last one and left a folder behind.
     void SetUp() override {
         ThreadManagerTest::SetUp();
-        root = std::filesystem::path(::testing::TempDir()) / ("save_image_" + std::to_string(getpid()));
-        std::filesystem::remove_all(root);
+        const char* previous = getenv("TMPDIR");
+        hadTemporaryDirectory = previous != nullptr;
+        previousTemporaryDirectory = previous != nullptr ? previous : "";
+        std::string pattern = (std::filesystem::temp_directory_path() / "save_image_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
         std::filesystem::create_directories(root / "tmp");
         setenv("TMPDIR", (root / "tmp").c_str(), 1);
         FileSystem::clearCache();
@@ -62,7 +68,14 @@ protected:
     }
     void TearDown() override {
         ThreadManagerTest::TearDown();
-        std::filesystem::remove_all(root);
+        if (hadTemporaryDirectory) {
+            setenv("TMPDIR", previousTemporaryDirectory.c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        if (!root.empty()) {
+            std::filesystem::remove_all(root);
+        }
         FileSystem::clearCache();
     }
 
@@ -91,6 +104,8 @@ protected:
 
     std::filesystem::path root;
     std::string folder;
+    bool hadTemporaryDirectory = false;
+    std::string previousTemporaryDirectory;
     RecordingSaveListener listener;
 };
 

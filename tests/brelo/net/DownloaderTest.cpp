@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -69,7 +70,12 @@ class ReportingDownloader : public Downloader {
 public:
     ~ReportingDownloader() override { setDestroyed<ReportingDownloader>(); }
 
-    void onTaskStarted(DownloadTask* task) override { temporaryFiles.push_back(task->temporaryFile); }
+    void onTaskStarted(DownloadTask* task) override {
+        temporaryFiles.push_back(task->temporaryFile);
+        struct stat status {};
+        const std::string path = task->temporaryFile.toString().toStdString();
+        temporaryModes.push_back(::lstat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode) : -1);
+    }
     bool onTaskFileDownloaded(DownloadTask* task, const File& file, File* resultFile, String* errorMessage) override {
         temporaryStillThere = temporaryStillThere || task->temporaryFile.exists();
         if (reportFiles) {
@@ -80,6 +86,8 @@ public:
     void onListenerRemoved(DownloaderListener* listener) override { ++removedListeners; }
 
     std::vector<File> temporaryFiles;
+    // The temporary file's type and mode when its download started; -1 when there was none.
+    std::vector<int> temporaryModes;
     bool temporaryStillThere = false;
     bool reportFiles = true;
     int removedListeners = 0;
@@ -146,7 +154,6 @@ TEST(DownloaderTest, QueueOfFilesArrivesCompleteThroughTemporaryFiles) {
     EXPECT_TRUE(hasPattern(readAll(folder.getFile("download3")), 10));
     EXPECT_EQ(log.events, (std::vector<std::string>{"started:1", "file:1", "started:2", "file:2", "started:3", "file:3"}));
     ASSERT_EQ(downloader.temporaryFiles.size(), 3u);
-    EXPECT_EQ(downloader.temporaryFiles[0].getName(), String("download1"));
     for (const File& temporary : downloader.temporaryFiles) {
         EXPECT_FALSE(temporary.exists());
     }
@@ -155,6 +162,48 @@ TEST(DownloaderTest, QueueOfFilesArrivesCompleteThroughTemporaryFiles) {
     EXPECT_EQ(log.lastReceived, 10);
     EXPECT_EQ(downloader.getTaskCount(), 0);
     downloader.removeListener(&log);
+}
+
+// Task ids start at 1 in every downloader, as in every process: temporary files named
+// after them were shared by two downloads at once, and created readable by anyone.
+TEST(DownloaderTest, TwoDownloadersAtOnceKeepTheirTemporaryFilesApartAndPrivate) {
+    LocalServer server;
+    TemporaryFolder folder;
+    TestWindow window;
+    ReportingDownloader first;
+    ReportingDownloader second;
+    EventLog firstLog;
+    EventLog secondLog;
+    first.addListener(&firstLog);
+    second.addListener(&secondLog);
+    first.setWindow(window.getWeak<HttpWindow>());
+    second.setWindow(window.getWeak<HttpWindow>());
+    EXPECT_EQ(first.addDownload(urlOf(server.url("/file?size=300000")), folder.getFile("first.bin"), Url(), String(),
+                                {}, {}, 0),
+              1);
+    EXPECT_EQ(second.addDownload(urlOf(server.url("/file?size=200000")), folder.getFile("second.bin"), Url(),
+                                 String(), {}, {}, 0),
+              1);
+    ASSERT_TRUE(window.pumpUntil([&] {
+        return (firstLog.files.size() == 1 || !firstLog.messages.empty()) &&
+               (secondLog.files.size() == 1 || !secondLog.messages.empty());
+    }));
+    ASSERT_TRUE(firstLog.messages.empty()) << firstLog.messages[0];
+    ASSERT_TRUE(secondLog.messages.empty()) << secondLog.messages[0];
+    EXPECT_TRUE(hasPattern(readAll(folder.getFile("first.bin")), 300000));
+    EXPECT_TRUE(hasPattern(readAll(folder.getFile("second.bin")), 200000));
+    ASSERT_EQ(first.temporaryFiles.size(), 1u);
+    ASSERT_EQ(second.temporaryFiles.size(), 1u);
+    EXPECT_NE(first.temporaryFiles[0], second.temporaryFiles[0]);
+    for (const ReportingDownloader* downloader : {&first, &second}) {
+        const int mode = downloader->temporaryModes[0];
+        ASSERT_NE(mode, -1) << "no temporary file when the download started";
+        EXPECT_TRUE(S_ISREG(static_cast<mode_t>(mode)));
+        EXPECT_EQ(mode & 0777, 0600);
+        EXPECT_FALSE(downloader->temporaryFiles[0].exists());
+    }
+    first.removeListener(&firstLog);
+    second.removeListener(&secondLog);
 }
 
 TEST(DownloaderTest, CutOffDownloadLeavesNoPartialFile) {

@@ -13,6 +13,14 @@
 #include <filesystem>
 #include <stdexcept>
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+// The test server's own threads, in its uninstrumented library, are suppressed; options
+// given in TSAN_OPTIONS still apply on top of this.
+extern "C" const char* __tsan_default_options() { return "suppressions=" BRELO_HTTPLIB_TSAN_SUPPRESSIONS; }
+#endif
+#endif
+
 namespace brelo::testing {
 
 struct LocalServer::Impl {
@@ -293,8 +301,8 @@ const TestCertificates& TestCertificates::get() {
 }
 
 TemporaryFolder::TemporaryFolder() {
-    char pattern[] = "/tmp/brelo-net-XXXXXX";
-    path = ::mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "brelo-net-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
 }
 
 TemporaryFolder::~TemporaryFolder() {

@@ -384,4 +384,68 @@ TEST(ThreadManagerSingletonTest, HandleExceptionGoesToTheCallbackOrTheFallback) 
     EXPECT_EQ(2u, fallback.size());
 }
 
+// A detached worker posts a call and is still inside the manager, waking the main thread,
+// when the main thread has run the call and terminates: terminate must wait for it.
+// Terminate once deleted the manager at once, and the worker then read its freed callback.
+TEST(ThreadManagerSingletonTest, TerminateWaitsForAPostFromAThreadItDidNotStart) {
+    // The manager's state while the worker is inside, and the order of the two ends.
+    class HoldingCallback : public RecordingCallback {
+    public:
+        void requestMainThreadWork() override {
+            RecordingCallback::requestMainThreadWork();
+            if (std::this_thread::get_id() != worker) {
+                return;
+            }
+            entered.open();
+            terminateStarted.wait();
+            // terminate clears the callback first; it must not go on to delete the
+            // manager before this call has returned.
+            ThreadManager* current = ThreadManager::getInstance();
+            waitUntil([current] { return current->getCallback() == nullptr; });
+            stillThere = ThreadManager::isInitialized();
+            workerLeft = ++order;
+        }
+        std::thread::id worker;
+        Gate entered;
+        Gate terminateStarted;
+        std::atomic<int> order{0};
+        std::atomic<bool> stillThere{false};
+        std::atomic<int> workerLeft{0};
+    };
+    auto callback = std::make_unique<HoldingCallback>();
+    ThreadManager::initialize(callback.get());
+    ThreadManager::setMainThread();
+    std::atomic<bool> ran{false};
+    Gate go;
+    std::thread worker([&] {
+        go.wait();
+        ThreadManager::postMainThreadTask(std::make_unique<LambdaTaskObject>([&] { ran = true; }), 1);
+    });
+    callback->worker = worker.get_id();
+    go.open();
+    ASSERT_TRUE(callback->entered.wait());
+    ThreadManager::getInstance()->executeMainThreadWork();
+    EXPECT_TRUE(ran);
+    int terminated = 0;
+    std::thread terminator([&] {
+        callback->terminateStarted.open();
+        ThreadManager::terminate();
+        terminated = ++callback->order;
+    });
+    terminator.join();
+    worker.join();
+    EXPECT_FALSE(ThreadManager::isInitialized());
+    EXPECT_TRUE(callback->stillThere);
+    EXPECT_LT(callback->workerLeft.load(), terminated);
+    // Once terminated, posts are refused and their tasks deleted.
+    bool deleted = false;
+    struct Flagging : LambdaTaskObject {
+        explicit Flagging(bool* deleted) : LambdaTaskObject([] {}), deleted(deleted) {}
+        ~Flagging() override { *deleted = true; }
+        bool* deleted;
+    };
+    EXPECT_FALSE(ThreadManager::postMainThreadTask(std::make_unique<Flagging>(&deleted), 1));
+    EXPECT_TRUE(deleted);
+}
+
 }  // namespace

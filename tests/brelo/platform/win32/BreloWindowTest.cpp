@@ -22,10 +22,10 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 class BreloWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        BreloWindow::setWindowClassName(String(U"BreloWindowTestFrame"));
-        compat::win32::takeMessageBoxes();
-    }
+    // Set before any member of a derived fixture is made: a frame takes its class name
+    // when it is constructed, and one built before the name was set failed in SetUp.
+    BreloWindowTest() { BreloWindow::setWindowClassName(String(U"BreloWindowTestFrame")); }
+    void SetUp() override { compat::win32::takeMessageBoxes(); }
     void TearDown() override {
         compat::win32::setMonitorScale(100);
         MSG message;

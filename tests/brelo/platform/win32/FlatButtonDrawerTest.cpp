@@ -289,6 +289,9 @@ TEST_F(FlatButtonDrawerTest, SettersRepaintOnlyOnChangeAndAFailedImageKeepsTheOl
 }
 
 TEST_F(FlatButtonDrawerTest, TransitionsFadeOverTheThemeDurationAndStopOnSizeChanges) {
+    // The fade is measured at exact times: real time passing between the paints, on a busy
+    // machine, once moved its middle out of the tolerance.
+    compat::win32::FrozenTickCount frozenClock;
     compat::win32::setThemeTransitionDuration(100);
     HWND button = makeButton(kDrawnButtonId, 28);
     ASSERT_TRUE(drawerOf(button)->getHasTheme());

@@ -84,6 +84,7 @@ protected:
     void TearDown() override {
         frame->terminate();
         frame.reset();
+        EXPECT_EQ(testing::closeLeftoverShareSheets(), 0) << "the test left a share sheet open";
         std::error_code ignored;
         std::filesystem::remove_all(
             std::filesystem::path(FileSystem::getTemporaryDirectoryPath(0).toUtf8()) / "win32share", ignored);

@@ -10,8 +10,39 @@
 #include "brelo/platform/win32/FrameEngine.h"
 #include "brelo/platform/win32/FrameView.h"
 #include "brelo/platform/win32/ScreenWindow.h"
+#include "compat/win32/Message.h"
+#include "compat/win32/Thread.h"
+#include "compat/win32/Window.h"
+#include "compat/winrt/datatransfer/SharePresenter.h"
 
 namespace brelo::testing {
+
+// Closes the share sheets of this process that are still open and drops the messages
+// still queued for the calling thread; returns how many sheets there were. A sheet that
+// a test left open took the next test's scripted answer and the foreground, so that
+// later share, screen and frame tests failed depending on the order.
+inline int closeLeftoverShareSheets() {
+    std::vector<HWND> sheets;
+    EnumWindows(
+        [](HWND hwnd, LPARAM parameter) -> BOOL {
+            WCHAR name[64] = {};
+            DWORD processId = 0;
+            GetWindowThreadProcessId(hwnd, &processId);
+            if (processId == GetCurrentProcessId() && GetClassNameW(hwnd, name, 64) > 0 &&
+                std::u16string(name) == compat::winrt::kShareSheetClassName) {
+                reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(hwnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&sheets));
+    for (HWND sheet : sheets) {
+        DestroyWindow(sheet);
+    }
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    return static_cast<int>(sheets.size());
+}
 
 // Records what the frame window tells its view, in order.
 class RecordingView : public FrameView {

@@ -77,6 +77,7 @@ protected:
         dialog.reset();
         frame->terminate();
         frame.reset();
+        EXPECT_EQ(testing::closeLeftoverShareSheets(), 0) << "the test left a share sheet open";
         std::error_code ignored;
         std::filesystem::remove_all(shareFolder(), ignored);
     }
@@ -180,6 +181,10 @@ TEST_F(Win32ShareDialogTest, FailuresAreReportedAndTheFolderHoldsOnlyTheLatestCo
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"sunset.png"});
+    // The sheet is seen through to its end: one left open took the next share's answer.
+    advance(3000);
+    ASSERT_EQ(listener.outcomes.size(), 2u);
+    EXPECT_EQ(listener.outcomes[1].kind, "cancelled");
 }
 
 TEST_F(Win32ShareDialogTest, ClosingEndsTheShareSilently) {

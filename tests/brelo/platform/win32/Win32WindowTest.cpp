@@ -149,6 +149,8 @@ TEST_F(Win32WindowTest, OneShotTimersTickOnceEvenWhenTheyThrow) {
 }
 
 TEST_F(Win32WindowTest, TimersWithoutListenerTickTheWindowAndUnknownIdsGoToTheDefault) {
+    // Only the advances count: real time between them, on a busy machine, once added a tick.
+    compat::win32::FrozenTickCount frozenClock;
     int parameter = window.newTimerId();
     window.startTimer(nullptr, parameter, 0.02, true);
     compat::win32::advanceTickCount(25);
