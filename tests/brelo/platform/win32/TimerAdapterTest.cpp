@@ -51,13 +51,15 @@ protected:
 };
 
 TEST_F(TimerAdapterTest, ExpiriesReachTheMainThreadInDueOrder) {
-    Timer late(0.05, false);
+    // The tick count also runs in real time: the gap between the due times is far wider than
+    // any pause a loaded machine puts between the two starts, which would swap them.
+    Timer late(2.0, false);
     late.listener = listener.getWeak<TimerEventListener>();
     Timer early(0.02, false);
     early.listener = listener.getWeak<TimerEventListener>();
     late.start();
     early.start();
-    compat::win32::advanceTickCount(100);
+    compat::win32::advanceTickCount(3000);
     ASSERT_TRUE(callback.pumpUntil([&] { return listener.order.size() == 2; }));
     EXPECT_EQ(listener.order, (std::vector<Timer*>{&early, &late}));
     EXPECT_EQ(listener.threads, (std::vector<std::thread::id>{mainThread, mainThread}));
@@ -66,13 +68,15 @@ TEST_F(TimerAdapterTest, ExpiriesReachTheMainThreadInDueOrder) {
 }
 
 TEST_F(TimerAdapterTest, RepeatingTimerStoppedFromItsOwnCallbackTicksNoMore) {
-    Timer repeating(0.03, true);
+    // A period far longer than real time can add between two steps, so each advance brings
+    // exactly one tick even on a loaded machine.
+    Timer repeating(10.0, true);
     repeating.listener = listener.getWeak<TimerEventListener>();
     listener.stopAfter = &repeating;
     listener.stopTicks = 3;
     repeating.start();
     for (int i = 0; i < 3; ++i) {
-        compat::win32::advanceTickCount(30);
+        compat::win32::advanceTickCount(10000);
         ASSERT_TRUE(callback.pumpUntil([&] { return count(&repeating) == static_cast<size_t>(i + 1); }));
     }
     EXPECT_FALSE(repeating.isRunning());
