@@ -24,6 +24,25 @@ bool isContinuation(int32_t byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+// Widens bytes from i on, eight at a time, while none is zero or above 0x7F; answers where
+// the first wider (or zero) byte, or the last incomplete word, begins.
+int32_t widenPlainWords(const uint8_t* bytes, int32_t i, int32_t end, char32_t*& out) {
+    while (i + 8 <= end) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        const uint64_t zeroBytes = (word - 0x0101010101010101ULL) & ~word;
+        if (((word | zeroBytes) & 0x8080808080808080ULL) != 0) {
+            break;
+        }
+        for (int32_t k = 0; k < 8; ++k) {
+            out[k] = bytes[i + k];
+        }
+        out += 8;
+        i += 8;
+    }
+    return i;
+}
+
 // The common text in one tight pass: complete, well-formed groups, no stored U+0000 and
 // surrogates only in pairs. Answers false at anything else, which the full decoder then
 // handles with its exact errors; `out` is only kept on success.
@@ -31,20 +50,7 @@ bool decodePlain(const uint8_t* bytes, int32_t n, char32_t*& out) {
     char32_t* cursor = out;
     int32_t i = 0;
     while (i < n) {
-        // Eight bytes at a time while none is zero or above 0x7F.
-        while (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            const uint64_t zeroBytes = (word - 0x0101010101010101ULL) & ~word;
-            if (((word | zeroBytes) & 0x8080808080808080ULL) != 0) {
-                break;
-            }
-            for (int32_t k = 0; k < 8; ++k) {
-                cursor[k] = bytes[i + k];
-            }
-            cursor += 8;
-            i += 8;
-        }
+        i = widenPlainWords(bytes, i, n, cursor);
         // The rest of the run, up to the next wider group.
         while (i < n && bytes[i] - 1u < 0x7Fu) {
             *cursor++ = bytes[i++];
@@ -146,20 +152,7 @@ String decodeFull(const uint8_t* bytes, int32_t n, int32_t available) {
         // Runs of plain ASCII, the bulk of stored texts.
         if (!ended && pendingHigh == 0) {
             const int32_t end = available < n ? available : n;
-            // Eight bytes at a time while none is zero or above 0x7F.
-            while (i + 8 <= end) {
-                uint64_t word;
-                std::memcpy(&word, bytes + i, 8);
-                const uint64_t zeroBytes = (word - 0x0101010101010101ULL) & ~word;
-                if (((word | zeroBytes) & 0x8080808080808080ULL) != 0) {
-                    break;
-                }
-                for (int32_t k = 0; k < 8; ++k) {
-                    out[k] = bytes[i + k];
-                }
-                out += 8;
-                i += 8;
-            }
+            i = widenPlainWords(bytes, i, end, out);
             while (i < end && bytes[i] != 0 && bytes[i] < 0x80) {
                 *out++ = bytes[i++];
             }
