@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Each test program gets a temporary folder of its own, removed when it ends: two
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     std::string pattern = (std::filesystem::temp_directory_path(error) / "brelo-test-XXXXXX").string();
     const char* folder = error ? nullptr : ::mkdtemp(pattern.data());
     if (folder != nullptr) {
+        // Tests that drop their privileges to meet permission errors must still reach their own
+        // folders inside it; others may pass through but not list it.
+        ::chmod(folder, 0711);
         ::setenv("TMPDIR", folder, 1);
     }
     const int result = RUN_ALL_TESTS();
