@@ -60,4 +60,18 @@ struct PngFixture {
     }
 };
 
+// A 4-bit palette file whose significant-bits chunk says 4 bits: readers that shift by it
+// turn its red 255 into 15.
+inline PngFixture fourBitPaletteWithSignificantBits() {
+    PngFixture file;
+    file.width = 2;
+    file.colorType = PNG_COLOR_TYPE_PALETTE;
+    file.bitDepth = 4;
+    file.palette = {{255, 0, 0}, {16, 128, 240}};
+    file.rows = {{0x01}};
+    file.hasSignificantBits = true;
+    file.significantBits = {4, 4, 4, 0, 0};
+    return file;
+}
+
 }  // namespace brelo::test

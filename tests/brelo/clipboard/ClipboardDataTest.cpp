@@ -416,14 +416,7 @@ TEST(ClipboardDataImageTest, PngDecodingExpandsOtherColourTypes) {
 // Pasted files with a significant-bits chunk keep their levels, 16-bit samples are rounded, and
 // an index beyond the palette makes the data unreadable rather than black.
 TEST(ClipboardDataImageTest, PngSamplesKeepTheirLevelsAndBadPaletteIndexesAreRefused) {
-    test::PngFixture palette4;
-    palette4.width = 2;
-    palette4.colorType = PNG_COLOR_TYPE_PALETTE;
-    palette4.bitDepth = 4;
-    palette4.palette = {{255, 0, 0}, {16, 128, 240}};
-    palette4.rows = {{0x01}};
-    palette4.hasSignificantBits = true;
-    palette4.significantBits = {4, 4, 4, 0, 0};
+    test::PngFixture palette4 = test::fourBitPaletteWithSignificantBits();
     test::PngFixture rgba16;
     rgba16.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     rgba16.bitDepth = 16;

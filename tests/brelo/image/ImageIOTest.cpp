@@ -180,14 +180,7 @@ TEST(ImageIOPngTest, SignificantBitsAndWideSamplesKeepTheirLevels) {
         PngFixture file;
         std::vector<uint8_t> expected;  // the top row, RGBA
     };
-    PngFixture palette4;
-    palette4.width = 2;
-    palette4.colorType = PNG_COLOR_TYPE_PALETTE;
-    palette4.bitDepth = 4;
-    palette4.palette = {{255, 0, 0}, {16, 128, 240}};
-    palette4.rows = {{0x01}};
-    palette4.hasSignificantBits = true;
-    palette4.significantBits = {4, 4, 4, 0, 0};
+    PngFixture palette4 = test::fourBitPaletteWithSignificantBits();
     PngFixture rgb5;
     rgb5.colorType = PNG_COLOR_TYPE_RGB;
     rgb5.rows = {{255, 132, 8}};
