@@ -50,6 +50,23 @@ struct ScanWindow {
     bool holds(int64_t from, int64_t to) const { return buffer && start <= from && to <= start + count; }
     int32_t intAt(int64_t offset) const { return scanIntAt(buffer.get() + (offset - start)); }
 
+    // n consecutive ints at offset: from the copy when it holds them, else read from the file
+    // after one seek.
+    template <typename ReadInt>
+    void readInts(VectorFileStream& file, int64_t offset, int32_t* out, int n, const char32_t* seekInfo,
+                  ReadInt&& readFromFile) const {
+        if (holds(offset, offset + 4 * static_cast<int64_t>(n))) {
+            for (int i = 0; i < n; ++i) {
+                out[i] = intAt(offset + 4 * i);
+            }
+            return;
+        }
+        file.seekAndInfo(offset, scanInfo(seekInfo));
+        for (int i = 0; i < n; ++i) {
+            out[i] = readFromFile();
+        }
+    }
+
     void fill(VectorFileStream& file, int64_t from, int64_t size, const char32_t* seekInfo, const char32_t* readInfo) {
         start = from;
         count = size;
@@ -197,27 +214,18 @@ void VectorFile::truncateLastDamagedChunk(int32_t bufferSize, bool simpleCheck, 
                             U"at VectorFile::truncateLastDamagedChunk()");
             }
             int32_t t = 0;
-            if (window.holds(e - 4, e)) {
-                t = window.intAt(e - 4);
-            } else {
-                file.seekAndInfo(e - 4, scanInfo(U"at VectorFile::truncateLastDamagedChunk() 3"));
-                t = readInt("at VectorFile::truncateLastDamagedChunk() 3");
-            }
+            window.readInts(file, e - 4, &t, 1, U"at VectorFile::truncateLastDamagedChunk() 3",
+                            [this] { return readInt("at VectorFile::truncateLastDamagedChunk() 3"); });
             const int64_t h = e - 4 + t;
             if (t >= 0 || h < 0 || h + 12 > length) {
                 --e;
                 continue;
             }
-            int32_t id = 0;
-            int32_t size = 0;
-            if (window.holds(h, h + 8)) {
-                id = window.intAt(h);
-                size = window.intAt(h + 4);
-            } else {
-                file.seekAndInfo(h, scanInfo(U"at VectorFile::truncateLastDamagedChunk() 4"));
-                id = readInt("at VectorFile::truncateLastDamagedChunk() 4");
-                size = readInt("at VectorFile::truncateLastDamagedChunk() 4");
-            }
+            int32_t header[2] = {0, 0};
+            window.readInts(file, h, header, 2, U"at VectorFile::truncateLastDamagedChunk() 4",
+                            [this] { return readInt("at VectorFile::truncateLastDamagedChunk() 4"); });
+            const int32_t id = header[0];
+            const int32_t size = header[1];
             if (id == 0 || size < 0 || h + 12 + size != e) {
                 --e;
                 continue;
@@ -307,25 +315,16 @@ bool VectorFile::searchNextReadableChunk(int32_t bufferSize) {
                 window.fill(file, m, std::min<int64_t>(length - m, bufferSize), U"at VectorFile::searchNextReadableChunk() 1",
                             U"at VectorFile::searchNextReadableChunk()");
             }
-            int32_t id = 0;
-            int32_t size = 0;
-            if (window.holds(m, m + 8)) {
-                id = window.intAt(m);
-                size = window.intAt(m + 4);
-            } else {
-                file.seekAndInfo(m, scanInfo(U"at VectorFile::searchNextReadableChunk() 2"));
-                id = readInt("at VectorFile::searchNextReadableChunk() 2");
-                size = readInt("at VectorFile::searchNextReadableChunk() 2");
-            }
+            int32_t header[2] = {0, 0};
+            window.readInts(file, m, header, 2, U"at VectorFile::searchNextReadableChunk() 2",
+                            [this] { return readInt("at VectorFile::searchNextReadableChunk() 2"); });
+            const int32_t id = header[0];
+            const int32_t size = header[1];
             if (size >= 0 && m + size + 12 <= length && isTopLevelCandidate(id)) {
                 const int64_t trailerAt = m + size + 8;
                 int32_t t = 0;
-                if (window.holds(trailerAt, trailerAt + 4)) {
-                    t = window.intAt(trailerAt);
-                } else {
-                    file.seekAndInfo(trailerAt, scanInfo(U"at VectorFile::searchNextReadableChunk() 3"));
-                    t = readInt("at VectorFile::searchNextReadableChunk() 3");
-                }
+                window.readInts(file, trailerAt, &t, 1, U"at VectorFile::searchNextReadableChunk() 3",
+                                [this] { return readInt("at VectorFile::searchNextReadableChunk() 3"); });
                 if (t < 0 && trailerAt + t == m) {
                     appendLog(op, brelo::String(U"Found normality chunk at ") + scanNumber(m) + U" byte ID: 0x" + scanHex(id) +
                                       U" Size: " + scanNumber(size) + U" byte.\n");
