@@ -51,6 +51,10 @@ std::unique_ptr<ConfigurationChunk> olderRecord(const char32_t* appVersion) {
 
 class ConfigurationStartupTest : public ::testing::Test {
 protected:
+    // The version number is known only once the application information is set up; a test that
+    // runs first in a shuffled order would otherwise store version "-1".
+    void SetUp() override { ApplicationUtil::initialize(); }
+
     void TearDown() override {
         ConfigurationServices::setArtInfoOrdering(nullptr);
         ConfigurationServices::setAccountMigration(nullptr);
