@@ -7,6 +7,10 @@
 
 #include <sys/stat.h>
 
+#ifdef BRELO_UBSAN_SUPPRESSIONS
+extern "C" const char* __ubsan_default_options() { return "suppressions=" BRELO_UBSAN_SUPPRESSIONS; }
+#endif
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Each test program gets a temporary folder of its own, removed when it ends: two
