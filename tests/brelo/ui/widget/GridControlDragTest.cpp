@@ -55,10 +55,10 @@ protected:
         timers.advanceTo(time);
         screen.cancelPointers(sample(x, y, time, 0), time);
     }
-    // Frames of the screen's animations up to the given time.
+    // Frames of the screen's animations up to the given time, sixty a second.
     void frames(double until) {
         AnimationManager* manager = screen.getAnimationManager();
-        for (double t = viewTestNow; t <= until + 1e-9; t += 0.05) {
+        for (double t = viewTestNow; t <= until + 1e-9; t += 1.0 / 60.0) {
             timers.advanceTo(t);
             manager->executeAnimations(t);
         }
@@ -225,6 +225,7 @@ TEST_F(GridControlDragTest, EdgeZonesAskForSpeedByDepthAndNeverBeyondTheContent)
 }
 
 TEST_F(GridControlDragTest, ADragStartedInAnEdgeZoneWaitsUntilThePointerLeftIt) {
+    grid->setReorderDelay(100.0);
     grid->setScrollOffset(Vector(0.0f, 10.0f), false, true);
     pickUp(150.0f, 280.0f);
     ASSERT_NE(nullptr, grid->getDraggedItem());
