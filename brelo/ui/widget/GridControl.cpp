@@ -640,13 +640,7 @@ void GridControl::updateLayoutForViewport() {
     }
 }
 
-Vector GridControl::getCellOrigin(int index) {
-    if (index < 0 || index >= itemCount) {
-        return {};
-    }
-    int column = 0;
-    int row = 0;
-    getCell(index, &column, &row);
+Vector GridControl::cellOriginOf(int column, int row) const {
     Vector origin(horizontalMargin, verticalMargin);
     if (header != nullptr) {
         if (scrollDirection == kDirectionVertical) {
@@ -664,24 +658,13 @@ Vector GridControl::getCellOrigin(int index) {
     return origin;
 }
 
-Vector GridControl::getAlignmentOffset(int index, int offset) {
-    const long long target = static_cast<long long>(index) + offset;
-    if (target < 0 || target >= itemCount) {
-        return {};
-    }
-    auto found = itemInfos.find(index);
-    if (found == itemInfos.end()) {
-        return {};
-    }
-    int column = 0;
-    int row = 0;
-    getCell(static_cast<int>(target), &column, &row);
+Vector GridControl::alignmentOffsetOf(const ItemInfo& info, int column, int row) const {
     const float cellWidth =
         static_cast<size_t>(column) < columnWidths.size() ? columnWidths[static_cast<size_t>(column)] : 0.0f;
     const float cellHeight = static_cast<size_t>(row) < rowHeights.size() ? rowHeights[static_cast<size_t>(row)] : 0.0f;
-    const float dw = cellWidth - found->second->size.x;
-    const float dh = cellHeight - found->second->size.y;
-    switch (found->second->alignment) {
+    const float dw = cellWidth - info.size.x;
+    const float dh = cellHeight - info.size.y;
+    switch (info.alignment) {
         case 0:
             return {dw * 0.5f, 0.0f};
         case 1:
@@ -701,6 +684,31 @@ Vector GridControl::getAlignmentOffset(int index, int offset) {
         default:
             return {};
     }
+}
+
+Vector GridControl::getCellOrigin(int index) {
+    if (index < 0 || index >= itemCount) {
+        return {};
+    }
+    int column = 0;
+    int row = 0;
+    getCell(index, &column, &row);
+    return cellOriginOf(column, row);
+}
+
+Vector GridControl::getAlignmentOffset(int index, int offset) {
+    const long long target = static_cast<long long>(index) + offset;
+    if (target < 0 || target >= itemCount) {
+        return {};
+    }
+    auto found = itemInfos.find(index);
+    if (found == itemInfos.end()) {
+        return {};
+    }
+    int column = 0;
+    int row = 0;
+    getCell(static_cast<int>(target), &column, &row);
+    return alignmentOffsetOf(*found->second, column, row);
 }
 
 Vector GridControl::getItemPosition(int index, int offset) {
@@ -799,7 +807,13 @@ void GridControl::updateItems(const Vector& origin, const Vector& size) {
         return std::find(retainedIndices.begin(), retainedIndices.end(), index) != retainedIndices.end();
     };
 
+    // Scratch storage kept between steps, so that a scroll step allocates nothing.
     std::vector<int> leaving;
+    leaving.swap(leavingScratch);
+    leaving.clear();
+    Pool pool;
+    pool.items.swap(poolScratch);
+    pool.items.clear();
     for (const auto& [index, info] : itemInfos) {
         // A control carrying the last animation of a batch stays until the batch has ended:
         // destroyed, it would take the batch's end with it.
@@ -812,10 +826,10 @@ void GridControl::updateItems(const Vector& origin, const Vector& size) {
     }
     // In index order, so that the controls are reused in a stable order.
     std::sort(leaving.begin(), leaving.end());
-    Pool pool;
     for (int index : leaving) {
         auto found = itemInfos.find(index);
         pool.push_back(found->second->component);
+        recycleInfo(std::move(found->second));
         itemInfos.erase(found);
     }
 
@@ -844,13 +858,33 @@ void GridControl::updateItems(const Vector& origin, const Vector& size) {
     }
     setFlag(kFlagNeedsLayout, neededLayout);
     reloadPending = false;
+    visibleRange = {origin, size, first, last, true};
+    leavingScratch.swap(leaving);
+    poolScratch.swap(pool.items);
+}
+
+void GridControl::recycleInfo(std::unique_ptr<ItemInfo> info) {
+    constexpr size_t kSpareInfos = 64;
+    if (info && spareInfos.size() < kSpareInfos) {
+        *info = ItemInfo();
+        spareInfos.push_back(std::move(info));
+    }
+}
+
+std::unique_ptr<GridControl::ItemInfo> GridControl::takeInfo() {
+    if (spareInfos.empty()) {
+        return std::make_unique<ItemInfo>();
+    }
+    std::unique_ptr<ItemInfo> info = std::move(spareInfos.back());
+    spareInfos.pop_back();
+    return info;
 }
 
 void GridControl::createItemIfNeeded(int index, Pool* pool) {
     ItemInfo* info = nullptr;
     auto found = itemInfos.find(index);
     if (found == itemInfos.end()) {
-        auto made = std::make_unique<ItemInfo>();
+        std::unique_ptr<ItemInfo> made = takeInfo();
         info = made.get();
         itemInfos.emplace(index, std::move(made));
     } else if (reloadPending) {
@@ -887,6 +921,8 @@ void GridControl::createItemIfNeeded(int index, Pool* pool) {
 }
 
 void GridControl::placeRun(int first, int last) {
+    const bool vertical = scrollDirection == kDirectionVertical;
+    const int n = itemsPerLine;
     for (int index = first; index <= last; ++index) {
         auto found = itemInfos.find(index);
         if (found == itemInfos.end()) {
@@ -894,8 +930,11 @@ void GridControl::placeRun(int first, int last) {
         }
         // A cell without a control (a placeholder the listener did not give) is skipped.
         if (Component* item = found->second->component) {
+            const int column = vertical ? index % n : index / n;
+            const int row = vertical ? index / n : index % n;
+            const Vector cell = cellOriginOf(column, row) + alignmentOffsetOf(*found->second, column, row);
             item->setSize(applyGatherToSize(found->second->size), true);
-            item->setPosition(applyGatherToPosition(getCellOrigin(index) + getAlignmentOffset(index, 0)), true);
+            item->setPosition(applyGatherToPosition(cell), true);
         }
     }
 }
@@ -904,9 +943,20 @@ void GridControl::placeVisibleItems() {
     if (layoutSuspension > 0 || itemCount <= 0 || itemInfos.empty()) {
         return;
     }
-    int first = getFirstVisibleIndex();
-    int last = getLastVisibleIndex();
-    widenVisibleRange(&first, &last);
+    int first = 0;
+    int last = 0;
+    const Vector origin = getVisibleContentOrigin();
+    const Vector size = getPageSize();
+    // The range the item update of this same step computed, when it was for this viewport.
+    if (placingAfterUpdate && visibleRange.valid && visibleRange.origin == origin && visibleRange.size == size) {
+        first = visibleRange.first;
+        last = visibleRange.last;
+    } else {
+        first = getFirstVisibleIndex(origin);
+        last = getLastVisibleIndex(origin, size);
+        widenVisibleRange(&first, &last);
+    }
+    visibleRange.valid = false;
     const bool wraps = isLooping() && last < first;
     if (wraps) {
         placeRun(first, itemCount - 1);
@@ -926,8 +976,12 @@ void GridControl::refreshItems() {
     if (layoutSuspension > 0) {
         return;
     }
+    visibleRange.valid = false;
     updateItems(getVisibleContentOrigin(), getPageSize());
+    placingAfterUpdate = true;
     placeVisibleItems();
+    placingAfterUpdate = false;
+    visibleRange.valid = false;
 }
 
 void GridControl::reloadItems() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -256,14 +255,24 @@ public:
     float getGatherAlphaProgress() const { return gatherAlphaProgress; }
 
 private:
-    using Pool = std::deque<Component*>;
+    // The recycling pool: controls leave at the front and come back at the back. An empty
+    // pool allocates nothing, which most scroll steps rely on.
+    struct Pool {
+        std::vector<Component*> items;
+        size_t head = 0;
+        bool empty() const { return head >= items.size(); }
+        Component* front() const { return items[head]; }
+        void pop_front() { ++head; }
+        void push_back(Component* item) { items.push_back(item); }
+    };
     // Which of the grid's own animation batches an ending animation closes.
     enum Batch { kBatchShift, kBatchDrop, kBatchMove, kBatchAddRemove, kBatchCount };
 
     void initializeGridControl();
     void createItemIfNeeded(int index, Pool* pool);
     void handOverToListener(Component* item);
-    void releaseInfo(int index, Pool& pool);
+    Vector cellOriginOf(int column, int row) const;
+    Vector alignmentOffsetOf(const ItemInfo& info, int column, int row) const;
     void placeRun(int first, int last);
     // Lines along the scroll direction and the lines across it.
     const std::vector<float>& lineSizes() const;
@@ -284,6 +293,8 @@ private:
     void detachTrackedAnimations();
     void clearEdgeBlocks();
     bool isBatchEnd(const Animation* animation) const;
+    void recycleInfo(std::unique_ptr<ItemInfo> info);
+    std::unique_ptr<ItemInfo> takeInfo();
 
     GridControlItemListener* itemListener = nullptr;
     GridControlEventListener* eventListener = nullptr;
@@ -345,6 +356,19 @@ private:
     float horizontalMargin = 0.0f;
     // The last animation of each running batch: only its end closes the batch.
     Animation* batchEnds[kBatchCount] = {nullptr, nullptr, nullptr, nullptr};
+    // The widened range of the last item update, for the placing that follows it at once.
+    struct VisibleRange {
+        Vector origin;
+        Vector size;
+        int first = 0;
+        int last = 0;
+        bool valid = false;
+    };
+    VisibleRange visibleRange;
+    bool placingAfterUpdate = false;
+    std::vector<int> leavingScratch;
+    std::vector<Component*> poolScratch;
+    std::vector<std::unique_ptr<ItemInfo>> spareInfos;
 };
 
 }  // namespace brelo
