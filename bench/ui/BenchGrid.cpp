@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "brelo/component/Component.h"
+#include "brelo/ui/control/ScrollableControl.h"
 #include "brelo/ui/widget/GridControl.h"
 #include "brelo/ui/widget/GridControlItemListener.h"
 
@@ -153,6 +154,22 @@ void BM_DirectPlacementFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DirectPlacementFrame);
+
+// The scrolling base alone moving its offset the same way: the part of a fling frame that is
+// not the grid's.
+void BM_ScrollOffsetOnlyFrame(benchmark::State& state) {
+    ScrollableControl control(1);
+    control.setSize(kViewportWidth, kViewportHeight, false);
+    control.setScrollContentSize(kViewportWidth, 100.0f * kFlingItems / kPerLine);
+    const float end = control.getScrollContentHeight() - kViewportHeight;
+    float offset = 0.0f;
+    for (auto _ : state) {
+        offset = offset + kFlingStep > end ? 0.0f : offset + kFlingStep;
+        control.setScrollOffset(Vector(0.0f, offset), false, true);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ScrollOffsetOnlyFrame);
 
 }  // namespace
 
