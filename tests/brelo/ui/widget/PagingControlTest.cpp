@@ -78,11 +78,54 @@ protected:
         }
     }
 
+    // A quick swipe to the left through the screen's own pointer handling, each sample
+    // carrying the previous position as the platform does.
+    void swipeLeft(double time) {
+        const float xs[] = {80.0f, 60.0f, 40.0f};
+        Vector last(xs[0], 40.0f);
+        for (int step = 0; step < 3; ++step) {
+            const double t = time + 0.05 * step;
+            timers.advanceTo(t);
+            PointerInformation info;
+            PointerPosition p = batch({{1, xs[step], 40.0f}}, t).get(0);
+            p.previousPosition = last;
+            last = p.position;
+            info.add(p);
+            if (step == 0) {
+                screen.beginPointers(info, t);
+            } else {
+                screen.movePointers(info, t);
+            }
+        }
+        const double t = time + 0.15;
+        timers.advanceTo(t);
+        PointerInformation info;
+        PointerPosition p = batch({{1, xs[2], 40.0f, 0}}, t).get(0);
+        p.previousPosition = last;
+        info.add(p);
+        screen.endPointers(info, t);
+    }
+
     ClockTimerService timers;
     TestScreen screen;
     TestPages pages;
     PagingControl* pager = nullptr;
 };
+
+TEST_F(PagingControlTest, TwoSwipesFlipToPageTwoReusingPageZerosControl) {
+    const int firstSerial = pager->getPage(0)->getTag();
+    swipeLeft(101.0);
+    EXPECT_EQ(1, pager->getCurrentPage());
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), alive());
+    swipeLeft(102.0);
+    // The glide to the page's offset is the base's, advanced while it draws; the page
+    // changes at the release.
+    EXPECT_EQ(2, pager->getCurrentPage());
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), alive());
+    EXPECT_EQ(firstSerial, pager->getPage(3)->getTag());
+    EXPECT_EQ(1, std::count(pages.log.begin(), pages.log.end(), "changed 0 1"));
+    EXPECT_EQ(1, std::count(pages.log.begin(), pages.log.end(), "changed 1 2"));
+}
 
 TEST_F(PagingControlTest, OnlyTheCurrentPageAndItsNeighboursLive) {
     EXPECT_EQ((std::vector<int>{0, 1}), alive());
