@@ -1439,7 +1439,10 @@ void ScrollableControl::handleTouchReleased(const PointerPosition& position, dou
         return;
     }
     const bool moving = isMoving();
-    if (runStartTimeX == 0.0 && runStartTimeY == 0.0 && pressedPointerCount > 0) {
+    // With scrolling switched off (an owner dragging something of its own) the last step
+    // must not move the content either.
+    if (runStartTimeX == 0.0 && runStartTimeY == 0.0 && pressedPointerCount > 0 && isScrollEnabled() &&
+        isAcceptingEvents()) {
         handleScrollDrag(position, time, true);
     }
     pressedPointerCount = 0;
@@ -1470,6 +1473,15 @@ void ScrollableControl::handleTouchCancelled(const PointerPosition& position, do
         notifyScrollInteractionEnded(true);
         pressedPointerCount = 0;
     }
+    stopScrolling();
+}
+
+void ScrollableControl::cancelTrackedPresses() {
+    if (pressedPointerCount == 0) {
+        return;
+    }
+    notifyScrollInteractionEnded(true);
+    pressedPointerCount = 0;
     stopScrolling();
 }
 

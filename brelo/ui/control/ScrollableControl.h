@@ -239,6 +239,9 @@ public:
         wheelLinesPerNotch = linesPerNotch;
         wheelCharsPerNotch = charsPerNotch;
     }
+    // Forgets the presses being tracked (telling the listener the interaction was cancelled)
+    // and stops scrolling; for owners that replace the content under a pressed pointer.
+    void cancelTrackedPresses();
     bool isEdgeShadeForced() const { return edgeShadeForced; }
     void setIsEdgeShadeForced(bool value) { edgeShadeForced = value; }
 
