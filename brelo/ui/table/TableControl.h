@@ -130,7 +130,7 @@ public:
     const std::vector<int32_t>& getRowHeights() const { return rowHeights; }
 
     // Dragging and folding.
-    bool isAnimating() const;
+    bool isAnimatingRows() const;
     void collapseGroupRow(TableRow* row, bool animated, bool keepHeight, int32_t kind);
     bool foldRows(TableRow* groupRow, const std::vector<TableRow*>& list, bool animated, bool keepHeight,
                   int32_t state, AnimationSet* set);

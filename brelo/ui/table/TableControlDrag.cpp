@@ -30,12 +30,12 @@ bool TableControl::getIsRowDragActive() const {
     return draggedRow != nullptr || droppedRow != nullptr || dropTargetRow != nullptr;
 }
 
-bool TableControl::isAnimating() const {
+bool TableControl::isAnimatingRows() const {
     return !dragCollapseAnimations.empty() || !dropAnimations.empty() || !groupAnimations.empty();
 }
 
 bool TableControl::getCanDragRow() const {
-    return !getIsRowDragActive() && !isAnimating();
+    return !getIsRowDragActive() && !isAnimatingRows();
 }
 
 TableRow* TableControl::getPreviousRow(TableRow* row, const std::unordered_set<TableRow*>& excluded) const {

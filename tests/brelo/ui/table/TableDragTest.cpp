@@ -235,12 +235,12 @@ TEST_F(TableDragTest, DraggingAGroupFoldsItUntilTheDragIsCancelled) {
     ASSERT_TRUE(begin(group));
     EXPECT_EQ(TableRow::kGroupCollapsedForDrag, group->getGroupState());
     EXPECT_EQ(2, table->getRowCount());
-    EXPECT_TRUE(table->isAnimating());
+    EXPECT_TRUE(table->isAnimatingRows());
     // The other rows wait for the fold before they make room.
     drag(group, 0.0f, 15.0f);
     EXPECT_FLOAT_EQ(60.0f, after->getY());
     frames(t += 1.0);
-    EXPECT_FALSE(table->isAnimating());
+    EXPECT_FALSE(table->isAnimatingRows());
     EXPECT_FALSE(member->isVisible());
     // The fold over, the row after the group makes room for the group row dragged below it.
     frames(t += 1.0);
@@ -272,7 +272,7 @@ TEST_F(TableDragTest, FoldingAnimatesUpToThirtyRowsAndHidesMoreAtOnce) {
         EXPECT_EQ(1 + following, table->getRowCount());
         const bool animated = following == 20;
         EXPECT_EQ(animated, members[0]->isVisible());
-        EXPECT_EQ(animated, table->isAnimating());
+        EXPECT_EQ(animated, table->isAnimatingRows());
         EXPECT_EQ(!animated, table->needsLayout());
         frames(t += 1.0);
         EXPECT_FALSE(members[9]->isVisible());
@@ -294,7 +294,7 @@ TEST_F(TableDragTest, AFoldCutShortHidesItsRows) {
     EXPECT_TRUE(member->isVisible());
     table->finishAnimations();
     EXPECT_FALSE(member->isVisible());
-    EXPECT_FALSE(table->isAnimating());
+    EXPECT_FALSE(table->isAnimatingRows());
 }
 
 TEST_F(TableDragTest, RemovingAllRowsDuringASettlingDropForgetsItsRows) {
