@@ -167,6 +167,7 @@ private:
     void layoutNow();
     void forgetRow(TableRow* row);
     void updateOnScreenRows();
+    bool rowsStandAtLayoutPlaces() const;
     void drawSeparators();
     void drawBottomLine();
     void startRowAnimation(TableRow* row, int32_t id, const Vector& from, const Vector& to, bool withListener,
@@ -182,6 +183,13 @@ private:
     std::vector<int32_t> columnWidths;
     std::vector<int32_t> rowHeights;
     std::vector<float> rowSpacings;
+    // The visible rows and their tops as the last layout placed them, in display order.
+    std::vector<TableRow*> visibleRows;
+    std::vector<float> visibleTops;
+    // While rows stand where the layout put them, the rows on screen were found from the
+    // layout's tops; these are their indexes among the visible rows.
+    bool onScreenFromLayout = false;
+    std::vector<size_t> onScreenIndices;
     float separatorWidth = 0.0f;
     Color separatorColor{0, 0, 0, 255};
     bool isBottomLineVisible = false;

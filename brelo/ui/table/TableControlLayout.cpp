@@ -73,6 +73,8 @@ void TableControl::layoutSubComponents() {
     columnWidths.clear();
     rowHeights.clear();
     rowSpacings.clear();
+    visibleRows.clear();
+    visibleTops.clear();
     int32_t count = 0;
     for (TableRow* row : rows) {
         if (row->isVisible()) {
@@ -160,6 +162,8 @@ void TableControl::layoutSubComponents() {
         }
         row->setPosition(0.0f, y, true);
         row->setSize(w, height, true);
+        visibleRows.push_back(row);
+        visibleTops.push_back(y);
         y += height + rowSpacings[k] + separatorWidth;
         if (static_cast<int>(index) == tailIndex) {
             y += reservedHeight;
@@ -223,6 +227,11 @@ void TableControl::drawOverBackground() {
     }
 }
 
+bool TableControl::rowsStandAtLayoutPlaces() const {
+    return !needsLayout() && draggedRow == nullptr && droppedRow == nullptr && dropTargetRow == nullptr &&
+           !isAnimatingRows() && visibleRows.size() == rowHeights.size();
+}
+
 void TableControl::updateOnScreenRows() {
     const float left = getBorderWidth(kSideLeft);
     const float top = getBorderWidth(kSideTop);
@@ -231,9 +240,9 @@ void TableControl::updateOnScreenRows() {
     const Vector shift(getContentLeft() - getScrollOffsetX(), getContentTop() - getScrollOffsetY());
     std::vector<Weak<TableRow>> now;
     std::vector<Weak<TableRow>> shown;
-    for (TableRow* row : rows) {
+    auto consider = [&](TableRow* row) {
         if (!row->isVisible() || !overlaps(rowScreenRectangle(row, shift), viewRect)) {
-            continue;
+            return false;
         }
         Weak<TableRow> weak = row->getWeak<TableRow>();
         now.push_back(weak);
@@ -241,6 +250,33 @@ void TableControl::updateOnScreenRows() {
                                              [row](const Weak<TableRow>& old) { return old.get() == row; });
         if (!wasOnScreen) {
             shown.push_back(weak);
+        }
+        return true;
+    };
+    onScreenFromLayout = rowsStandAtLayoutPlaces();
+    if (onScreenFromLayout) {
+        // Rows stand in order at their laid-out tops: only the run that meets the view is visited.
+        const float viewTop = viewRect.y - shift.y;
+        const float viewBottom = viewTop + viewRect.height;
+        size_t low = 0;
+        size_t high = visibleTops.size();
+        while (low < high) {
+            const size_t middle = (low + high) / 2;
+            if (visibleTops[middle] + static_cast<float>(rowHeights[middle]) <= viewTop) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        onScreenIndices.clear();
+        for (size_t k = low; k < visibleRows.size() && visibleTops[k] < viewBottom; ++k) {
+            if (consider(visibleRows[k])) {
+                onScreenIndices.push_back(k);
+            }
+        }
+    } else {
+        for (TableRow* row : rows) {
+            consider(row);
         }
     }
     std::vector<Weak<TableRow>> hidden;
@@ -285,36 +321,48 @@ void TableControl::drawSeparators() {
     const float verticalInsets = getContentTop() + getBorderWidth(kSideBottom) + getPadding(kSideBottom);
     {
         const float length = std::max(std::max(getWidth(), getScrollContentWidth()) - horizontalInsets, 0.0f);
-        int lastVisible = -1;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i]->isVisible()) {
-                lastVisible = static_cast<int>(i);
-            }
-        }
         const int tailIndex = getRowCount() - fixedTailRowCount - 1;
         const std::vector<TableRow*> onScreen = getOnScreenRows();
-        size_t nextOnScreen = 0;
-        float y = startY;
-        size_t k = 0;
-        for (int i = 0; i < lastVisible && k < rowHeights.size(); ++i) {
-            TableRow* row = rows[static_cast<size_t>(i)];
-            if (!row->isVisible()) {
-                continue;
-            }
+        auto drawAt = [&](float y) {
+            MatrixStackScope scope;
+            stack->translate(startX, y);
+            stack->scale(length, separatorWidth);
+            gl->drawVerticesWithColor(GlState::kModeTriangleStrip, unit, 4, color);
+        };
+        if (onScreenFromLayout) {
             // The separator sits below the row's spacing, where the layout leaves its gap.
-            y += static_cast<float>(rowHeights[k]) + rowSpacings[k];
-            if (nextOnScreen < onScreen.size() && onScreen[nextOnScreen] == row) {
-                MatrixStackScope scope;
-                stack->translate(startX, y);
-                stack->scale(length, separatorWidth);
-                gl->drawVerticesWithColor(GlState::kModeTriangleStrip, unit, 4, color);
-                ++nextOnScreen;
+            for (size_t n = 0; n < onScreen.size() && n < onScreenIndices.size(); ++n) {
+                const size_t k = onScreenIndices[n];
+                if (k + 1 < visibleRows.size() && visibleRows[k] == onScreen[n]) {
+                    drawAt(startY + visibleTops[k] + static_cast<float>(rowHeights[k]) + rowSpacings[k]);
+                }
             }
-            y += separatorWidth;
-            if (i == tailIndex) {
-                y += reservedHeight;
+        } else {
+            int lastVisible = -1;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (rows[i]->isVisible()) {
+                    lastVisible = static_cast<int>(i);
+                }
             }
-            ++k;
+            size_t nextOnScreen = 0;
+            float y = startY;
+            size_t k = 0;
+            for (int i = 0; i < lastVisible && k < rowHeights.size(); ++i) {
+                TableRow* row = rows[static_cast<size_t>(i)];
+                if (!row->isVisible()) {
+                    continue;
+                }
+                y += static_cast<float>(rowHeights[k]) + rowSpacings[k];
+                if (nextOnScreen < onScreen.size() && onScreen[nextOnScreen] == row) {
+                    drawAt(y);
+                    ++nextOnScreen;
+                }
+                y += separatorWidth;
+                if (i == tailIndex) {
+                    y += reservedHeight;
+                }
+                ++k;
+            }
         }
     }
     const float length = std::max(std::max(getScrollContentHeight(), getHeight()) - verticalInsets, 0.0f);
@@ -330,7 +378,16 @@ void TableControl::drawSeparators() {
 }
 
 void TableControl::drawChildren() {
-    ScrollableControl::drawChildren();
+    if (onScreenFromLayout) {
+        // Nothing else moves: the rows on screen are all there is to draw.
+        for (const Weak<TableRow>& weak : onScreenRows) {
+            if (TableRow* row = weak.get()) {
+                row->drawWithCache();
+            }
+        }
+    } else {
+        ScrollableControl::drawChildren();
+    }
     if (isBottomLineVisible) {
         drawBottomLine();
     }
