@@ -169,9 +169,10 @@ bool TableControl::beginRowDrag(TableRow* row) {
             previous != nullptr && previous->isRunning()) {
             previous->stop();
         }
-        for (TableRow* each : rows) {
-            each->saveDragOrigin();
-        }
+    }
+    // Saved also without a screen: a cancel puts every row back at its origin.
+    for (TableRow* each : rows) {
+        each->saveDragOrigin();
     }
     if (eventListener != nullptr) {
         eventListener->onTableControlRowDragBegan(this);

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "brelo/gl/GlState.h"
+#include "brelo/gl/SpriteManager.h"
+#include "brelo/gl/Texture.h"
+#include "brelo/gl/TextureManager.h"
 #include "brelo/gl/shader/DrawingShaderRegistration.h"
 #include "brelo/thread/ThreadManager.h"
 #include "tests/brelo/ui/table/TableTestSupport.h"
@@ -147,6 +150,56 @@ TEST_F(TableDrawTest, ALiftedRowIsDrawnAboveTheOthers) {
     lifted->setIsLifted(true);
     draw();
     expectPixel(30, 12, kRed);
+    expectPixel(30, 17, kGreen);
+}
+
+// The shadow's nine sprites, registered at their ids over one opaque white texture.
+class TableShadowDrawTest : public TableDrawTest {
+protected:
+    void SetUp() override {
+        TableDrawTest::SetUp();
+        texture = GlState::getInstance()->getTextureManager()->createPixelTexture(white.data(), Vector(4.0f, 4.0f));
+        for (int i = 0; i < 9; ++i) {
+            SpriteManager::getInstance()->registerSprite(TableRow::kShadowFirstSprite + i, texture.get(), 1.0f, 1.0f,
+                                                         2.0f, 2.0f, 1, 0, 0, 1.0f);
+        }
+    }
+
+    void TearDown() override {
+        for (int i = 0; i < 9; ++i) {
+            SpriteManager::getInstance()->removeSprite(TableRow::kShadowFirstSprite + i);
+        }
+        table.reset();
+        texture.reset();
+        TableDrawTest::TearDown();
+    }
+
+    // The texture reads its pixels when it is first drawn.
+    std::vector<uint8_t> white = std::vector<uint8_t>(4 * 4 * 4, 255);
+    std::unique_ptr<Texture> texture;
+};
+
+TEST_F(TableShadowDrawTest, TheDraggedRowAndItsShadowLieAboveTheOtherRows) {
+    TableRow* dragged = addRow(1, 10.0f);
+    TableRow* other = addRow(2, 10.0f);
+    addRow(3, 10.0f);
+    dragged->getItem(0)->setBackgroundColor(Color(255, 0, 0, 255));
+    other->getItem(0)->setBackgroundColor(Color(0, 255, 0, 255));
+    ASSERT_TRUE(dragged->beginDrag());
+    dragged->moveDrag(Vector(0.0f, 5.0f), false);
+    EXPECT_FLOAT_EQ(5.0f, dragged->getY());
+    draw();
+    expectPixel(30, 12, kRed);
+    // Around the lifted row its half-opaque shadow lies over the row below.
+    {
+        SCOPED_TRACE("shadow");
+        std::vector<uint8_t> pixel = readBoundPixels(30, GlTestContext::kPbufferSize - 1 - 17, 1, 1);
+        EXPECT_NEAR(127, pixel[0], 4);
+        EXPECT_EQ(255, pixel[1]);
+        EXPECT_NEAR(127, pixel[2], 4);
+    }
+    dragged->cancelDrag();
+    draw();
     expectPixel(30, 17, kGreen);
 }
 
