@@ -18,6 +18,32 @@ public:
     int drops = 0;
 };
 
+// An item that is its own drag handle, as the application's reorderable rows have one.
+class HandleItem : public TableItem {
+public:
+    HandleItem(int32_t id, float width, float height) : TableItem(id, 0.0f, 0.0f, width, height) {
+        setDragHandOffMode(kDragHandOffKeep);
+    }
+    void handleTouchPressed(const PointerPosition& p, double time, uint64_t count) override {
+        TableItem::handleTouchPressed(p, time, count);
+        if (!getIsDragging() && getCanDrag()) {
+            beginDrag(this, p);
+        }
+    }
+    void handleTouchMoved(const PointerPosition& p, double time) override {
+        TableItem::handleTouchMoved(p, time);
+        moveDrag(this, p);
+    }
+    void handleTouchReleased(const PointerPosition& p, double time, uint64_t count) override {
+        TableItem::handleTouchReleased(p, time, count);
+        endDrag(this, p);
+    }
+    void handleTouchCancelled(const PointerPosition& p, double time, uint64_t count) override {
+        TableItem::handleTouchCancelled(p, time, count);
+        cancelDrag(this, p);
+    }
+};
+
 // Rows dragged through their first item as the drag handle, on a 200 x 100 table of rows
 // 20 high, with animations stepped on the hand-run clock.
 class TableDragTest : public TableOnScreenTest {
@@ -90,6 +116,33 @@ TEST_F(TableDragTest, RowsMakeRoomAndTheDroppedRowSettlesAboveTheRowBelow) {
     EXPECT_EQ(TableRow::kDragNone, table->getRow(3)->getDragState());
     EXPECT_FALSE(dragged->getIsLifted());
     EXPECT_TRUE(table->getCanDragRow());
+}
+
+TEST_F(TableDragTest, APointerOnAHandleDragsItsRowThroughTheScreenView) {
+    for (int i = 1; i <= 4; ++i) {
+        auto row = std::make_unique<TableRow>(i, 0.0f, 0.0f, 100.0f, 20.0f);
+        row->addItem(std::make_unique<HandleItem>(i, 100.0f, 20.0f));
+        table->addRow(std::move(row));
+    }
+    table->layoutIfNeeded();
+    TableRow* dragged = table->getRow(0);
+    timers.advanceTo(t);
+    screen.beginPointers(batch({{1, 50, 10}}, t), t);
+    EXPECT_TRUE(dragged->getIsDragging());
+    for (float y : {20.0f, 30.0f, 38.0f}) {
+        t += 0.05;
+        timers.advanceTo(t);
+        screen.movePointers(batch({{1, 50, y}}, t), t);
+        frames(t);
+    }
+    EXPECT_FLOAT_EQ(28.0f, dragged->getY());
+    EXPECT_EQ((std::vector<float>{28, 0, 40, 60}), ys());
+    t += 0.05;
+    timers.advanceTo(t);
+    screen.endPointers(batch({{1, 50, 38, 0}}, t), t);
+    frames(t += 1.0);
+    EXPECT_EQ((TableLog{"dragBegan", "dragEnded", "moved:r1>r3"}), log);
+    EXPECT_FLOAT_EQ(20.0f, dragged->getY());
 }
 
 TEST_F(TableDragTest, AShortReleasePutsTheRowBackAndACancelTellsNobody) {
