@@ -5,6 +5,12 @@
 #include <vector>
 
 #include "brelo/engine/ThemeValueTable.h"
+#include "brelo/gl/GlState.h"
+#include "brelo/gl/SpriteManager.h"
+#include "brelo/gl/Texture.h"
+#include "brelo/gl/TextureManager.h"
+#include "brelo/gl/shader/DrawingShaderRegistration.h"
+#include "brelo/thread/ThreadManager.h"
 #include "brelo/input/PointerPosition.h"
 #include "brelo/ui/control/Button.h"
 #include "brelo/ui/control/ScrollableControl.h"
@@ -13,6 +19,9 @@
 #include "brelo/ui/toolbar/BarButton.h"
 #include "brelo/ui/toolbar/BarItem.h"
 #include "brelo/ui/toolbar/Toolbar.h"
+#include "tests/support/GlPixelCheck.h"
+#include "tests/support/GlStateTestSupport.h"
+#include "tests/support/GlTestContext.h"
 
 namespace brelo::test {
 namespace {
@@ -167,6 +176,61 @@ TEST(TabBarTest, ATapSelectsTheTabAndScrollsItIntoView) {
     bar->onButtonLongPress(static_cast<BarButton*>(bar->getItem(0))->getButton(), PointerPosition());
     EXPECT_EQ(0, bar->getSelectedIndex());
     EXPECT_FLOAT_EQ(0.0f, bar->getScrollControl()->getScrollOffsetX());
+}
+
+}  // namespace
+}  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+// Tabs whose image is a white sprite, drawn on the headless GL surface: the tint shows the
+// selection.
+class TabBarDrawTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kSpriteId = 3100;
+
+    void SetUp() override {
+        ThreadManager::setMainThread();
+        DrawingShaderRegistration::registerShaderClasses();
+        GlTestContext::makeCurrent();
+        bindTestGlState(true);
+        texture = GlState::getInstance()->getTextureManager()->createPixelTexture(white.data(), Vector(4.0f, 4.0f));
+        SpriteManager::getInstance()->registerSprite(kSpriteId, texture.get(), 0.0f, 0.0f, 4.0f, 4.0f, 1, 0, 0, 1.0f);
+    }
+
+    void TearDown() override {
+        SpriteManager::getInstance()->removeSprite(kSpriteId);
+        texture.reset();
+        GlState::destroyInstance();
+    }
+
+    static std::vector<uint8_t> rgbAt(int x, int y) {
+        std::vector<uint8_t> pixel = readBoundPixels(x, GlTestContext::kPbufferSize - 1 - y, 1, 1);
+        pixel.resize(3);
+        return pixel;
+    }
+
+    std::vector<uint8_t> white = std::vector<uint8_t>(4 * 4 * 4, 255);
+    std::unique_ptr<Texture> texture;
+};
+
+TEST_F(TabBarDrawTest, TheSelectedTabIsTintedInTheSelectedColour) {
+    TabBar bar(false);
+    bar.setSize(60.0f, 20.0f, true);
+    bar.setMaxVisibleTabCount(3);
+    for (int i = 0; i < 3; ++i) {
+        bar.addTab(String(), kSpriteId, -1, 1.0f);
+    }
+    bar.setTextColor(Color(255, 255, 255, 255));
+    bar.setSelectedTextColor(Color(0x6E, 0xA9, 0xF7, 255));
+    bar.setSelectedIndex(1, false, false);
+    bar.drawWithCache();
+    // Each tab is 20 wide with its 4 x 4 image centred.
+    EXPECT_EQ((std::vector<uint8_t>{255, 255, 255}), rgbAt(10, 10));
+    EXPECT_EQ((std::vector<uint8_t>{0x6E, 0xA9, 0xF7}), rgbAt(30, 10));
+    EXPECT_EQ((std::vector<uint8_t>{255, 255, 255}), rgbAt(50, 10));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0}), rgbAt(30, 2));
 }
 
 }  // namespace
