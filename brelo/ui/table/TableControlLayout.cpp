@@ -157,10 +157,15 @@ void TableControl::layoutSubComponents() {
             if (item->getIsSpansRow()) {
                 itemX = 0.0f;
             }
-            item->setPosition(itemX, itemY, true);
+            // An item already in place is left alone: nothing moved, nothing to redraw.
+            if (item->getX() != itemX || item->getY() != itemY) {
+                item->setPosition(itemX, itemY, true);
+            }
             x += column + separatorWidth;
         }
-        row->setPosition(0.0f, y, true);
+        if (row->getX() != 0.0f || row->getY() != y) {
+            row->setPosition(0.0f, y, true);
+        }
         row->setSize(w, height, true);
         visibleRows.push_back(row);
         visibleTops.push_back(y);
