@@ -350,6 +350,28 @@ TEST_F(TableDragTest, AFoldCutShortHidesItsRows) {
     EXPECT_FALSE(table->isAnimatingRows());
 }
 
+TEST_F(TableDragTest, ADropIntoAGroupCutShortStillSettlesAndFreesTheTable) {
+    TableRow* group = add(1, 0, true);
+    add(2, 1);
+    table->collapseGroupRow(group, false, false, TableControl::kFoldKindGroup);
+    add(3, 0);
+    TableRow* dragged = add(4, 1);
+    ASSERT_TRUE(begin(dragged));
+    drag(dragged, 0.0f, -25.0f);
+    frames(t += 1.0);
+    drag(dragged, 8.0f, 0.0f);
+    release(dragged);
+    ASSERT_EQ(dragged, table->getDroppedRow());
+    table->finishAnimations();
+    EXPECT_FALSE(dragged->isVisible());
+    EXPECT_EQ(nullptr, table->getDroppedRow());
+    EXPECT_EQ(TableRow::kDragNone, dragged->getDragState());
+    EXPECT_TRUE(table->getCanDragRow());
+    EXPECT_EQ((TableLog{"dragBegan", "dragEnded", "moved:r4>r3"}), log);
+    frames(t += 1.0);
+    EXPECT_EQ(3u, log.size());
+}
+
 TEST_F(TableDragTest, RemovingAllRowsDuringASettlingDropForgetsItsRows) {
     for (int i = 1; i <= 4; ++i) {
         add(i);
