@@ -32,6 +32,9 @@ public:
     Rectangle& operator=(const Rectangle& other);
 
     static Rectangle infinite();
+    // The axis-aligned box of a width × height rectangle turned by degrees about origin, its
+    // top-left corner.
+    static Rectangle boundsOfTurned(const Vector& origin, float width, float height, float degrees);
 
     void set(float xValue, float yValue, float widthValue, float heightValue);
     void set(const Vector& position, const Vector& size);

@@ -67,23 +67,7 @@ Rectangle scrollChildBounds(const Component* child) {
         child->getFrame(frame);
         return frame;
     }
-    const double radians = static_cast<double>(rotation) * 3.14159265358979323846 / 180.0;
-    const float c = static_cast<float>(std::cos(radians));
-    const float s = static_cast<float>(std::sin(radians));
-    const Vector corners[4] = {{0.0f, 0.0f}, {size.x, 0.0f}, {0.0f, size.y}, {size.x, size.y}};
-    float minX = 0.0f;
-    float minY = 0.0f;
-    float maxX = 0.0f;
-    float maxY = 0.0f;
-    for (int i = 0; i < 4; ++i) {
-        const float x = corners[i].x * c - corners[i].y * s;
-        const float y = corners[i].x * s + corners[i].y * c;
-        minX = i == 0 ? x : std::min(minX, x);
-        maxX = i == 0 ? x : std::max(maxX, x);
-        minY = i == 0 ? y : std::min(minY, y);
-        maxY = i == 0 ? y : std::max(maxY, y);
-    }
-    return Rectangle(origin.x + minX, origin.y + minY, maxX - minX, maxY - minY);
+    return Rectangle::boundsOfTurned(origin, size.x, size.y, rotation);
 }
 
 int nextPageIndex(int index, int count, bool looping) {

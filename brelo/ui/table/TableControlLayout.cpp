@@ -42,24 +42,7 @@ Rectangle rowScreenRectangle(const TableRow* row, const Vector& shift) {
     if (rotation == 0.0f) {
         return Rectangle(origin.x, origin.y, row->getWidth(), row->getHeight());
     }
-    const double radians = static_cast<double>(rotation) * 3.14159265358979323846 / 180.0;
-    const auto c = static_cast<float>(std::cos(radians));
-    const auto s = static_cast<float>(std::sin(radians));
-    const Vector corners[4] = {{0.0f, 0.0f}, {row->getWidth(), 0.0f}, {0.0f, row->getHeight()},
-                               {row->getWidth(), row->getHeight()}};
-    float minX = 0.0f;
-    float minY = 0.0f;
-    float maxX = 0.0f;
-    float maxY = 0.0f;
-    for (int i = 0; i < 4; ++i) {
-        const float x = corners[i].x * c - corners[i].y * s;
-        const float y = corners[i].x * s + corners[i].y * c;
-        minX = i == 0 ? x : std::min(minX, x);
-        maxX = i == 0 ? x : std::max(maxX, x);
-        minY = i == 0 ? y : std::min(minY, y);
-        maxY = i == 0 ? y : std::max(maxY, y);
-    }
-    return Rectangle(origin.x + minX, origin.y + minY, maxX - minX, maxY - minY);
+    return Rectangle::boundsOfTurned(origin, row->getWidth(), row->getHeight(), rotation);
 }
 
 bool overlaps(const Rectangle& a, const Rectangle& b) {
