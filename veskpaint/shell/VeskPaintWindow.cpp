@@ -354,6 +354,13 @@ void VeskPaintWindow::onSdkInitialized(VeskPaintBreloApplication* application) {
     if (application == nullptr) {
         return;
     }
+    // A new installation tells the service about itself once, even without push tokens.
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    if (configuration != nullptr && configuration->isDeviceIdentifierNew()) {
+        if (VeskPaintEngine* applicationEngine = getApplicationEngine()) {
+            applicationEngine->registerDeviceToken(true);
+        }
+    }
     const std::vector<String>& arguments = application->getCommandLineArguments();
     if (!arguments.empty()) {
         startupArgumentCount = static_cast<int>(arguments.size());
