@@ -252,8 +252,8 @@ protected:
     }
     void TearDown() override {
         compat::win32::setModuleFileNameForTesting(std::u16string());
-        UnregisterClassW(u"IconTestClass", nullptr);
         WindowManagerTest::TearDown();
+        UnregisterClassW(u"IconTestClass", nullptr);
     }
     std::string folder;
 };

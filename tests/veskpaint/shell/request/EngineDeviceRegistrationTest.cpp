@@ -83,8 +83,13 @@ private:
 
 class EngineDeviceRegistrationTest : public ::testing::Test {
 protected:
+    // A framework exception would otherwise reach the test runner without its text.
     void SetUp() override {
-        try { setUpBody(); } catch (const brelo::Exception& e) { FAIL() << e.toString().toUtf8(); }
+        try {
+            setUpBody();
+        } catch (const brelo::Exception& exception) {
+            FAIL() << exception.toString().toUtf8();
+        }
     }
     void setUpBody() {
         brelo::ThreadManager::setMainThread();
