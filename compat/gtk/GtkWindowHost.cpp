@@ -199,6 +199,30 @@ public:
         }
     }
 
+    // The icon in the sizes that desktops show (task bar, switcher, title), largest first;
+    // it ends up in the window's _NET_WM_ICON.
+    void setNativeWindowIcon(HWND hwnd, HICON icon) override {
+        auto found = windows.find(hwnd);
+        const std::string path = win32::getIconImagePath(icon);
+        if (found == windows.end() || path.empty()) {
+            return;
+        }
+        GdkPixbuf* image = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+        if (image == nullptr) {
+            return;
+        }
+        GList* sizes = g_list_append(nullptr, image);
+        const int largest = std::max(gdk_pixbuf_get_width(image), gdk_pixbuf_get_height(image));
+        for (int size : {128, 64, 48, 32, 16}) {
+            GdkPixbuf* scaled = size < largest ? gdk_pixbuf_scale_simple(image, size, size, GDK_INTERP_HYPER) : nullptr;
+            if (scaled != nullptr) {
+                sizes = g_list_append(sizes, scaled);
+            }
+        }
+        gdk_window_set_icon_list(found->second, sizes);
+        g_list_free_full(sizes, g_object_unref);
+    }
+
     // The window's painted backing store replaces what the X window shows.
     void presentNativeWindow(HWND hwnd, const uint32_t* argb, int width, int height, int stride) override {
         auto found = windows.find(hwnd);

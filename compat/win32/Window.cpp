@@ -44,6 +44,7 @@ struct ClassRecord {
     HINSTANCE instance = nullptr;
     WNDPROC procedure = nullptr;
     UINT style = 0;
+    HICON icon = nullptr;
 };
 
 struct WindowRecord {
@@ -51,6 +52,7 @@ struct WindowRecord {
     std::u16string className;
     HINSTANCE instance = nullptr;
     WNDPROC procedure = nullptr;
+    HICON classIcon = nullptr;
     DWORD threadId = 0;
     HWND parent = nullptr;
     // The control id of a child window (the menu argument of its creation).
@@ -425,7 +427,8 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    m.classes[key] = ClassRecord{key.first, windowClass->hInstance, windowClass->lpfnWndProc, windowClass->style};
+    m.classes[key] = ClassRecord{key.first, windowClass->hInstance, windowClass->lpfnWndProc, windowClass->style,
+                                 windowClass->hIcon};
     // Atoms of registered classes start at 0xC000.
     static ATOM nextAtom = 0xC000;
     return nextAtom++;
@@ -487,6 +490,7 @@ HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowN
         record->className = found->second.name;
         record->instance = found->second.instance;
         record->procedure = found->second.procedure;
+        record->classIcon = found->second.icon;
         record->threadId = GetCurrentThreadId();
         record->parent = (style & WS_CHILD) != 0 ? parent : nullptr;
         record->id = record->parent != nullptr ? reinterpret_cast<LONG_PTR>(menu) : 0;
@@ -517,6 +521,9 @@ HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowN
             client = clientOf(*record);
         }
         host->createNativeWindow(hwnd, record->parent, client, record->text);
+        if (record->parent == nullptr && record->classIcon != nullptr) {
+            host->setNativeWindowIcon(hwnd, record->classIcon);
+        }
     }
     CREATESTRUCTW create{parameter, instance, menu, parent, static_cast<int>(record->rect.bottom - record->rect.top),
                          static_cast<int>(record->rect.right - record->rect.left), static_cast<int>(record->rect.top),
@@ -1307,6 +1314,12 @@ BOOL IsMouseInPointerEnabled() {
 }
 
 namespace compat::win32 {
+
+HICON getWindowClassIcon(HWND hwnd) {
+    std::lock_guard<std::mutex> guard(manager().mutex);
+    auto record = manager().find(hwnd);
+    return record ? record->classIcon : nullptr;
+}
 
 void setNativeWindowHost(NativeWindowHost* host) {
     nativeHost.store(host);

@@ -278,6 +278,12 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 int GetSystemMetrics(int index);
 HCURSOR LoadCursorW(HINSTANCE instance, const WCHAR* name);
+// Icon resources of the executable (instance null): integer id N is the PNG image
+// "data/icons/<N>.png" beside it. The icon is shared and lives as long as the process.
+// Missing: null, ERROR_RESOURCE_NAME_NOT_FOUND; not a PNG image:
+// ERROR_RESOURCE_DATA_NOT_FOUND; a named icon or another module's:
+// ERROR_RESOURCE_TYPE_NOT_FOUND.
+HICON LoadIconW(HINSTANCE instance, const WCHAR* name);
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 // The monitor's scale in percent (100, 125, 150...), S_OK or E_INVALIDARG.

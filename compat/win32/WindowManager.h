@@ -24,11 +24,18 @@ public:
     virtual void setNativeWindowTitle(HWND hwnd, const std::u16string& title) = 0;
     // What the window painted (EndPaint): 0xAARRGGBB premultiplied rows of stride bytes.
     virtual void presentNativeWindow(HWND hwnd, const uint32_t* argb, int width, int height, int stride) {}
+    // The class icon of a top-level window (LoadIconW), right after it was created.
+    virtual void setNativeWindowIcon(HWND hwnd, HICON icon) {}
     // Waits on the host's thread until wakeFd is readable, the host has events or
     // timeoutMilliseconds (-1: none) pass.
     virtual void waitForWork(int wakeFd, int timeoutMilliseconds) = 0;
     virtual DWORD getHostThreadId() = 0;
 };
+
+// The image file of an icon that LoadIconW gave; empty for anything else.
+std::string getIconImagePath(HICON icon);
+// The class icon a window was created with; null when its class has none.
+HICON getWindowClassIcon(HWND hwnd);
 
 // Null goes back to the headless manager. Set before the first window is created.
 void setNativeWindowHost(NativeWindowHost* host);

@@ -16,6 +16,7 @@
 #include "compat/uet/UetClient.h"
 #include "compat/win32/DateTime.h"
 #include "compat/win32/Rpc.h"
+#include "veskpaint/app/ApplicationServices.h"
 #include "veskpaint/app/ApplicationSettingsReader.h"
 #include "veskpaint/app/ApplicationVersion.h"
 #include "veskpaint/app/FirebaseEventNotifier.h"
@@ -338,6 +339,29 @@ void ApplicationUtil::advanceCloudTip() {
     int index = cloudTipIndex().load();
     while (!cloudTipIndex().compare_exchange_weak(index, (index + 1) % kCloudTipCount)) {
     }
+}
+
+namespace {
+
+const ApplicationServices* applicationServices() {
+    return dynamic_cast<const ApplicationServices*>(brelo::BreloApplication::getInstance());
+}
+
+}  // namespace
+
+ArtTool* ApplicationUtil::getArtTool() {
+    const ApplicationServices* services = applicationServices();
+    return services != nullptr ? services->getArtTool() : nullptr;
+}
+
+ShareTool* ApplicationUtil::getShareTool() {
+    const ApplicationServices* services = applicationServices();
+    return services != nullptr ? services->getShareTool() : nullptr;
+}
+
+VeskPaintDownloader* ApplicationUtil::getDownloader() {
+    const ApplicationServices* services = applicationServices();
+    return services != nullptr ? services->getDownloader() : nullptr;
 }
 
 brelo::Downloader* ApplicationUtil::getFrameworkDownloader() {

@@ -24,8 +24,11 @@ struct SwapFilePathInfo;
 namespace veskpaint {
 
 class ApplicationSettingsReader;
+class ArtTool;
 class FirebaseEventNotifier;
 class RemoteCountrySource;
+class ShareTool;
+class VeskPaintDownloader;
 
 // The application's static services: its identity and version, the user's language and
 // region, where its files live, the canvas size limits of the device, video links and text
@@ -103,6 +106,11 @@ public:
     static brelo::String getCloudTipText();
     static void advanceCloudTip();
 
+    // The application object's services; null without an application object or before the
+    // service exists.
+    static ArtTool* getArtTool();
+    static ShareTool* getShareTool();
+    static VeskPaintDownloader* getDownloader();
     // The downloader in the framework application's slot; null without an application.
     static brelo::Downloader* getFrameworkDownloader();
     // A new builder of one usage event for the conversion tracking.

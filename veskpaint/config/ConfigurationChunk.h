@@ -689,6 +689,8 @@ public:
     void setCanvasSizeRowParameter(int32_t index, const brelo::Vector& size);
     bool getHasCreateFolderPopupDisplayDate() const;
     bool getIsFirstLaunch() const;
+    // Whether this run created the installation's device identifier: the first start makes it.
+    bool isDeviceIdentifierNew() const;
     brelo::String getPreviousAppVersion() const;
     bool getIsUpdatedFromPreviousVersion() const;
     float getColorPaletteScrollPosition() const;

@@ -358,6 +358,10 @@ bool ConfigurationChunk::getIsFirstLaunch() const {
     return isFirstLaunch;
 }
 
+bool ConfigurationChunk::isDeviceIdentifierNew() const {
+    return getIsFirstLaunch();
+}
+
 brelo::String ConfigurationChunk::getPreviousAppVersion() const {
     brelo::LockScope scope(lock.get());
     return previousAppVersion;

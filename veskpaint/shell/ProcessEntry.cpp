@@ -20,6 +20,7 @@
 #include "compat/win32/Window.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/app/PlatformUuidGenerator.h"
+#include "veskpaint/config/ConfigurationSettingsReader.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shortcut/KeyboardShortcutManager.h"
 
@@ -54,11 +55,13 @@ void ProcessEntry::startUpProcess() {
     brelo::PlatformSetup::initialize();
     brelo::DrawingShaderRegistration::registerShaderClasses();
     ApplicationUtil::initialize();
+    ConfigurationSettingsReader::install();
     UuidGenerator::install(std::make_shared<PlatformUuidGenerator>());
     KeyboardShortcutManager::getInstance();
 }
 
 void ProcessEntry::shutDownProcess() noexcept {
+    ConfigurationSettingsReader::uninstall();
     brelo::PlatformSetup::terminate();
 }
 

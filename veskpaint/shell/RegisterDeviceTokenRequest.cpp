@@ -31,8 +31,11 @@ void RegisterDeviceTokenRequest::setParametersFromConfiguration(ConfigurationChu
         return;
     }
     terminalId = configuration->getDeviceUuid();
-    // The byte-form token belongs to another platform's notification service: none here.
+    const HeldBytes stored = configuration->getPushDeviceToken();
     deviceToken.clear();
+    if (stored.data && stored.length > 0) {
+        deviceToken.assign(stored.data.get(), stored.data.get() + stored.length);
+    }
     fcmToken = configuration->getFCMToken();
     pushOnPublish = configuration->getNoticePublish();
     pushOnArtLike = configuration->getNoticeArtLike();

@@ -9,6 +9,7 @@
 #include "brelo/engine/Weak.h"
 #include "brelo/runtime/BreloApplication.h"
 #include "compat/win32/Types.h"
+#include "veskpaint/app/ApplicationServices.h"
 
 namespace veskpaint {
 
@@ -17,8 +18,8 @@ class SdkInitializationListener;
 // The application object: the application's identity, the arguments of the start, the
 // hand-over of a second start's arguments to the running instance, the browser runtime
 // check and the launch state. The application-wide services of later parts of the
-// application get their slots with them.
-class VeskPaintBreloApplication : public brelo::BreloApplication {
+// application get their slots with them; until then their accessors give null.
+class VeskPaintBreloApplication : public brelo::BreloApplication, public ApplicationServices {
 public:
     static constexpr char16_t kInstallerName[] = u"MicrosoftEdgeWebview2Setup.exe";
 
@@ -48,6 +49,10 @@ public:
     bool isLaunchCompleted() const { return launchCompleted.load(); }
     bool isSdkInitialized() const { return sdkInitialized.load() != 0; }
     const std::vector<brelo::String>& getCommandLineArguments() const { return commandLineArguments; }
+
+    ArtTool* getArtTool() const override { return nullptr; }
+    ShareTool* getShareTool() const override { return nullptr; }
+    VeskPaintDownloader* getDownloader() const override { return nullptr; }
 
 protected:
     VeskPaintBreloApplication();

@@ -13,11 +13,14 @@
 #include "brelo/ui/view/View.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
+#include "brelo/thread/DelayedDeleteTask.h"
+#include "brelo/thread/ThreadManager.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/shell/BlankScreenView.h"
 #include "veskpaint/shell/InitialViewFactory.h"
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
+#include "veskpaint/shell/RegisterDeviceTokenRequest.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/texture/UiTextureLoader.h"
 
@@ -45,6 +48,10 @@ VeskPaintEngine::VeskPaintEngine() {
 
 VeskPaintEngine::~VeskPaintEngine() {
     setDestroyed<VeskPaintEngine>();
+    // Taken out first: the cancel notification of its destructor then finds no request here.
+    std::unique_ptr<RegisterDeviceTokenRequest> request = std::move(registerDeviceTokenRequest);
+    request.reset();
+    retiredRegisterDeviceTokenRequest.reset();
 }
 
 void VeskPaintEngine::installInitialViewFactory(InitialViewFactory* factory) {
@@ -70,6 +77,167 @@ void VeskPaintEngine::selectDefaultDigitalStylus() {
     if (ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk()) {
         configuration->setSelectionDigitalStylusType(kDefaultDigitalStylusType);
         configuration->saveWithoutThrowing(true);
+    }
+}
+
+void VeskPaintEngine::resumeExecution() {
+    log("VeskPaintEngine::resumeExecution", U"called.");
+    BreloEngine::resumeExecution();
+    log("VeskPaintEngine::resumeExecution", U"resumeExecution ok.");
+    startRegisterDeviceTokenRequestIfNeeded();
+    log("VeskPaintEngine::resumeExecution", U"startRegisterDeviceTokenRequestIfNeeded ok.");
+}
+
+void VeskPaintEngine::finalize() {
+    if (!isInitialized()) {
+        return;
+    }
+    if (registerDeviceTokenRequest && registerDeviceTokenRequest->isRequesting()) {
+        // Taken out first, so that its cancel notification starts no retry.
+        std::unique_ptr<RegisterDeviceTokenRequest> request = std::move(registerDeviceTokenRequest);
+        request->cancel();
+        request.reset();
+    }
+    BreloEngine::finalize();
+}
+
+bool VeskPaintEngine::canRegisterDeviceToken() {
+    return isInitialized() && getExecutionState() > brelo::Running;
+}
+
+void VeskPaintEngine::startRegisterDeviceTokenRequest(const DeviceToken* token, const String* fcmToken, bool force) {
+    deviceTokenRegistrationForced = force;
+    if (token != nullptr) {
+        pendingDeviceToken = std::make_unique<DeviceToken>(*token);
+    }
+    if (fcmToken != nullptr) {
+        pendingFcmToken = std::make_unique<String>(*fcmToken);
+    }
+    if ((registerDeviceTokenRequest && registerDeviceTokenRequest->isRequesting()) || !canRegisterDeviceToken()) {
+        return;
+    }
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    if (configuration == nullptr) {
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    if (token != nullptr) {
+        bytes = token->bytes;
+    } else if (pendingDeviceToken) {
+        bytes = pendingDeviceToken->bytes;
+    } else {
+        const HeldBytes stored = configuration->getPushDeviceToken();
+        if (stored.data && stored.length > 0) {
+            bytes.assign(stored.data.get(), stored.data.get() + stored.length);
+        }
+    }
+    String messagingToken;
+    if (fcmToken != nullptr) {
+        messagingToken = *fcmToken;
+    } else if (pendingFcmToken) {
+        messagingToken = *pendingFcmToken;
+    } else {
+        messagingToken = configuration->getFCMToken();
+    }
+
+    auto request = std::make_unique<RegisterDeviceTokenRequest>(this);
+    request->terminalId = configuration->getDeviceUuid();
+    request->deviceToken = std::move(bytes);
+    request->fcmToken = messagingToken;
+    request->pushOnPublish = configuration->getNoticePublish();
+    request->pushOnArtLike = configuration->getNoticeArtLike();
+    request->pushOnComment = configuration->getNoticeComment();
+    request->pushOnArtArtistComment = configuration->getNoticeArtArtistComment();
+    request->pushOnSystemNews = configuration->getNoticeSystemNews();
+    // A start refused at once reports before the request is ours, so that report is ignored.
+    request->start();
+    std::unique_ptr<RegisterDeviceTokenRequest> previous = std::move(registerDeviceTokenRequest);
+    registerDeviceTokenRequest = std::move(request);
+    // The previous request may be the one whose notification is on the stack.
+    retireRegisterDeviceTokenRequest(std::move(previous));
+}
+
+void VeskPaintEngine::registerDeviceToken(bool force) {
+    startRegisterDeviceTokenRequest(nullptr, nullptr, force);
+}
+
+void VeskPaintEngine::startRegisterDeviceTokenRequestIfNeeded() {
+    if ((deviceTokenRegistrationForced || pendingDeviceToken || pendingFcmToken) && canRegisterDeviceToken()) {
+        startRegisterDeviceTokenRequest(nullptr, nullptr, false);
+    }
+}
+
+void VeskPaintEngine::onRegisterDeviceTokenRequestSuccess(RegisterDeviceTokenRequest* request) {
+    if (request == nullptr || request != registerDeviceTokenRequest.get()) {
+        return;
+    }
+    deviceTokenRegistrationForced = false;
+    if (ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk()) {
+        configuration->setPushDeviceToken(request->deviceToken.data(), static_cast<int32_t>(request->deviceToken.size()));
+        configuration->setFCMToken(request->fcmToken);
+        configuration->saveWithoutThrowing(false);
+    }
+    if (pendingDeviceToken && pendingDeviceToken->bytes == request->deviceToken) {
+        pendingDeviceToken.reset();
+    }
+    if (pendingFcmToken && *pendingFcmToken == request->fcmToken) {
+        pendingFcmToken.reset();
+    }
+    releaseRegisterDeviceTokenRequest();
+    if ((deviceTokenRegistrationForced || pendingDeviceToken || pendingFcmToken) && canRegisterDeviceToken()) {
+        startRegisterDeviceTokenRequest(nullptr, nullptr, false);
+    }
+}
+
+void VeskPaintEngine::onRegisterDeviceTokenRequestFail(RegisterDeviceTokenRequest* request, const String& message) {
+    onRegisterDeviceTokenRequestEnded(request);
+}
+
+void VeskPaintEngine::onRegisterDeviceTokenRequestCancel(RegisterDeviceTokenRequest* request) {
+    onRegisterDeviceTokenRequestEnded(request);
+}
+
+void VeskPaintEngine::onRegisterDeviceTokenRequestEnded(RegisterDeviceTokenRequest* request) {
+    if (request == nullptr || request != registerDeviceTokenRequest.get()) {
+        return;
+    }
+    const bool outdated = isDeviceTokenRegistrationOutdated(request);
+    releaseRegisterDeviceTokenRequest();
+    // Unchanged data that failed waits for the next resume or the next explicit call.
+    if (outdated && canRegisterDeviceToken()) {
+        startRegisterDeviceTokenRequest(nullptr, nullptr, false);
+    }
+}
+
+bool VeskPaintEngine::isDeviceTokenRegistrationOutdated(RegisterDeviceTokenRequest* request) const {
+    if (request == nullptr) {
+        return false;
+    }
+    if (deviceTokenRegistrationForced) {
+        return true;
+    }
+    if (pendingDeviceToken && pendingDeviceToken->bytes != request->deviceToken) {
+        return true;
+    }
+    return pendingFcmToken && *pendingFcmToken != request->fcmToken;
+}
+
+void VeskPaintEngine::releaseRegisterDeviceTokenRequest() {
+    if (!registerDeviceTokenRequest || !brelo::ThreadManager::isInitialized()) {
+        return;
+    }
+    retireRegisterDeviceTokenRequest(std::move(registerDeviceTokenRequest));
+}
+
+void VeskPaintEngine::retireRegisterDeviceTokenRequest(std::unique_ptr<RegisterDeviceTokenRequest> request) {
+    if (!request) {
+        return;
+    }
+    if (brelo::ThreadManager::isInitialized()) {
+        brelo::ThreadManager::getInstance()->dispatchMainThreadTaskAndDelete(
+            std::make_unique<brelo::DelayedDeleteTask<RegisterDeviceTokenRequest>>(std::move(request)), -1, false);
+    } else {
+        retiredRegisterDeviceTokenRequest = std::move(request);
     }
 }
 

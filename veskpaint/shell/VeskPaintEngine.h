@@ -6,6 +6,7 @@
 
 #include "brelo/engine/String.h"
 #include "brelo/runtime/BreloEngine.h"
+#include "veskpaint/shell/RegisterDeviceTokenRequestListener.h"
 
 namespace brelo {
 class BreloWaitIndicatorScope;
@@ -16,13 +17,15 @@ namespace veskpaint {
 
 class InitialViewFactory;
 class LaunchNotificationAlertManager;
+class RegisterDeviceTokenRequest;
 
 // The application's engine: which screen comes first and how screens are named for
 // saving and restoring, the theme from the settings, the stylus type chosen on the first
 // start, the application's part of the saved engine state and the text of the error
-// alert. Services of later parts of the application (accounts, stylus tool, tap logger)
-// have no slot until they exist.
-class VeskPaintEngine : public brelo::BreloEngine {
+// alert; it also registers the installation's push tokens with the online service. Services
+// of later parts of the application (accounts, stylus tool, tap logger) have no slot until
+// they exist.
+class VeskPaintEngine : public brelo::BreloEngine, public RegisterDeviceTokenRequestListener {
 public:
     static constexpr int32_t kDefaultDigitalStylusType = 16;
     static constexpr uint64_t kErrorDamagedState = 0x0001000200000000ULL;
@@ -34,6 +37,7 @@ public:
     // A device token waiting to be registered with the push service.
     struct DeviceToken {
         std::vector<uint8_t> bytes;
+        bool operator==(const DeviceToken& other) const { return bytes == other.bytes; }
     };
 
     VeskPaintEngine();
@@ -54,6 +58,25 @@ public:
     brelo::String getExceptionMessage(const brelo::Exception& exception, brelo::String* title) override;
     void saveApplicationState(brelo::DataOutputStream* out) override;
     void restoreApplicationState(brelo::DataInputStream* in) override;
+    void resumeExecution() override;
+    void finalize() override;
+
+    // Push registration, main thread. The given values (null: none) wait until a request
+    // can be sent: one at a time, only while the engine is initialised and active. Missing
+    // values are the pending ones, else those the configuration last registered.
+    void startRegisterDeviceTokenRequest(const DeviceToken* token, const brelo::String* fcmToken, bool force);
+    void registerDeviceToken(bool force);
+    // The resume step: sends what is pending or forced.
+    void startRegisterDeviceTokenRequestIfNeeded();
+    void onRegisterDeviceTokenRequestSuccess(RegisterDeviceTokenRequest* request) override;
+    void onRegisterDeviceTokenRequestFail(RegisterDeviceTokenRequest* request, const brelo::String& message) override;
+    void onRegisterDeviceTokenRequestCancel(RegisterDeviceTokenRequest* request) override;
+    // Whether newer data than the request carried waits to be sent.
+    bool isDeviceTokenRegistrationOutdated(RegisterDeviceTokenRequest* request) const;
+    // Lets go of the request; it is deleted on the main thread once its notification returned.
+    void releaseRegisterDeviceTokenRequest();
+    RegisterDeviceTokenRequest* getRegisterDeviceTokenRequest() const { return registerDeviceTokenRequest.get(); }
+    bool isDeviceTokenRegistrationForced() const { return deviceTokenRegistrationForced; }
 
     // Whether files may be dropped now: no platform screen, share or photo pick, input
     // accepted, and the current screen without an open window or web view.
@@ -84,12 +107,20 @@ public:
 
 private:
     void selectDefaultDigitalStylus();
+    bool canRegisterDeviceToken();
+    void onRegisterDeviceTokenRequestEnded(RegisterDeviceTokenRequest* request);
+    void retireRegisterDeviceTokenRequest(std::unique_ptr<RegisterDeviceTokenRequest> request);
 
     bool currentViewIsCanvas = false;
     bool photoImagePickerActive = false;
     int32_t selectionDigitalStylusType = 0;
+    std::unique_ptr<RegisterDeviceTokenRequest> registerDeviceTokenRequest;
+    // A request let go of while no main-thread queue existed: never deleted inside its own
+    // notification, so it waits here.
+    std::unique_ptr<RegisterDeviceTokenRequest> retiredRegisterDeviceTokenRequest;
     std::unique_ptr<DeviceToken> pendingDeviceToken;
     std::unique_ptr<brelo::String> pendingFcmToken;
+    bool deviceTokenRegistrationForced = false;
     std::unique_ptr<LaunchNotificationAlertManager> launchNotificationAlertManager;
     bool canvasShown = false;
     std::unique_ptr<brelo::BreloWaitIndicatorScope> photoImagePickerWaitScope;

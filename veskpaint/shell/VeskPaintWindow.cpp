@@ -16,6 +16,7 @@
 #include "brelo/stream/DataOutputStream.h"
 #include "brelo/util/StringUtil.h"
 #include "compat/win32/Message.h"
+#include "compat/win32/Module.h"
 #include "compat/win32/Window.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
@@ -96,6 +97,13 @@ void VeskPaintWindow::initialize() {
     if (auto* application = dynamic_cast<VeskPaintBreloApplication*>(brelo::BreloApplication::getInstance())) {
         application->addSdkInitializationListener(getWeak<SdkInitializationListener>());
         application->onMainWindowCreated();
+    }
+}
+
+void VeskPaintWindow::setUpWindowClass(WNDCLASSEXW& windowClass) {
+    BreloWindow::setUpWindowClass(windowClass);
+    if (HICON icon = LoadIconW(static_cast<HINSTANCE>(getModule()), MAKEINTRESOURCEW(kIconResourceId))) {
+        windowClass.hIcon = icon;
     }
 }
 
@@ -353,6 +361,13 @@ void VeskPaintWindow::deferArguments(const std::vector<String>& arguments) {
 void VeskPaintWindow::onSdkInitialized(VeskPaintBreloApplication* application) {
     if (application == nullptr) {
         return;
+    }
+    // A new installation tells the service about itself once, even without push tokens.
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    if (configuration != nullptr && configuration->isDeviceIdentifierNew()) {
+        if (VeskPaintEngine* applicationEngine = getApplicationEngine()) {
+            applicationEngine->registerDeviceToken(true);
+        }
     }
     const std::vector<String>& arguments = application->getCommandLineArguments();
     if (!arguments.empty()) {

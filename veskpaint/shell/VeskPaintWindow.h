@@ -62,7 +62,10 @@ public:
                                         int requestId, const brelo::String& path, const brelo::String& mimeType,
                                         bool cancelled) override;
 
+    static constexpr int kIconResourceId = 102;
+
     void initialize() override;
+    void setUpWindowClass(WNDCLASSEXW& windowClass) override;
     void destroyEngine() override;
     void createView() override;
     void createEngine() override;

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "compat/win32/Error.h"
 #include "compat/win32/Message.h"
+#include "compat/win32/Module.h"
 #include "compat/win32/Pointer.h"
 #include "compat/win32/Power.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Time.h"
 #include "compat/win32/Timer.h"
+#include "compat/win32/Utf.h"
 #include "compat/win32/Window.h"
 #include "compat/win32/WindowDirectory.h"
 #include "compat/win32/WindowManager.h"
@@ -229,6 +236,64 @@ namespace {
 using compat::win32::ListedWindow;
 using compat::win32::WindowRequest;
 using compat::win32::WindowRequestKind;
+
+// The executable seems to live in a folder of the test's own, with two icon files.
+class IconTest : public WindowManagerTest {
+protected:
+    void SetUp() override {
+        WindowManagerTest::SetUp();
+        char pattern[] = "/tmp/icon-test-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        folder = pattern;
+        ASSERT_EQ(0, system(("mkdir -p " + folder + "/data/icons").c_str()));
+        std::ofstream(folder + "/data/icons/8.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8);
+        std::ofstream(folder + "/data/icons/7.png", std::ios::binary) << "GIF89a not a PNG";
+        compat::win32::setModuleFileNameForTesting(compat::win32::fromUtf8(folder + "/program"));
+    }
+    void TearDown() override {
+        compat::win32::setModuleFileNameForTesting(std::u16string());
+        WindowManagerTest::TearDown();
+        UnregisterClassW(u"IconTestClass", nullptr);
+    }
+    std::string folder;
+};
+
+TEST_F(IconTest, IconsComeFromTheDataFolderAndTopLevelWindowsCarryTheirClassIcon) {
+    HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(8));
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(icon, LoadIconW(nullptr, MAKEINTRESOURCEW(8)));
+    EXPECT_EQ(folder + "/data/icons/8.png", compat::win32::getIconImagePath(icon));
+    EXPECT_EQ("", compat::win32::getIconImagePath(nullptr));
+
+    struct Refusal {
+        HINSTANCE instance;
+        const char16_t* name;
+        DWORD error;
+    };
+    static int otherModule;
+    for (const Refusal& refusal : {Refusal{nullptr, MAKEINTRESOURCEW(9), ERROR_RESOURCE_NAME_NOT_FOUND},
+                                   Refusal{nullptr, MAKEINTRESOURCEW(7), ERROR_RESOURCE_DATA_NOT_FOUND},
+                                   Refusal{nullptr, u"APPICON", ERROR_RESOURCE_TYPE_NOT_FOUND},
+                                   Refusal{nullptr, nullptr, ERROR_RESOURCE_TYPE_NOT_FOUND},
+                                   Refusal{reinterpret_cast<HINSTANCE>(&otherModule), MAKEINTRESOURCEW(8),
+                                           ERROR_RESOURCE_TYPE_NOT_FOUND}}) {
+        SetLastError(0);
+        EXPECT_EQ(nullptr, LoadIconW(refusal.instance, refusal.name));
+        EXPECT_EQ(refusal.error, GetLastError());
+    }
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = recordMessage;
+    windowClass.lpszClassName = u"IconTestClass";
+    windowClass.hIcon = icon;
+    ASSERT_NE(RegisterClassExW(&windowClass), 0);
+    HWND withIcon = CreateWindowExW(0, u"IconTestClass", u"icon", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                    nullptr, nullptr, nullptr);
+    created.push_back(withIcon);
+    EXPECT_EQ(icon, compat::win32::getWindowClassIcon(withIcon));
+    EXPECT_EQ(nullptr, compat::win32::getWindowClassIcon(create()));
+}
 
 TEST(WindowDirectoryProtocolTest, RequestsRoundTripAndBadOnesAreRefused) {
     WindowRequest request;

@@ -77,6 +77,7 @@ TEST_F(ConfigurationStartupTest, FirstStartSetsUpTheDeviceAndSaves) {
     ConfigurationServices::setTextureMemoryEstimate(nullptr);
     const int32_t version = ApplicationUtil::getVersionNumber();
     EXPECT_TRUE(record->getIsFirstLaunch());
+    EXPECT_TRUE(record->isDeviceIdentifierNew());
     EXPECT_FALSE(record->getIsUpdatedFromPreviousVersion());
     EXPECT_EQ(record->getFirstBootVersion(), version);
     EXPECT_EQ(record->getAppVersion(), brelo::String::fromInt(version));
@@ -93,6 +94,7 @@ TEST_F(ConfigurationStartupTest, FirstStartSetsUpTheDeviceAndSaves) {
     ASSERT_FALSE(saved.empty());
     auto again = ConfigurationChunk::createConfigurationChunk();
     EXPECT_FALSE(again->getIsFirstLaunch());
+    EXPECT_FALSE(again->isDeviceIdentifierNew());
     EXPECT_EQ(again->getDeviceUuid(), record->getDeviceUuid());
     EXPECT_EQ(fileBytes(folder.settingsFile()), saved);
 }

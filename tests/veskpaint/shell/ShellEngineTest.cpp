@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -23,7 +24,10 @@
 #include "brelo/util/StringUtil.h"
 #include "tests/support/GlStateTestSupport.h"
 #include "tests/support/GlTestContext.h"
+#include "compat/uet/UetClient.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/config/ConfigurationSettingsReader.h"
+#include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/shell/BlankScreenView.h"
 #include "veskpaint/shell/InitialViewFactory.h"
@@ -370,6 +374,47 @@ TEST(SaveDialogConfigurationTest, TheKindsFilterAndTheLastChoiceAreRemembered) {
     ASSERT_EQ(1u, other.filters.size());
     EXPECT_EQ(String(U"*.*"), other.filters[0].spec);
     EXPECT_EQ(3, other.filterIndex);
+}
+
+class ApplicationObjectsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        brelo::BreloApplication::setInstance(nullptr);
+        ConfigurationChunk::getConfigurationChunk()->setProvideAnalyticsData(false);
+        ConfigurationSettingsReader::uninstall();
+        ApplicationUtil::initializeConversionTracking();
+        uet::UetClient::clearRecordedEvents();
+    }
+};
+
+TEST_F(ApplicationObjectsTest, UtilitiesReadTheConfigurationAndTheApplicationObjectsServices) {
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    ConfigurationSettingsReader::install();
+    // The April-1st name variant is seeded from the installation's identifier.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    ASSERT_EQ(36u, configuration->getDeviceUuid().size());
+    EXPECT_EQ(ApplicationUtil::getAprilFoolNameIndex(configuration->getDeviceUuid(), local.tm_year),
+              ApplicationUtil::getAprilFoolNameIndex());
+
+    // The analytics choice is read at every event, so a change takes effect at once.
+    configuration->setProvideAnalyticsData(false);
+    ApplicationUtil::trackConversionEvent(String(U"refused"), nullptr);
+    configuration->setProvideAnalyticsData(true);
+    ApplicationUtil::trackConversionEvent(String(U"taken"), nullptr);
+    const auto events = uet::UetClient::getRecordedEvents();
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(u"taken", events[0].name);
+
+    // Services that are not built yet are null, with and without an application object.
+    EXPECT_EQ(nullptr, ApplicationUtil::getArtTool());
+    EXPECT_EQ(nullptr, ApplicationUtil::getDownloader());
+    std::unique_ptr<VeskPaintBreloApplication> application = VeskPaintBreloApplication::makeInstance();
+    EXPECT_EQ(nullptr, ApplicationUtil::getArtTool());
+    EXPECT_EQ(nullptr, ApplicationUtil::getShareTool());
+    EXPECT_EQ(nullptr, ApplicationUtil::getDownloader());
+    EXPECT_EQ(application->brelo::BreloApplication::getDownloader(), ApplicationUtil::getFrameworkDownloader());
 }
 
 }  // namespace

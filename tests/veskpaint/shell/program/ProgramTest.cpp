@@ -76,6 +76,41 @@ std::vector<Window> programWindows(Display* display) {
     return found;
 }
 
+// The images of the window's _NET_WM_ICON as (width, height, alpha of the centre pixel).
+struct IconImage {
+    long width;
+    long height;
+    unsigned long centreAlpha;
+};
+std::vector<IconImage> windowIcons(Display* display, Window window) {
+    std::vector<IconImage> images;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return images;
+    }
+    // Format 32 properties come as longs: width, height, then width * height ARGB values.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    unsigned long at = 0;
+    while (format == 32 && at + 2 <= count) {
+        const long width = static_cast<long>(values[at]);
+        const long height = static_cast<long>(values[at + 1]);
+        if (width <= 0 || height <= 0 || at + 2 + static_cast<unsigned long>(width * height) > count) {
+            break;
+        }
+        const unsigned long centre = values[at + 2 + static_cast<unsigned long>((height / 2) * width + width / 2)];
+        images.push_back({width, height, (centre >> 24) & 0xFF});
+        at += 2 + static_cast<unsigned long>(width * height);
+    }
+    XFree(data);
+    return images;
+}
+
 void requestClose(Display* display, Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -210,6 +245,13 @@ TEST_F(ProgramTest, OpensOneWindowWritesItsSettingsAndClosesCleanly) {
         ASSERT_TRUE(program.started());
         ASSERT_TRUE(waitFor([&] { return oneWindowShown() || program.exited(); })) << program.errors();
         ASSERT_TRUE(oneWindowShown()) << program.errors();
+        // The window carries the program's icon, the largest size first.
+        const std::vector<IconImage> icons = windowIcons(display, programWindows(display).front());
+        ASSERT_FALSE(icons.empty());
+        EXPECT_EQ(256, icons.front().width);
+        EXPECT_EQ(256, icons.front().height);
+        EXPECT_EQ(255u, icons.front().centreAlpha);
+        EXPECT_EQ(16, icons.back().width);
         ASSERT_TRUE(waitFor([&] { return readFile(settingsPath()).size() > 4; }));
         requestClose(display, programWindows(display).front());
         EXPECT_EQ(0, program.waitExit()) << program.errors();

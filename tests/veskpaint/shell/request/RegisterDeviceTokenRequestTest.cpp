@@ -9,7 +9,7 @@
 
 #include "brelo/engine/String.h"
 #include "brelo/util/StringUtil.h"
-#include "tests/veskpaint/app/ServiceTestServer.h"
+#include "tests/veskpaint/shell/request/RegistrationServer.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/shell/RegisterDeviceTokenRequest.h"
 #include "veskpaint/shell/RegisterDeviceTokenRequestListener.h"
@@ -19,37 +19,7 @@ namespace {
 
 using brelo::String;
 
-// The service's registration page: it records the form and answers with the body set.
-class RegistrationServer {
-public:
-    RegistrationServer() {
-        server.routes().Post("/registDeviceToken.jsp", [this](const httplib::Request& request,
-                                                               httplib::Response& response) {
-            std::lock_guard<std::mutex> guard(mutex);
-            fields.clear();
-            for (const auto& [key, value] : request.params) {
-                fields[key] = value;
-            }
-            for (const auto& [key, part] : request.files) {
-                fields[key] = part.content;
-            }
-            contentType = request.get_header_value("Content-Type");
-            ++requests;
-            response.status = status;
-            response.set_content(answer, "text/plain");
-        });
-        server.start();
-    }
-    std::string base() const { return server.url("/"); }
-
-    std::mutex mutex;
-    std::map<std::string, std::string> fields;
-    std::string contentType;
-    int requests = 0;
-    std::string answer = "OK\r\n";
-    int status = 200;
-    testing::ServiceTestServer server;
-};
+using testing::RegistrationServer;
 
 class LocalRequest : public RegisterDeviceTokenRequest, public RegisterDeviceTokenRequestListener {
 public:
@@ -112,8 +82,7 @@ TEST(RegisterDeviceTokenRequestTest, AnswersAndRefusalsReachTheListener) {
         {"empty body", "", 200, false, "fail "},
     };
     for (const Case& c : cases) {
-        server.answer = c.answer;
-        server.status = c.status;
+        server.setAnswer(c.answer, c.status);
         LocalRequest request(server.base());
         request.terminalId = String(U"terminal");
         EXPECT_EQ(c.succeeded, request.startImmediate()) << c.name;
@@ -121,8 +90,7 @@ TEST(RegisterDeviceTokenRequestTest, AnswersAndRefusalsReachTheListener) {
     }
 
     // A server error is a failure with the base's message.
-    server.status = 503;
-    server.answer = "busy";
+    server.setAnswer("busy", 503);
     LocalRequest unavailable(server.base());
     unavailable.terminalId = String(U"terminal");
     EXPECT_FALSE(unavailable.startImmediate());
