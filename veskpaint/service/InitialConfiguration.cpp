@@ -89,8 +89,12 @@ InitialConfiguration::InitialConfiguration()
     if (!cached) {
         lastUpdateDate = 0.0;
         ConfigurationChunk* record = configuration();
-        record->setInitialConfigurationLastFetchDate(0.0);
-        record->saveWithoutThrowing(false);
+        // Saved only when the date changes: the record may carry start-up marks that this
+        // step has no business writing out.
+        if (record->getInitialConfigurationLastFetchDate() != 0.0) {
+            record->setInitialConfigurationLastFetchDate(0.0);
+            record->saveWithoutThrowing(false);
+        }
     }
     instance.store(this);
     ApplicationUtil::setRemoteCountrySource(std::make_shared<CountryFromInitialConfiguration>());
