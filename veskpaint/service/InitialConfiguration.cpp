@@ -191,8 +191,7 @@ void InitialConfiguration::onInitialConfigurationRequestSuccess(InitialConfigura
         finishFetch(kStateNotUpdated);
         return;
     }
-    picojson::value document;
-    if (!parseJson(body.data(), body.data() + body.size(), &document) || !applyResponse(document)) {
+    if (!applyResponseText(body)) {
         finishFetch(kStateNotUpdated);
         return;
     }
@@ -430,6 +429,21 @@ bool InitialConfiguration::applyResponse(const picojson::value& document) {
     countryCode = std::move(newCountry);
     parameters = std::move(newParameters);
     return true;
+}
+
+bool InitialConfiguration::applyResponseText(const std::string& body) {
+    picojson::value document;
+    return parseJson(body.data(), body.data() + body.size(), &document) && applyResponse(document);
+}
+
+std::vector<String> InitialConfiguration::getParameterKeys() {
+    brelo::LockScope hold(parametersLock.get());
+    std::vector<String> keys;
+    keys.reserve(parameters.size());
+    for (const auto& entry : parameters) {
+        keys.push_back(entry.first);
+    }
+    return keys;
 }
 
 bool InitialConfiguration::readCacheObject(const picojson::value& document) {

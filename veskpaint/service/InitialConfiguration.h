@@ -96,6 +96,7 @@ public:
     double getLastUpdateDate() const { return lastUpdateDate; }
     InitialConfigurationRequest* getCurrentRequest() const { return currentRequest.get(); }
     Properties getSentProperties();
+    std::vector<brelo::String> getParameterKeys();
 
     void onInitialConfigurationRequestSuccess(InitialConfigurationRequest* request, bool hasContent,
                                               const std::string& body) override;
@@ -113,6 +114,8 @@ protected:
     void saveCacheFile(const std::string& responseBody);
     void updateFetchInterval();
     bool applyResponse(const picojson::value& object);
+    // An answer's body read as JSON and applied; false when it is unusable.
+    bool applyResponseText(const std::string& body);
     bool parseCacheData(const uint8_t* data, size_t length);
     bool readCacheObject(const picojson::value& object);
     static brelo::String getCacheFilePath(bool other);
