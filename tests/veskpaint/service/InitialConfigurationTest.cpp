@@ -341,6 +341,35 @@ TEST_F(InitialConfigurationTest, EachAnswerEndsInItsState) {
     }
 }
 
+TEST_F(InitialConfigurationTest, ACutOffAnswerFailsAndAStalledOneEndsWhenItsWindowGoes) {
+    ServiceSettings settings = ApplicationUtil::getServiceSettings();
+    {
+        brelo::testing::RawServer cut(brelo::testing::RawServer::Behaviour::CutOff);
+        settings.baseUrl = String::fromUtf8Text(cut.url("/"));
+        ApplicationUtil::setServiceSettings(settings);
+        ExposedConfiguration configuration;
+        fetchAndWait(configuration);
+        EXPECT_EQ(configuration.getState(), InitialConfiguration::kStateFailed);
+        EXPECT_EQ(lastFetchDate(), 0.0);
+    }
+    brelo::testing::RawServer stall(brelo::testing::RawServer::Behaviour::Stall);
+    settings.baseUrl = String::fromUtf8Text(stall.url("/"));
+    ApplicationUtil::setServiceSettings(settings);
+    brelo::testing::TestWindow window;
+    ExposedConfiguration configuration;
+    RecordingListener listener;
+    configuration.addEventListener(listener.weak());
+    configuration.setWindow(window.getWeak<brelo::HttpWindow>());
+    configuration.setFetchEnabled();
+    configuration.fetch();
+    ASSERT_TRUE(stall.waitForRequest());
+    configuration.setWindow(brelo::Weak<brelo::HttpWindow>());
+    EXPECT_EQ(configuration.getState(), InitialConfiguration::kStateCancelled);
+    EXPECT_EQ(listener.log, std::vector<std::string>{"fetched 5"});
+    EXPECT_TRUE(stall.waitForClosedConnection());
+    EXPECT_EQ(lastFetchDate(), 0.0);
+}
+
 TEST_F(InitialConfigurationTest, APropertyTextIsCutIntoHeadersOfEightThousandCodePoints) {
     using Request = InitialConfigurationRequest;
     // "k=" and a non-ASCII value, counted in code points: a cut by bytes would show.
