@@ -109,10 +109,18 @@ void EventManager::stopThreads() {
     if (!threadsStarted) {
         return;
     }
+    // The framework's notifyAll does not take the condition's lock: woken without it, a
+    // thread between its test of the cancellation and its wait would sleep for good.
     brelo::ThreadManager::cancelThread(this, kWriteThreadId);
-    eventQueueCondition->notifyAll();
+    {
+        brelo::LockScope hold(eventQueueCondition.get());
+        eventQueueCondition->notifyAll();
+    }
     brelo::ThreadManager::cancelThread(this, kUploadThreadId);
-    uploadRequestCondition->notifyAll();
+    {
+        brelo::LockScope hold(uploadRequestCondition.get());
+        uploadRequestCondition->notifyAll();
+    }
     {
         brelo::LockScope hold(requestLock.get());
         if (currentUploadRequest) {
