@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/engine/FinallyScope.h"
 #include "tests/veskpaint/service/ServiceTestSupport.h"
 #include "veskpaint/service/EventManager.h"
+#include "veskpaint/service/InitialConfiguration.h"
 
 namespace veskpaint {
 namespace {
@@ -263,6 +265,41 @@ TEST_F(EventManagerTest, EventsLoggedFromManyThreadsAreAllWritten) {
         ids.insert(objectOf(lines[i])["id"].to_str());
     }
     EXPECT_EQ(ids.size(), 100u);
+}
+
+TEST_F(EventManagerTest, NoSecretOfTheConfigurationLeavesWithTheCacheTheLogOrTheRequests) {
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    const String savedToken = configuration->getFCMToken();
+    const std::string secret = "fcm-secret-7731-token";
+    configuration->setFCMToken(String::fromUtf8Text(secret));
+    auto restore = brelo::makeFinallyScope([&] { configuration->setFCMToken(savedToken); });
+
+    InitialConfiguration initial;
+    initial.setProperties({{String(U"platform_type"), String(U"4")}});
+    server->answer("/getInitialConfiguration.jsp", {200, R"({"last_update_date":1,"parameters":{"k":"v"}})"});
+    initial.setFetchEnabled();
+    initial.fetch();
+    ASSERT_TRUE(pumpUntil([&] { return initial.getState() != InitialConfiguration::kStateFetching; }));
+    ASSERT_EQ(initial.getState(), InitialConfiguration::kStateUpdated);
+
+    server->answer(kPage, {500, ""});
+    log(U"app_resume", {{String(U"is_agree"), String(U"true")}});
+    manager->startThreads();
+    manager->requestUpload();
+    ASSERT_TRUE(brelo::testing::waitUntil([&] { return server->count() == 2; }));
+    manager->stopThreads();
+
+    const std::string plain = servicetest::open(readFileText(data->settings() + "/ic.dat"), servicetest::deviceUuid());
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain.find(secret), std::string::npos);
+    EXPECT_EQ(readFileText(logPath()).find(secret), std::string::npos);
+    for (const servicetest::ReceivedRequest& request : server->received()) {
+        EXPECT_EQ(request.body.find(secret), std::string::npos);
+        EXPECT_EQ(request.query.find(secret), std::string::npos);
+        for (const auto& [name, value] : request.headers) {
+            EXPECT_EQ(value.find(secret), std::string::npos) << name;
+        }
+    }
 }
 
 }  // namespace
