@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -311,7 +313,9 @@ float InitialConfiguration::getFloat(const String& key, float defaultValue, int*
         const std::string bytes = value.toUtf8();
         errno = 0;
         char* end = nullptr;
-        const float number = std::strtof(bytes.c_str(), &end);
+        // The decimal point is the service's, not the user's locale's.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        const float number = strtof_l(bytes.c_str(), &end, cLocale);
         if (end != bytes.c_str() && errno != ERANGE) {
             setSource(source, kSourceStored);
             return number;

@@ -2,6 +2,7 @@
 #include <picojson.h>
 
 #include <sys/stat.h>
+#include <clocale>
 #include <unistd.h>
 
 #include <string>
@@ -194,6 +195,14 @@ TEST_F(InitialConfigurationTest, GettersReadTheStoredTextsAsTheirTypes) {
     EXPECT_EQ(configuration.getFloat(String(U"float"), 0.0f, &source), 2500.0f);
     EXPECT_EQ(source, 2);
     EXPECT_EQ(configuration.getFloat(String(U"hexfloat"), 0.0f, &source), 8.0f);
+    {
+        // A user's locale with a decimal comma does not change how the service's numbers read.
+        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
+            EXPECT_EQ(configuration.getFloat(String(U"real"), 0.0f, &source), 1.5f);
+        }
+        std::setlocale(LC_NUMERIC, previous.c_str());
+    }
     EXPECT_EQ(configuration.getFloat(String(U"big"), -3.0f, &source), -3.0f);
     EXPECT_EQ(source, 1);
     EXPECT_EQ(configuration.getFloat(String(U"letters"), -3.0f, &source), -3.0f);
