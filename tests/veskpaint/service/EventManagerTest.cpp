@@ -285,6 +285,8 @@ TEST_F(EventManagerTest, NoSecretOfTheConfigurationLeavesWithTheCacheTheLogOrThe
     server->answer(kPage, {500, ""});
     log(U"app_resume", {{String(U"is_agree"), String(U"true")}});
     manager->startThreads();
+    // An upload asked before the writer made the file has nothing to send.
+    ASSERT_TRUE(brelo::testing::waitUntil([&] { return fileExists(logPath()); }));
     manager->requestUpload();
     ASSERT_TRUE(brelo::testing::waitUntil([&] { return server->count() == 2; }));
     manager->stopThreads();
