@@ -3,6 +3,7 @@
 #include <picojson.h>
 
 #include <cmath>
+#include <exception>
 
 #include "brelo/net/NetworkManager.h"
 #include "brelo/runtime/AlertBox.h"
@@ -12,6 +13,7 @@
 #include "brelo/thread/DelayedDeleteTask.h"
 #include "brelo/thread/ThreadManager.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/service/InitialConfiguration.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
 
 namespace veskpaint {
@@ -46,8 +48,21 @@ const picojson::value& member(const picojson::value& object, const char* name) {
 }  // namespace
 
 LaunchNotificationAlertManager::LaunchNotificationAlertManager(VeskPaintEngine* engine) : engine(engine) {
-    // The notice is a property of the remote initial configuration; until that exists in
-    // the application there is nothing to read.
+    // Read once, from what the initial configuration holds now; a later fetch does not change it.
+    InitialConfiguration* configuration = InitialConfiguration::getInstance();
+    if (configuration == nullptr) {
+        return;
+    }
+    int source = InitialConfiguration::kSourceNone;
+    const brelo::String notice = configuration->getString(brelo::String(kPropertyName), &source);
+    if (source == InitialConfiguration::kSourceStored) {
+        try {
+            hasNotification = parseNotification(notice.toStdString());
+        } catch (const std::exception&) {
+            // The reader throws for a number no double holds: such a notice is no notice.
+            hasNotification = false;
+        }
+    }
 }
 
 LaunchNotificationAlertManager::~LaunchNotificationAlertManager() {

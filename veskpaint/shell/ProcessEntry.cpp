@@ -21,6 +21,7 @@
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/app/PlatformUuidGenerator.h"
 #include "veskpaint/config/ConfigurationSettingsReader.h"
+#include "veskpaint/service/RemoteConfiguration.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shortcut/KeyboardShortcutManager.h"
 
@@ -96,6 +97,9 @@ int ProcessEntry::run(const char16_t* commandLine) {
             return;
         }
         startUpProcess();
+        // Lives until the entry returns, on every path out of it.
+        auto remoteConfiguration = std::make_unique<RemoteConfiguration>();
+        RemoteConfiguration::setInstance(remoteConfiguration.get());
         if (!mutex.isNewlyCreated()) {
             VeskPaintBreloApplication::activateRunningInstance(commandLine, nullptr);
             exitCode = 0;

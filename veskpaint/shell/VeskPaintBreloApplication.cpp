@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "brelo/engine/DeviceInformation.h"
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/FinallyScope.h"
 #include "brelo/io/File.h"
@@ -14,6 +15,8 @@
 #include "compat/win32/Window.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/shell/SdkInitializationListener.h"
+#include "veskpaint/service/EventManager.h"
+#include "veskpaint/service/InitialConfiguration.h"
 #include "veskpaint/shell/VeskPaintWindow.h"
 
 namespace veskpaint {
@@ -23,9 +26,39 @@ using brelo::StringUtil;
 
 VeskPaintBreloApplication::VeskPaintBreloApplication() {
     VeskPaintBreloApplication::collectApplicationInformation();
+    // The cached server parameters are read here, before any screen exists.
+    initialConfiguration = std::make_unique<InitialConfiguration>();
+    eventManager = std::make_unique<EventManager>();
 }
 
-VeskPaintBreloApplication::~VeskPaintBreloApplication() = default;
+VeskPaintBreloApplication::~VeskPaintBreloApplication() {
+    eventManager.reset();
+    initialConfiguration.reset();
+}
+
+void VeskPaintBreloApplication::requestInitialConfiguration() {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    int revision = 0;
+    brelo::DeviceInformation::getOsVersionNumbers(&major, &minor, &build, &revision);
+    InitialConfiguration::Properties properties = {
+        {String(U"application_identifier"), ApplicationUtil::getApplicationIdentifier()},
+        {String(U"platform_type"), String::fromInt(ApplicationUtil::getPlatformType())},
+        {String(U"application_type"), String::fromInt(EventManager::kApplicationType)},
+        {String(U"application_version"), ApplicationUtil::getVersionString()},
+        {String(U"application_version_number"), String::fromInt(ApplicationUtil::getVersionNumber())},
+        {String(U"device_language"), ApplicationUtil::getLanguage()},
+        {String(U"device_locale"), brelo::DeviceInformation::getLocaleName()},
+        {String(U"device_name"), brelo::DeviceInformation::getOsName()},
+        {String(U"machine_name"), StringUtil::format(String(U"Windows %1$d.%2$d.%3$d"), major, minor, build)},
+        {String(U"system_version"), brelo::DeviceInformation::getOsVersion()},
+        {String(U"country_code"), initialConfiguration->getCountryCode()},
+    };
+    initialConfiguration->setProperties(std::move(properties));
+    initialConfiguration->setFetchEnabled();
+    initialConfiguration->fetch();
+}
 
 void VeskPaintBreloApplication::collectApplicationInformation() {
     ApplicationUtil::initialize();

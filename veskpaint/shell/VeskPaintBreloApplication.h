@@ -13,6 +13,8 @@
 
 namespace veskpaint {
 
+class EventManager;
+class InitialConfiguration;
 class SdkInitializationListener;
 
 // The application object: the application's identity, the arguments of the start, the
@@ -49,6 +51,11 @@ public:
     bool isLaunchCompleted() const { return launchCompleted.load(); }
     bool isSdkInitialized() const { return sdkInitialized.load() != 0; }
     const std::vector<brelo::String>& getCommandLineArguments() const { return commandLineArguments; }
+    InitialConfiguration* getInitialConfiguration() const { return initialConfiguration.get(); }
+    EventManager* getEventManager() const { return eventManager.get(); }
+    // The start screen's first fetch of the initial configuration with the installation's
+    // properties.
+    void requestInitialConfiguration();
 
     ArtTool* getArtTool() const override { return nullptr; }
     ShareTool* getShareTool() const override { return nullptr; }
@@ -65,6 +72,9 @@ private:
     std::vector<brelo::Weak<SdkInitializationListener>> listeners;
     std::vector<brelo::String> commandLineArguments;
     std::atomic<int> sdkInitialized{0};
+    // Created in this order and destroyed in the reverse one.
+    std::unique_ptr<InitialConfiguration> initialConfiguration;
+    std::unique_ptr<EventManager> eventManager;
 };
 
 }  // namespace veskpaint

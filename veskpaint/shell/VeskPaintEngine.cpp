@@ -1,10 +1,13 @@
 #include "veskpaint/shell/VeskPaintEngine.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/Exception.h"
+#include "brelo/engine/SystemClock.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/runtime/BreloWaitIndicatorScope.h"
@@ -17,6 +20,8 @@
 #include "brelo/thread/ThreadManager.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
+#include "veskpaint/service/EventManager.h"
+#include "veskpaint/service/InitialConfiguration.h"
 #include "veskpaint/shell/BlankScreenView.h"
 #include "veskpaint/shell/InitialViewFactory.h"
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
@@ -25,6 +30,23 @@
 #include "veskpaint/texture/UiTextureLoader.h"
 
 namespace veskpaint {
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kGreetingEngagementDays = 30.0;
+
+brelo::String logTimeText() {
+    return brelo::String::formatDouble(brelo::SystemClock::getCurrentTime(), "%lf");
+}
+
+// Milliseconds of the monotonic clock; never 0, which marks "not resumed".
+int64_t monotonicMillis() {
+    const int64_t millis = static_cast<int64_t>(brelo::SystemClock::getEventTime() * 1000.0);
+    return millis != 0 ? millis : 1;
+}
+
+}  // namespace
 
 using brelo::String;
 using brelo::StringUtil;
@@ -67,6 +89,75 @@ void VeskPaintEngine::initialize(brelo::DataInputStream* savedState) {
     log("VeskPaintEngine::initialize", U"BreloEngine::initialize ok");
     selectDefaultDigitalStylus();
     log("VeskPaintEngine::initialize", U"set selectionDigitalStylusType ok");
+    if (EventManager* events = EventManager::getInstance()) {
+        events->logEvent(String(U"app_start"), {{String(U"log_time"), logTimeText()}});
+    }
+}
+
+void VeskPaintEngine::resumeExecution() {
+    BreloEngine::resumeExecution();
+    log("VeskPaintEngine::resumeExecution", U"resumeExecution ok.");
+    logResumeEvents();
+    resumeTimeMillis = monotonicMillis();
+    if (EventManager* events = EventManager::getInstance()) {
+        events->startThreads();
+        events->requestUpload();
+    }
+    if (InitialConfiguration* configuration = InitialConfiguration::getInstance()) {
+        configuration->fetch();
+    }
+}
+
+void VeskPaintEngine::logResumeEvents() {
+    EventManager* events = EventManager::getInstance();
+    if (events == nullptr) {
+        return;
+    }
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    events->logEvent(String(U"app_resume"),
+                     {{String(U"log_time"), logTimeText()},
+                      {String(U"is_agree"), String::fromBool(configuration->getProvideAnalyticsData())},
+                      {String(U"is_cloud_synchronize"), String::fromBool(configuration->getCloudStorageFlag(1))}});
+    const double elapsed = brelo::SystemClock::getCurrentTime() - configuration->getFirstBootDate();
+    if (!std::isfinite(elapsed)) {
+        return;
+    }
+    const double days = std::trunc(elapsed / kSecondsPerDay);
+    if (days >= 0.0 && days <= kGreetingEngagementDays && days > static_cast<double>(lastGreetingEngagementDay)) {
+        const int64_t day = static_cast<int64_t>(days);
+        events->logEvent(String(U"greeting_engagement"),
+                         {{String(U"variant"), String(U"v") + String::fromInt(configuration->getGreetingVariant())},
+                          {String(U"days"), String::fromInt64(day)}});
+        events->requestUpload();
+        lastGreetingEngagementDay = day;
+    }
+}
+
+void VeskPaintEngine::pauseExecution() {
+    EventManager* events = EventManager::getInstance();
+    if (resumeTimeMillis != 0) {
+        if (events != nullptr) {
+            events->logEvent(String(U"app_pause"),
+                             {{String(U"time"), String::fromInt64(monotonicMillis() - resumeTimeMillis)},
+                              {String(U"log_time"), logTimeText()}});
+        }
+        resumeTimeMillis = 0;
+    }
+    ConfigurationChunk::getConfigurationChunk()->backupConfigurationFile();
+    if (events != nullptr) {
+        events->stopThreads();
+    }
+    BreloEngine::pauseExecution();
+}
+
+void VeskPaintEngine::finalize() {
+    if (!isInitialized()) {
+        return;
+    }
+    if (EventManager* events = EventManager::getInstance()) {
+        events->stopThreads();
+    }
+    BreloEngine::finalize();
 }
 
 void VeskPaintEngine::selectDefaultDigitalStylus() {

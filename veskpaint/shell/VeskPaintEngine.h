@@ -48,6 +48,11 @@ public:
     static void installInitialViewFactory(InitialViewFactory* factory);
 
     void initialize(brelo::DataInputStream* savedState) override;
+    // The event log follows the foreground: a return logs and starts its threads and asks
+    // for an upload and a fetch of the initial configuration; a pause logs and stops them.
+    void resumeExecution() override;
+    void pauseExecution() override;
+    void finalize() override;
     void loadTheme() override;
     void loadTexture() override;
     void unloadTexture() override;
@@ -105,11 +110,14 @@ public:
         return launchNotificationAlertManager.get();
     }
 
+    int64_t getResumeTimeMillis() const { return resumeTimeMillis; }
+
 private:
     void selectDefaultDigitalStylus();
     bool canRegisterDeviceToken();
     void onRegisterDeviceTokenRequestEnded(RegisterDeviceTokenRequest* request);
     void retireRegisterDeviceTokenRequest(std::unique_ptr<RegisterDeviceTokenRequest> request);
+    void logResumeEvents();
 
     bool currentViewIsCanvas = false;
     bool photoImagePickerActive = false;
@@ -125,6 +133,10 @@ private:
     bool canvasShown = false;
     std::unique_ptr<brelo::BreloWaitIndicatorScope> photoImagePickerWaitScope;
     int initializeCount = 0;
+    // Monotonic milliseconds at the last return to the foreground; 0 when paused since.
+    int64_t resumeTimeMillis = 0;
+    // The day of the last greeting engagement event of this process; -1 before any.
+    int64_t lastGreetingEngagementDay = -1;
 };
 
 }  // namespace veskpaint
