@@ -95,8 +95,11 @@ void VeskPaintEngine::initialize(brelo::DataInputStream* savedState) {
 }
 
 void VeskPaintEngine::resumeExecution() {
+    log("VeskPaintEngine::resumeExecution", U"called.");
     BreloEngine::resumeExecution();
     log("VeskPaintEngine::resumeExecution", U"resumeExecution ok.");
+    startRegisterDeviceTokenRequestIfNeeded();
+    log("VeskPaintEngine::resumeExecution", U"startRegisterDeviceTokenRequestIfNeeded ok.");
     logResumeEvents();
     resumeTimeMillis = monotonicMillis();
     if (EventManager* events = EventManager::getInstance()) {
@@ -154,6 +157,12 @@ void VeskPaintEngine::finalize() {
     if (!isInitialized()) {
         return;
     }
+    if (registerDeviceTokenRequest && registerDeviceTokenRequest->isRequesting()) {
+        // Taken out first, so that its cancel notification starts no retry.
+        std::unique_ptr<RegisterDeviceTokenRequest> request = std::move(registerDeviceTokenRequest);
+        request->cancel();
+        request.reset();
+    }
     if (EventManager* events = EventManager::getInstance()) {
         events->stopThreads();
     }
@@ -169,27 +178,6 @@ void VeskPaintEngine::selectDefaultDigitalStylus() {
         configuration->setSelectionDigitalStylusType(kDefaultDigitalStylusType);
         configuration->saveWithoutThrowing(true);
     }
-}
-
-void VeskPaintEngine::resumeExecution() {
-    log("VeskPaintEngine::resumeExecution", U"called.");
-    BreloEngine::resumeExecution();
-    log("VeskPaintEngine::resumeExecution", U"resumeExecution ok.");
-    startRegisterDeviceTokenRequestIfNeeded();
-    log("VeskPaintEngine::resumeExecution", U"startRegisterDeviceTokenRequestIfNeeded ok.");
-}
-
-void VeskPaintEngine::finalize() {
-    if (!isInitialized()) {
-        return;
-    }
-    if (registerDeviceTokenRequest && registerDeviceTokenRequest->isRequesting()) {
-        // Taken out first, so that its cancel notification starts no retry.
-        std::unique_ptr<RegisterDeviceTokenRequest> request = std::move(registerDeviceTokenRequest);
-        request->cancel();
-        request.reset();
-    }
-    BreloEngine::finalize();
 }
 
 bool VeskPaintEngine::canRegisterDeviceToken() {
