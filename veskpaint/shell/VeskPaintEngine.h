@@ -50,6 +50,7 @@ public:
     void initialize(brelo::DataInputStream* savedState) override;
     // The event log follows the foreground: a return logs and starts its threads and asks
     // for an upload and a fetch of the initial configuration; a pause logs and stops them.
+    // A return also sends a waiting device registration; the finish cancels a running one.
     void resumeExecution() override;
     void pauseExecution() override;
     void finalize() override;
@@ -63,8 +64,6 @@ public:
     brelo::String getExceptionMessage(const brelo::Exception& exception, brelo::String* title) override;
     void saveApplicationState(brelo::DataOutputStream* out) override;
     void restoreApplicationState(brelo::DataInputStream* in) override;
-    void resumeExecution() override;
-    void finalize() override;
 
     // Push registration, main thread. The given values (null: none) wait until a request
     // can be sent: one at a time, only while the engine is initialised and active. Missing
