@@ -237,8 +237,13 @@ bool OnlineResourceManager::parseResourceInfo(const std::string& text) {
             for (const String& fileName : brelo::FileUtil::listFileNames(directory, brelo::FileFilterType::All, true)) {
                 std::string name;
                 int version = 0;
-                parseFileName(fileName.toUtf8(), &name, &version);
-                local[name] = version;
+                const std::string text = fileName.toUtf8();
+                parseFileName(text, &name, &version);
+                // Only a name the manager writes counts: is_x_03.dat would read as version 3
+                // and mark a file ready that loading then never finds.
+                if (makeFileName(name, version) == text) {
+                    local[name] = version;
+                }
             }
         }
     } catch (const brelo::Exception&) {
