@@ -20,6 +20,8 @@
 #include "compat/win32/Window.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/app/PlatformUuidGenerator.h"
+#include "veskpaint/online/LogReporter.h"
+#include "veskpaint/online/LogReporterSink.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shortcut/KeyboardShortcutManager.h"
 
@@ -82,6 +84,8 @@ int ProcessEntry::run(const char16_t* commandLine) {
     int exitCode = 0;
     brelo::FinallyScope shutDown([] {
         brelo::BreloApplication::setInstance(nullptr);
+        LogReporterSink::uninstall();
+        LogReporter::terminateInstance();
         shutDownProcess();
     });
     auto body = [&]() {
@@ -98,6 +102,9 @@ int ProcessEntry::run(const char16_t* commandLine) {
             exitCode = 0;
             return;
         }
+        // Failures while the application object is built are recorded too.
+        LogReporter::initializeInstance();
+        LogReporterSink::install();
         std::unique_ptr<VeskPaintBreloApplication> application =
             VeskPaintBreloApplication::create(commandLine, &exitCode);
         if (!application) {

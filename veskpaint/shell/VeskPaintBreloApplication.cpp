@@ -13,6 +13,8 @@
 #include "compat/win32/Shell.h"
 #include "compat/win32/Window.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/online/LogReporter.h"
+#include "veskpaint/online/OnlineResourceManager.h"
 #include "veskpaint/shell/SdkInitializationListener.h"
 #include "veskpaint/shell/VeskPaintWindow.h"
 
@@ -23,9 +25,13 @@ using brelo::StringUtil;
 
 VeskPaintBreloApplication::VeskPaintBreloApplication() {
     VeskPaintBreloApplication::collectApplicationInformation();
+    onlineResourceManager = std::make_unique<OnlineResourceManager>();
 }
 
-VeskPaintBreloApplication::~VeskPaintBreloApplication() = default;
+VeskPaintBreloApplication::~VeskPaintBreloApplication() {
+    // Reports raised while the application goes wait on disk for the next start.
+    LogReporter::setStartupFinished(false);
+}
 
 void VeskPaintBreloApplication::collectApplicationInformation() {
     ApplicationUtil::initialize();
@@ -186,6 +192,10 @@ void VeskPaintBreloApplication::initializeSdks() {
 void VeskPaintBreloApplication::runLaunchSteps() {
     initializeSdks();
     launchCompleted.store(true);
+    LogReporter::setStartupFinished(true);
+    if (LogReporter* reporter = LogReporter::getInstance()) {
+        reporter->sendPendingReports();
+    }
 }
 
 void VeskPaintBreloApplication::completeLaunch() {

@@ -12,6 +12,7 @@
 
 namespace veskpaint {
 
+class OnlineResourceManager;
 class SdkInitializationListener;
 
 // The application object: the application's identity, the arguments of the start, the
@@ -48,6 +49,7 @@ public:
     bool isLaunchCompleted() const { return launchCompleted.load(); }
     bool isSdkInitialized() const { return sdkInitialized.load() != 0; }
     const std::vector<brelo::String>& getCommandLineArguments() const { return commandLineArguments; }
+    OnlineResourceManager* getOnlineResourceManager() const { return onlineResourceManager.get(); }
 
 protected:
     VeskPaintBreloApplication();
@@ -60,6 +62,7 @@ private:
     std::vector<brelo::Weak<SdkInitializationListener>> listeners;
     std::vector<brelo::String> commandLineArguments;
     std::atomic<int> sdkInitialized{0};
+    std::unique_ptr<OnlineResourceManager> onlineResourceManager;
 };
 
 }  // namespace veskpaint

@@ -15,9 +15,11 @@
 #include "brelo/stream/DataOutputStream.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
+#include "veskpaint/online/OnlineResourceManager.h"
 #include "veskpaint/shell/BlankScreenView.h"
 #include "veskpaint/shell/InitialViewFactory.h"
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
+#include "veskpaint/shell/TapLogger.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/texture/UiTextureLoader.h"
 
@@ -41,6 +43,7 @@ VeskPaintEngine::VeskPaintEngine() {
         selectionDigitalStylusType = configuration->getSelectionDigitalStylusType();
     }
     launchNotificationAlertManager = std::make_unique<LaunchNotificationAlertManager>(this);
+    tapLogger = std::make_unique<TapLogger>(this);
 }
 
 VeskPaintEngine::~VeskPaintEngine() {
@@ -60,6 +63,17 @@ void VeskPaintEngine::initialize(brelo::DataInputStream* savedState) {
     log("VeskPaintEngine::initialize", U"BreloEngine::initialize ok");
     selectDefaultDigitalStylus();
     log("VeskPaintEngine::initialize", U"set selectionDigitalStylusType ok");
+    if (OnlineResourceManager* resources = OnlineResourceManager::getInstance()) {
+        resources->startInitialization();
+        log("VeskPaintEngine::initialize", U"OnlineResourceManager::startInitialization ok");
+    }
+}
+
+void VeskPaintEngine::finalize() {
+    if (OnlineResourceManager* resources = OnlineResourceManager::getInstance()) {
+        resources->cancelInitialization();
+    }
+    BreloEngine::finalize();
 }
 
 void VeskPaintEngine::selectDefaultDigitalStylus() {

@@ -16,11 +16,12 @@ namespace veskpaint {
 
 class InitialViewFactory;
 class LaunchNotificationAlertManager;
+class TapLogger;
 
 // The application's engine: which screen comes first and how screens are named for
 // saving and restoring, the theme from the settings, the stylus type chosen on the first
 // start, the application's part of the saved engine state and the text of the error
-// alert. Services of later parts of the application (accounts, stylus tool, tap logger)
+// alert, and the tap logger. Services of later parts of the application (accounts, stylus tool)
 // have no slot until they exist.
 class VeskPaintEngine : public brelo::BreloEngine {
 public:
@@ -54,6 +55,7 @@ public:
     brelo::String getExceptionMessage(const brelo::Exception& exception, brelo::String* title) override;
     void saveApplicationState(brelo::DataOutputStream* out) override;
     void restoreApplicationState(brelo::DataInputStream* in) override;
+    void finalize() override;
 
     // Whether files may be dropped now: no platform screen, share or photo pick, input
     // accepted, and the current screen without an open window or web view.
@@ -81,6 +83,7 @@ public:
     LaunchNotificationAlertManager* getLaunchNotificationAlertManager() const {
         return launchNotificationAlertManager.get();
     }
+    TapLogger* getTapLogger() const { return tapLogger.get(); }
 
 private:
     void selectDefaultDigitalStylus();
@@ -94,6 +97,7 @@ private:
     bool canvasShown = false;
     std::unique_ptr<brelo::BreloWaitIndicatorScope> photoImagePickerWaitScope;
     int initializeCount = 0;
+    std::unique_ptr<TapLogger> tapLogger;
 };
 
 }  // namespace veskpaint
