@@ -15,6 +15,7 @@
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/online/LogReporter.h"
 #include "veskpaint/online/OnlineResourceManager.h"
+#include "veskpaint/service/ColorSpaceManager.h"
 #include "veskpaint/shell/SdkInitializationListener.h"
 #include "veskpaint/shell/VeskPaintWindow.h"
 
@@ -26,6 +27,7 @@ using brelo::StringUtil;
 VeskPaintBreloApplication::VeskPaintBreloApplication() {
     VeskPaintBreloApplication::collectApplicationInformation();
     onlineResourceManager = std::make_unique<OnlineResourceManager>();
+    colorSpaceManager = std::make_unique<ColorSpaceManager>();
 }
 
 VeskPaintBreloApplication::~VeskPaintBreloApplication() {

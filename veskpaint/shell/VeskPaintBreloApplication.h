@@ -12,6 +12,7 @@
 
 namespace veskpaint {
 
+class ColorSpaceManager;
 class OnlineResourceManager;
 class SdkInitializationListener;
 
@@ -50,6 +51,7 @@ public:
     bool isSdkInitialized() const { return sdkInitialized.load() != 0; }
     const std::vector<brelo::String>& getCommandLineArguments() const { return commandLineArguments; }
     OnlineResourceManager* getOnlineResourceManager() const { return onlineResourceManager.get(); }
+    ColorSpaceManager* getColorSpaceManager() const { return colorSpaceManager.get(); }
 
 protected:
     VeskPaintBreloApplication();
@@ -63,6 +65,8 @@ private:
     std::vector<brelo::String> commandLineArguments;
     std::atomic<int> sdkInitialized{0};
     std::unique_ptr<OnlineResourceManager> onlineResourceManager;
+    // Made after the resource manager, whose resources it reads, and destroyed before it.
+    std::unique_ptr<ColorSpaceManager> colorSpaceManager;
 };
 
 }  // namespace veskpaint

@@ -54,7 +54,7 @@ inline std::string readBytes(const std::filesystem::path& path) {
     return content.str();
 }
 
-// The application data and configuration folders in a fresh temporary folder for the
+// The application data, configuration and user folders in a fresh temporary folder for the
 // owner's lifetime; the variables are put back and the folder removed afterwards.
 class DataFolder {
 public:
@@ -63,7 +63,7 @@ public:
         if (mkdtemp(pattern) != nullptr) {
             path = pattern;
         }
-        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "HOME"}) {
             const char* value = std::getenv(variable);
             saved.emplace_back(variable, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
             setenv(variable, path.c_str(), 1);
