@@ -335,6 +335,22 @@ TEST_F(OnlineResourceDownloadTest, CancelStopsTheTransferAndTellsNobody) {
     EXPECT_TRUE(listener.events.empty());
 }
 
+TEST_F(OnlineResourceDownloadTest, AListRunKeepsTheTemporaryFolderWhileADownloadWritesIntoIt) {
+    brelo::testing::RawServer stalling(brelo::testing::RawServer::Behaviour::Stall);
+    OnlineResourceManager other;
+    ASSERT_TRUE(other.parseResourceInfo(resourceList(stalling.url("/"), {{"m", "1"}})));
+    RecordingListener listener;
+    other.requestResource(String(U"m"), listener.weak());
+    ASSERT_TRUE(stalling.waitForRequest());
+    const fs::path partial = fs::path(other.getTemporaryDirectoryPath().toUtf8()) / "m_1.dat";
+    ASSERT_TRUE(fs::exists(partial));
+    other.startInitialization();
+    ASSERT_TRUE(callback.pumpUntil([&] { return !other.isThreadRunning(OnlineResourceManager::kInitialThreadId); }));
+    EXPECT_TRUE(fs::exists(partial));
+    other.cancelResourceDownload(String(U"m"));
+    ASSERT_TRUE(stalling.waitForClosedConnection());
+}
+
 TEST_F(OnlineResourceDownloadTest, DestroyingTheManagerEndsItsRunningDownloads) {
     brelo::testing::RawServer stalling(brelo::testing::RawServer::Behaviour::Stall);
     auto other = std::make_unique<OnlineResourceManager>();
