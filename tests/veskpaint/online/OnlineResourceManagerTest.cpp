@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -228,7 +229,16 @@ protected:
         OnlineResourceManagerTest::SetUp();
         content = "model weights " + std::string(5000, 'w');
         served = encipherWithOpenssl(folder.getPath(), content, "is_mobilenetv2_onnx", 3);
-        server.routes().Get("/res/is_mobilenetv2_onnx_3.dat", [this](const httplib::Request&, httplib::Response& r) {
+        server.routes().Get("/res/is_mobilenetv2_onnx_3.dat", [this](const httplib::Request& request,
+                                                                      httplib::Response& r) {
+            std::string seen = request.target;
+            for (const auto& [name, value] : request.headers) {
+                seen += name + ": " + value + "\n";
+            }
+            {
+                std::lock_guard<std::mutex> guard(requestsMutex);
+                requests += seen;
+            }
             r.set_content(served, "application/octet-stream");
         });
         server.routes().Get("/res/adversarial_noise_a_1.dat", [](const httplib::Request&, httplib::Response& r) {
@@ -256,6 +266,8 @@ protected:
     testing::SecureTestServer server;
     std::string content;
     std::string served;
+    std::mutex requestsMutex;
+    std::string requests;
 };
 
 TEST_F(OnlineResourceDownloadTest, DownloadTellsEveryListenerInOrderAndLoadsBack) {
@@ -280,6 +292,19 @@ TEST_F(OnlineResourceDownloadTest, DownloadTellsEveryListenerInOrderAndLoadsBack
 
     const std::vector<uint8_t> loaded = manager->loadResource(name);
     EXPECT_EQ(std::string(loaded.begin(), loaded.end()), content);
+    // The key seed left the process neither in a request nor in any file.
+    {
+        std::lock_guard<std::mutex> guard(requestsMutex);
+        EXPECT_NE(requests.find("is_mobilenetv2_onnx_3.dat"), std::string::npos);
+        EXPECT_EQ(requests.find(kSeed), std::string::npos);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder.getPath())) {
+        if (entry.is_regular_file()) {
+            const std::string bytes = readBytes(entry.path());
+            EXPECT_EQ(bytes.find(kSeed), std::string::npos) << entry.path();
+            EXPECT_EQ(bytes.find(seedBytes()), std::string::npos) << entry.path();
+        }
+    }
 
     // Ready: told at once, without a transfer.
     RecordingListener later;
