@@ -53,6 +53,43 @@ bool readVersion(const picojson::value& value, int32_t* version) {
     return true;
 }
 
+// Deciphered a block run at a time: one call over the whole file would have the cipher
+// make working copies of its full length, which costs more than the deciphering itself.
+constexpr size_t kDecipherChunk = 1u << 20;
+constexpr size_t kDecipherFailed = static_cast<size_t>(-1);
+
+// The plaintext's length at the start of the buffer, or kDecipherFailed for a length that is
+// not whole blocks, bad padding or a cipher error.
+size_t decipherInPlace(std::vector<uint8_t>& buffer, const std::vector<uint8_t>& key) {
+    constexpr size_t kBlock = brelo::AesCipher::kBlockLength;
+    if (buffer.empty() || buffer.size() % kBlock != 0) {
+        return kDecipherFailed;
+    }
+    uint8_t chain[kBlock];
+    std::memcpy(chain, kInitialVector, kBlock);
+    for (size_t offset = 0; offset < buffer.size();) {
+        const size_t length = std::min(kDecipherChunk, buffer.size() - offset);
+        const bool last = offset + length == buffer.size();
+        // CBC: the next run's vector is this run's last enciphered block, gone once deciphered.
+        uint8_t nextChain[kBlock];
+        std::memcpy(nextChain, buffer.data() + offset + length - kBlock, kBlock);
+        size_t produced = 0;
+        String error;
+        if (!brelo::AesCipher::decrypt(buffer.data() + offset, static_cast<int>(length), key.data(),
+                                       static_cast<int>(key.size()), chain, brelo::AesCipher::kChainingModeCbc, last,
+                                       buffer.data() + offset, length, &produced, &error) ||
+            (!last && produced != length)) {
+            return kDecipherFailed;
+        }
+        std::memcpy(chain, nextChain, kBlock);
+        if (last) {
+            return offset + produced;
+        }
+        offset += length;
+    }
+    return kDecipherFailed;
+}
+
 }  // namespace
 
 OnlineResourceManager::OnlineResourceManager() : tableLock(std::make_unique<brelo::Lock>(U"OnlineResourceTableLock")) {
@@ -625,14 +662,8 @@ std::vector<uint8_t> OnlineResourceManager::loadResource(const String& name) {
         return {};
     }
 
-    size_t plainLength = 0;
-    String error;
-    const bool deciphered =
-        !buffer.empty() && buffer.size() % brelo::AesCipher::kBlockLength == 0 &&
-        brelo::AesCipher::decrypt(buffer.data(), static_cast<int>(buffer.size()), resourceKey.data(),
-                                  static_cast<int>(resourceKey.size()), kInitialVector,
-                                  brelo::AesCipher::kChainingModeCbc, true, buffer.data(), buffer.size(),
-                                  &plainLength, &error);
+    const size_t plainLength = decipherInPlace(buffer, resourceKey);
+    const bool deciphered = plainLength != kDecipherFailed;
     if (!deciphered || plainLength < static_cast<size_t>(kLeadingBytes)) {
         try {
             brelo::FileUtil::removeItem(path);

@@ -391,6 +391,12 @@ TEST_F(OnlineResourceDownloadTest, DestroyingTheManagerEndsItsRunningDownloads) 
 TEST_F(OnlineResourceManagerTest, UnreadableFilesAreDeletedAndOthersKept) {
     const std::string root = folder.getPath();
     const std::string good = encipherWithOpenssl(root, "content", "b", 1);
+    // Longer than one deciphering run, and not a whole number of blocks.
+    std::string large(2600000 + 7, '\0');
+    for (size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>(i * 31 % 251);
+    }
+    const std::string largeEnciphered = encipherWithOpenssl(root, large, "f", 1);
     struct Case {
         const char* label;
         const char* name;
@@ -405,6 +411,10 @@ TEST_F(OnlineResourceManagerTest, UnreadableFilesAreDeletedAndOthersKept) {
         {"empty", "c", "", true, ""},
         {"only the leading bytes", "d", encipherWithOpenssl(root, "", "d", 1), false, ""},
         {"whole", "e", encipherWithOpenssl(root, "content", "e", 1), false, "content"},
+        {"whole across deciphering runs", "f", largeEnciphered, false, large},
+        {"damaged in the last run", "f",
+         largeEnciphered.substr(0, largeEnciphered.size() - 1) + std::string(1, static_cast<char>(largeEnciphered.back() ^ 0x55)),
+         true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
