@@ -12,6 +12,7 @@
 #include "brelo/image/IccUtil.h"
 #include "brelo/image/PlainImageInner.h"
 #include "brelo/io/File.h"
+#include "brelo/io/FileSystem.h"
 #include "brelo/io/FileUtil.h"
 #include "brelo/io/ZipFile.h"
 #include "brelo/runtime/AlertBox.h"
@@ -511,6 +512,55 @@ void ColorSpaceManager::showDownloadErrorAlert(int64_t code, const String& messa
         text = StringUtil::localize(String(U"Canvas_Reward_Connection_Error_Message"));
     }
     auto made = std::make_unique<brelo::AlertBox>(kDownloadErrorAlertTag, StringUtil::localize(String(U"Error")), text,
+                                                  false);
+    made->addButton(StringUtil::localize(String(U"OK")));
+    showAlert(std::move(made));
+}
+
+bool ColorSpaceManager::onWebViewWindowDownloadRequest(const String& url, const String& mimeType,
+                                                       const String& fileName) {
+    return !downloadProfileName.empty() && isAcceptableDownload(url, mimeType, fileName);
+}
+
+void ColorSpaceManager::onWebViewWindowDownloadFinish(const brelo::File& downloaded) {
+    int64_t length = 0;
+    try {
+        length = downloaded.getLength();
+    } catch (const brelo::Exception&) {
+        length = 0;
+    }
+    if (brelo::FileSystem::getFreeSpace() >= length) {
+        finishDownload(moveDownloadedFile(downloaded, getStorageOfView(view.get())));
+        return;
+    }
+    showFreeUpStorageAlert(length);
+    finishDownload(false);
+}
+
+void ColorSpaceManager::onWebViewWindowDownloadCancel() {
+    finishDownload(false);
+    showDownloadErrorAlert(-1, String());
+}
+
+void ColorSpaceManager::onWebViewWindowDownloadFail(int32_t code, const std::string& message) {
+    finishDownload(false);
+    showDownloadErrorAlert(code, String::fromUtf8Text(message));
+}
+
+brelo::File ColorSpaceManager::getNewDownloadFolder(int32_t storage) {
+    const String temporary = brelo::FileSystem::getTemporaryDirectoryPath(storage);
+    if (temporary.empty()) {
+        return brelo::File();
+    }
+    ++downloadCounter;
+    return brelo::File(temporary).getChild(String(U"profile/download") + String::fromInt(downloadCounter) + U"/");
+}
+
+void ColorSpaceManager::showFreeUpStorageAlert(int64_t bytes) {
+    const String text = StringUtil::localize(String(U"Webview_Window_Warn_Free_Storage")) + U"\n" +
+                        StringUtil::format(StringUtil::localize(String(U"Free_Up_Storage")),
+                                           StringUtil::formatFileSize(bytes).c_str());
+    auto made = std::make_unique<brelo::AlertBox>(kFreeStorageAlertTag, StringUtil::localize(String(U"Error")), text,
                                                   false);
     made->addButton(StringUtil::localize(String(U"OK")));
     showAlert(std::move(made));

@@ -115,6 +115,15 @@ public:
     void onAlertBoxButtonTapped(brelo::AlertBox* alert, int buttonIndex) override;
     void onOnlineResourceDownloadSucceeded(brelo::String key) override;
     void onOnlineResourceDownloadFailed(brelo::String key, brelo::String message) override;
+    // What the profile's web page window reports of the downloads it offers: whether the
+    // manager takes one, and how a taken one ended.
+    bool onWebViewWindowDownloadRequest(const brelo::String& url, const brelo::String& mimeType,
+                                        const brelo::String& fileName);
+    void onWebViewWindowDownloadFinish(const brelo::File& downloaded);
+    void onWebViewWindowDownloadCancel();
+    void onWebViewWindowDownloadFail(int32_t code, const std::string& message);
+    // A fresh folder for one taken download, inside the storage's temporary "profile" folder.
+    brelo::File getNewDownloadFolder(int32_t storage);
     // Whether a download offered by a profile's web page is one the manager takes.
     static bool isAcceptableDownload(const brelo::String& url, const brelo::String& mimeType,
                                      const brelo::String& fileName);
@@ -132,6 +141,7 @@ private:
     void startDownload();
     void finishDownload(bool success);
     void showDownloadErrorAlert(int64_t code, const brelo::String& message);
+    void showFreeUpStorageAlert(int64_t bytes);
     void showAlert(std::unique_ptr<brelo::AlertBox> made);
 
     std::mutex lock;
@@ -147,6 +157,7 @@ private:
     brelo::Weak<brelo::View> view;
     brelo::Weak<ColorSpaceManagerListener> listener;
     std::unique_ptr<brelo::AlertBox> alert;
+    int32_t downloadCounter = 0;
 };
 
 }  // namespace veskpaint

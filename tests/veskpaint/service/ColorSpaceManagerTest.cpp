@@ -325,6 +325,21 @@ TEST_F(ColorSpaceManagerTest, ConfirmationAlertsAndTheResourceDownloadTheyStart)
     ASSERT_NE(manager->getAlert(), nullptr);
     EXPECT_EQ(manager->getAlert()->getTag(), ColorSpaceManager::kDownloadErrorAlertTag);
 
+    // The web page's downloads: taken only while a download is pending; a cancel or a
+    // failure ends it with the error alert.
+    EXPECT_FALSE(manager->onWebViewWindowDownloadRequest(String(U"https://h/p.icc"), String(), String()));
+    manager->confirmDownload(String(U"Web CMYK"), brelo::Weak<brelo::View>(), listener.getWeak<ColorSpaceManagerListener>());
+    EXPECT_TRUE(manager->onWebViewWindowDownloadRequest(String(U"https://h/p.icc"), String(), String()));
+    EXPECT_FALSE(manager->onWebViewWindowDownloadRequest(String(U"https://h/p.png"), String(U"image/png"), String()));
+    manager->onWebViewWindowDownloadFail(0, "refused");
+    EXPECT_TRUE(manager->getDownloadProfileName().empty());
+    ASSERT_NE(manager->getAlert(), nullptr);
+    EXPECT_EQ(manager->getAlert()->getTag(), ColorSpaceManager::kDownloadErrorAlertTag);
+    manager->confirmDownload(String(U"Web CMYK"), brelo::Weak<brelo::View>(), listener.getWeak<ColorSpaceManagerListener>());
+    manager->onWebViewWindowDownloadCancel();
+    EXPECT_TRUE(manager->getDownloadProfileName().empty());
+    EXPECT_TRUE(listener.told.empty());
+
     // A successful one tells the listener the profile's name.
     manager->confirmDownload(String(U"Resource CMYK"), brelo::Weak<brelo::View>(),
                              listener.getWeak<ColorSpaceManagerListener>());
