@@ -24,7 +24,8 @@ public:
     std::string url(const std::string& path) const;
 
 private:
-    std::unique_ptr<httplib::SSLServer> server;
+    // An SSLServer, made where the library's TLS support is switched on.
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
 };
