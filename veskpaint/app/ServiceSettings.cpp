@@ -52,6 +52,8 @@ ServiceSettings ServiceSettings::parse(const std::string& text) {
             settings.storeProductId = value;
         } else if (name == "facebook_application_id") {
             settings.facebookApplicationId = value;
+        } else if (name == "resource_key_seed") {
+            settings.resourceKeySeed = value;
         }
     }
     return settings;

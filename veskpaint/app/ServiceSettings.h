@@ -20,6 +20,9 @@ struct ServiceSettings {
     // Empty: the application is not sold through a store and has no review page.
     brelo::String storeProductId;
     brelo::String facebookApplicationId;
+    // The seed of the online resources' keys (Base64 of 32 bytes), shared with the service;
+    // a deployment secret, so the shipped file has none and resources stay unreadable.
+    brelo::String resourceKeySeed;
 
     // Unknown names and lines without "=" are ignored; missing names stay empty.
     static ServiceSettings parse(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "brelo/engine/String.h"
 #include "brelo/io/File.h"
+#include "veskpaint/shell/TapLogger.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
 #include "veskpaint/shortcut/KeyboardShortcutManager.h"
 
@@ -23,6 +24,20 @@ brelo::Weak<VeskPaintEngine> BaseView::getEngineWeak() {
 brelo::Weak<KeyboardShortcutManager> BaseView::getKeyboardShortcutManagerWeak() {
     return keyboardShortcutManager != nullptr ? keyboardShortcutManager->getWeak<KeyboardShortcutManager>()
                                               : brelo::Weak<KeyboardShortcutManager>();
+}
+
+void BaseView::onEnteredForeground() {
+    View::onEnteredForeground();
+    if (auto* engine = dynamic_cast<VeskPaintEngine*>(getEngine()); engine != nullptr && engine->getTapLogger()) {
+        engine->getTapLogger()->setForegroundView(this);
+    }
+}
+
+void BaseView::onEnteredBackground() {
+    View::onEnteredBackground();
+    if (auto* engine = dynamic_cast<VeskPaintEngine*>(getEngine()); engine != nullptr && engine->getTapLogger()) {
+        engine->getTapLogger()->clearForegroundView(this);
+    }
 }
 
 }  // namespace veskpaint

@@ -30,6 +30,9 @@ public:
     // Empty when the view's engine is not the application's.
     virtual brelo::Weak<VeskPaintEngine> getEngineWeak();
     virtual brelo::Weak<KeyboardShortcutManager> getKeyboardShortcutManagerWeak();
+    // The engine's tap logger hears of the change after the framework's own handling.
+    void onEnteredForeground() override;
+    void onEnteredBackground() override;
 
 protected:
     KeyboardShortcutManager* keyboardShortcutManager = nullptr;

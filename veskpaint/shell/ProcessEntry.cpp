@@ -22,6 +22,8 @@
 #include "veskpaint/app/PlatformUuidGenerator.h"
 #include "veskpaint/config/ConfigurationSettingsReader.h"
 #include "veskpaint/service/RemoteConfiguration.h"
+#include "veskpaint/online/LogReporter.h"
+#include "veskpaint/online/LogReporterSink.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shortcut/KeyboardShortcutManager.h"
 
@@ -86,6 +88,8 @@ int ProcessEntry::run(const char16_t* commandLine) {
     int exitCode = 0;
     brelo::FinallyScope shutDown([] {
         brelo::BreloApplication::setInstance(nullptr);
+        LogReporterSink::uninstall();
+        LogReporter::terminateInstance();
         shutDownProcess();
     });
     auto body = [&]() {
@@ -105,6 +109,9 @@ int ProcessEntry::run(const char16_t* commandLine) {
             exitCode = 0;
             return;
         }
+        // Failures while the application object is built are recorded too.
+        LogReporter::initializeInstance();
+        LogReporterSink::install();
         std::unique_ptr<VeskPaintBreloApplication> application =
             VeskPaintBreloApplication::create(commandLine, &exitCode);
         if (!application) {

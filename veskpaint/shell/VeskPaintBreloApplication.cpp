@@ -14,6 +14,9 @@
 #include "compat/win32/Shell.h"
 #include "compat/win32/Window.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/online/LogReporter.h"
+#include "veskpaint/online/OnlineResourceManager.h"
+#include "veskpaint/service/ColorSpaceManager.h"
 #include "veskpaint/shell/SdkInitializationListener.h"
 #include "veskpaint/service/EventManager.h"
 #include "veskpaint/service/InitialConfiguration.h"
@@ -26,16 +29,22 @@ using brelo::StringUtil;
 
 VeskPaintBreloApplication::VeskPaintBreloApplication() {
     VeskPaintBreloApplication::collectApplicationInformation();
-    // The cached server parameters are read here, before any screen exists.
+    // The cached server parameters are read here, before any screen exists; the resource
+    // and colour managers read them, and the event log comes last. Destroyed in reverse.
     initialConfiguration = std::make_unique<InitialConfiguration>();
+    onlineResourceManager = std::make_unique<OnlineResourceManager>();
+    colorSpaceManager = std::make_unique<ColorSpaceManager>();
     eventManager = std::make_unique<EventManager>();
 }
 
 VeskPaintBreloApplication::~VeskPaintBreloApplication() {
+    // Reports raised while the application goes wait on disk for the next start.
+    LogReporter::setStartupFinished(false);
     eventManager.reset();
+    colorSpaceManager.reset();
+    onlineResourceManager.reset();
     initialConfiguration.reset();
 }
-
 void VeskPaintBreloApplication::requestInitialConfiguration() {
     int major = 0;
     int minor = 0;
@@ -219,6 +228,10 @@ void VeskPaintBreloApplication::initializeSdks() {
 void VeskPaintBreloApplication::runLaunchSteps() {
     initializeSdks();
     launchCompleted.store(true);
+    LogReporter::setStartupFinished(true);
+    if (LogReporter* reporter = LogReporter::getInstance()) {
+        reporter->sendPendingReports();
+    }
 }
 
 void VeskPaintBreloApplication::completeLaunch() {

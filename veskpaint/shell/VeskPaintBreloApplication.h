@@ -13,8 +13,10 @@
 
 namespace veskpaint {
 
+class ColorSpaceManager;
 class EventManager;
 class InitialConfiguration;
+class OnlineResourceManager;
 class SdkInitializationListener;
 
 // The application object: the application's identity, the arguments of the start, the
@@ -60,6 +62,8 @@ public:
     ArtTool* getArtTool() const override { return nullptr; }
     ShareTool* getShareTool() const override { return nullptr; }
     VeskPaintDownloader* getDownloader() const override { return nullptr; }
+    OnlineResourceManager* getOnlineResourceManager() const { return onlineResourceManager.get(); }
+    ColorSpaceManager* getColorSpaceManager() const { return colorSpaceManager.get(); }
 
 protected:
     VeskPaintBreloApplication();
@@ -74,6 +78,9 @@ private:
     std::atomic<int> sdkInitialized{0};
     // Created in this order and destroyed in the reverse one.
     std::unique_ptr<InitialConfiguration> initialConfiguration;
+    std::unique_ptr<OnlineResourceManager> onlineResourceManager;
+    // Made after the resource manager, whose resources it reads, and destroyed before it.
+    std::unique_ptr<ColorSpaceManager> colorSpaceManager;
     std::unique_ptr<EventManager> eventManager;
 };
 

@@ -20,12 +20,14 @@
 #include "brelo/thread/ThreadManager.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
+#include "veskpaint/online/OnlineResourceManager.h"
 #include "veskpaint/service/EventManager.h"
 #include "veskpaint/service/InitialConfiguration.h"
 #include "veskpaint/shell/BlankScreenView.h"
 #include "veskpaint/shell/InitialViewFactory.h"
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
 #include "veskpaint/shell/RegisterDeviceTokenRequest.h"
+#include "veskpaint/shell/TapLogger.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/texture/UiTextureLoader.h"
 
@@ -66,6 +68,7 @@ VeskPaintEngine::VeskPaintEngine() {
         selectionDigitalStylusType = configuration->getSelectionDigitalStylusType();
     }
     launchNotificationAlertManager = std::make_unique<LaunchNotificationAlertManager>(this);
+    tapLogger = std::make_unique<TapLogger>(this);
 }
 
 VeskPaintEngine::~VeskPaintEngine() {
@@ -91,6 +94,10 @@ void VeskPaintEngine::initialize(brelo::DataInputStream* savedState) {
     log("VeskPaintEngine::initialize", U"set selectionDigitalStylusType ok");
     if (EventManager* events = EventManager::getInstance()) {
         events->logEvent(String(U"app_start"), {{String(U"log_time"), logTimeText()}});
+    }
+    if (OnlineResourceManager* resources = OnlineResourceManager::getInstance()) {
+        resources->startInitialization();
+        log("VeskPaintEngine::initialize", U"OnlineResourceManager::startInitialization ok");
     }
 }
 
@@ -165,6 +172,9 @@ void VeskPaintEngine::finalize() {
     }
     if (EventManager* events = EventManager::getInstance()) {
         events->stopThreads();
+    }
+    if (OnlineResourceManager* resources = OnlineResourceManager::getInstance()) {
+        resources->cancelInitialization();
     }
     BreloEngine::finalize();
 }

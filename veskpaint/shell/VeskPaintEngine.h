@@ -18,13 +18,14 @@ namespace veskpaint {
 class InitialViewFactory;
 class LaunchNotificationAlertManager;
 class RegisterDeviceTokenRequest;
+class TapLogger;
 
 // The application's engine: which screen comes first and how screens are named for
 // saving and restoring, the theme from the settings, the stylus type chosen on the first
 // start, the application's part of the saved engine state and the text of the error
-// alert; it also registers the installation's push tokens with the online service. Services
-// of later parts of the application (accounts, stylus tool, tap logger) have no slot until
-// they exist.
+// alert and the tap logger; it also registers the installation's push tokens with the online
+// service. Services of later parts of the application (accounts, stylus tool) have no slot
+// until they exist.
 class VeskPaintEngine : public brelo::BreloEngine, public RegisterDeviceTokenRequestListener {
 public:
     static constexpr int32_t kDefaultDigitalStylusType = 16;
@@ -108,6 +109,7 @@ public:
     LaunchNotificationAlertManager* getLaunchNotificationAlertManager() const {
         return launchNotificationAlertManager.get();
     }
+    TapLogger* getTapLogger() const { return tapLogger.get(); }
 
     int64_t getResumeTimeMillis() const { return resumeTimeMillis; }
 
@@ -136,6 +138,7 @@ private:
     int64_t resumeTimeMillis = 0;
     // The day of the last greeting engagement event of this process; -1 before any.
     int64_t lastGreetingEngagementDay = -1;
+    std::unique_ptr<TapLogger> tapLogger;
 };
 
 }  // namespace veskpaint

@@ -51,13 +51,17 @@ TEST_F(ServiceSettingsTest, TheShippedFileNamesAnHttpsServiceWithoutAStore) {
 TEST(ServiceSettingsParseTest, LinesAreNameEqualsValue) {
     const ServiceSettings settings = ServiceSettings::parse(
         "# comment = ignored\n  domain =  Example.TEST \r\nbase_url=http://127.0.0.1:8080\nnonsense\n"
-        "unknown = x\nstore_product_id = 9ABCDEF12345\nsupport_url = https://s.test/?lang=%ls");
+        "unknown = x\nstore_product_id = 9ABCDEF12345\nsupport_url = https://s.test/?lang=%ls\n"
+        "resource_key_seed = AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA=");
     EXPECT_EQ(settings.domain.toUtf8(), "example.test");
     EXPECT_EQ(settings.baseUrl.toUtf8(), "http://127.0.0.1:8080/");
     EXPECT_EQ(settings.storeProductId.toUtf8(), "9ABCDEF12345");
     EXPECT_EQ(settings.supportUrlFormat.toUtf8(), "https://s.test/?lang=%ls");
     EXPECT_TRUE(settings.facebookApplicationId.empty());
+    EXPECT_EQ(settings.resourceKeySeed.toUtf8(), "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA=");
     EXPECT_TRUE(ServiceSettings::parse("").domain.empty());
+    // The shipped settings carry no deployment secret.
+    EXPECT_TRUE(ServiceSettings::load().resourceKeySeed.empty());
 }
 
 TEST_F(ServiceSettingsTest, StoreReviewAddressNeedsAProduct) {
