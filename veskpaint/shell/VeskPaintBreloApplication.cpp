@@ -20,6 +20,7 @@
 #include "veskpaint/shell/SdkInitializationListener.h"
 #include "veskpaint/service/EventManager.h"
 #include "veskpaint/service/InitialConfiguration.h"
+#include "veskpaint/service/RemoteParameterBridge.h"
 #include "veskpaint/shell/VeskPaintWindow.h"
 
 namespace veskpaint {
@@ -32,6 +33,7 @@ VeskPaintBreloApplication::VeskPaintBreloApplication() {
     // The cached server parameters are read here, before any screen exists; the resource
     // and colour managers read them, and the event log comes last. Destroyed in reverse.
     initialConfiguration = std::make_unique<InitialConfiguration>();
+    remoteParameterBridge = std::make_unique<RemoteParameterBridge>(initialConfiguration.get());
     onlineResourceManager = std::make_unique<OnlineResourceManager>();
     colorSpaceManager = std::make_unique<ColorSpaceManager>();
     eventManager = std::make_unique<EventManager>();
@@ -43,6 +45,7 @@ VeskPaintBreloApplication::~VeskPaintBreloApplication() {
     eventManager.reset();
     colorSpaceManager.reset();
     onlineResourceManager.reset();
+    remoteParameterBridge.reset();
     initialConfiguration.reset();
 }
 void VeskPaintBreloApplication::requestInitialConfiguration() {

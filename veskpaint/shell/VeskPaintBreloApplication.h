@@ -17,6 +17,7 @@ class ColorSpaceManager;
 class EventManager;
 class InitialConfiguration;
 class OnlineResourceManager;
+class RemoteParameterBridge;
 class SdkInitializationListener;
 
 // The application object: the application's identity, the arguments of the start, the
@@ -78,6 +79,8 @@ private:
     std::atomic<int> sdkInitialized{0};
     // Created in this order and destroyed in the reverse one.
     std::unique_ptr<InitialConfiguration> initialConfiguration;
+    // The online services read the initial configuration through it.
+    std::unique_ptr<RemoteParameterBridge> remoteParameterBridge;
     std::unique_ptr<OnlineResourceManager> onlineResourceManager;
     // Made after the resource manager, whose resources it reads, and destroyed before it.
     std::unique_ptr<ColorSpaceManager> colorSpaceManager;

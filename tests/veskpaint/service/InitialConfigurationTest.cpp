@@ -16,6 +16,9 @@
 #include "veskpaint/service/InitialConfiguration.h"
 #include "veskpaint/service/InitialConfigurationListener.h"
 #include "veskpaint/service/InitialConfigurationRequest.h"
+#include "veskpaint/service/RemoteParameterBridge.h"
+#include "veskpaint/app/RemoteParameterListener.h"
+#include "veskpaint/app/RemoteParameterSource.h"
 
 namespace veskpaint {
 namespace {
@@ -532,6 +535,54 @@ TEST_F(InitialConfigurationTest, AKillDuringACacheWriteLeavesTheOldOrTheNewParam
         const String value = reopened.getString(String(U"v"), nullptr);
         EXPECT_TRUE(value == String(U"old") || value == String(U"new")) << value.toUtf8();
     }
+}
+
+class RecordingRemoteListener : public RemoteParameterListener, public brelo::WeakProvider {
+public:
+    ~RecordingRemoteListener() override { setDestroyed<RemoteParameterListener>(); }
+    void onRemoteParametersUpdated(RemoteParameterSource* source) override {
+        int found = RemoteParameterSource::kSourceMissing;
+        log.push_back("updated " + source->getString(String(U"k"), &found).toUtf8() + " " + std::to_string(found));
+    }
+    void onRemoteParametersFailed(RemoteParameterSource*) override { log.push_back("failed"); }
+    brelo::Weak<RemoteParameterListener> weak() { return getWeak<RemoteParameterListener>(); }
+
+    std::vector<std::string> log;
+};
+
+// The online services sit below the configuration and see it only through the installed source.
+TEST_F(InitialConfigurationTest, TheOnlineServicesReadAndHearTheConfigurationThroughTheInstalledSource) {
+    ExposedConfiguration configuration;
+    RecordingRemoteListener listener;
+    {
+        RemoteParameterBridge bridge(&configuration);
+        ASSERT_EQ(RemoteParameterSource::getInstance(), &bridge);
+        RemoteParameterSource* source = RemoteParameterSource::getInstance();
+        int found = -1;
+        EXPECT_TRUE(source->getString(String(U"k"), &found).empty());
+        EXPECT_EQ(found, RemoteParameterSource::kSourceMissing);
+        EXPECT_EQ(source->getFloat(String(U"k"), 2.5f, nullptr), 2.5f);
+        source->addEventListener(listener.weak());
+        source->addEventListener(listener.weak());
+
+        server->answer(kPage, {200, answerWith(R"({"k":"1.5"})")});
+        fetchAndWait(configuration);
+        EXPECT_EQ(source->getFloat(String(U"k"), 0.0f, &found), 1.5f);
+        EXPECT_EQ(found, RemoteParameterSource::kSourceStored);
+
+        // Only a failed fetch is a failure; one the interval skips is not.
+        setLastFetchDate(0.0);
+        server->answer(kPage, {503, "Error=busy"});
+        fetchAndWait(configuration);
+        EXPECT_EQ(configuration.getState(), InitialConfiguration::kStateFailed);
+
+        source->removeEventListener(listener.weak());
+        setLastFetchDate(0.0);
+        server->answer(kPage, {200, answerWith(R"({"k":"2"})")});
+        fetchAndWait(configuration);
+    }
+    EXPECT_EQ(listener.log, (std::vector<std::string>{"updated 1.5 2", "failed"}));
+    EXPECT_EQ(RemoteParameterSource::getInstance(), nullptr);
 }
 
 }  // namespace
