@@ -4,6 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_COUNT_INSTRUCTIONS(on) CALLGRIND_TOGGLE_COLLECT
+#else
+#define BENCH_COUNT_INSTRUCTIONS(on)
+#endif
 #include <memory>
 #include <vector>
 
@@ -44,6 +50,10 @@ const char* const kFragmentSource =
     "uniform vec4 u_baseColor;\n"
     "varying vec2 v_texCoord;\n"
     "void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * u_baseColor; }\n";
+
+// Instructions are counted by running under callgrind with --collect-atstart=no: only the
+// timed loops are collected (the toggles cost nothing outside valgrind). Counts at one and at
+// three repetitions differ by two loops' worth, without the renderer's first-draw set-up.
 
 // The same program a textured, coloured draw of the system uses.
 class BenchTexturedShader : public brelo::Shader {
@@ -129,6 +139,7 @@ void BM_TexturedQuadsThroughGlState(benchmark::State& run) {
     auto target = bench.state->getTextureManager()->createUnswappableFramebuffer(
         brelo::Vector(kTargetSize, kTargetSize), brelo::Color(0, 0, 0, 0), 0);
     BenchTexturedShader shader;
+    BENCH_COUNT_INSTRUCTIONS(true);
     for (auto _ : run) {
         brelo::FramebufferScope scope(target.get());
         brelo::TextureScope textureScope(texture.get(), brelo::Texture::Sample);
@@ -138,6 +149,7 @@ void BM_TexturedQuadsThroughGlState(benchmark::State& run) {
         }
         glFinish();
     }
+    BENCH_COUNT_INSTRUCTIONS(false);
     run.SetItemsProcessed(run.iterations() * kQuadCount);
 }
 BENCHMARK(BM_TexturedQuadsThroughGlState)->Unit(benchmark::kMillisecond);
@@ -156,7 +168,10 @@ void BM_TexturedQuadsRawGles(benchmark::State& run) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
+    // The parameters the system's textures have, so that both sample alike.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     GLuint targetTexture = 0;
     glGenTextures(1, &targetTexture);
@@ -181,6 +196,7 @@ void BM_TexturedQuadsRawGles(benchmark::State& run) {
     const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     glViewport(0, 0, kTargetSize, kTargetSize);
     glBindTexture(GL_TEXTURE_2D, texture);
+    BENCH_COUNT_INSTRUCTIONS(true);
     for (auto _ : run) {
         // Per quad what a draw of the system has to do: program, arrays, uniforms, draw.
         for (int i = 0; i < kQuadCount; ++i) {
@@ -197,6 +213,7 @@ void BM_TexturedQuadsRawGles(benchmark::State& run) {
         }
         glFinish();
     }
+    BENCH_COUNT_INSTRUCTIONS(false);
     run.SetItemsProcessed(run.iterations() * kQuadCount);
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);

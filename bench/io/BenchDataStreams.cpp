@@ -32,6 +32,14 @@ void warmHeap(int32_t bytes) {
     benchmark::DoNotOptimize(block.data());
 }
 
+// Hands a result to the optimizer's blind spot through a copy: handing over the running sum
+// itself would take its address, and the sum would then be stored to memory after every value
+// read, a cost of the measurement and not of the stream.
+void keep(int64_t value) {
+    int64_t copy = value;
+    benchmark::DoNotOptimize(copy);
+}
+
 // The floor: the same number of bytes copied once.
 void BM_MemcpyFloor(benchmark::State& state) {
     std::vector<uint8_t> source(kBytes, 0x5A);
@@ -78,13 +86,15 @@ void BM_ReadInts(benchmark::State& state) {
         for (int32_t i = 0; i < kInts; ++i) {
             sum += in.readInt();
         }
-        benchmark::DoNotOptimize(sum);
+        keep(sum);
     }
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
 BENCHMARK(BM_ReadInts)->Unit(benchmark::kMillisecond);
 
-// Mixed records as the stored formats write them: ints, floats and texts.
+// Mixed records as the stored formats write them: ints, floats and texts. Each byte is
+// written once and read back once, as the floor reads and writes each byte once, so the
+// bytes count once per round trip.
 void BM_MixedRoundTrip(benchmark::State& state) {
     const String text = U"Canvas_Layer \u00E9\u4E2D\U0001F600";
     warmHeap(kBytes + 1024);
@@ -108,7 +118,7 @@ void BM_MixedRoundTrip(benchmark::State& state) {
             sum += static_cast<int64_t>(in.readFloat() + in.readDouble());
             sum += static_cast<int64_t>(in.readUTF().size());
         }
-        benchmark::DoNotOptimize(sum);
+        keep(sum);
     }
     state.SetBytesProcessed(state.iterations() * kBytes);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -517,6 +518,22 @@ void GlState::setBaseViewport(float x, float y, float width, float height) {
 }
 
 Rectangle GlState::getViewport() const { return viewportStack.empty() ? baseViewport : viewportStack.back(); }
+
+const Matrix& GlState::getViewportProjection() {
+    // Every draw asks for it, and the viewport rarely changes between two draws.
+    const Rectangle& viewport = viewportStack.empty() ? baseViewport : viewportStack.back();
+    const auto widthBits = std::bit_cast<uint32_t>(viewport.width);
+    const auto heightBits = std::bit_cast<uint32_t>(viewport.height);
+    if (widthBits != projectionWidthBits || heightBits != projectionHeightBits) {
+        Matrix projection;
+        projection.scale(2.0f / viewport.width, -2.0f / viewport.height);
+        projection.translate(-1.0f, 1.0f);
+        viewportProjection = projection;
+        projectionWidthBits = widthBits;
+        projectionHeightBits = heightBits;
+    }
+    return viewportProjection;
+}
 
 void GlState::pushViewport(const Rectangle& rectangle) {
     const Rectangle previous = getViewport();

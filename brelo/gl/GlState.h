@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brelo/engine/String.h"
+#include "brelo/geometry/Matrix.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/gl/BlendConfiguration.h"
 #include "brelo/gl/UniformValue.h"
@@ -173,6 +174,8 @@ public:
     void pushViewport(const Rectangle& rectangle);
     void popViewport();
     Rectangle getViewport() const;
+    // Maps the current viewport's pixels to clip space, y down; kept until its size changes.
+    const Matrix& getViewportProjection();
 
     void pushLineWidth(float width, bool isPixelWidth);
     void popLineWidth();
@@ -312,6 +315,10 @@ private:
     std::vector<RoundedRectangle> roundedClipStack;
     Rectangle baseViewport;
     std::deque<Rectangle> viewportStack;
+    Matrix viewportProjection;
+    // The size viewportProjection was made for, as bits, so that -0 and NaN count as changes.
+    uint32_t projectionWidthBits = 0xFFFFFFFFU;
+    uint32_t projectionHeightBits = 0xFFFFFFFFU;
     std::vector<float> lineWidthStack;
     float currentLineWidth = 1.0f;
     bool isThickLine = false;

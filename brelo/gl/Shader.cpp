@@ -277,11 +277,7 @@ void Shader::setMatrixUniform(UniformVariableMap& map) const {
 }
 
 void Shader::setProjectionUniform(UniformVariableMap& map) const {
-    const Rectangle viewport = GlState::getInstance()->getViewport();
-    Matrix projection;
-    projection.scale(2.0f / viewport.width, -2.0f / viewport.height);
-    projection.translate(-1.0f, 1.0f);
-    setUniformMatrixAtLocation(projectionLocation, projection, map);
+    setUniformMatrixAtLocation(projectionLocation, GlState::getInstance()->getViewportProjection(), map);
 }
 
 void Shader::setPerspectiveUniform(UniformVariableMap& map) const {

@@ -16,7 +16,8 @@ namespace brelo {
 namespace {
 
 constexpr size_t kPoolClassBytes = 16;
-constexpr size_t kPoolClassCount = 16;
+// Up to 768 bytes: a draw's whole uniform block fits.
+constexpr size_t kPoolClassCount = 48;
 // Blocks kept per size on one thread; a map of a draw needs a handful.
 constexpr size_t kPoolMaxKept = 64;
 

@@ -27,6 +27,7 @@ bool isContinuation(int32_t byte) {
 // Widens bytes from i on, eight at a time, while none is zero or above 0x7F; answers where
 // the first wider (or zero) byte, or the last incomplete word, begins.
 int32_t widenPlainWords(const uint8_t* bytes, int32_t i, int32_t end, char32_t*& out) {
+    char32_t* cursor = out;
     while (i + 8 <= end) {
         uint64_t word;
         std::memcpy(&word, bytes + i, 8);
@@ -35,19 +36,20 @@ int32_t widenPlainWords(const uint8_t* bytes, int32_t i, int32_t end, char32_t*&
             break;
         }
         for (int32_t k = 0; k < 8; ++k) {
-            out[k] = bytes[i + k];
+            cursor[k] = static_cast<char32_t>((word >> (8 * k)) & 0xFF);
         }
-        out += 8;
+        cursor += 8;
         i += 8;
     }
+    out = cursor;
     return i;
 }
 
 // The common text in one tight pass: complete, well-formed groups, no stored U+0000 and
-// surrogates only in pairs. Answers false at anything else, which the full decoder then
-// handles with its exact errors; `out` is only kept on success.
-bool decodePlain(const uint8_t* bytes, int32_t n, char32_t*& out) {
-    char32_t* cursor = out;
+// surrogates only in pairs. Writes at most n code points from `decoded` on and answers how
+// many, or -1 at anything else, which the full decoder then handles with its exact errors.
+int32_t decodePlain(const uint8_t* bytes, int32_t n, char32_t* decoded) {
+    char32_t* cursor = decoded;
     int32_t i = 0;
     while (i < n) {
         i = widenPlainWords(bytes, i, n, cursor);
@@ -61,21 +63,21 @@ bool decodePlain(const uint8_t* bytes, int32_t n, char32_t*& out) {
         const uint32_t d = bytes[i];
         if ((d & 0xE0) == 0xC0) {
             if (i + 1 >= n || !isContinuation(bytes[i + 1])) {
-                return false;
+                return -1;
             }
             const uint32_t unit = ((d & 0x1F) << 6) | (bytes[i + 1] & 0x3Fu);
             if (unit == 0) {
-                return false;
+                return -1;
             }
             *cursor++ = unit;
             i += 2;
         } else if ((d & 0xF0) == 0xE0) {
             if (i + 2 >= n || !isContinuation(bytes[i + 1]) || !isContinuation(bytes[i + 2])) {
-                return false;
+                return -1;
             }
             const uint32_t unit = ((d & 0x0F) << 12) | ((bytes[i + 1] & 0x3Fu) << 6) | (bytes[i + 2] & 0x3Fu);
             if (unit == 0) {
-                return false;
+                return -1;
             }
             if (unit < 0xD800 || unit > 0xDFFF) {
                 *cursor++ = unit;
@@ -85,30 +87,43 @@ bool decodePlain(const uint8_t* bytes, int32_t n, char32_t*& out) {
             // A high surrogate directly followed by a low one is one code point.
             if (unit > 0xDBFF || i + 5 >= n || bytes[i + 3] != 0xED || !isContinuation(bytes[i + 4]) ||
                 !isContinuation(bytes[i + 5])) {
-                return false;
+                return -1;
             }
             const uint32_t low = 0xD000 | ((bytes[i + 4] & 0x3Fu) << 6) | (bytes[i + 5] & 0x3Fu);
             if (low < 0xDC00) {
-                return false;
+                return -1;
             }
             *cursor++ = ((unit - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
             i += 6;
         } else {
-            return false;
+            return -1;
         }
     }
-    out = cursor;
-    return true;
+    return static_cast<int32_t>(cursor - decoded);
 }
 
-// The plain decoding into `text`: false, with `text` to be dropped, where it does not apply.
+// The plain decoding into `text`: false, with `text` untouched, where it does not apply.
+// Short texts, the bulk of stored ones, decode into a block on the stack and then take one
+// allocation of their exact length, with nothing cleared first.
 bool decodePlainText(const uint8_t* bytes, int32_t n, String& text) {
-    text.resize(static_cast<size_t>(n));
-    char32_t* out = text.data();
-    if (!decodePlain(bytes, n, out)) {
+    constexpr int32_t kLocalUnits = 256;
+    if (n <= kLocalUnits) {
+        char32_t local[kLocalUnits];
+        const int32_t count = decodePlain(bytes, n, local);
+        if (count < 0) {
+            return false;
+        }
+        text = String(local, static_cast<size_t>(count));
+        return true;
+    }
+    String decoded;
+    decoded.resize(static_cast<size_t>(n));
+    const int32_t count = decodePlain(bytes, n, decoded.data());
+    if (count < 0) {
         return false;
     }
-    text.resize(static_cast<size_t>(out - text.data()));
+    decoded.resize(static_cast<size_t>(count));
+    text = std::move(decoded);
     return true;
 }
 

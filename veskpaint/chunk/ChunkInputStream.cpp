@@ -28,12 +28,13 @@ bool isContinuationByte(uint8_t byte) {
 }  // namespace
 
 ChunkInputStream::ChunkInputStream(brelo::DataInputStream* in, int64_t limit, bool closeIn)
-    : brelo::FilterInputStream(in, closeIn), dataStream(in), limit(limit) {}
+    : brelo::FilterInputStream(in, closeIn), dataStream(in), limit(limit), headroom(limit) {}
 
 ChunkInputStream::ChunkInputStream(brelo::InputStream* in, int64_t limit, bool closeIn)
     : brelo::FilterInputStream(nullptr, false),
       ownedDataStream(std::make_unique<brelo::DataInputStream>(in, closeIn)),
-      limit(limit) {
+      limit(limit),
+      headroom(limit) {
     dataStream = ownedDataStream.get();
     setInputStream(dataStream, false);
 }
@@ -41,7 +42,10 @@ ChunkInputStream::ChunkInputStream(brelo::InputStream* in, int64_t limit, bool c
 ChunkInputStream::ChunkInputStream(brelo::InputStream* in, bool closeIn) : ChunkInputStream(in, kUnlimited, closeIn) {}
 
 ChunkInputStream::ChunkInputStream(brelo::InputStream* in, int64_t limit)
-    : brelo::FilterInputStream(nullptr, false), ownedDataStream(std::make_unique<brelo::DataInputStream>(in)), limit(limit) {
+    : brelo::FilterInputStream(nullptr, false),
+      ownedDataStream(std::make_unique<brelo::DataInputStream>(in)),
+      limit(limit),
+      headroom(limit) {
     dataStream = ownedDataStream.get();
     setInputStream(dataStream, false);
 }
@@ -102,6 +106,7 @@ int32_t ChunkInputStream::startChunk() {
     const int32_t length = dataStream->readInt();
     advance(4);
     openFrames.push_back(Frame{id, static_cast<int64_t>(length), 0});
+    headroom = std::min<int64_t>(headroom, length);
     return id;
 }
 
@@ -111,6 +116,7 @@ void ChunkInputStream::endChunk() {
     }
     const Frame frame = openFrames.back();
     openFrames.pop_back();
+    refreshHeadroom();
     if (frame.consumed < frame.length) {
         const int64_t rest = frame.length - frame.consumed;
         dataStream->skipBytes(rest);
@@ -118,6 +124,26 @@ void ChunkInputStream::endChunk() {
     }
     dataStream->readInt();
     advance(4);
+}
+
+void ChunkInputStream::advanceClamped(int64_t n) {
+    for (Frame& frame : openFrames) {
+        const int64_t remainder = frame.length - frame.consumed;
+        if (n > remainder) {
+            n = remainder > 0 ? remainder : 0;
+        }
+        frame.consumed += n;
+    }
+    consumedTotal += n;
+    refreshHeadroom();
+}
+
+void ChunkInputStream::refreshHeadroom() {
+    int64_t room = limit - consumedTotal;
+    for (const Frame& frame : openFrames) {
+        room = std::min(room, frame.length - frame.consumed);
+    }
+    headroom = room;
 }
 
 int32_t ChunkInputStream::read(uint8_t* buffer, int32_t offset, int32_t length) {

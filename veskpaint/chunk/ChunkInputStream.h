@@ -34,17 +34,7 @@ public:
 
     int32_t startChunk();
     void endChunk();
-    bool canRead(int64_t n) const {
-        if (n < 0 || limit - consumedTotal < n) {
-            return false;
-        }
-        for (const Frame& frame : openFrames) {
-            if (frame.length - frame.consumed < n) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool canRead(int64_t n) const { return n >= 0 && n <= headroom; }
     virtual std::vector<uint8_t> readRemainingBytes();
     int32_t getOpenChunkCount() const { return static_cast<int32_t>(openFrames.size()); }
     int64_t getConsumedTotal() const { return consumedTotal; }
@@ -141,6 +131,19 @@ public:
         return element;
     }
 
+    // The same for a record that is kept shared: object and count in one allocation.
+    template <typename T, typename... Args>
+    std::shared_ptr<T> readSharedSubChunkOne(std::initializer_list<int32_t> allowedIds = {}, Args... args) {
+        if (!canRead(4)) {
+            return nullptr;
+        }
+        auto element = std::make_shared<T>(args...);
+        if (!readFirstElement(*element, allowedIds)) {
+            return nullptr;
+        }
+        return element;
+    }
+
     template <typename T, typename... Args>
     std::vector<std::unique_ptr<T>> readSubChunksWithDefault(int32_t count, std::initializer_list<int32_t> allowedIds = {},
                                                              Args... args) {
@@ -184,16 +187,22 @@ private:
         int64_t consumed;
     };
 
+    // Every value read counts against each frame: when all frames hold the bytes, each takes
+    // them whole and the headroom shrinks by as many.
     void advance(int64_t n) {
-        for (Frame& frame : openFrames) {
-            const int64_t remainder = frame.length - frame.consumed;
-            if (n > remainder) {
-                n = remainder > 0 ? remainder : 0;
+        if (n >= 0 && n <= headroom) {
+            for (Frame& frame : openFrames) {
+                frame.consumed += n;
             }
-            frame.consumed += n;
+            consumedTotal += n;
+            headroom -= n;
+            return;
         }
-        consumedTotal += n;
+        advanceClamped(n);
     }
+    // Beyond the headroom each frame takes at most its rest, and the frames inside it no more.
+    void advanceClamped(int64_t n);
+    void refreshHeadroom();
     void require(int64_t n, const char32_t* operation) const {
         if (!canRead(n)) {
             throwNotEnough(n, operation);
@@ -260,6 +269,10 @@ private:
     std::vector<Frame> openFrames;
     int64_t limit = kUnlimited;
     int64_t consumedTotal = 0;
+    // The fewest bytes the overall limit or any open frame still allows (negative when one
+    // is overrun), kept with every change, so that a check compares once instead of walking
+    // the frames for each value.
+    int64_t headroom = kUnlimited;
 };
 
 }  // namespace veskpaint

@@ -58,14 +58,13 @@ void FileInfoSubChunk::serializeClassSpecifics(ChunkOutputStream& out) const {
 
 void FileInfoSubChunk::readClassSpecifics(ChunkInputStream& in) {
     version = in.readIntWithDefault(-1);
-    const std::weak_ptr<FileInfoSubChunk> parent = self();
-    std::unique_ptr<ArtInfoSubChunk> art = in.readSubChunkOne<ArtInfoSubChunk>();
-    artInfo = std::move(art);
+    // The same reference self() gives, without locking it first.
+    const std::weak_ptr<FileInfoSubChunk> parent = weak_from_this();
+    artInfo = in.readSharedSubChunkOne<ArtInfoSubChunk>();
     if (artInfo) {
         artInfo->setParentFileInfo(parent);
     }
-    std::unique_ptr<FolderInfoSubChunk> folder = in.readSubChunkOne<FolderInfoSubChunk>();
-    folderInfo = std::move(folder);
+    folderInfo = in.readSharedSubChunkOne<FolderInfoSubChunk>();
     if (folderInfo) {
         folderInfo->parentFileInfo = parent;
     }

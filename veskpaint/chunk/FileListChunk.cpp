@@ -1,5 +1,7 @@
 #include "veskpaint/chunk/FileListChunk.h"
 
+#include <algorithm>
+
 #include "brelo/engine/Exception.h"
 #include "veskpaint/chunk/ChunkFile.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
@@ -40,6 +42,15 @@ void FileListChunk::readClassSpecifics(ChunkInputStream& in) {
         return;
     }
     const int32_t count = in.readIntWithDefault(0);
+    // Room for the entries up front, as far as the bytes left can hold their frames (a stored
+    // count is not trusted): growing the list step by step costs more than reading it.
+    constexpr int64_t kSmallestEntryBytes = 12;
+    for (int64_t room = std::min<int64_t>(count, 1 << 20); room > 0; room /= 2) {
+        if (in.canRead(room * kSmallestEntryBytes)) {
+            fileInfoArray.reserve(static_cast<size_t>(room));
+            break;
+        }
+    }
     for (int32_t i = 0; i < count; ++i) {
         const int32_t id = in.startChunk();
         const int32_t depth = in.getOpenChunkCount();

@@ -225,5 +225,27 @@ TEST_F(ShaderTest, ProjectionUniformMapsPixelsToClipSpace) {
     EXPECT_FLOAT_EQ(1.0f, origin.y);
 }
 
+// The projection is kept between draws: it must follow every change of the viewport's size.
+TEST_F(ShaderTest, ProjectionUniformFollowsTheViewport) {
+    SolidColorTestShader shader(ShaderId(3));
+    shader.useProgram();
+    auto cornerFor = [&shader]() {
+        UniformVariableMap map;
+        shader.setProjectionUniform(map);
+        return std::get<Matrix>(map.at(shader.getProjectionLocation())).transformPoint(Vector(100.0f, 50.0f));
+    };
+    state->setBaseViewport(0.0f, 0.0f, 200.0f, 100.0f);
+    EXPECT_EQ(Vector(0.0f, 0.0f), cornerFor());
+    state->pushViewport(Rectangle(0.0f, 0.0f, 100.0f, 50.0f));
+    EXPECT_EQ(Vector(1.0f, -1.0f), cornerFor());
+    state->pushViewport(Rectangle(0.0f, 0.0f, 100.0f, 100.0f));
+    EXPECT_EQ(Vector(1.0f, 0.0f), cornerFor());
+    state->popViewport();
+    state->popViewport();
+    EXPECT_EQ(Vector(0.0f, 0.0f), cornerFor());
+    state->setBaseViewport(0.0f, 0.0f, 400.0f, 100.0f);
+    EXPECT_EQ(Vector(-0.5f, 0.0f), cornerFor());
+}
+
 }  // namespace
 }  // namespace brelo::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "brelo/engine/Exception.h"
@@ -278,6 +279,43 @@ TEST(ChunkInputStreamTest, BlocksAndRemainingBytes) {
         EXPECT_EQ(test::toHex(reader.in.readRemainingBytes()), "01 02 03 04 05 06 07 08 09");
         reader.in.endChunk();
         EXPECT_EQ(reader.in.getConsumedTotal(), 22);
+    }
+}
+
+// The room a read may take is the least of the overall limit and every open frame, and it
+// follows each value read and each frame opened or closed.
+TEST(ChunkInputStreamTest, ReadsAreBoundedByTheTightestFrameOrLimit) {
+    const std::vector<uint8_t> bytes =
+        fromHex("01000100 00000014 01000200 00000004 00000005 fffffff0 00000009 ffffffec");
+    struct Step {
+        int64_t limit;
+        int64_t roomAfterOuter;
+    };
+    for (const Step& step : {Step{ChunkInputStream::kUnlimited, 20}, Step{26, 18}}) {
+        SCOPED_TRACE(step.limit);
+        ChunkReader reader(bytes, step.limit);
+        auto expectRoom = [&reader](int64_t room) {
+            EXPECT_TRUE(reader.in.canRead(room));
+            EXPECT_FALSE(reader.in.canRead(room + 1));
+            EXPECT_FALSE(reader.in.canRead(-1));
+        };
+        EXPECT_EQ(reader.in.startChunk(), 0x01000100);
+        expectRoom(step.roomAfterOuter);
+        EXPECT_EQ(reader.in.startChunk(), 0x01000200);
+        expectRoom(4);
+        EXPECT_EQ(reader.in.readInt(), 5);
+        expectRoom(0);
+        EXPECT_EQ(reader.in.readIntWithDefault(-1), -1);
+        reader.in.endChunk();
+        expectRoom(std::min<int64_t>(4, step.limit - 24));
+        if (step.limit - 24 < 4) {
+            EXPECT_THROW(reader.in.readInt(), brelo::Exception);
+            continue;
+        }
+        EXPECT_EQ(reader.in.readInt(), 9);
+        expectRoom(0);
+        reader.in.endChunk();
+        EXPECT_EQ(reader.in.getConsumedTotal(), 32);
     }
 }
 
