@@ -6,6 +6,10 @@
 
 #include "brelo/component/UiBlendScope.h"
 #include "brelo/engine/DeviceInformation.h"
+#include "brelo/runtime/AlertBox.h"
+#include "brelo/runtime/BreloApplication.h"
+#include "brelo/runtime/BreloEngine.h"
+#include "brelo/runtime/ClipboardManager.h"
 #include "brelo/gl/BlendScope.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/sprite/Sprite.h"
@@ -93,7 +97,10 @@ TitleView::TitleView(TitleTextMetrics* metrics)
     setNeedsLayout(true);
 }
 
-TitleView::~TitleView() = default;
+TitleView::~TitleView() {
+    closeCurrentAlert();
+    setDestroyed<TitleView>();
+}
 
 bool TitleView::isTabletDevice() const {
     // The desktop counts as a large-screen device class: its group carries the large bit.
@@ -508,7 +515,122 @@ void TitleView::drawBackground() {
 
 void TitleView::onButtonTap(brelo::ButtonBase* button, const brelo::PointerPosition& position) {
     // The gallery, the browser, the lectures and the settings window open from screens that
-    // do not exist yet; the buttons answer once they do.
+    // do not exist yet; their buttons answer once they do.
+    if (button != nullptr && button == versionButton) {
+        showVersionInformationAlert();
+    }
+}
+
+void TitleView::onButtonLongPress(brelo::ButtonBase* button, const brelo::PointerPosition& position) {
+    if (button != nullptr && button == versionButton) {
+        showDeviceInformationAlert();
+    }
+}
+
+void TitleView::closeCurrentAlert() {
+    if (currentAlert) {
+        currentAlert->setEventListener(brelo::Weak<brelo::AlertBoxEventListener>());
+        currentAlert->close();
+        currentAlert.reset();
+    }
+}
+
+void TitleView::showAlert(int tag, const String& title, const String& message, const String& secondButtonKey) {
+    closeCurrentAlert();
+    answeredAlert.reset();
+    auto alert = std::make_unique<brelo::AlertBox>(tag, title, message, false);
+    alert->addButton(StringUtil::localize(String(U"OK")));
+    alert->addButton(StringUtil::localize(secondButtonKey));
+    // Escape and Enter both answer "OK".
+    alert->cancelButtonIndex = 0;
+    alert->preferredButtonIndex = 0;
+    alert->setEventListener(getWeak<brelo::AlertBoxEventListener>());
+    currentAlert = std::move(alert);
+    currentAlert->show();
+}
+
+void TitleView::showVersionInformationAlert() {
+    String productName = ApplicationUtil::getApplicationName();
+    String fileVersion = ApplicationUtil::getFullVersionString();
+    if (brelo::BreloApplication* application = brelo::BreloApplication::getInstance()) {
+        if (!application->getProductName().empty()) {
+            productName = application->getProductName();
+        }
+        if (!application->getFileVersion().empty()) {
+            fileVersion = application->getFileVersion();
+        }
+    }
+    String deviceUuid;
+    if (ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk()) {
+        deviceUuid = configuration->getDeviceUuid();
+    }
+    const String message =
+        StringUtil::format(StringUtil::localize(String(U"VersionInformation_Message")), productName.c_str(),
+                           ApplicationUtil::getVersionString().c_str(), fileVersion.c_str(), deviceUuid.c_str());
+    showAlert(kVersionInformationAlert, StringUtil::localize(String(U"VersionInformation_Title")), message,
+              String(U"VersionInformation_CopyUUID"));
+}
+
+void TitleView::showDeviceInformationAlert() {
+    showAlert(kDeviceInformationAlert, StringUtil::localize(String(U"VersionInformation_Device_Info")),
+              getDeviceInformationText(), String(U"VersionInformation_Copy_Device_Info"));
+}
+
+String TitleView::getDeviceInformationText() const {
+    const String deviceName = brelo::DeviceInformation::getOsName();
+    const String machineName = brelo::DeviceInformation::getOsNameWithBuild();
+    const String cpuName = brelo::DeviceInformation::getDeviceName();
+    const String osVersion = brelo::DeviceInformation::getOsVersion();
+    String renderer;
+    String glVersion;
+    String gpuBehavior;
+    if (brelo::GlState* gl = brelo::GlState::getInstance()) {
+        renderer = gl->getRendererName();
+        const String version = gl->getGlVersionString();
+        if (version.startsWith(String(U"OpenGL ES "))) {
+            glVersion = version;
+        }
+        gpuBehavior = gl->getGpuBehaviorString();
+    }
+    return String(U"Device Name: ") + deviceName + U"\n" + U"OS version: " + osVersion + U"\n" + U"Machine Name: " +
+           machineName + U"\n" + U"CPU: " + cpuName + U"\n" + U"Renderer: " + renderer + U"\n" +
+           U"OpenGL ES Version: " + glVersion + U"\n" + U"GPU Behavior: " + gpuBehavior;
+}
+
+void TitleView::copyToClipboard(const String& text) {
+    brelo::BreloEngine* engine = getEngine();
+    brelo::ClipboardManager* clipboard = engine != nullptr ? engine->getClipboardManager() : nullptr;
+    if (clipboard == nullptr) {
+        return;
+    }
+    // A failed copy is not reported on the start screen.
+    String error;
+    clipboard->setText(text, &error);
+}
+
+void TitleView::onAlertBoxButtonTapped(brelo::AlertBox* alert, int buttonIndex) {
+    if (alert == nullptr) {
+        return;
+    }
+    switch (alert->getTag()) {
+        case kVersionInformationAlert:
+            if (buttonIndex == 1) {
+                if (ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk()) {
+                    copyToClipboard(configuration->getDeviceUuid());
+                }
+            }
+            break;
+        case kDeviceInformationAlert:
+            if (buttonIndex == 1) {
+                copyToClipboard(getDeviceInformationText());
+            }
+            break;
+        default:
+            break;
+    }
+    if (alert == currentAlert.get()) {
+        answeredAlert = std::move(currentAlert);
+    }
 }
 
 }  // namespace veskpaint

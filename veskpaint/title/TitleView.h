@@ -6,10 +6,12 @@
 #include "brelo/engine/Color.h"
 #include "brelo/engine/String.h"
 #include "brelo/geometry/Vector.h"
+#include "brelo/runtime/AlertBoxEventListener.h"
 #include "brelo/ui/control/ButtonBaseEventListener.h"
 #include "veskpaint/shell/BaseView.h"
 
 namespace brelo {
+class AlertBox;
 class Button;
 class Control;
 class FrameLayout;
@@ -28,7 +30,7 @@ class TitleTextMetrics;
 // buttons, the header's lecture and settings buttons and the ranking band at the bottom.
 // Its layout gives the ranking band as much room as the logo and buttons leave, shrinks
 // them a little to keep a band of useful height, and hides the band when even that fails.
-class TitleView : public BaseView, public brelo::ButtonBaseEventListener {
+class TitleView : public BaseView, public brelo::AlertBoxEventListener, public brelo::ButtonBaseEventListener {
 public:
     static constexpr char32_t kIdentifier[] = U"Title";
 
@@ -57,6 +59,10 @@ public:
     static constexpr int32_t kMyGallerySprite = 1079;
     static constexpr int32_t kOnlineGallerySprite = 1080;
     static constexpr int32_t kBadgeSprite = 1095;
+
+    // Alert tags.
+    static constexpr int kVersionInformationAlert = 100;
+    static constexpr int kDeviceInformationAlert = 109;
 
     static constexpr float kMinimumRankingHeight = 140.0f;
     static constexpr float kMinimumGalleryImageSize = 40.0f;
@@ -124,8 +130,24 @@ public:
                                            const brelo::Vector& naturalSize);
     static LayoutResult calculateLayout(const LayoutInput& input);
 
+    // The version alert: product name, version, file version and the device identifier, with
+    // a button that copies the identifier.
+    void showVersionInformationAlert();
+    // The device alert: the text below, with a button that copies it.
+    void showDeviceInformationAlert();
+    // Seven lines (system, its version, machine, processor, GL renderer, GL ES version, GPU
+    // behaviour) without a line feed after the last. Reads the calling thread's GL state.
+    brelo::String getDeviceInformationText() const;
+    // Closes the alert on screen without an answer reaching the view.
+    void closeCurrentAlert();
+    brelo::AlertBox* getCurrentAlert() const { return currentAlert.get(); }
+
     // ButtonBaseEventListener.
     void onButtonTap(brelo::ButtonBase* button, const brelo::PointerPosition& position) override;
+    // A long press on the version offers the device information.
+    void onButtonLongPress(brelo::ButtonBase* button, const brelo::PointerPosition& position) override;
+    // AlertBoxEventListener.
+    void onAlertBoxButtonTapped(brelo::AlertBox* alert, int buttonIndex) override;
 
     // The controls, for the start-up flow and tests; owned by the control tree.
     brelo::FrameLayout* getRootLayout() const { return rootLayout; }
@@ -154,6 +176,9 @@ private:
     void measureTexts(bool large);
     void updateAppNameWidth(float logoWidth, bool remeasured);
     bool isTabletDevice() const;
+    void showAlert(int tag, const brelo::String& title, const brelo::String& message,
+                   const brelo::String& secondButtonKey);
+    void copyToClipboard(const brelo::String& text);
 
     TitleTextMetrics* metrics = nullptr;
     bool isLargeScreenLayout = false;
@@ -185,6 +210,11 @@ private:
     float versionLabelHeight = 0.0f;
     float appNameWidth = 0.0f;
     float appNameMaxWidth = -1.0f;
+
+    std::unique_ptr<brelo::AlertBox> currentAlert;
+    // An answered alert stays alive until the next one: it may still be on the call stack
+    // that reported the answer.
+    std::unique_ptr<brelo::AlertBox> answeredAlert;
 };
 
 }  // namespace veskpaint

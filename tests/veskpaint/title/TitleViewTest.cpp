@@ -23,13 +23,14 @@ class FixedTextMetrics : public TitleTextMetrics {
 public:
     brelo::Vector measureText(const brelo::String& text, const brelo::String&, float fontSize) override {
         ++measureCount;
-        return brelo::Vector(8.0f * static_cast<float>(text.length()), fontSize * 1.2f);
+        return brelo::Vector(charWidth * static_cast<float>(text.length()), fontSize * 1.2f);
     }
     float getLineHeight(const brelo::String&, float fontSize) override {
         ++measureCount;
         return fontSize * 1.2f;
     }
     int measureCount = 0;
+    float charWidth = 8.0f;
 };
 
 class TitleViewTest : public ::testing::Test {
@@ -121,12 +122,13 @@ TEST_F(TitleViewTest, TinyWindowHidesTheRankingBandAndAGrownOneShowsItAgain) {
 
 TEST_F(TitleViewTest, ANameWiderThanTheLogoIsNarrowedAndAlignedToItsEnd) {
     FixedTextMetrics metrics;
+    metrics.charWidth = 12.0f;
     TitleView view(&metrics);
-    // 300 wide: the logo is narrowed below the width of name and version together.
-    layOut(view, 300, 560);
+    // 200 wide: the logo is narrowed below the width of name and version together.
+    layOut(view, 200, 400);
     brelo::Label* name = view.getAppNameLabel();
     const float logoWidth = view.getLogoSprite()->getWidth();
-    const float nameWidth = 8.0f * static_cast<float>(name->getText().length());
+    const float nameWidth = 12.0f * static_cast<float>(name->getText().length());
     const float room = std::max(std::floor(logoWidth - view.getVersionLabel()->getWidth()), 0.0f);
     ASSERT_LT(room, nameWidth);
     EXPECT_EQ(name->getHorizontalAlignment(), brelo::TextControlBase::kHorizontalAlignmentRight);
@@ -135,7 +137,7 @@ TEST_F(TitleViewTest, ANameWiderThanTheLogoIsNarrowedAndAlignedToItsEnd) {
     // A wide window leaves the name its own width, aligned to its start.
     layOut(view, 1000, 700);
     EXPECT_EQ(name->getHorizontalAlignment(), brelo::TextControlBase::kHorizontalAlignmentLeft);
-    EXPECT_FLOAT_EQ(name->getWidth(), 8.0f * static_cast<float>(name->getText().length()));
+    EXPECT_FLOAT_EQ(name->getWidth(), nameWidth);
 }
 
 }  // namespace
