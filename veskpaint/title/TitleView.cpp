@@ -536,14 +536,20 @@ void TitleView::closeCurrentAlert() {
 }
 
 void TitleView::showAlert(int tag, const String& title, const String& message, const String& secondButtonKey) {
-    closeCurrentAlert();
-    answeredAlert.reset();
-    auto alert = std::make_unique<brelo::AlertBox>(tag, title, message, false);
-    alert->addButton(StringUtil::localize(String(U"OK")));
-    alert->addButton(StringUtil::localize(secondButtonKey));
     // Escape and Enter both answer "OK".
-    alert->cancelButtonIndex = 0;
-    alert->preferredButtonIndex = 0;
+    showAlert(tag, title, message, {String(U"OK"), secondButtonKey}, 0, 0, false);
+}
+
+void TitleView::showAlert(int tag, const String& title, const String& message, const std::vector<String>& buttonKeys,
+                          int cancelIndex, int preferredIndex, bool vertical) {
+    closeCurrentAlert();
+    auto alert = std::make_unique<brelo::AlertBox>(tag, title, message, false);
+    for (const String& key : buttonKeys) {
+        alert->addButton(StringUtil::localize(key));
+    }
+    alert->cancelButtonIndex = cancelIndex;
+    alert->preferredButtonIndex = preferredIndex;
+    alert->verticalButtons = vertical;
     alert->setEventListener(getWeak<brelo::AlertBoxEventListener>());
     currentAlert = std::move(alert);
     currentAlert->show();
@@ -612,6 +618,8 @@ void TitleView::onAlertBoxButtonTapped(brelo::AlertBox* alert, int buttonIndex) 
     if (alert == nullptr) {
         return;
     }
+    // Alerts answered before this one have left their call stacks.
+    std::erase_if(answeredAlerts, [alert](const std::unique_ptr<brelo::AlertBox>& old) { return old.get() != alert; });
     switch (alert->getTag()) {
         case kVersionInformationAlert:
             if (buttonIndex == 1) {
@@ -628,9 +636,13 @@ void TitleView::onAlertBoxButtonTapped(brelo::AlertBox* alert, int buttonIndex) 
         default:
             break;
     }
-    if (alert == currentAlert.get()) {
-        answeredAlert = std::move(currentAlert);
+    // The answered alert stops being current before the answer moves the start-up on, so
+    // that the next step may show its own.
+    const bool current = alert == currentAlert.get();
+    if (current) {
+        answeredAlerts.push_back(std::move(currentAlert));
     }
+    dispatchStartupAnswer(alert->getTag(), buttonIndex);
 }
 
 }  // namespace veskpaint

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "brelo/engine/Color.h"
 #include "brelo/engine/String.h"
@@ -12,6 +13,7 @@
 
 namespace brelo {
 class AlertBox;
+class Exception;
 class Button;
 class Control;
 class FrameLayout;
@@ -63,6 +65,18 @@ public:
     // Alert tags.
     static constexpr int kVersionInformationAlert = 100;
     static constexpr int kDeviceInformationAlert = 109;
+    static constexpr int kConfigurationErrorAlert = 101;
+    static constexpr int kAgeVerificationAlert = 102;
+    static constexpr int kPrivacyConsentAlert = 103;
+    static constexpr int kPrivacyPolicyAlert = 104;
+
+    // The version from which the new-feature page is no longer shown after an update.
+    static constexpr int32_t kNewFeatureVersion = 140000;
+    // Answers stored for the age question, by button.
+    static constexpr int32_t kAgeSixteenOrOver = 16;
+    static constexpr int32_t kAgeUnderSixteen = 13;
+    static constexpr int32_t kAgeUnderThirteen = 0;
+    static constexpr int32_t kAgeUnanswered = -1;
 
     static constexpr float kMinimumRankingHeight = 140.0f;
     static constexpr float kMinimumGalleryImageSize = 40.0f;
@@ -138,6 +152,27 @@ public:
     // Seven lines (system, its version, machine, processor, GL renderer, GL ES version, GPU
     // behaviour) without a line feed after the last. Reads the calling thread's GL state.
     brelo::String getDeviceInformationText() const;
+    // The start-up chain: launch notice, privacy prompts, then the first screen. Each step
+    // that waits for an answer stops the chain; the answer resumes it.
+    void onEnteredForeground() override;
+    void continueStartup();
+    void finishStartup();
+    void openFirstScreen();
+    void showConfigurationErrorAlert(const brelo::Exception& error);
+    // The privacy prompts of the user's country.
+    void showAgeVerificationAlert();
+    // False, showing nothing, outside the privacy regions 0 and 1.
+    bool showPrivacyConsentAlert();
+    void showPrivacyPolicyAlert();
+    void acceptPrivacyConsent();
+    void openPrivacyPolicyPage();
+    // The text of the consent prompt for a privacy region and a stored age answer.
+    static brelo::String getPrivacyConsentText(int region, int32_t age);
+    // Whether the start-up has finished in this process (the application's flag, or this
+    // screen's own when it runs without an application).
+    bool isLaunchCompleted() const;
+    bool getIsPrivacyPolicyPageOpen() const { return isPrivacyPolicyPageOpen; }
+
     // Closes the alert on screen without an answer reaching the view.
     void closeCurrentAlert();
     brelo::AlertBox* getCurrentAlert() const { return currentAlert.get(); }
@@ -178,6 +213,10 @@ private:
     bool isTabletDevice() const;
     void showAlert(int tag, const brelo::String& title, const brelo::String& message,
                    const brelo::String& secondButtonKey);
+    void showAlert(int tag, const brelo::String& title, const brelo::String& message,
+                   const std::vector<brelo::String>& buttonKeys, int cancelIndex, int preferredIndex, bool vertical);
+    bool dispatchStartupAnswer(int tag, int buttonIndex);
+    void declinePrivacyConsent();
     void copyToClipboard(const brelo::String& text);
 
     TitleTextMetrics* metrics = nullptr;
@@ -212,9 +251,13 @@ private:
     float appNameMaxWidth = -1.0f;
 
     std::unique_ptr<brelo::AlertBox> currentAlert;
-    // An answered alert stays alive until the next one: it may still be on the call stack
-    // that reported the answer.
-    std::unique_ptr<brelo::AlertBox> answeredAlert;
+    // Answered alerts stay alive until the next answer: each is on the call stack that
+    // reports its answer.
+    std::vector<std::unique_ptr<brelo::AlertBox>> answeredAlerts;
+    bool isPrivacyPolicyPageOpen = false;
+    bool startupFinished = false;
+    // Whether this screen has chosen its first screen once already.
+    bool firstScreenOpened = false;
 };
 
 }  // namespace veskpaint
