@@ -13,6 +13,8 @@
 
 namespace brelo {
 class AlertBox;
+class DataInputStream;
+class DataOutputStream;
 class Exception;
 class Button;
 class Control;
@@ -129,6 +131,10 @@ public:
     void layoutSubComponents() override;
     void onChangeScreenScale() override;
     void drawBackground() override;
+    // The view's state, then where the start-up waits: the privacy page, the account
+    // listener and the settings badge, one byte each.
+    void saveState(brelo::DataOutputStream* out) override;
+    void onStateRestored(brelo::DataInputStream* in) override;
 
     void createTitleControls();
     void updateTitleLayout(bool force);
@@ -172,6 +178,7 @@ public:
     // screen's own when it runs without an application).
     bool isLaunchCompleted() const;
     bool getIsPrivacyPolicyPageOpen() const { return isPrivacyPolicyPageOpen; }
+    bool getIsSettingsBadgeShown() const { return isSettingsBadgeShown; }
 
     // Closes the alert on screen without an answer reaching the view.
     void closeCurrentAlert();
@@ -256,6 +263,8 @@ private:
     std::vector<std::unique_ptr<brelo::AlertBox>> answeredAlerts;
     bool isPrivacyPolicyPageOpen = false;
     bool startupFinished = false;
+    bool isServiceAccountListenerAdded = false;
+    bool isSettingsBadgeShown = false;
     // Whether this screen has chosen its first screen once already.
     bool firstScreenOpened = false;
 };

@@ -7,6 +7,8 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/BreloApplication.h"
+#include "brelo/stream/DataInputStream.h"
+#include "brelo/stream/DataOutputStream.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
@@ -199,6 +201,27 @@ void TitleView::openPrivacyPolicyPage() {
     if (!showPrivacyConsentAlert()) {
         acceptPrivacyConsent();
     }
+}
+
+void TitleView::saveState(brelo::DataOutputStream* out) {
+    BaseView::saveState(out);
+    out->writeBoolean(isPrivacyPolicyPageOpen);
+    out->writeBoolean(isServiceAccountListenerAdded);
+    out->writeBoolean(isSettingsBadgeShown);
+}
+
+void TitleView::onStateRestored(brelo::DataInputStream* in) {
+    BaseView::onStateRestored(in);
+    if (in == nullptr) {
+        return;
+    }
+    // Read together so that a truncated record changes nothing.
+    const bool pageOpen = in->readBoolean();
+    const bool listenerAdded = in->readBoolean();
+    const bool badgeShown = in->readBoolean();
+    isPrivacyPolicyPageOpen = pageOpen;
+    isServiceAccountListenerAdded = listenerAdded;
+    isSettingsBadgeShown = badgeShown;
 }
 
 bool TitleView::dispatchStartupAnswer(int tag, int buttonIndex) {

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "brelo/engine/Exception.h"
 #include "brelo/gl/SpriteManager.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
+#include "brelo/stream/DataInputStream.h"
+#include "brelo/stream/DataOutputStream.h"
 #include "brelo/sprite/Sprite.h"
 #include "brelo/ui/control/Button.h"
 #include "brelo/ui/control/Label.h"
@@ -138,6 +145,49 @@ TEST_F(TitleViewTest, ANameWiderThanTheLogoIsNarrowedAndAlignedToItsEnd) {
     layOut(view, 1000, 700);
     EXPECT_EQ(name->getHorizontalAlignment(), brelo::TextControlBase::kHorizontalAlignmentLeft);
     EXPECT_FLOAT_EQ(name->getWidth(), nameWidth);
+}
+
+}  // namespace
+}  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+std::vector<uint8_t> savedState(TitleView& view) {
+    brelo::ByteArrayOutputStream bytes;
+    brelo::DataOutputStream out(&bytes, false);
+    view.saveState(&out);
+    out.flush();
+    return std::vector<uint8_t>(bytes.getBuffer(), bytes.getBuffer() + bytes.getLength());
+}
+
+TEST(TitleViewStateTest, WaitingFlagsFollowTheViewStateAndATruncatedRecordChangesNothing) {
+    FixedTextMetrics metrics;
+    TitleView saved(&metrics);
+    std::vector<uint8_t> bytes = savedState(saved);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 3, bytes.end()), (std::vector<uint8_t>{0, 0, 0}));
+    // A screen saved while the privacy page was open and the badge shown.
+    bytes[bytes.size() - 3] = 1;
+    bytes[bytes.size() - 1] = 1;
+    {
+        TitleView restored(&metrics);
+        brelo::ByteArrayInputStream source(bytes.data(), static_cast<int32_t>(bytes.size()));
+        brelo::DataInputStream in(&source, false);
+        restored.restoreState(&in);
+        EXPECT_TRUE(restored.getIsPrivacyPolicyPageOpen());
+        EXPECT_TRUE(restored.getIsSettingsBadgeShown());
+        // While the page is open the start-up waits for it.
+        restored.continueStartup();
+        EXPECT_EQ(restored.getCurrentAlert(), nullptr);
+    }
+    {
+        TitleView restored(&metrics);
+        brelo::ByteArrayInputStream source(bytes.data(), static_cast<int32_t>(bytes.size() - 1));
+        brelo::DataInputStream in(&source, false);
+        EXPECT_THROW(restored.restoreState(&in), brelo::Exception);
+        EXPECT_FALSE(restored.getIsPrivacyPolicyPageOpen());
+    }
 }
 
 }  // namespace
