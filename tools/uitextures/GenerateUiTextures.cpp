@@ -446,6 +446,219 @@ void drawShapeIcon(Canvas* canvas, Rgba background, Rgba mark, int shape) {
     });
 }
 
+// ---------------------------------------------------------------------------------------
+// The start screen's pictures: white line icons on clear ground (the buttons tint them)
+// and the logo. Shapes are tests on a unit box, u and v from -0.5 to 0.5, sampled 4 x 4
+// per pixel for smooth edges.
+
+using ShapeTest = std::function<bool(float, float)>;
+
+void blendOver(Canvas* canvas, int x, int y, Rgba color, float coverage) {
+    if (x < 0 || y < 0 || x >= canvas->width || y >= canvas->height || coverage <= 0.0f) {
+        return;
+    }
+    uint8_t* p = &canvas->pixels[(static_cast<size_t>(y) * canvas->width + x) * 4];
+    const float sa = coverage * color.a / 255.0f;
+    const float da = p[3] / 255.0f;
+    const float oa = sa + da * (1.0f - sa);
+    if (oa <= 0.0f) {
+        return;
+    }
+    auto channel = [&](uint8_t src, uint8_t dst) {
+        return static_cast<uint8_t>(std::lround((src * sa + dst * da * (1.0f - sa)) / oa));
+    };
+    p[0] = channel(color.r, p[0]);
+    p[1] = channel(color.g, p[1]);
+    p[2] = channel(color.b, p[2]);
+    p[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
+}
+
+void paintShape(Canvas* canvas, int x0, int y0, int w, int h, Rgba color, const ShapeTest& inside) {
+    constexpr int kSamples = 4;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int hits = 0;
+            for (int j = 0; j < kSamples; ++j) {
+                for (int i = 0; i < kSamples; ++i) {
+                    const float u = (x + (i + 0.5f) / kSamples) / w - 0.5f;
+                    const float v = (y + (j + 0.5f) / kSamples) / h - 0.5f;
+                    hits += inside(u, v) ? 1 : 0;
+                }
+            }
+            blendOver(canvas, x0 + x, y0 + y, color, static_cast<float>(hits) / (kSamples * kSamples));
+        }
+    }
+}
+
+bool inRoundedBox(float u, float v, float left, float top, float right, float bottom, float radius) {
+    const float cx = std::clamp(u, left + radius, right - radius);
+    const float cy = std::clamp(v, top + radius, bottom - radius);
+    return u >= left && u <= right && v >= top && v <= bottom &&
+           (u - cx) * (u - cx) + (v - cy) * (v - cy) <= radius * radius;
+}
+
+bool onRoundedFrame(float u, float v, float left, float top, float right, float bottom, float radius, float stroke) {
+    return inRoundedBox(u, v, left, top, right, bottom, radius) &&
+           !inRoundedBox(u, v, left + stroke, top + stroke, right - stroke, bottom - stroke,
+                         std::max(radius - stroke, 0.0f));
+}
+
+// The start screen's own gallery: a framed picture (hills and a sun) before a second frame.
+bool myGalleryIcon(float u, float v) {
+    constexpr float kStroke = 0.05f;
+    const bool front = onRoundedFrame(u, v, -0.38f, -0.24f, 0.30f, 0.36f, 0.06f, kStroke);
+    const bool insideFront = inRoundedBox(u, v, -0.38f, -0.24f, 0.30f, 0.36f, 0.06f);
+    const bool back = !insideFront && onRoundedFrame(u, v, -0.28f, -0.36f, 0.40f, 0.24f, 0.06f, kStroke);
+    const bool sun = (u - 0.12f) * (u - 0.12f) + (v + 0.06f) * (v + 0.06f) < 0.055f * 0.055f;
+    const bool hill = v < 0.28f && v > -0.02f + std::fabs(u + 0.12f) * 1.1f && u > -0.31f && u < 0.23f;
+    const bool smallHill = v < 0.28f && v > 0.10f + std::fabs(u - 0.10f) * 0.9f && u < 0.23f;
+    return front || back || sun || hill || smallHill;
+}
+
+// The service's gallery on the web: a globe.
+bool onlineGalleryIcon(float u, float v) {
+    constexpr float kStroke = 0.045f;
+    constexpr float kRadius = 0.40f;
+    const float r = std::sqrt(u * u + v * v);
+    if (r > kRadius) {
+        return false;
+    }
+    const bool outline = r > kRadius - kStroke;
+    const float meridian = (u * u) / (0.17f * 0.17f) + (v * v) / (kRadius * kRadius);
+    const float inner = (u * u) / ((0.17f - kStroke) * (0.17f - kStroke)) + (v * v) / (kRadius * kRadius);
+    const bool ellipse = meridian <= 1.0f && inner >= 1.0f;
+    const bool axis = std::fabs(u) < kStroke * 0.5f;
+    const bool equator = std::fabs(v) < kStroke * 0.5f;
+    const bool latitudes = std::fabs(std::fabs(v) - 0.2f) < kStroke * 0.5f;
+    return outline || ellipse || axis || equator || latitudes;
+}
+
+// The lectures: a screen with a play mark.
+bool lectureIcon(float u, float v) {
+    const bool screen = onRoundedFrame(u, v, -0.30f, -0.24f, 0.30f, 0.22f, 0.06f, 0.05f);
+    const bool stand = std::fabs(u) < 0.14f && std::fabs(v - 0.31f) < 0.025f;
+    const bool play = u > -0.07f && u < 0.11f && std::fabs(v + 0.01f) < (0.11f - u) * 0.6f;
+    return screen || stand || play;
+}
+
+// The settings: a gear with eight teeth.
+bool settingsIcon(float u, float v) {
+    const float r = std::sqrt(u * u + v * v);
+    if (r < 0.11f) {
+        return false;
+    }
+    const float sector = 2.0f * 3.14159265f / 8.0f;
+    float angle = std::atan2(v, u) + sector * 0.5f;
+    angle -= std::floor(angle / sector) * sector;
+    const bool tooth = std::fabs(angle - sector * 0.5f) < sector * 0.24f && r < 0.36f;
+    return r < 0.27f || tooth;
+}
+
+bool badgeIcon(float u, float v) { return u * u + v * v < 0.2f * 0.2f; }
+
+Rgba lerp(Rgba a, Rgba b, float t) {
+    auto c = [&](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
+    return {c(a.r, b.r), c(a.g, b.g), c(a.b, b.b), c(a.a, b.a)};
+}
+
+// The paint colours of the logo, left to right: coral, violet, sky.
+Rgba logoGradient(float t) {
+    const Rgba coral{255, 122, 106, 255};
+    const Rgba violet{166, 120, 255, 255};
+    const Rgba sky{86, 204, 242, 255};
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t < 0.5f ? lerp(coral, violet, t * 2.0f) : lerp(violet, sky, t * 2.0f - 1.0f);
+}
+
+// 424 x 110 points: a round emblem of paint colours round a white brush tip, the wordmark
+// in white, and a tapered brush stroke under it.
+Canvas drawTitleLogo(int s) {
+    Canvas canvas(424 * s, 110 * s);
+    const int side = 96 * s;
+    const int ex = 6 * s;
+    const int ey = 7 * s;
+    for (int k = 0; k < 6; ++k) {
+        const float a0 = 2.0f * 3.14159265f * k / 6.0f;
+        const Rgba color = logoGradient(k / 5.0f);
+        paintShape(&canvas, ex, ey, side, side, color, [&](float u, float v) {
+            const float r = std::sqrt(u * u + v * v);
+            float a = std::atan2(v, u) - a0;
+            a -= std::floor(a / (2.0f * 3.14159265f)) * 2.0f * 3.14159265f;
+            return r > 0.30f && r < 0.48f && a < 2.0f * 3.14159265f / 6.0f - 0.06f;
+        });
+    }
+    // A brush tip: a drop leaning to the right.
+    paintShape(&canvas, ex, ey, side, side, {255, 255, 255, 255}, [](float u, float v) {
+        const float x = (u + v) * 0.7071f;
+        const float y = (v - u) * 0.7071f;
+        const float along = (x + 0.22f) / 0.44f;
+        if (along < 0.0f || along > 1.0f) {
+            return false;
+        }
+        const float width = 0.11f * std::sqrt(std::sin(along * 3.14159265f)) * (0.35f + 0.65f * along);
+        return std::fabs(y) < width;
+    });
+
+    const FontSet bold{"DejaVuSans-Bold.ttf", 0};
+    const std::string word = "veskPaint";
+    const int left = 116 * s;
+    const int room = 298 * s;
+    int pixelSize = 62 * s;
+    FT_Face face = openFace(bold, pixelSize);
+    auto advance = [&]() {
+        long total = 0;
+        for (char c : word) {
+            FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT);
+            total += face->glyph->advance.x >> 6;
+        }
+        return total;
+    };
+    const long natural = advance();
+    if (natural > room) {
+        pixelSize = static_cast<int>(pixelSize * static_cast<float>(room) / natural);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    }
+    const int baseline = 70 * s;
+    int pen = left;
+    for (char c : word) {
+        FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            for (unsigned col = 0; col < bitmap.width; ++col) {
+                const uint8_t coverage = bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col];
+                blendOver(&canvas, pen + face->glyph->bitmap_left + static_cast<int>(col),
+                          baseline - face->glyph->bitmap_top + static_cast<int>(row), {255, 255, 255, 255},
+                          coverage / 255.0f);
+            }
+        }
+        pen += static_cast<int>(face->glyph->advance.x >> 6);
+    }
+    FT_Done_Face(face);
+
+    // The stroke under the word, thickest in its first third, coloured along its length.
+    const int strokeLeft = left + 2 * s;
+    const int strokeWidth = std::max(pen - left - 4 * s, 1);
+    const int strokeTop = 80 * s;
+    const int strokeHeight = 22 * s;
+    for (int y = 0; y < strokeHeight; ++y) {
+        for (int x = 0; x < strokeWidth; ++x) {
+            int hits = 0;
+            for (int j = 0; j < 4; ++j) {
+                for (int i = 0; i < 4; ++i) {
+                    const float t = (x + (i + 0.5f) / 4) / strokeWidth;
+                    const float v = (y + (j + 0.5f) / 4) / strokeHeight - 0.5f;
+                    const float centre = 0.12f * std::sin(t * 3.14159265f * 1.5f);
+                    const float half = 0.42f * std::sqrt(std::sin(t * 3.14159265f)) * (1.0f - 0.55f * t);
+                    hits += std::fabs(v - centre) < half ? 1 : 0;
+                }
+            }
+            blendOver(&canvas, strokeLeft + x, strokeTop + y, logoGradient(static_cast<float>(x) / strokeWidth),
+                      hits / 16.0f);
+        }
+    }
+    return canvas;
+}
+
 void writeTierPictures() {
     // The super tier is chosen only off this platform's device group: its pictures are not
     // shipped.
@@ -481,17 +694,8 @@ void writeTierPictures() {
             writePng(std::string(icon.name) + suffix + ".png", canvas);
         }
         {
-            // The title logo: a band of coloured strokes over 424 x 110 points.
-            Canvas canvas(424 * s, 110 * s);
-            canvas.fillAll([&](int x, int y) {
-                const float u = static_cast<float>(x) / s;
-                const float v = static_cast<float>(y) / s;
-                const float wave = 55 + 22 * std::sin(u / 30.0f);
-                if (std::fabs(v - wave) < 9) {
-                    return Rgba{static_cast<uint8_t>(230 - u / 4), 90, static_cast<uint8_t>(120 + u / 4), 255};
-                }
-                return Rgba{0, 0, 0, 0};
-            });
+            // The title logo.
+            const Canvas canvas = drawTitleLogo(s);
             writePng("title_logo" + suffix + ".png", canvas);
         }
         {
@@ -504,7 +708,16 @@ void writeTierPictures() {
             int shape = 0;
             for (const Entry& e : parts2) {
                 Canvas piece(static_cast<int>(e.w) * s, static_cast<int>(e.h) * s);
-                drawShapeIcon(&piece, hueColor(static_cast<uint32_t>(e.id), 255), {255, 255, 255, 255}, shape++ % 5);
+                const std::map<int, ShapeTest> titleIcons = {{1079, myGalleryIcon},  {1080, onlineGalleryIcon},
+                                                             {1076, lectureIcon},    {1077, settingsIcon},
+                                                             {1095, badgeIcon}};
+                if (const auto icon = titleIcons.find(e.id); icon != titleIcons.end()) {
+                    paintShape(&piece, 0, 0, piece.width, piece.height, {255, 255, 255, 255}, icon->second);
+                } else {
+                    drawShapeIcon(&piece, hueColor(static_cast<uint32_t>(e.id), 255), {255, 255, 255, 255},
+                                  shape % 5);
+                }
+                ++shape;
                 for (int y = 0; y < piece.height; ++y) {
                     for (int x = 0; x < piece.width; ++x) {
                         const uint8_t* p = &piece.pixels[(static_cast<size_t>(y) * piece.width + x) * 4];

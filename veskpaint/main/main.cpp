@@ -6,8 +6,12 @@
 
 #include "compat/win32/Utf.h"
 #include "veskpaint/shell/ProcessEntry.h"
+#include "veskpaint/shell/VeskPaintEngine.h"
+#include "veskpaint/title/TitleViewFactory.h"
 
 int main(int argc, char** argv) {
+    veskpaint::TitleViewFactory titleViewFactory;
+    veskpaint::VeskPaintEngine::installInitialViewFactory(&titleViewFactory);
     std::vector<std::u16string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.push_back(compat::win32::fromUtf8(argv[i]));

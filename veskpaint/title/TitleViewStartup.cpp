@@ -1,0 +1,261 @@
+// The start screen's start-up chain: launch notice, privacy prompts and the choice of the
+// first screen.
+
+#include <memory>
+
+#include "brelo/engine/ErrorUtil.h"
+#include "brelo/engine/Exception.h"
+#include "brelo/runtime/AlertBox.h"
+#include "brelo/runtime/BreloApplication.h"
+#include "brelo/stream/DataInputStream.h"
+#include "brelo/stream/DataOutputStream.h"
+#include "brelo/util/StringUtil.h"
+#include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/config/ConfigurationChunk.h"
+#include "veskpaint/shell/LaunchNotificationAlertManager.h"
+#include "veskpaint/shell/VeskPaintBreloApplication.h"
+#include "veskpaint/shell/VeskPaintEngine.h"
+#include "veskpaint/title/TitleView.h"
+
+namespace veskpaint {
+
+using brelo::String;
+using brelo::StringUtil;
+
+namespace {
+
+constexpr char kOpenFirstScreen[] = "void veskpaint::TitleView::openFirstScreen()";
+constexpr char kOnEnteredForeground[] = "void veskpaint::TitleView::onEnteredForeground()";
+
+VeskPaintBreloApplication* application() {
+    return brelo::BreloApplication::hasInstance()
+               ? dynamic_cast<VeskPaintBreloApplication*>(brelo::BreloApplication::getInstance())
+               : nullptr;
+}
+
+String localize(const char32_t* key) {
+    return StringUtil::localize(String(key));
+}
+
+}  // namespace
+
+bool TitleView::isLaunchCompleted() const {
+    VeskPaintBreloApplication* app = application();
+    return startupFinished || (app != nullptr && app->isLaunchCompleted());
+}
+
+void TitleView::onEnteredForeground() {
+    brelo::BreloEngine* engine = getEngine();
+    if (engine != nullptr) {
+        engine->log(kOnEnteredForeground, U"called.");
+    }
+    BaseView::onEnteredForeground();
+    if (engine != nullptr) {
+        engine->log(kOnEnteredForeground, U"onEnteredForeground() ok.");
+    }
+    if (isFinishing()) {
+        return;
+    }
+    // The documents-folder move is not part of this build: the chain goes on as after a
+    // finished move.
+    continueStartup();
+}
+
+void TitleView::continueStartup() {
+    if (auto* engine = dynamic_cast<VeskPaintEngine*>(getEngine())) {
+        if (LaunchNotificationAlertManager* notice = engine->getLaunchNotificationAlertManager();
+            notice != nullptr && notice->shouldShowAlert()) {
+            notice->showAlert();
+        }
+    }
+    if (isLaunchCompleted()) {
+        openFirstScreen();
+        return;
+    }
+    if (currentAlert || isPrivacyPolicyPageOpen) {
+        return;
+    }
+    // Without a remote initial configuration there is nothing to wait for: the chain goes on
+    // as when its fetch has ended.
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    const int region = ApplicationUtil::classifyRegion(ApplicationUtil::getCountryCode());
+    if (configuration->getPrivacyConfirmedAge() == kAgeUnanswered && region == ApplicationUtil::kRegionGdpr) {
+        showAgeVerificationAlert();
+        return;
+    }
+    const String confirmedCountry = configuration->getPrivacyConfirmedCountry();
+    if (!confirmedCountry.empty() && ApplicationUtil::classifyRegion(confirmedCountry) == region) {
+        finishStartup();
+        return;
+    }
+    if (!showPrivacyConsentAlert()) {
+        showPrivacyPolicyAlert();
+    }
+}
+
+void TitleView::finishStartup() {
+    startupFinished = true;
+    if (VeskPaintBreloApplication* app = application()) {
+        app->completeLaunch();
+    }
+    // The ranking request, artworks waiting to open and the account check come with the
+    // screens and services that own them.
+    openFirstScreen();
+}
+
+void TitleView::openFirstScreen() {
+    brelo::BreloEngine* engine = getEngine();
+    auto log = [engine](const char32_t* text) {
+        if (engine != nullptr) {
+            engine->log(kOpenFirstScreen, text);
+        }
+    };
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    const int32_t shown = configuration->getInformationDisplayedVersion();
+    if (shown < kNewFeatureVersion) {
+        if (shown == 0) {
+            log(U"first launch.");
+        } else {
+            // The new-feature page opens in the in-app browser screen, which this build
+            // does not have yet.
+            log(U"showing new feature window.");
+        }
+        configuration->setInformationDisplayedVersion(ApplicationUtil::getVersionNumber());
+        try {
+            configuration->save(false);
+            log(U"ConfigurationChunk::save ok.");
+        } catch (const brelo::Exception& error) {
+            // A failed save is shown here rather than thrown into the screen's lifecycle.
+            showConfigurationErrorAlert(error);
+        }
+    } else if (std::unique_ptr<brelo::Exception> error = ConfigurationChunk::takeLastConfigurationError()) {
+        log(U"config error.");
+        showConfigurationErrorAlert(*error);
+    }
+    firstScreenOpened = true;
+}
+
+void TitleView::showConfigurationErrorAlert(const brelo::Exception& error) {
+    const String format =
+        StringUtil::replaceAll(localize(U"Configuration_Error_Message"), String(U"%@"), String(U"%ls"));
+    const String message = StringUtil::format(format, brelo::ErrorUtil::getExceptionMessage(error).c_str());
+    showAlert(kConfigurationErrorAlert, localize(U"Error"), message, {String(U"OK")}, 0, 0, false);
+}
+
+void TitleView::showAgeVerificationAlert() {
+    showAlert(kAgeVerificationAlert, localize(U"Confirm"), localize(U"Privacy_Age_Verification"),
+              {String(U"Privacy_Age_16OrOver"), String(U"Privacy_Age_Under16"), String(U"Privacy_Age_Under13")}, -1,
+              -1, true);
+}
+
+String TitleView::getPrivacyConsentText(int region, int32_t age) {
+    String text = localize(U"Privacy_Confirm_Consent_To_Collection");
+    if (region == ApplicationUtil::kRegionOther) {
+        text += U"\n" + localize(U"Privacy_Confirm_Parental_Consent_1");
+    } else if (region == ApplicationUtil::kRegionGdpr && (age == kAgeUnderThirteen || age == kAgeUnderSixteen)) {
+        text += U"\n" + localize(U"Privacy_Confirm_Parental_Consent_2");
+    }
+    text += U"\n\n\u30FB" + localize(U"Privacy_Confirm_Analytics");
+    return text;
+}
+
+bool TitleView::showPrivacyConsentAlert() {
+    closeCurrentAlert();
+    const int region = ApplicationUtil::classifyRegion(ApplicationUtil::getCountryCode());
+    if (region != ApplicationUtil::kRegionOther && region != ApplicationUtil::kRegionGdpr) {
+        return false;
+    }
+    const int32_t age = ConfigurationChunk::getConfigurationChunk()->getPrivacyConfirmedAge();
+    showAlert(kPrivacyConsentAlert, String(), getPrivacyConsentText(region, age),
+              {String(U"Privacy_Confirm_See_Privacy_Policy"), String(U"Privacy_Confirm_Yes"),
+               String(U"Privacy_Confirm_No")},
+              -1, -1, true);
+    return true;
+}
+
+void TitleView::showPrivacyPolicyAlert() {
+    showAlert(kPrivacyPolicyAlert, localize(U"Confirm"), localize(U"Privacy_Policy_Alert_Message"),
+              {String(U"Privacy_Confirm_See_Privacy_Policy"), String(U"Privacy_Policy_Alert_Close")}, -1, -1, true);
+}
+
+void TitleView::acceptPrivacyConsent() {
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    configuration->setPrivacyConfirmedCountry(ApplicationUtil::getCountryCode());
+    configuration->setProvideAnalyticsData(true);
+    configuration->saveWithoutThrowing(true);
+    finishStartup();
+}
+
+void TitleView::declinePrivacyConsent() {
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    configuration->setPrivacyConfirmedCountry(ApplicationUtil::getCountryCode());
+    configuration->setProvideAnalyticsData(ApplicationUtil::isUsRegion());
+    configuration->saveWithoutThrowing(true);
+    finishStartup();
+}
+
+void TitleView::openPrivacyPolicyPage() {
+    // The policy page opens in the in-app browser screen, which this build does not have:
+    // the screen counts as closed at once, so the prompt comes back as it would after it.
+    isPrivacyPolicyPageOpen = false;
+    if (!showPrivacyConsentAlert()) {
+        acceptPrivacyConsent();
+    }
+}
+
+void TitleView::saveState(brelo::DataOutputStream* out) {
+    BaseView::saveState(out);
+    out->writeBoolean(isPrivacyPolicyPageOpen);
+    out->writeBoolean(isServiceAccountListenerAdded);
+    out->writeBoolean(isSettingsBadgeShown);
+}
+
+void TitleView::onStateRestored(brelo::DataInputStream* in) {
+    BaseView::onStateRestored(in);
+    if (in == nullptr) {
+        return;
+    }
+    // Read together so that a truncated record changes nothing.
+    const bool pageOpen = in->readBoolean();
+    const bool listenerAdded = in->readBoolean();
+    const bool badgeShown = in->readBoolean();
+    isPrivacyPolicyPageOpen = pageOpen;
+    isServiceAccountListenerAdded = listenerAdded;
+    isSettingsBadgeShown = badgeShown;
+}
+
+bool TitleView::dispatchStartupAnswer(int tag, int buttonIndex) {
+    switch (tag) {
+        case kAgeVerificationAlert: {
+            static constexpr int32_t kAges[] = {kAgeSixteenOrOver, kAgeUnderSixteen, kAgeUnderThirteen};
+            const int32_t age = buttonIndex >= 0 && buttonIndex < 3 ? kAges[buttonIndex] : kAgeUnanswered;
+            ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+            configuration->setPrivacyConfirmedAge(age);
+            configuration->saveWithoutThrowing(true);
+            if (!showPrivacyConsentAlert()) {
+                showPrivacyPolicyAlert();
+            }
+            return true;
+        }
+        case kPrivacyConsentAlert:
+            if (buttonIndex == 0) {
+                openPrivacyPolicyPage();
+            } else if (buttonIndex == 1) {
+                acceptPrivacyConsent();
+            } else if (buttonIndex == 2) {
+                declinePrivacyConsent();
+            }
+            return true;
+        case kPrivacyPolicyAlert:
+            if (buttonIndex == 0) {
+                openPrivacyPolicyPage();
+            } else if (buttonIndex == 1) {
+                acceptPrivacyConsent();
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace veskpaint
