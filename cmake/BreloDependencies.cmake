@@ -15,8 +15,10 @@ pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 # The GDI stand-in paints with cairo.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-# The view tests read pixels back from the X server.
-find_package(X11 REQUIRED)
+# The view tests read pixels back from the X server. Only Xlib itself is linked: pkg-config finds
+# it in a fraction of the time that CMake's FindX11 spends probing every X extension library.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET GLOBAL x11)
+add_library(X11::X11 ALIAS PkgConfig::X11)
 # The embedded browser behind the browser stand-in, shown with a display.
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 if(BRELO_TESTS)

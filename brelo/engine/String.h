@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +72,8 @@ public:
 
 }  // namespace brelo
 
+// <string> declares std::hash too; <functional> would add thousands of lines to every file that
+// includes this header.
 template <>
 struct std::hash<brelo::String> {
     size_t operator()(const brelo::String& text) const noexcept { return text.hashCode(); }

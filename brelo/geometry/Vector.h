@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <string>
 
 #include "brelo/engine/String.h"
 
@@ -91,6 +91,7 @@ inline Vector operator*(float factor, const Vector& v) { return v * factor; }
 
 }  // namespace brelo
 
+// Declared by <string>, which is far lighter than <functional> for the many files that include this.
 template <>
 struct std::hash<brelo::Vector> {
     size_t operator()(const brelo::Vector& v) const noexcept { return static_cast<size_t>(v.hashCode()); }
