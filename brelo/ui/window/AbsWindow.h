@@ -150,6 +150,10 @@ protected:
     void forEachListener(Notification notify);
     // The view as the screen it is; null without one.
     View* getScreen() const;
+    // For closes whose end a subclass's own animation completes.
+    void setIsClosing(bool value) { closing = value; }
+    // The window handed back as the screen's kind of window.
+    static std::unique_ptr<ViewWindow> asViewWindow(std::unique_ptr<Component> window);
 
 private:
     void initializeWindow(View* view);
@@ -161,8 +165,6 @@ private:
     static double getAnimationDuration(int type);
     // The height the slide animations move from and to: the view's, or the window's own y.
     float getSlideHeight() const;
-    // The window handed back as the screen's kind of window.
-    static std::unique_ptr<ViewWindow> asViewWindow(std::unique_ptr<Component> window);
 
     std::vector<Weak<AbsWindowEventListener>> eventListeners;
     bool closing = false;
