@@ -23,7 +23,7 @@ class View;
 // controls and routes touches to it. The window adds its opening and closing animations
 // and closing state, the listeners that hear about its life, the flags by which the screen
 // decides who receives touches, a content control and its saved state. Main thread only.
-class AbsWindow : public Control, public AnimationListener, public ViewWindow, public PanelWindow {
+class AbsWindow : public Control, public AnimationListener, public virtual ViewWindow, public PanelWindow {
 public:
     // Window bits of the component flags word.
     // A touch that begins outside the top window is given to it (popups close on it).
