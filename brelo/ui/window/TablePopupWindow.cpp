@@ -4,11 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "brelo/animation/TablePopupWindowAnimation.h"
+#include "brelo/component/AnimationManager.h"
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/String.h"
 #include "brelo/engine/ThemeValueTable.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
+#include "brelo/ui/control/EditableText.h"
 #include "brelo/ui/table/TableControl.h"
 #include "brelo/ui/table/TableItem.h"
 #include "brelo/ui/table/TableLayout.h"
@@ -274,8 +277,248 @@ void TablePopupWindow::calculateFrame(bool withKeyboard, const Rectangle& keyboa
     clampFrameAndGetArrowShift(area, placed, anchorAt + Vector(area.x, area.y), anchorExtent, rotation, direction,
                                frame, arrowShift);
     *resultDirection = direction;
-    (void)withKeyboard;
-    (void)keyboard;
+    if (withKeyboard && keyboard.state == Rectangle::kStateNormal && keyboard.height > 0.0f) {
+        adjustFrameForKeyboard(true, keyboard, area, minimum, preferred, header, frame, content, arrowShift,
+                               resultDirection);
+    }
+}
+
+// Keyboard avoidance.
+
+void TablePopupWindow::adjustFrameForKeyboard(bool enabled, const Rectangle& keyboard, const Rectangle& area,
+                                              const Vector& minimum, const Vector& preferred, float headerHeight,
+                                              Rectangle* frame, Rectangle* content, float* arrowShift,
+                                              int* direction) {
+    if (frame == nullptr || content == nullptr || arrowShift == nullptr || direction == nullptr || !enabled ||
+        keyboard.state != Rectangle::kStateNormal || keyboard.height <= 0.0f) {
+        return;
+    }
+    const float k = keyboard.y;
+    if (frame->y + content->y + content->height < k) {
+        return;
+    }
+    int d = *direction;
+    float m = getArrowMarginForDirection(d);
+    float length = getArrowLengthForDirection(d);
+    float top = getWindowMargin(kSideTop) + m;
+    float bottom = getWindowMargin(kSideBottom) + m;
+    const float room = k - area.y;
+    if (!isAboveAnchorDirection(d)) {
+        const float overlap = frame->y + frame->height - k;
+        const float c = content->height - overlap;
+        if (c > minimum.y) {
+            content->height = c;
+            if (isBelowAnchorDirection(d)) {
+                frame->height = top + c + bottom + length;
+            }
+        } else if (room > 0.0f) {
+            if (d == kDirectionBelow) {
+                d = kDirectionBelowFlush;
+                *direction = d;
+                m = getArrowMarginForDirection(d);
+                top = getWindowMargin(kSideTop) + m;
+                bottom = getWindowMargin(kSideBottom) + m;
+                content->height += length;
+                content->y -= length;
+                content->state = Rectangle::kStateNormal;
+            }
+            if (room < minimum.y) {
+                content->height = minimum.y;
+                frame->height = top + minimum.y + bottom;
+                frame->y = (room < minimum.y - headerHeight ? area.y - headerHeight : k - minimum.y) - top;
+            } else {
+                content->height = room;
+                frame->height = room + top + bottom;
+                frame->y = bottom + k - frame->height;
+            }
+        }
+    } else if (room > 0.0f) {
+        const float contentTop = frame->y + content->y;
+        const float contentBottom = contentTop + content->height;
+        if (room >= content->height) {
+            const float lift = contentBottom - k;
+            frame->height += lift;
+            frame->y -= lift;
+        } else if (k > contentTop && k - contentTop >= minimum.y) {
+            content->height = k - contentTop;
+        } else if (room < minimum.y) {
+            content->height = minimum.y;
+            frame->height = top + minimum.y + bottom + length;
+            frame->y = bottom + k + length - frame->height;
+        } else {
+            const float b = frame->y + frame->height;
+            const float s = std::max(b - k, length + bottom);
+            const float span = b - area.y;
+            frame->height = minimum.y < span - top - bottom - length ? span : s + room + top;
+            frame->y = b - frame->height;
+            if (frame->y == area.y) {
+                frame->y = std::floor(area.y - getWindowMargin(kSideTop) + 2.0f * m);
+            }
+            content->height = k - (frame->y + content->y);
+        }
+    }
+    frame->state = Rectangle::kStateNormal;
+    (void)preferred;
+}
+
+bool TablePopupWindow::isKeyboardLayoutChanged(const Rectangle& frame, const Rectangle& content, float arrowShift) {
+    if (keyboardAnimation == nullptr || getAnimation() != keyboardAnimation) {
+        return true;
+    }
+    return !(keyboardAnimation->endFrame == frame && keyboardAnimation->endContentArea == content &&
+             keyboardAnimation->endCentering == arrowShift);
+}
+
+Vector TablePopupWindow::getContentOffsetForEditingControl(const Rectangle& content) {
+    if (editingControl == nullptr) {
+        return getTableContentOffset();
+    }
+    const Vector viewport(std::floor(content.width),
+                          std::floor(std::max(content.height - getHeaderHeight() - getFooterHeight(), 0.0f)));
+    editingControl->layoutAncestorsIfNeeded();
+    Vector origin;
+    Vector tableOrigin;
+    editingControl->getAbsolutePosition(origin, nullptr);
+    table->getAbsolutePosition(tableOrigin, nullptr);
+    const Rectangle rect(origin - tableOrigin + table->getScrollOffset(), editingControl->getSize());
+    return table->getScrollOffsetToShow(viewport, rect);
+}
+
+void TablePopupWindow::setEditingControl(Component* control) {
+    if (control == editingControl) {
+        return;
+    }
+    editingControl = control;
+    if (control == nullptr) {
+        return;
+    }
+    const Vector offset = getContentOffsetForEditingControl(contentRect);
+    const bool animating = keyboardAnimation != nullptr && keyboardAnimation->isRunning();
+    table->setScrollOffset(offset, !animating, true);
+}
+
+void TablePopupWindow::applyFrame(const Rectangle& keyboard, const Rectangle& frame, const Rectangle& content,
+                                  float arrowShift, int direction, bool scroll, const Vector& contentOffset) {
+    stopAnimation();
+    setCurrentArrowDirection(direction);
+    keyboardRect = keyboard;
+    setSize(Vector(frame.width, frame.height), true);
+    setPosition(Vector(frame.x, frame.y), true);
+    contentRect = content;
+    setArrowShift(arrowShift);
+    if (scroll) {
+        layoutSubComponents();
+        setNeedsLayout(false);
+        table->layoutIfNeeded();
+        const Vector now = table->getScrollOffset();
+        if (now.x != contentOffset.x || now.y != contentOffset.y) {
+            table->stopScrolling();
+            table->setScrollOffset(contentOffset, false, true);
+        }
+    }
+    if (View* view = getScreen()) {
+        view->setNeedsLayout(true);
+    }
+}
+
+void TablePopupWindow::onEditableTextStartEditing(EditableText* text) {
+    setEditingControl(dynamic_cast<Component*>(text));
+}
+
+void TablePopupWindow::onEditableTextEndEditing(EditableText* text) {
+    setEditingControl(nullptr);
+}
+
+void TablePopupWindow::onEditableTextTouchKeyboardShow(EditableText* text) {
+    isKeyboardShown = true;
+    updateLayout();
+}
+
+void TablePopupWindow::onEditableTextTouchKeyboardHide(EditableText* text) {
+    isKeyboardShown = false;
+    keyboardRect = Rectangle();
+    updateLayout();
+}
+
+void TablePopupWindow::onEditableTextTouchKeyboardFrameChanged(EditableText* text, const Rectangle& keyboard) {
+    if (!isKeyboardAnimating && keyboard == keyboardRect) {
+        return;
+    }
+    isKeyboardAnimating = false;
+    keyboardRect = keyboard;
+    Rectangle frame;
+    Rectangle content;
+    float shift = 0.0f;
+    int direction = getRequestedArrowDirection();
+    calculateFrame(true, keyboard, getRequestedArrowDirection(), &frame, &content, &shift, &direction);
+    const Vector offset = getContentOffsetForEditingControl(content);
+    if (isKeyboardLayoutChanged(frame, content, shift)) {
+        applyFrame(keyboard, frame, content, shift, direction, editingControl != nullptr, offset);
+    }
+}
+
+void TablePopupWindow::onEditableTextTouchKeyboardFrameChanging(EditableText* text, const Rectangle& from,
+                                                                const Rectangle& to, double duration) {
+    if (to == keyboardRect) {
+        return;
+    }
+    keyboardRect = to;
+    Rectangle endFrame;
+    Rectangle endContent;
+    float endShift = 0.0f;
+    int endDirection = getRequestedArrowDirection();
+    calculateFrame(true, to, getRequestedArrowDirection(), &endFrame, &endContent, &endShift, &endDirection);
+    const Vector endOffset = getContentOffsetForEditingControl(endContent);
+    const bool scroll = editingControl != nullptr;
+    if (!(duration > 0.0)) {
+        if (isKeyboardLayoutChanged(endFrame, endContent, endShift)) {
+            applyFrame(to, endFrame, endContent, endShift, endDirection, scroll, endOffset);
+        }
+        return;
+    }
+    if (!isKeyboardLayoutChanged(endFrame, endContent, endShift)) {
+        return;
+    }
+    stopAnimation();
+    Rectangle startFrame;
+    Rectangle startContent;
+    float startShift = 0.0f;
+    int startDirection = getRequestedArrowDirection();
+    calculateFrame(true, from, getRequestedArrowDirection(), &startFrame, &startContent, &startShift, &startDirection);
+    AnimationManager* manager = getAnimationManager();
+    if ((startFrame == endFrame && startContent == endContent && startShift == endShift) || manager == nullptr) {
+        applyFrame(to, endFrame, endContent, endShift, endDirection, scroll, endOffset);
+        return;
+    }
+    setCurrentArrowDirection(startDirection);
+    setSize(Vector(startFrame.width, startFrame.height), true);
+    setPosition(Vector(startFrame.x, startFrame.y), true);
+    contentRect = Rectangle(startContent);
+    setArrowShift(startShift);
+    auto animation = std::make_unique<TablePopupWindowAnimation>(getWeak<Component>(), duration);
+    animation->startFrame = startFrame;
+    animation->endFrame = endFrame;
+    animation->startContentArea = startContent;
+    animation->endContentArea = endContent;
+    animation->startCentering = startShift;
+    animation->endCentering = endShift;
+    if (scroll) {
+        animation->startScroll = getTableContentOffset();
+        animation->endScroll = endOffset;
+    }
+    animation->setListener(this);
+    isKeyboardAnimating = true;
+    keyboardAnimation = animation.get();
+    manager->startAnimation(std::move(animation));
+}
+
+void TablePopupWindow::onAnimationEnded(Animation* animation) {
+    if (animation != nullptr && animation == keyboardAnimation) {
+        keyboardAnimation = nullptr;
+        isKeyboardAnimating = false;
+        return;
+    }
+    PopupWindow::onAnimationEnded(animation);
 }
 
 void TablePopupWindow::updateLayout() {

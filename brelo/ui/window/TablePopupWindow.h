@@ -4,9 +4,13 @@
 #include <limits>
 #include <memory>
 
+#include "brelo/animation/CenteringOffsetTarget.h"
+#include "brelo/animation/TableWindowAnimationTarget.h"
 #include "brelo/engine/Weak.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
+#include "brelo/ui/control/EditableTextEventListener.h"
+#include "brelo/ui/table/TableControl.h"
 #include "brelo/ui/table/TableItemEventListener.h"
 #include "brelo/ui/window/AbsWindowEventListener.h"
 #include "brelo/ui/window/PopupWindow.h"
@@ -16,7 +20,7 @@ namespace brelo {
 
 class DataInputStream;
 class DataOutputStream;
-class TableControl;
+class TablePopupWindowAnimation;
 class TableFrameHolder;
 class TableItem;
 class TableLayout;
@@ -26,7 +30,11 @@ class View;
 // optional footer. Its owner fills the table through the popup's table layout; the popup
 // sizes itself to its rows, places itself next to its anchor and closes after a tap as its
 // close mode says.
-class TablePopupWindow : public PopupWindow, public TableItemEventListener {
+class TablePopupWindow : public PopupWindow,
+                         public TableItemEventListener,
+                         public EditableTextEventListener,
+                         public TableWindowAnimationTarget,
+                         public CenteringOffsetTarget {
 public:
     // Close modes: any tap closes; a tap on the selected item or a double tap closes;
     // taps never close.
@@ -47,6 +55,20 @@ public:
     // The frame in view coordinates, the content rectangle, arrow shift and direction.
     virtual void calculateFrame(bool withKeyboard, const Rectangle& keyboard, int arrowDirection, Rectangle* frame,
                                 Rectangle* content, float* arrowShift, int* resultDirection);
+    // Keeping the edited field above the on-screen keyboard.
+    virtual void adjustFrameForKeyboard(bool enabled, const Rectangle& keyboard, const Rectangle& area,
+                                        const Vector& minimumSize, const Vector& preferredSize, float headerHeight,
+                                        Rectangle* frame, Rectangle* content, float* arrowShift, int* direction);
+    virtual bool isKeyboardLayoutChanged(const Rectangle& frame, const Rectangle& content, float arrowShift);
+    virtual void setEditingControl(Component* control);
+    Vector getContentOffsetForEditingControl(const Rectangle& content);
+    void applyFrame(const Rectangle& keyboard, const Rectangle& frame, const Rectangle& content, float arrowShift,
+                    int direction, bool scroll, const Vector& contentOffset);
+    Component* getEditingControl() const { return editingControl; }
+    bool getIsKeyboardAnimating() const { return isKeyboardAnimating; }
+    bool getIsKeyboardShown() const { return isKeyboardShown; }
+    const Rectangle& getKeyboardRect() const { return keyboardRect; }
+    TablePopupWindowAnimation* getKeyboardAnimation() const { return keyboardAnimation; }
 
     void setEventListener(TablePopupWindowEventListener* listener) { eventListener = listener; }
     TablePopupWindowEventListener* getEventListener() const { return eventListener; }
@@ -76,7 +98,7 @@ public:
     void setIsTableGestureHandler(bool value);
     void setTableFrameFlag(bool value);
 
-    TableControl* getTable() const { return table; }
+    TableControl* getTable() const override { return table; }
     TableLayout* getTableLayout() const { return tableLayout.get(); }
     TableFrameHolder* getTableFrame() const;
     float getRowWidth() const { return rowWidth; }
@@ -98,6 +120,17 @@ public:
     void onTableItemTap(TableItem* item, const Vector& position) override;
     void onTableItemDoubleTap(TableItem* item, const Vector& position) override;
     void onTableItemLongPress(TableItem* item, const Vector& position) override;
+    void onEditableTextStartEditing(EditableText* text) override;
+    void onEditableTextEndEditing(EditableText* text) override;
+    void onEditableTextTouchKeyboardShow(EditableText* text) override;
+    void onEditableTextTouchKeyboardHide(EditableText* text) override;
+    void onEditableTextTouchKeyboardFrameChanging(EditableText* text, const Rectangle& beginFrame,
+                                                  const Rectangle& endFrame, double duration) override;
+    void onEditableTextTouchKeyboardFrameChanged(EditableText* text, const Rectangle& endFrame) override;
+    void onAnimationEnded(Animation* animation) override;
+    Rectangle getContentArea() const override { return contentRect; }
+    void setContentArea(const Rectangle& area) override { contentRect = area; }
+    void setCenteringOffset(float offset) override { setArrowShift(offset); }
 
     // Stored directly by users and subclasses.
     int32_t closeMode = kCloseOnTap;
@@ -120,6 +153,8 @@ protected:
     Rectangle keyboardRect;
     Rectangle contentRect;
     Vector pendingContentOffset;
+    Component* editingControl = nullptr;
+    TablePopupWindowAnimation* keyboardAnimation = nullptr;
 
 private:
     void createTable(int32_t id);
