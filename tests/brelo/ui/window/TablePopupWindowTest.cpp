@@ -252,5 +252,99 @@ TEST_F(TablePopupWindowTest, ItemsByIndexIdAndScrolling) {
     EXPECT_FLOAT_EQ(popup->getLastRowFrame().height, 35.0f);
 }
 
+// Keyboards reported to a popup of 4 rows of 35 (table 140, at least 50), 150 wide, on a
+// 320 x 600 view.
+class KeyboardAvoidanceTest : public TablePopupWindowTest {
+protected:
+    LoggingTablePopup* openAt(Vector anchor, int direction) {
+        auto popup = std::make_unique<LoggingTablePopup>(screen.get(), anchor, &listener, 150.0f, &log);
+        popup->setArrowDirection(direction);
+        fill(*popup, 4, 35.0f);
+        popup->minimumTableHeight = 50.0f;
+        popup->isAvoidingKeyboard = true;
+        LoggingTablePopup* opened = popup.get();
+        screen->openWindow(std::move(popup), 0);
+        opened->updateLayout();
+        return opened;
+    }
+};
+
+TEST_F(KeyboardAvoidanceTest, FramesAgainstKeyboardsBelowOverlappingAndCovering) {
+    struct Case {
+        const char* name;
+        Vector anchor;
+        int requested;
+        float keyboardTop;
+        int direction;
+        Rectangle frame;
+        float contentHeight;
+    };
+    const Case cases[] = {
+        {"below, keyboard under it", {100, 50}, 2, 400, 2, {14, 44, 172, 174}, 140},
+        {"below, keyboard overlapping", {100, 50}, 2, 150, 2, {14, 44, 172, 106}, 72},
+        {"below, keyboard covering: turns flush", {100, 50}, 2, 80, 4, {14, -11, 172, 102}, 80},
+        {"above, keyboard under it", {100, 500}, 1, 520, 1, {14, 332, 172, 174}, 140},
+        {"above, keyboard overlapping: rises", {100, 500}, 1, 450, 1, {14, 299, 172, 207}, 140},
+        {"above, keyboard covering", {100, 500}, 1, 100, 1, {14, -2, 172, 506}, 91},
+        {"above, less room than the minimum", {100, 500}, 1, 30, 1, {14, -31, 172, 84}, 50},
+        {"flush below, overlapping", {100, 50}, 4, 150, 4, {14, 42, 172, 108}, 86},
+        {"above with arrow, overlapping", {100, 500}, 5, 450, 5, {14, 299, 172, 207}, 140},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggingTablePopup* popup = openAt(c.anchor, c.requested);
+        popup->onEditableTextTouchKeyboardShow(nullptr);
+        popup->onEditableTextTouchKeyboardFrameChanged(nullptr, Rectangle(0, c.keyboardTop, 320, 600 - c.keyboardTop));
+        EXPECT_EQ(popup->getCurrentArrowDirection(), c.direction);
+        EXPECT_EQ(popup->getPosition(), Vector(c.frame.x, c.frame.y));
+        EXPECT_EQ(popup->getSize(), Vector(c.frame.width, c.frame.height));
+        EXPECT_FLOAT_EQ(popup->getContentRect().height, c.contentHeight);
+        EXPECT_FALSE(popup->getIsKeyboardAnimating());
+        std::unique_ptr<ViewWindow> closed = popup->close(false);
+    }
+}
+
+TEST_F(KeyboardAvoidanceTest, TheSameKeyboardTwiceChangesNothingAndTheAnimationEndsAtTheSameFrame) {
+    LoggingTablePopup* popup = openAt(Vector(100, 50), 2);
+    popup->onEditableTextTouchKeyboardShow(nullptr);
+    const Rectangle keyboard(0, 150, 320, 450);
+    // Duration 0, as the desktop reports it: applied at once.
+    popup->onEditableTextTouchKeyboardFrameChanging(nullptr, Rectangle(0, 600, 320, 0), keyboard, 0.0);
+    EXPECT_EQ(popup->getSize(), Vector(172, 106));
+    popup->setSize(Vector(1, 1), false);
+    popup->onEditableTextTouchKeyboardFrameChanged(nullptr, keyboard);
+    EXPECT_EQ(popup->getSize(), Vector(1, 1));
+
+    // An animated move: the window starts at the old keyboard's frame and ends at the new one.
+    LoggingTablePopup* animated = openAt(Vector(100, 50), 2);
+    animated->onEditableTextTouchKeyboardShow(nullptr);
+    animated->onEditableTextTouchKeyboardFrameChanging(nullptr, Rectangle(0, 600, 320, 0), keyboard, 0.25);
+    EXPECT_TRUE(animated->getIsKeyboardAnimating());
+    ASSERT_NE(animated->getKeyboardAnimation(), nullptr);
+    EXPECT_EQ(animated->getSize(), Vector(172, 174));
+    // A layout meanwhile leaves the animation alone.
+    animated->updateLayout();
+    EXPECT_EQ(animated->getSize(), Vector(172, 174));
+    frames(20.0);
+    EXPECT_FALSE(animated->getIsKeyboardAnimating());
+    EXPECT_EQ(animated->getKeyboardAnimation(), nullptr);
+    EXPECT_EQ(animated->getSize(), Vector(172, 106));
+    EXPECT_FLOAT_EQ(animated->getContentRect().height, 72.0f);
+}
+
+TEST_F(KeyboardAvoidanceTest, WithoutAvoidanceTheStoredKeyboardIsIgnored) {
+    LoggingTablePopup* popup = openAt(Vector(100, 50), 2);
+    popup->onEditableTextTouchKeyboardShow(nullptr);
+    popup->onEditableTextTouchKeyboardFrameChanged(nullptr, Rectangle(0, 150, 320, 450));
+    EXPECT_EQ(popup->getSize(), Vector(172, 106));
+    popup->isAvoidingKeyboard = false;
+    popup->updateLayout();
+    EXPECT_EQ(popup->getSize(), Vector(172, 174));
+    popup->isAvoidingKeyboard = true;
+    popup->onEditableTextTouchKeyboardHide(nullptr);
+    EXPECT_FALSE(popup->getIsKeyboardShown());
+    EXPECT_EQ(popup->getSize(), Vector(172, 174));
+}
+
 }  // namespace
 }  // namespace brelo::test
