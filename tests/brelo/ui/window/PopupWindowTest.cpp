@@ -377,24 +377,29 @@ protected:
         }
         texture = GlState::getInstance()->getTextureManager()->createPixelTexture(
             pixels.data(), Vector(2.0f * kImage, static_cast<float>(kImage)));
-        for (int slot = 0; slot < PopupWindow::kFrameSpriteCount; ++slot) {
-            const float x = slot == PopupWindow::kSlotArrow ? static_cast<float>(kImage) : 0.0f;
-            SpriteManager::getInstance()->registerSprite(kFirst + slot, texture.get(), x, 0.0f, kImage, kImage, 1, 0,
-                                                         0, 1.0f);
+        for (int first : {kFirst, kMessageFirst}) {
+            for (int slot = 0; slot < PopupWindow::kFrameSpriteCount; ++slot) {
+                // The message set draws its arrow in the frame's colour.
+                const bool arrow = slot == PopupWindow::kSlotArrow && first == kFirst;
+                SpriteManager::getInstance()->registerSprite(first + slot, texture.get(),
+                                                             arrow ? static_cast<float>(kImage) : 0.0f, 0.0f, kImage,
+                                                             kImage, 1, 0, 0, 1.0f);
+            }
         }
     }
 
     void TearDown() override {
         for (int slot = 0; slot < PopupWindow::kFrameSpriteCount; ++slot) {
             SpriteManager::getInstance()->removeSprite(kFirst + slot);
+            SpriteManager::getInstance()->removeSprite(kMessageFirst + slot);
         }
         texture.reset();
         PopupWindowTest::TearDown();
     }
 
     // A 40 x 24 popup at the given place.
-    void draw(int direction, Vector at, float shift) {
-        std::unique_ptr<LoggingPopup> popup = popupAt(Vector(), direction);
+    void draw(int direction, Vector at, float shift, bool messageStyle = false) {
+        std::unique_ptr<PopupWindow> popup = std::make_unique<PopupWindow>(nullptr, 0, Vector(), direction, messageStyle);
         popup->setView(screen.get());
         popup->setPosition(at, false);
         popup->setSize(40.0f, 24.0f, false);
@@ -416,6 +421,8 @@ protected:
 
     // The arrow set of theme variant 0.
     static constexpr int kFirst = 226;
+    // The message style's arrow set.
+    static constexpr int kMessageFirst = 248;
     std::vector<uint8_t> pixels;
     std::unique_ptr<Texture> texture;
 };
@@ -430,6 +437,14 @@ TEST_F(PopupDrawTest, TheArrowSitsOnTheBottomEdgeMovedByTheShift) {
     draw(1, Vector(12, 8), -6.0f);
     EXPECT_TRUE(green(12 + 12, 45));
     EXPECT_TRUE(red(12 + 34, 45));
+}
+
+TEST_F(PopupDrawTest, TheMessageStyleDrawsItsOwnFrameSet) {
+    draw(1, Vector(12, 8), 0.0f, true);
+    EXPECT_TRUE(green(12 + 12, 45));
+    EXPECT_TRUE(green(12 + 20, 20));
+    draw(1, Vector(12, 8), 0.0f, false);
+    EXPECT_TRUE(red(12 + 12, 45));
 }
 
 TEST_F(PopupDrawTest, BelowTheAnchorTheArrowTurnsOntoTheTopEdge) {
