@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 #include <cmath>
 #include <utility>
 
@@ -51,6 +55,23 @@ std::unique_ptr<VerticalLayoutInfo> topInfo() {
 
 bool onMainThread() {
     return !ThreadManager::hasMainThread() || ThreadManager::isMainThread();
+}
+
+// The windows a worker may still post to, and the texts workers posted that no task has
+// applied yet. One lock for both, so that a window's end and a worker's post never cross.
+std::mutex& registryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::unordered_set<const void*>& liveWindows() {
+    static std::unordered_set<const void*> windows;
+    return windows;
+}
+
+std::unordered_multimap<const void*, String*>& postedTexts() {
+    static std::unordered_multimap<const void*, String*> texts;
+    return texts;
 }
 
 bool isTextTask(int code) {
@@ -194,6 +215,10 @@ WaitIndicatorWindow::WaitIndicatorWindow(View* view) : AbsWindow(view) {
     setCloseAnimationType(kAnimationFade);
     setFlag(kFlagOutsideTouch, false);
     setFlag(kFlagModal, true);
+    {
+        std::lock_guard<std::mutex> guard(registryLock());
+        liveWindows().insert(this);
+    }
     appearTimer = std::make_unique<Timer>(0.0, false);
     appearTimer->listener = getWeak<TimerEventListener>();
     appearAnimationType = 0;
@@ -211,14 +236,23 @@ WaitIndicatorWindow::WaitIndicatorWindow(View* view) : AbsWindow(view) {
 }
 
 WaitIndicatorWindow::~WaitIndicatorWindow() {
+    // From here on workers' setters are dropped.
+    {
+        std::lock_guard<std::mutex> guard(registryLock());
+        liveWindows().erase(this);
+    }
     if (ThreadManager::isInitialized()) {
         ThreadManager::getInstance()->cancelAllMainThreadTasks(this);
     }
     // Texts of withdrawn tasks travel as heap copies that no task will free now.
     std::vector<String*> left;
     {
-        std::lock_guard<std::mutex> guard(pendingTextLock);
-        left.swap(pendingTexts);
+        std::lock_guard<std::mutex> guard(registryLock());
+        auto [first, last] = postedTexts().equal_range(this);
+        for (auto it = first; it != last; ++it) {
+            left.push_back(it->second);
+        }
+        postedTexts().erase(first, last);
     }
     for (String* text : left) {
         delete text;
@@ -301,12 +335,18 @@ void WaitIndicatorWindow::apply(int code, void* parameter) {
         deleteParameter(code, parameter);
         return;
     }
-    if (isTextTask(code)) {
-        std::lock_guard<std::mutex> guard(pendingTextLock);
-        pendingTexts.push_back(static_cast<String*>(parameter));
+    // Nothing of the window is touched before it is known to be alive.
+    std::unique_lock<std::mutex> guard(registryLock());
+    if (liveWindows().count(this) == 0 || !ThreadManager::isInitialized()) {
+        guard.unlock();
+        deleteParameter(code, parameter);
+        return;
     }
-    if (!ThreadManager::isInitialized() ||
-        !ThreadManager::getInstance()->dispatchMainThreadTask(this, code, parameter, false, false)) {
+    if (isTextTask(code)) {
+        postedTexts().emplace(this, static_cast<String*>(parameter));
+    }
+    if (!ThreadManager::getInstance()->dispatchMainThreadTask(this, code, parameter, false, false)) {
+        guard.unlock();
         forgetText(code, parameter);
     }
 }
@@ -316,8 +356,14 @@ void WaitIndicatorWindow::forgetText(int code, void* parameter) {
         return;
     }
     {
-        std::lock_guard<std::mutex> guard(pendingTextLock);
-        std::erase(pendingTexts, static_cast<String*>(parameter));
+        std::lock_guard<std::mutex> guard(registryLock());
+        auto [first, last] = postedTexts().equal_range(this);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == parameter) {
+                postedTexts().erase(it);
+                break;
+            }
+        }
     }
     deleteParameter(code, parameter);
 }

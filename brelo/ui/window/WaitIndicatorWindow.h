@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "brelo/engine/String.h"
 #include "brelo/engine/TimerEventListener.h"
@@ -30,7 +28,8 @@ class WaitIndicator;
 // and shows a small dark pane in the middle with a spinner and, on request, a message, a
 // progress bar and a cancel button. The view opens it, keeps one current indicator and
 // queues further ones. Its setters may be called from any thread: off the main thread
-// they post their effect to the main thread in call order.
+// they post their effect to the main thread in call order. A post that meets the window's
+// destruction is dropped, never left queued for a deleted window.
 class WaitIndicatorWindow : public AbsWindow,
                             public ViewWaitIndicator,
                             public ButtonBaseEventListener,
@@ -163,10 +162,6 @@ private:
     std::unique_ptr<Timer> appearTimer;
     int appearAnimationType = 0;
     Animation* appearAnimation = nullptr;
-    // Texts posted by workers and not yet applied; freed by the destructor when their
-    // tasks are withdrawn.
-    std::mutex pendingTextLock;
-    std::vector<String*> pendingTexts;
 };
 
 }  // namespace brelo
