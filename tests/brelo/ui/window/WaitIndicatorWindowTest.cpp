@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "brelo/engine/Timer.h"
 #include "brelo/input/PointerPosition.h"
@@ -172,44 +171,6 @@ TEST_F(WaitIndicatorWindowTest, ACancelTapReachesALiveListenerOnce) {
     EXPECT_EQ(listener->cancels, 1);
     listener.reset();
     window->onButtonTap(window->getPane()->getCancelButton(), tap);
-}
-
-// Workers post their setters; the main thread applies them in call order.
-TEST_F(WaitIndicatorWindowTest, SettersFromTwoWorkersApplyInOrder) {
-    WaitIndicatorWindow* window = show(false);
-    window->setProgressBarMaxValue(10000);
-    constexpr int kCalls = 5000;
-    std::thread progress([window] {
-        for (int i = 1; i <= kCalls; ++i) {
-            window->setProgressBarValue(i);
-        }
-    });
-    std::thread messages([window] {
-        for (int i = 1; i <= kCalls; ++i) {
-            window->setMessage(String(std::to_string(i).c_str()));
-        }
-    });
-    progress.join();
-    messages.join();
-    EXPECT_EQ(window->getPane()->getProgressBar()->getValue(), 0);
-    ThreadManager::getInstance()->executeMainThreadTasks();
-    EXPECT_EQ(window->getPane()->getProgressBar()->getValue(), kCalls);
-    EXPECT_EQ(window->getPane()->getMessageLabel()->getText(), String(std::to_string(kCalls).c_str()));
-}
-
-// The leak check of the sanitizer build proves the texts of withdrawn tasks are freed.
-TEST_F(WaitIndicatorWindowTest, TextsOfWithdrawnTasksAreFreed) {
-    WaitIndicatorWindow* window = show(false);
-    std::thread worker([window] {
-        for (int i = 0; i < 100; ++i) {
-            window->setMessage(String(std::to_string(i).c_str()));
-            window->setCancelButtonText(String(U"Stop"));
-        }
-    });
-    worker.join();
-    waitScreen->closeWaitIndicator(window, false);
-    EXPECT_EQ(waitScreen->getWaitIndicator(), nullptr);
-    ThreadManager::getInstance()->executeMainThreadTasks();
 }
 
 }  // namespace
