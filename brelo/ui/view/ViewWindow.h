@@ -80,7 +80,7 @@ public:
 };
 
 // The window that shows the screen is busy.
-class ViewWaitIndicator : public ViewWindow {
+class ViewWaitIndicator : public virtual ViewWindow {
 public:
     static constexpr double kShowDelay = 0.5;
 

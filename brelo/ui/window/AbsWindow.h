@@ -23,7 +23,7 @@ class View;
 // controls and routes touches to it. The window adds its opening and closing animations
 // and closing state, the listeners that hear about its life, the flags by which the screen
 // decides who receives touches, a content control and its saved state. Main thread only.
-class AbsWindow : public Control, public AnimationListener, public ViewWindow, public PanelWindow {
+class AbsWindow : public Control, public AnimationListener, public virtual ViewWindow, public PanelWindow {
 public:
     // Window bits of the component flags word.
     // A touch that begins outside the top window is given to it (popups close on it).
@@ -150,6 +150,10 @@ protected:
     void forEachListener(Notification notify);
     // The view as the screen it is; null without one.
     View* getScreen() const;
+    // For closes whose end a subclass's own animation completes.
+    void setIsClosing(bool value) { closing = value; }
+    // The window handed back as the screen's kind of window.
+    static std::unique_ptr<ViewWindow> asViewWindow(std::unique_ptr<Component> window);
 
 private:
     void initializeWindow(View* view);
@@ -161,8 +165,6 @@ private:
     static double getAnimationDuration(int type);
     // The height the slide animations move from and to: the view's, or the window's own y.
     float getSlideHeight() const;
-    // The window handed back as the screen's kind of window.
-    static std::unique_ptr<ViewWindow> asViewWindow(std::unique_ptr<Component> window);
 
     std::vector<Weak<AbsWindowEventListener>> eventListeners;
     bool closing = false;
