@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -239,16 +240,25 @@ TEST(ApplicationUtilTest, AprilFoolIndexHashesTheUuidWithFnvAndDrawsOnce) {
 }
 
 TEST(ApplicationUtilTest, CloudTipsRotateFromTheFirstAfterStartUp) {
-    // The process starts at the last tip, so the first advance shows the first.
-    std::vector<std::string> shown;
-    for (int i = 0; i < 6; ++i) {
-        ApplicationUtil::advanceCloudTip();
-        shown.push_back(ApplicationUtil::getCloudTipText().toUtf8());
+    const std::vector<std::string> order = {
+        "Your artworks are backed up automatically.",         "Moving your artworks to a new device is easy.",
+        "Your artworks stay in step on all your devices.",    "Artworks in the cloud take less space on this device.",
+        "Your artworks are safe even if this device breaks."};
+    // The process starts at the last tip, so the first advance shows the first; a repeated run
+    // goes on from where the one before stopped.
+    static bool firstRun = true;
+    const std::string current = ApplicationUtil::getCloudTipText().toUtf8();
+    const auto at = std::find(order.begin(), order.end(), current);
+    ASSERT_NE(at, order.end()) << current;
+    if (firstRun) {
+        EXPECT_EQ(current, order.back());
     }
-    EXPECT_EQ(shown[0], "Your artworks are backed up automatically.");
-    EXPECT_EQ(shown[1], "Moving your artworks to a new device is easy.");
-    EXPECT_EQ(shown[4], "Your artworks are safe even if this device breaks.");
-    EXPECT_EQ(shown[5], shown[0]);
+    firstRun = false;
+    const size_t start = static_cast<size_t>(at - order.begin());
+    for (size_t i = 0; i < 6; ++i) {
+        ApplicationUtil::advanceCloudTip();
+        EXPECT_EQ(ApplicationUtil::getCloudTipText().toUtf8(), order[(start + 1 + i) % order.size()]) << i;
+    }
 }
 
 TEST_F(ApplicationSeamsTest, ConversionTrackingExistsExactlyWhileAnalyticsAreAllowed) {

@@ -38,6 +38,8 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libgio-2.0.so\nleak:libEGL_mesa.so\nleak:libgallium\n";
 }
 
+extern "C" const char* __ubsan_default_options() { return "suppressions=" BRELO_WEBKIT_UBSAN_SUPPRESSIONS; }
+
 namespace brelo {
 namespace {
 
