@@ -20,13 +20,6 @@ int main(int argc, char** argv) {
         // folders inside it; others may pass through but not list it.
         ::chmod(folder, 0711);
         ::setenv("TMPDIR", folder, 1);
-        // The per-user runtime folder holds the named locks and the sockets through which
-        // processes find each other's windows: one of the program's own keeps the windows and
-        // locks of other test programs, and of a running application, out of its tests.
-        const std::string runtime = std::string(folder) + "/runtime";
-        if (::mkdir(runtime.c_str(), 0700) == 0) {
-            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        }
     }
     const int result = RUN_ALL_TESTS();
     if (folder != nullptr) {
