@@ -206,25 +206,31 @@ TEST_F(ImageDecoderTextureTest, ResourcesArePremultipliedOnlyUnderDataNamesAndSc
         xorOut.write(png.data(), 0, static_cast<int32_t>(png.size()));
     }
     const std::vector<uint8_t> scrambled(scrambledOut.getBuffer(), scrambledOut.getBuffer() + scrambledOut.getLength());
-    DecoderResourceFile plain("decoder-test-plain.png", png);
-    DecoderResourceFile data("decoder-test.dat", png);
-    DecoderResourceFile secret("decoder-test-secret.png", scrambled);
+    // The data folder beside the program is shared by copies of it running at the same time:
+    // each names its files after its process, so that one never removes another's.
+    const std::string process = std::to_string(getpid());
+    const std::string plainName = "decoder-test-plain-" + process + ".png";
+    const std::string dataName = "decoder-test-" + process + ".dat";
+    const std::string secretName = "decoder-test-secret-" + process + ".png";
+    DecoderResourceFile plain(plainName, png);
+    DecoderResourceFile data(dataName, png);
+    DecoderResourceFile secret(secretName, scrambled);
     const std::vector<uint8_t> premultiplied = {100, 50, 25, 128, 10, 20, 30, 255};
 
     struct Case {
-        const char32_t* name;
+        String name;
         int32_t kind;
         std::vector<uint8_t> expected;
     };
     const Case cases[] = {
-        {U"decoder-test-plain.png", Texture::Resource, picture},
-        {U"decoder-test.dat", Texture::Resource, premultiplied},
-        {U"decoder-test-secret.png", Texture::ScrambledResource, picture},
+        {String::fromUtf8Text(plainName), Texture::Resource, picture},
+        {String::fromUtf8Text(dataName), Texture::Resource, premultiplied},
+        {String::fromUtf8Text(secretName), Texture::ScrambledResource, picture},
     };
     TextureManager* manager = state->getTextureManager();
     int32_t id = 40;
     for (const Case& c : cases) {
-        SCOPED_TRACE(String(c.name).toUtf8());
+        SCOPED_TRACE(c.name.toUtf8());
         manager->createTextureFromResource(id, c.name, false, Texture::Premultiply, false, c.kind, seed);
         auto image = manager->getTexture(id)->getImage();
         ASSERT_EQ(image->width, 2);

@@ -240,19 +240,25 @@ TEST(ApplicationUtilTest, AprilFoolIndexHashesTheUuidWithFnvAndDrawsOnce) {
 }
 
 TEST(ApplicationUtilTest, CloudTipsRotateFromTheFirstAfterStartUp) {
-    // The rotation is process-wide: another test, or an earlier repetition, may have moved
-    // it, so the tips are read from wherever it stands, over two full turns.
-    std::vector<std::string> shown;
-    for (int i = 0; i < 10; ++i) {
-        ApplicationUtil::advanceCloudTip();
-        shown.push_back(ApplicationUtil::getCloudTipText().toUtf8());
+    const std::vector<std::string> order = {
+        "Your artworks are backed up automatically.",         "Moving your artworks to a new device is easy.",
+        "Your artworks stay in step on all your devices.",    "Artworks in the cloud take less space on this device.",
+        "Your artworks are safe even if this device breaks."};
+    // The process starts at the last tip, so the first advance shows the first; a repeated run
+    // goes on from where the one before stopped.
+    static bool firstRun = true;
+    const std::string current = ApplicationUtil::getCloudTipText().toUtf8();
+    const auto at = std::find(order.begin(), order.end(), current);
+    ASSERT_NE(at, order.end()) << current;
+    if (firstRun) {
+        EXPECT_EQ(current, order.back());
     }
-    const auto first = std::find(shown.begin(), shown.begin() + 5, "Your artworks are backed up automatically.");
-    ASSERT_NE(first, shown.begin() + 5);
-    const size_t at = static_cast<size_t>(first - shown.begin());
-    EXPECT_EQ(shown[at + 1], "Moving your artworks to a new device is easy.");
-    EXPECT_EQ(shown[at + 4], "Your artworks are safe even if this device breaks.");
-    EXPECT_EQ(shown[at + 5], shown[at]);
+    firstRun = false;
+    const size_t start = static_cast<size_t>(at - order.begin());
+    for (size_t i = 0; i < 6; ++i) {
+        ApplicationUtil::advanceCloudTip();
+        EXPECT_EQ(ApplicationUtil::getCloudTipText().toUtf8(), order[(start + 1 + i) % order.size()]) << i;
+    }
 }
 
 TEST_F(ApplicationSeamsTest, ConversionTrackingExistsExactlyWhileAnalyticsAreAllowed) {

@@ -107,6 +107,9 @@ protected:
     }
     ShareEngine& engine() { return *frame->shareEngine; }
 
+    // Only the tests' own advances move the clock: real time passing on a busy machine would
+    // shift the timers' phases, and a check that something has not happened yet would fail.
+    compat::win32::FrozenTickCount frozenClock;
     testing::TemporaryFolder folder;
     std::unique_ptr<ShareFrame> frame;
     std::filesystem::path picture;

@@ -180,6 +180,9 @@ protected:
     }
     ScreenEngine& engine() { return *frame->screenEngine; }
 
+    // Only the tests' own advances move the clock: real time passing on a busy machine would
+    // shift the timers' phases, and a check that something has not happened yet would fail.
+    compat::win32::FrozenTickCount frozenClock;
     std::unique_ptr<ScreenFrame> frame;
 };
 

@@ -19,7 +19,9 @@ extern char** environ;
 namespace brelo {
 namespace {
 
-constexpr int kWaitMilliseconds = 20000;
+// Starting a helper is starting a whole sanitized program: beside other test programs on a
+// busy machine that alone has taken over ten seconds. The bound only stops a hang.
+constexpr int kWaitMilliseconds = 120000;
 
 struct Child {
     pid_t pid = -1;

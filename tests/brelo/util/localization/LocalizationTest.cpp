@@ -18,16 +18,22 @@ std::filesystem::path languageFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data" / "lang";
 }
 
+// Written aside and renamed into place: another copy of this program running at the same time
+// reads the same folder, and must never meet a table half written.
 void writeTable(const std::string& language, const std::string& bytes) {
-    std::ofstream file(languageFolder() / (language + "_Localizable.txt"), std::ios::binary | std::ios::trunc);
-    file << bytes;
+    const std::filesystem::path target = languageFolder() / (language + "_Localizable.txt");
+    const std::filesystem::path aside = target.string() + "." + std::to_string(getpid());
+    {
+        std::ofstream file(aside, std::ios::binary | std::ios::trunc);
+        file << bytes;
+    }
+    std::filesystem::rename(aside, target);
 }
 
 // The program's language is Japanese; its tables are written here before the first look-up.
 class LocalizationTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::filesystem::remove_all(languageFolder());
         std::filesystem::create_directories(languageFolder());
         writeTable("ja",
                    "/* Japanese test table */\n"
@@ -58,7 +64,12 @@ protected:
             unsetenv(variable);
         }
         setenv("LANGUAGE", "ja_JP.UTF-8", 1);
-        ASSERT_FALSE(LocalizedStringTable::isLanguageReady());
+        // The language is chosen once per process: a repeated run of the suite finds it chosen.
+        static bool chosen = false;
+        if (!chosen) {
+            ASSERT_FALSE(LocalizedStringTable::isLanguageReady());
+        }
+        chosen = true;
         ASSERT_EQ(LocalizedStringTable::getLanguage(), String(U"ja"));
     }
 };

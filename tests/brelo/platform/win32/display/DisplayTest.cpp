@@ -13,10 +13,12 @@
 #include "tests/brelo/platform/win32/display/DisplayTestSupport.h"
 
 // GTK and the libraries under it keep allocations for the life of the process on purpose
-// (type registries, the session bus); they are not this system's leaks.
+// (type registries, the session bus); they are not this system's leaks. GDK's copies of window
+// regions are reached through cairo, whose frames end the fast unwinder's stack before GDK's
+// (the program's own code makes no regions): repeated runs meet them.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libdbus-1.so\n"
-           "leak:libfontconfig.so\n";
+           "leak:libfontconfig.so\nleak:cairo_region_copy\n";
 }
 
 namespace brelo {
