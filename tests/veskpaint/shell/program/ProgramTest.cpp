@@ -143,6 +143,13 @@ public:
         // GTK and the libraries under it keep allocations for the life of the process on
         // purpose (type registries, the session bus); they are not the program's leaks.
         environment["LSAN_OPTIONS"] = "suppressions=" + folder + "/lsan.supp";
+        // The GL driver is unloaded at exit, and what it keeps for the process then names no
+        // library, so no suppression can match it and a full stack for every allocation is far
+        // too slow: the started program is not leak-checked. Its code is, in the test programs
+        // that run it in-process.
+        const auto asan = environment.find("ASAN_OPTIONS");
+        const std::string asanOptions = asan != environment.end() && asan->second ? *asan->second + ":" : "";
+        environment["ASAN_OPTIONS"] = asanOptions + "detect_leaks=0";
         environment["GSETTINGS_BACKEND"] = "memory";
         for (const auto& [key, value] : overrides) {
             environment[key] = value;
@@ -219,7 +226,8 @@ protected:
             ASSERT_EQ(0, mkdir((folder + name).c_str(), 0700));
         }
         std::ofstream(folder + "/lsan.supp") << "leak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgtk-3.so\n"
-                                                "leak:libgdk-3.so\nleak:libdbus-1.so\nleak:libfontconfig.so\n";
+                                                "leak:libgdk-3.so\nleak:libdbus-1.so\nleak:libfontconfig.so\n"
+                                                "leak:libEGL_mesa.so\nleak:libgallium\n";
         // One connection for the whole program: the server resets when its last client leaves.
         static Display* const shared = XOpenDisplay(nullptr);
         display = shared;
