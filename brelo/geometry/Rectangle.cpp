@@ -475,4 +475,46 @@ bool Rectangle::intersectsRotated(const Rectangle& other, float otherAngle, floa
     return false;
 }
 
+int Rectangle::clipSegment(const Vector& a, const Vector& b, float* t0, float* t1) const {
+    if (state == kStateEmpty) {
+        return 0;
+    }
+    float low = 0.0f;
+    float high = 1.0f;
+    if (state != kStateInfinite) {
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        // Each edge as p * t <= q: the segment stays on the inner side of it.
+        const float p[4] = {-dx, dx, -dy, dy};
+        const float q[4] = {a.x - x, x + width - a.x, a.y - y, y + height - a.y};
+        for (int i = 0; i < 4; ++i) {
+            if (!std::isfinite(q[i]) && !std::isinf(q[i])) {
+                return 0;
+            }
+            if (p[i] == 0.0f) {
+                if (q[i] < 0.0f) {
+                    return 0;
+                }
+                continue;
+            }
+            const float t = q[i] / p[i];
+            if (p[i] < 0.0f) {
+                low = std::max(low, t);
+            } else {
+                high = std::min(high, t);
+            }
+        }
+        if (!(low <= high)) {
+            return 0;
+        }
+    }
+    if (t0 != nullptr) {
+        *t0 = low;
+    }
+    if (t1 != nullptr) {
+        *t1 = high;
+    }
+    return 2;
+}
+
 }  // namespace brelo

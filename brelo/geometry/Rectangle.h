@@ -56,6 +56,10 @@ public:
     // 0 (nothing written), 1 (one distinct t, written to maxT) or 2 (largest to maxT,
     // smallest to minT). Null outputs are not written.
     int getLineCrossings(const Line& line, float* maxT, float* minT) const;
+    // The part of the segment a to b inside the rectangle, edges included: 2 with the
+    // parameters of its entry and exit (0 at a, 1 at b) in t0 and t1, else 0 and nothing
+    // written. An infinite rectangle keeps the whole segment; an empty one nothing.
+    int clipSegment(const Vector& a, const Vector& b, float* t0, float* t1) const;
     // Whether the segment meets an edge of this rectangle turned by the angle about (x, y).
     bool intersectsCurve(const Line& segment, float angleDegrees) const;
     // Whether the two rectangles, each turned by its angle about its own origin, meet.

@@ -325,6 +325,17 @@ void Slider::placeKnobVertically(int offset) {
     placeValueVertically();
 }
 
+bool Slider::fitsButtons(float length) const {
+    return length > kReservedWithButtons;
+}
+
+void Slider::setKnobTravel(float start, float end) {
+    knobStart = start;
+    knobEnd = end;
+    knobTravel = isVertical ? start - end : end - start;
+    placeKnobForPosition();
+}
+
 void Slider::setIsVertical(bool value) {
     if (value == isVertical) {
         return;
@@ -919,7 +930,7 @@ void Slider::layoutVertically() {
     const float iconH = shownIconHeight();
     ButtonBase* increment = getIncrementButton();
     ButtonBase* decrement = getDecrementButton();
-    const bool buttons = showButtons && length > kReservedWithButtons;
+    const bool buttons = showButtons && fitsButtons(length);
     if (increment != nullptr && decrement != nullptr) {
         increment->setVisible(buttons, true);
         decrement->setVisible(buttons, true);
@@ -1013,7 +1024,7 @@ void Slider::layoutHorizontally() {
     const float iconW = shownIconWidth();
     ButtonBase* increment = getIncrementButton();
     ButtonBase* decrement = getDecrementButton();
-    const bool buttons = showButtons && length > kReservedWithButtons;
+    const bool buttons = showButtons && fitsButtons(length);
     if (increment != nullptr && decrement != nullptr) {
         increment->setVisible(buttons, true);
         decrement->setVisible(buttons, true);

@@ -249,6 +249,13 @@ public:
     void onTimerStop(Timer* timer) override;
     void onTimerElapsed(Timer* timer) override;
 
+protected:
+    // Whether the step buttons fit beside a track that has length points left for it.
+    virtual bool fitsButtons(float length) const;
+    // Moves the knob's travel (minimum end, maximum end) after a layout and places the knob
+    // on it again.
+    void setKnobTravel(float start, float end);
+
 private:
     void initializeSlider();
     double valueToPosition(int value) const;

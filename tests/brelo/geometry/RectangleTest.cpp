@@ -373,3 +373,35 @@ TEST(RectangleTest, LineCrossings) {
     EXPECT_EQ(2, r.getLineCrossings(brelo::Line(Vector(3, -1), Vector(4, 11)), nullptr, nullptr));
     EXPECT_EQ(0, r.getLineCrossings(brelo::Line(Vector(NAN, 0), Vector(1, 1)), &maxT, &minT));
 }
+
+TEST(RectangleClipSegmentTest, KeepsThePartInsideEdgesIncluded) {
+    const Rectangle box(10.0f, 10.0f, 20.0f, 20.0f);
+    struct Case {
+        Vector a;
+        Vector b;
+        int result;
+        float t0;
+        float t1;
+    };
+    const Case cases[] = {
+        {{0.0f, 20.0f}, {40.0f, 20.0f}, 2, 0.25f, 0.75f},   // across
+        {{15.0f, 15.0f}, {25.0f, 25.0f}, 2, 0.0f, 1.0f},    // inside
+        {{0.0f, 10.0f}, {40.0f, 10.0f}, 2, 0.25f, 0.75f},   // along the top edge
+        {{0.0f, 0.0f}, {40.0f, 0.0f}, 0, 0.0f, 0.0f},       // above
+        {{40.0f, 20.0f}, {0.0f, 20.0f}, 2, 0.25f, 0.75f},   // backwards
+        {{0.0f, 0.0f}, {10.0f, 10.0f}, 2, 1.0f, 1.0f},      // touching a corner
+    };
+    for (const Case& c : cases) {
+        float t0 = -1.0f;
+        float t1 = -1.0f;
+        EXPECT_EQ(box.clipSegment(c.a, c.b, &t0, &t1), c.result);
+        if (c.result == 2) {
+            EXPECT_FLOAT_EQ(t0, c.t0);
+            EXPECT_FLOAT_EQ(t1, c.t1);
+        }
+    }
+    EXPECT_EQ(Rectangle().clipSegment({0.0f, 0.0f}, {1.0f, 1.0f}, nullptr, nullptr), 0);
+    float t1 = 0.0f;
+    EXPECT_EQ(Rectangle::infinite().clipSegment({0.0f, 0.0f}, {1.0f, 1.0f}, nullptr, &t1), 2);
+    EXPECT_FLOAT_EQ(t1, 1.0f);
+}
