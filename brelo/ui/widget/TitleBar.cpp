@@ -25,7 +25,7 @@ constexpr int kDelayedDeleteWhat = 0;
 constexpr float kToolbarInset = 4.0f;
 constexpr float kButtonPadding = 6.0f;
 
-Color themeColor(int key) {
+Color titleBarThemeColor(int key) {
     Color color;
     ThemeValueTable::getInstance()->getColor(color, key);
     return color;
@@ -71,9 +71,9 @@ TitleBar::~TitleBar() = default;
 void TitleBar::setUp() {
     leftKind = kKindNone;
     rightKind = kKindNone;
-    Control::setBackgroundColor(themeColor(kThemeBackground));
+    Control::setBackgroundColor(titleBarThemeColor(kThemeBackground));
     setBorderWidth(kSideBottom, 1.0f);
-    setBorderColor(kBorderPositionTop + kSideBottom, themeColor(kThemeBottomBorder));
+    setBorderColor(kBorderPositionTop + kSideBottom, titleBarThemeColor(kThemeBottomBorder));
 
     auto bar = std::make_unique<Toolbar>();
     toolbar = bar.get();
@@ -94,7 +94,7 @@ void TitleBar::setUp() {
     titleButton->setHoldTime(kTitleLongPressDelay);
     titleButton->setFontName(TextControlBase::getDefaultBoldFontName());
     titleButton->setFontSize(TextControlBase::getDefaultFontSize());
-    titleButton->setTextColor(themeColor(kThemeTitleText));
+    titleButton->setTextColor(titleBarThemeColor(kThemeTitleText));
     titleButton->setTextLayoutMode(1);
     titleButton->setEventListener(this);
     titleItem->addChild(std::move(title));
@@ -133,7 +133,7 @@ void TitleBar::configureButton(Button* button, int kind) {
     button->setPadding(kSideLeft, kButtonPadding);
     button->setPadding(kSideRight, kButtonPadding);
     button->setColorScheme(Button::kSchemeCustom);
-    const Color color = themeColor(kThemeButtonColor);
+    const Color color = titleBarThemeColor(kThemeButtonColor);
     button->setSelectedColor(color);
     button->setUnselectedColor(color);
     button->setImageColor(color);
@@ -312,7 +312,7 @@ void TitleBar::createEditField() {
     field->setFontSize(TextControlBase::getDefaultFontSize());
     field->setHorizontalAlignment(TextControlBase::kHorizontalAlignmentCenter);
     field->setVerticalAlignment(TextControlBase::kVerticalAlignmentMiddle);
-    field->setTextColor(themeColor(kThemeTitleText));
+    field->setTextColor(titleBarThemeColor(kThemeTitleText));
     field->setForceEditingWindow(true);
     field->setEventListener(this);
     editField = field.get();
