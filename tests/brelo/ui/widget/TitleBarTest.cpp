@@ -319,5 +319,22 @@ TEST_F(TitleBarScreenTest, WhileEditingTheTitleCountsAtLeast210) {
     EXPECT_EQ(wider, bar->getRightItem()->getWidth());
 }
 
+TEST_F(TitleBarScreenTest, HoldingTheTitleHalfASecondIsALongPress) {
+    bar->setTitle(String("Sketch"));
+    bar->layoutSubComponents();
+    for (double held : {0.49, 0.5}) {
+        SCOPED_TRACE(held);
+        log.events.clear();
+        timers.advanceTo(viewTestNow + 10.0);
+        const double start = viewTestNow;
+        screen.beginPointers(batch({{1, 160, 22}}, start), start);
+        timers.advanceTo(start + held);
+        const bool longPress = held >= 0.5;
+        EXPECT_EQ(longPress ? std::vector<std::string>{"longPress"} : std::vector<std::string>{}, log.events);
+        screen.endPointers(batch({{1, 160, 22, 0}}, viewTestNow), viewTestNow);
+        EXPECT_EQ(longPress ? std::vector<std::string>{"longPress"} : std::vector<std::string>{}, log.events);
+    }
+}
+
 }  // namespace
 }  // namespace brelo::test
