@@ -76,6 +76,14 @@ void ButtonBase::handleTouchMoved(const PointerPosition& position, double time) 
     }
 }
 
+void ButtonBase::handleTouchRetargeted(const PointerPosition& position, double time) {
+    if (isTouchEventRefused(1)) {
+        return;
+    }
+    Control::handleTouchRetargeted(position, time);
+    onLongPress(position, time);
+}
+
 void ButtonBase::onLongPress(const PointerPosition& position, double time) {
     if (listener != nullptr && !isTouchEventRefused(1)) {
         listener->onButtonLongPress(this, position);

@@ -28,6 +28,8 @@ public:
     void onTap(const PointerPosition& position, double time) override;
     void onDoubleTap(const PointerPosition& position, double time) override;
     void handleTouchMoved(const PointerPosition& position, double time) override;
+    // The screen's press handling delivers a press held past the hold time this way.
+    void handleTouchRetargeted(const PointerPosition& position, double time) override;
     // A press held past the hold time, from the screen's press handling.
     virtual void onLongPress(const PointerPosition& position, double time);
     void clearEventListeners() override { listener = nullptr; }

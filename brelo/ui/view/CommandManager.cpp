@@ -290,6 +290,26 @@ int CommandManager::getCommandState(int commandId, int trigger) {
     return binding->listener->getCommandState(this, commandId, binding->condition, trigger).state;
 }
 
+bool CommandManager::hasRunnableBinding(int commandId, int condition, int trigger, const CommandListener* except) {
+    auto found = commandsById.find(commandId);
+    if (found == commandsById.end()) {
+        return false;
+    }
+    // A copy: a listener asked for its state may change the registrations.
+    const std::vector<uint64_t> serials = found->second;
+    for (uint64_t serial : serials) {
+        const CommandBinding* binding = findBinding(serial);
+        if (binding == nullptr || binding->listener == nullptr || binding->listener == except ||
+            binding->condition != condition) {
+            continue;
+        }
+        if (binding->listener->getCommandState(this, commandId, condition, trigger).state == CommandState::kRunnable) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CommandManager::isCommandBoundToCurrentKeys(int commandId) {
     const int combination = getCurrentKeyCombination();
     if ((combination & kKeyCombinationCodeMask) == 0) {

@@ -61,6 +61,9 @@ public:
     bool executeCommand(int commandId, int trigger);
     bool executeCommandForCondition(int commandId, int condition, int trigger);
     int getCommandState(int commandId, int trigger);
+    // Whether a listener other than except can run the command under the condition now:
+    // a control that shares the screen's back key (a page stack) claims it this way.
+    bool hasRunnableBinding(int commandId, int condition, int trigger, const CommandListener* except);
     bool isCommandBoundToCurrentKeys(int commandId);
     int getCurrentKeyCombination() const;
     void addRepeatableKeyCombination(int keyCombination) { repeatableKeys.insert(keyCombination); }

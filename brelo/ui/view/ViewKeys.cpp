@@ -178,7 +178,12 @@ bool View::isConditionMet(int condition, bool* unrecognised) {
                 return true;
             }
             auto* bar = dynamic_cast<ViewTitleBar*>(getTitleBar());
-            return bar != nullptr && bar->canGoBack();
+            if (bar != nullptr && bar->canGoBack()) {
+                return true;
+            }
+            // A page stack on the screen takes the back key while it can pop.
+            return commandManager && commandManager->hasRunnableBinding(kCommandBack, kConditionBack,
+                                                                        CommandManager::kTriggerKey, this);
         }
         case kConditionFocus:
             return getFocusedControl() != nullptr;
