@@ -6,22 +6,13 @@
 
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/app/JsonText.h"
 
 namespace veskpaint {
 
 namespace {
 
 constexpr int32_t kServiceUnavailable = 503;
-
-// picojson reports a malformed text through its result, but a number beyond the double
-// range (1e400) through an exception out of parse, and running out of memory likewise.
-bool parseJson(const std::string& body, picojson::value* value) {
-    try {
-        return picojson::parse(*value, body).empty();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -44,7 +35,7 @@ brelo::String JsonHttpRequest::getParseErrorText() {
 void JsonHttpRequest::parseResponse(brelo::HttpRequest* request, int32_t status, const std::string& body) {
     (void)request;
     picojson::value value;
-    bool read = parseJson(body, &value);
+    bool read = JsonText::parse(body, &value);
     if (read) {
         try {
             onJsonResponse(value, status);
@@ -76,7 +67,7 @@ void JsonHttpRequest::takeErrorMessageFromBody(int32_t status, const std::string
         }
     }
     picojson::value value;
-    if (!parseJson(body, &value) || !value.is<picojson::object>()) {
+    if (!JsonText::parse(body, &value) || !value.is<picojson::object>()) {
         return;
     }
     const picojson::object& object = value.get<picojson::object>();

@@ -24,6 +24,7 @@
 #include "brelo/util/Sha256Hash.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/app/JsonText.h"
 #include "veskpaint/app/RemoteParameterSource.h"
 #include "veskpaint/app/ServiceSettings.h"
 #include "veskpaint/online/OnlineResourceManagerListener.h"
@@ -231,7 +232,7 @@ bool OnlineResourceManager::parseResourceInfo(const std::string& text) {
         return false;
     }
     picojson::value root;
-    if (!picojson::parse(root, text).empty() || !root.is<picojson::object>()) {
+    if (!JsonText::parse(text, &root) || !root.is<picojson::object>()) {
         return false;
     }
     const picojson::object& object = root.get<picojson::object>();

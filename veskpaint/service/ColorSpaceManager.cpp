@@ -19,6 +19,7 @@
 #include "brelo/ui/view/View.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/app/JsonText.h"
 #include "veskpaint/app/RemoteParameterSource.h"
 #include "veskpaint/chunk/ColorProfileCatalog.h"
 #include "veskpaint/online/OnlineResourceManager.h"
@@ -131,7 +132,7 @@ void ColorSpaceManager::loadProfileList() {
         return;
     }
     picojson::value root;
-    if (!picojson::parse(root, bytes).empty()) {
+    if (!JsonText::parse(bytes, &root)) {
         return;
     }
     if (!root.is<picojson::array>()) {
@@ -173,7 +174,7 @@ void ColorSpaceManager::loadProfileSettings() {
         return;
     }
     picojson::value root;
-    if (!picojson::parse(root, bytes).empty()) {
+    if (!JsonText::parse(bytes, &root)) {
         return;
     }
     if (!root.is<picojson::object>()) {

@@ -144,6 +144,7 @@ TEST_F(ColorSpaceManagerTest, MalformedConfigurationTexts) {
     };
     const std::vector<Case> cases = {
         {"not JSON", "[{", false, 1},
+        {"a number beyond the double range", "[{\"name\":1e400}]", false, 1},
         {"an object", "{}", true, 1},
         {"an element that is not an object", "[" + profile("A", "a.icc", "", "", "jp") + ",5]", true, 2},
         {"a null member", "[{\"name\":null}]", true, 1},
@@ -164,6 +165,12 @@ TEST_F(ColorSpaceManagerTest, MalformedConfigurationTexts) {
         EXPECT_EQ(fresh.getProfiles().size(), c.profiles);
     }
     parameters.set("color_profiles_cmyk", "");
+    parameters.set("cmyk_profile_settings", "{\"region\":-1e999}");
+    {
+        ColorSpaceManager unreadable;
+        EXPECT_NO_THROW(ColorSpaceManager::getInstance());
+        EXPECT_EQ(unreadable.getRegion(), ColorProfileInfo::kRegionBuiltIn);
+    }
     parameters.set("cmyk_profile_settings", "{\"default_profile\":\"X\",\"region\":3}");
     ColorSpaceManager fresh;
     EXPECT_THROW(ColorSpaceManager::getInstance(), brelo::Exception);
