@@ -148,6 +148,12 @@ void ThreadHandler::cancelAndJoin() {
     join();
 }
 
+void ThreadHandler::forgetThreadObject() {
+    LockScope scope(lock.get());
+    finishNotified = true;
+    threadObject = nullptr;
+}
+
 void ThreadHandler::notifyFinished() {
     {
         LockScope scope(lock.get());

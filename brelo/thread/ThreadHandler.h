@@ -42,6 +42,8 @@ private:
 
     // The body of the platform thread.
     void run();
+    // The owner is being destroyed: its end is never reported to it.
+    void forgetThreadObject();
 
     std::unique_ptr<Lock> lock;
     // Serialises joins, so that two threads never join one platform thread at once.

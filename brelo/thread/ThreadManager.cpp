@@ -402,6 +402,31 @@ void ThreadManager::joinAllThreads() {
     }
 }
 
+void ThreadManager::forgetThreadObject(ThreadObject* threadObject) {
+    if (!isInitialized()) {
+        return;
+    }
+    ThreadManager* manager = getInstance();
+    std::vector<std::shared_ptr<ThreadHandler>> ended;
+    {
+        LockScope listScope(manager->threadListLock.get());
+        for (const std::shared_ptr<ThreadHandler>& handler : manager->finishedThreads) {
+            if (handler->threadObject == threadObject && !handler->isFinishNotified()) {
+                ended.push_back(handler);
+            }
+        }
+    }
+    for (const std::shared_ptr<ThreadHandler>& handler : ended) {
+        try {
+            handler->join();
+        } catch (const Exception&) {
+            // The thread has ended; only the wait failed.
+        }
+        handler->forgetThreadObject();
+        manager->removeFinished(handler);
+    }
+}
+
 void ThreadManager::onThreadEnded(ThreadHandler* handler) {
     {
         LockScope conditionScope(threadCondition.get());

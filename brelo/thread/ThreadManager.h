@@ -99,6 +99,9 @@ public:
     // what onThreadFinished threw.
     static void joinThread(ThreadObject* threadObject, int threadId);
     void joinAllThreads();
+    // Called as a thread object is destroyed: threads of it that have ended but whose end
+    // was not yet reported are joined and dropped, so that no report reaches a dead owner.
+    static void forgetThreadObject(ThreadObject* threadObject);
 
     void executeMainThreadWork();
     bool hasMainThreadWork();

@@ -3,12 +3,13 @@
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
 #include "brelo/thread/ThreadHandler.h"
+#include "brelo/thread/ThreadManager.h"
 
 namespace brelo {
 
 ThreadObject::ThreadObject() : threadHandlerMapLock(std::make_unique<Lock>(U"ThreadHandlerMapLock")) {}
 
-ThreadObject::~ThreadObject() = default;
+ThreadObject::~ThreadObject() { ThreadManager::forgetThreadObject(this); }
 
 bool ThreadObject::isThreadCancelled(int threadId) {
     LockScope scope(threadHandlerMapLock.get());

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -264,6 +265,25 @@ TEST_F(ThreadLifecycleTest, ARestartedIdKeepsItsOwnHandlerWhenTheOldOneIsRelease
     manager->waitThread(&threads, 9, false);
     EXPECT_EQ(2u, threads.getFinished().size());
     EXPECT_FALSE(threads.isThreadCancelled(9));
+}
+
+// An owner may be destroyed between its thread's end and the main thread's report of it;
+// the report, and the join that forgets the handler, must then not touch the dead owner.
+TEST_F(ThreadLifecycleTest, AnOwnerDestroyedBeforeTheEndIsReportedHearsNothingAndIsNotTouched) {
+    std::atomic<int> reports{0};
+    auto threads = std::make_unique<ScriptedThreads>();
+    threads->bodies[4] = [](int) -> void* { return nullptr; };
+    threads->onFinished = [&](int) { ++reports; };
+    ThreadManager::startThread(threads.get(), 4, U"Short", nullptr);
+    ScriptedThreads* owner = threads.get();
+    ASSERT_TRUE(waitUntil([&] { return !manager->isThreadRunning(owner, 4); }));
+    ASSERT_TRUE(manager->hasMainThreadWork());
+
+    threads.reset();
+    manager->processFinishedThreads();
+    manager->joinAllThreads();
+    EXPECT_EQ(0, reports.load());
+    EXPECT_FALSE(manager->hasMainThreadWork());
 }
 
 TEST_F(ThreadLifecycleTest, JoinOnTheMainThreadRethrowsWhatOnThreadFinishedThrew) {
