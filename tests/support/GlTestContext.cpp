@@ -16,13 +16,6 @@
 #define BRELO_TEST_LEAK_CHECKED 1
 #endif
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-// The driver's own thread handling, which is not instrumented, is suppressed; options
-// given in TSAN_OPTIONS still apply on top of this.
-extern "C" const char* __tsan_default_options() { return "suppressions=" BRELO_GL_TSAN_SUPPRESSIONS; }
-#endif
-#endif
 
 namespace brelo::test {
 

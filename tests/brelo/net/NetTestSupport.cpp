@@ -13,13 +13,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-// The test server's own threads, in its uninstrumented library, are suppressed; options
-// given in TSAN_OPTIONS still apply on top of this.
-extern "C" const char* __tsan_default_options() { return "suppressions=" BRELO_HTTPLIB_TSAN_SUPPRESSIONS; }
-#endif
-#endif
 
 namespace brelo::testing {
 

@@ -14,13 +14,6 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libonnxruntime.so\n";
 }
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-// The tensor runtime's own threads, in its uninstrumented library, are suppressed; options
-// given in TSAN_OPTIONS still apply on top of this.
-extern "C" const char* __tsan_default_options() { return "suppressions=" VESKPAINT_ONNXRUNTIME_TSAN_SUPPRESSIONS; }
-#endif
-#endif
 
 namespace veskpaint {
 namespace {

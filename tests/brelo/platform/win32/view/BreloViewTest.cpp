@@ -38,12 +38,6 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-// The driver's own thread handling, which is not instrumented, is suppressed.
-extern "C" const char* __tsan_default_options() { return "suppressions=" BRELO_GL_TSAN_SUPPRESSIONS; }
-#endif
-#endif
 
 namespace brelo {
 namespace {
