@@ -10,8 +10,11 @@ if(BRELO_CCACHE)
   endif()
 endif()
 
+# The plain build is optimised without debug information: parsing is most of a source's cost,
+# and debug information adds about a quarter on top of the rest; the sanitizer builds keep line
+# tables for their reports.
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
-  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "" FORCE)
 endif()
 
 # Linking dozens of test and fuzz programs is a large share of a build: lld is several
