@@ -1,8 +1,11 @@
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -24,9 +27,16 @@ inline std::filesystem::path shippedDataFolder() {
 // The program's own data folder beside it: a copy of each shipped file of the source tree's
 // data/, so that a test can put a fixture in place of a shipped or missing picture, and
 // watch what is read, without touching the source tree or meeting other test programs.
+// The program reads its data beside itself, so a second copy of it started from the same
+// folder waits here until the first has ended: the lock lives as long as the process.
 inline std::filesystem::path programDataFolder() {
     static const std::filesystem::path folder = [] {
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+        const int lock = ::open((exe.parent_path() / "data.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock >= 0) {
+            while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
         const std::filesystem::path data = exe.parent_path() / "data";
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
