@@ -1,6 +1,7 @@
 #include "brelo/ui/window/SearchWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "brelo/gl/GlState.h"
 #include "brelo/ui/control/EditField.h"
@@ -55,45 +56,48 @@ std::vector<String> SearchWindow::splitQuery(const String& text) {
 
 std::vector<int> SearchWindow::search(const String& text) const {
     const std::vector<String> words = splitQuery(text);
-    std::vector<int> result = allItemIds;
     if (words.empty()) {
-        return result;
+        return allItemIds;
     }
-    std::unordered_map<int, Score> scores;
-    scores.reserve(searchTexts.size());
-    for (const auto& [id, searchText] : searchTexts) {
+    // Scores are computed once per query, in the default order, before the sort compares
+    // them; ids without a matching word end up cut from the end, so they are left out first.
+    std::vector<std::pair<Score, int>> matched;
+    for (const auto& [id, searchText] : searchOrder) {
+        // An id the subclass gave no search text matches nothing.
+        if (searchText == nullptr) {
+            continue;
+        }
         Score score;
         for (const String& word : words) {
-            if (searchText.find(word) != String::npos) {
-                ++score.count;
+            // The first occurrence tells all three: found, at the start, the whole text.
+            const size_t at = searchText->find(word);
+            if (at == String::npos) {
+                continue;
             }
-            if (searchText == word) {
-                score.exact = true;
-            }
-            if (searchText.startsWith(word)) {
+            ++score.count;
+            if (at == 0) {
                 score.prefix = true;
+                score.exact = score.exact || searchText->size() == word.size();
             }
         }
-        scores.emplace(id, score);
+        if (score.count > 0) {
+            matched.emplace_back(score, id);
+        }
     }
-    // An id the subclass gave no search text matches nothing.
-    auto scoreOf = [&scores](int id) {
-        auto it = scores.find(id);
-        return it != scores.end() ? it->second : Score();
-    };
-    std::stable_sort(result.begin(), result.end(), [&scoreOf](int a, int b) {
-        const Score sa = scoreOf(a);
-        const Score sb = scoreOf(b);
-        if (sa.exact != sb.exact) {
-            return sa.exact;
+    std::stable_sort(matched.begin(), matched.end(), [](const auto& a, const auto& b) {
+        if (a.first.exact != b.first.exact) {
+            return a.first.exact;
         }
-        if (sa.count != sb.count) {
-            return sa.count > sb.count;
+        if (a.first.count != b.first.count) {
+            return a.first.count > b.first.count;
         }
-        return sa.prefix && !sb.prefix;
+        return a.first.prefix && !b.first.prefix;
     });
-    auto firstMiss = std::find_if(result.begin(), result.end(), [&scoreOf](int id) { return scoreOf(id).count == 0; });
-    result.erase(firstMiss, result.end());
+    std::vector<int> result;
+    result.reserve(matched.size());
+    for (const auto& entry : matched) {
+        result.push_back(entry.second);
+    }
     return result;
 }
 
@@ -102,6 +106,12 @@ void SearchWindow::reload() {
     allItemIds = getAllItemIds();
     shownItemIds = allItemIds;
     searchTexts = getSearchTexts();
+    searchOrder.clear();
+    searchOrder.reserve(allItemIds.size());
+    for (int id : allItemIds) {
+        auto it = searchTexts.find(id);
+        searchOrder.emplace_back(id, it != searchTexts.end() ? &it->second : nullptr);
+    }
     showResults(shownItemIds);
 }
 

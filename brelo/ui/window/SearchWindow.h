@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "brelo/engine/String.h"
@@ -50,6 +51,9 @@ private:
     std::unordered_map<int, String> searchTexts;
     std::vector<int> shownItemIds;
     std::vector<int> allItemIds;
+    // Each id of the default order with its search text (null when it has none), resolved
+    // once per reload so that a keystroke reads the texts in order.
+    std::vector<std::pair<int, const String*>> searchOrder;
 };
 
 }  // namespace brelo

@@ -788,8 +788,9 @@ void TableModalBar::restoreState(DataInputStream* in) {
     isCancelable = flags[0];
     hasCancel = flags[1];
     isExtraButtonVisible = flags[2];
-    // A recreated sheet starts open: a stored closing flag would make it ignore OK and
-    // Cancel for ever.
+    // A recreated sheet starts open: a stored closing flag, the sheet's or the window's,
+    // would make it ignore OK and Cancel for ever.
+    setIsClosing(false);
     keyboardAvoidance = avoidance >= kAvoidanceOff && avoidance <= kAvoidanceShrink ? avoidance : kAvoidanceOff;
     isTableStatePending = true;
 }

@@ -261,6 +261,7 @@ TEST_F(TableModalBarTest, SavedStateComesBackAndDamagedValuesAreRefusedOrDefault
     // a stored closing flag is not applied.
     const size_t tail = bytes.size() - 10;
     std::vector<uint8_t> odd = bytes;
+    odd[0] = 1;  // the window's own closing flag
     odd[tail + 0] = 9;
     odd[tail + 1] = 3;
     odd[tail + 4] = 7;
@@ -274,8 +275,11 @@ TEST_F(TableModalBarTest, SavedStateComesBackAndDamagedValuesAreRefusedOrDefault
     EXPECT_EQ(target->getKeyboardAvoidance(), TableModalBar::kAvoidanceOff);
     EXPECT_FALSE(target->getIsClosingSheet());
     Weak<TableModalBar> reopened = TableModalBar::open(std::move(target), false);
+    const size_t before = screen->getWindowCount();
     reopened.get()->done(false);
     EXPECT_EQ(listener.log, std::vector<std::string>{"done"});
+    ThreadManager::getInstance()->executeMainThreadTasks();
+    EXPECT_EQ(screen->getWindowCount(), before - 1);
 }
 
 // Keyboard avoidance on a 320 x 480 screen; the sheet stands at the bottom.
