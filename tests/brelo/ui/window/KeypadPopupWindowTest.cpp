@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "brelo/gl/SpriteManager.h"
+#include "brelo/gl/Texture.h"
+#include "brelo/gl/TextureManager.h"
 #include "brelo/input/PointerPosition.h"
 #include "brelo/sprite/Sprite.h"
 #include "brelo/ui/control/Button.h"
@@ -310,6 +313,63 @@ TEST_F(KeypadPopupWindowTest, KeyGridAndDisplayGeometry) {
     EXPECT_EQ(clear->getSize(), Vector(25.0f, 25.0f));
     display.setFrameColor(KeypadPopupWindow::kErrorColor);
     EXPECT_FALSE(display.getIsSelectable());
+}
+
+// The display's outline drawn on real EGL: the validation colour on the edge, the panel's
+// own colour inside.
+class KeypadDisplayDrawTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // The texture reads its pixels when first drawn: they live as long as the test.
+        white.assign(4 * 8 * 8, 255);
+        texture = GlState::getInstance()->getTextureManager()->createPixelTexture(white.data(), Vector(8.0f, 8.0f));
+        for (int32_t first : {KeypadLabelTableItem::kFrameSprite, KeypadLabelTableItem::kPanelSprite}) {
+            for (int i = 0; i < NinePatchControl::kSpriteCount; ++i) {
+                SpriteManager::getInstance()->registerSprite(first + i, texture.get(), 0.0f, 0.0f, 8.0f, 8.0f, 1, 0,
+                                                             0, 1.0f);
+            }
+        }
+    }
+
+    void TearDown() override {
+        for (int32_t first : {KeypadLabelTableItem::kFrameSprite, KeypadLabelTableItem::kPanelSprite}) {
+            for (int i = 0; i < NinePatchControl::kSpriteCount; ++i) {
+                SpriteManager::getInstance()->removeSprite(first + i);
+            }
+        }
+        texture.reset();
+        WindowTest::TearDown();
+    }
+
+    std::vector<uint8_t> white;
+    std::unique_ptr<Texture> texture;
+};
+
+TEST_F(KeypadDisplayDrawTest, TheOutlineTakesTheStateColourAndThePanelKeepsItsOwn) {
+    Label* label = nullptr;
+    Button* clear = nullptr;
+    KeypadLabelTableItem display(0, 228.0f, 47.5f, &label, &clear);
+    display.setView(screen.get());
+    display.setPosition(10.0f, 10.0f, false);
+    // A panel colour that is neither state colour.
+    display.getBackground()->setColor(Color(0, 0, 255, 255));
+    Color panel(0, 0, 0, 0);
+    for (const Color& state : {KeypadPopupWindow::kWarningColor, KeypadPopupWindow::kErrorColor}) {
+        display.setFrameColor(state);
+        display.layoutSubComponents();
+        GlState::getInstance()->clear(GlState::kClearColor);
+        display.drawWithCache();
+        const std::vector<uint8_t> edge = pixelAt(10 + 1, 10 + 20);
+        EXPECT_NEAR(edge[0], state.r, 3);
+        EXPECT_NEAR(edge[1], state.g, 3);
+        EXPECT_NEAR(edge[2], state.b, 3);
+        // Inside the outline, left of the display's text (the drawing surface is 64 wide).
+        const std::vector<uint8_t> inside = pixelAt(10 + 30, 10 + 20);
+        EXPECT_LT(inside[0], 5);
+        EXPECT_GT(inside[2], 250);
+    }
+    display.setView(nullptr);
 }
 
 }  // namespace
