@@ -173,6 +173,23 @@ TEST_F(FloatingWindowTest, ASecondPointerIsIgnoredAndACancelRestoresThePress) {
     window->setListener(nullptr);
 }
 
+TEST_F(FloatingWindowTest, ANewContentPanelReplacesTheOldAndALayoutPullsTheWindowIn) {
+    Control* old = window->getContentPanel();
+    const int children = window->getChildCount();
+    Weak<Control> panel = window->setContentPanel(std::make_unique<Control>());
+    EXPECT_EQ(window->getContentPanel(), panel.get());
+    EXPECT_NE(window->getContentPanel(), old);
+    EXPECT_EQ(window->getChildCount(), children);
+    EXPECT_EQ(window->setContentPanel(nullptr).get(), nullptr);
+    // The frame a clamp would give, without moving the window.
+    EXPECT_EQ(window->getFrameInMovableArea(Vector(-30, 470), Vector(120, 100)), Rectangle(0, 380, 120, 100));
+    EXPECT_EQ(window->getFrameInFloatingArea(Vector(10, 10), Vector(500, 100)), Rectangle(0, 10, 320, 100));
+    EXPECT_EQ(window->getPosition(), Vector(100, 100));
+    window->setPosition(300.0f, -20.0f, true);
+    window->updateLayout();
+    EXPECT_EQ(window->getPosition(), Vector(200, 0));
+}
+
 TEST_F(FloatingWindowTest, HandlesStraddleTheWindowEdges) {
     window->layoutSubComponents();
     const float left = window->getContentLeft();

@@ -10,8 +10,10 @@
 #include "brelo/input/PointerPosition.h"
 #include "brelo/ui/control/Button.h"
 #include "brelo/ui/control/EditField.h"
+#include "brelo/ui/control/Label.h"
 #include "brelo/ui/layout/VerticalLayout.h"
 #include "brelo/ui/table/TableControl.h"
+#include "brelo/ui/table/TableItem.h"
 #include "brelo/ui/table/TableLayout.h"
 #include "brelo/ui/window/TableFrameHolder.h"
 #include "brelo/ui/window/TableModalBar.h"
@@ -199,6 +201,36 @@ TEST_F(TableModalBarTest, ClosingAllWindowsIsNotOfferedToTheListener) {
     screen->closeAllWindowsForTermination();
     EXPECT_TRUE(listener.log.empty());
     EXPECT_EQ(screen->getWindowCount(), 0u);
+}
+
+TEST_F(TableModalBarTest, TheTitleRowModePlacesButtonsTitleTableAndBottomControl) {
+    TableModalBar* bar = openSheet(200.0f, kUnlimited, 2, {20.0f}, TableModalBar::kButtonTitleRow);
+    bar->setTitle(String(U"Canvas size"));
+    bar->updateLayout();
+    bar->layoutSubComponents();
+    // OK at the right, cancel left of it, both 3 points out towards the edge.
+    EXPECT_EQ(bar->getOkButton()->getPosition(), Vector(200 - 8 + 3 - 36, 8 - 3));
+    EXPECT_EQ(bar->getCancelButton()->getPosition(), Vector(200 - 8 + 3 - 72, 8 - 3));
+    EXPECT_EQ(bar->getTitleLabel()->getSize(), Vector(200 - 8 + 3 - 72 - 8, 30));
+    EXPECT_EQ(bar->getTableFrame()->getPosition(), Vector(8, 46));
+    EXPECT_FLOAT_EQ(bar->getTableFrame()->getWidth(), 184.0f);
+    EXPECT_EQ(bar->getBottomContainer()->getPosition(), Vector(8, 46 + 20 + 8));
+    EXPECT_FLOAT_EQ(bar->getBottomContainer()->getWidth(), 184.0f);
+}
+
+TEST_F(TableModalBarTest, ItemsAreFoundByIndexAndIdAndRemovedWithTheirListenersReleased) {
+    TableModalBar* bar = openSheet(200.0f, kUnlimited, 0, {});
+    bar->getTableLayout()->addItem(std::make_unique<TableItem>(41, 0.0f, 0.0f, 100.0f, 35.0f), -1, 0.0f);
+    bar->getTableLayout()->addItem(std::make_unique<TableItem>(42, 0.0f, 0.0f, 100.0f, 35.0f), -1, 0.0f);
+    EXPECT_EQ(bar->getItemAt(1)->getTag(), 42);
+    EXPECT_EQ(bar->getItemAt(2), nullptr);
+    EXPECT_EQ(bar->getItemAt(-1), nullptr);
+    EXPECT_EQ(bar->getItemById(41), bar->getItemAt(0));
+    bar->removeItemById(41);
+    EXPECT_EQ(bar->getTableControl()->getRowCount(), 1);
+    EXPECT_EQ(bar->getItemById(41), nullptr);
+    bar->removeItemById(7);
+    EXPECT_EQ(bar->getTableControl()->getRowCount(), 1);
 }
 
 TEST_F(TableModalBarTest, SetIsBottomControlVisibleWithoutABottomControlDoesNothing) {
