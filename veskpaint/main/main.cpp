@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "brelo/ui/window/KeypadPopupWindowFactory.h"
 #include "compat/win32/Utf.h"
 #include "veskpaint/shell/ProcessEntry.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
@@ -12,6 +13,8 @@
 int main(int argc, char** argv) {
     veskpaint::TitleViewFactory titleViewFactory;
     veskpaint::VeskPaintEngine::installInitialViewFactory(&titleViewFactory);
+    // Numeric fields open the framework's keypad when they gain focus.
+    brelo::KeypadPopupWindowFactory::install();
     std::vector<std::u16string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.push_back(compat::win32::fromUtf8(argv[i]));

@@ -280,6 +280,12 @@ public:
     virtual void closeWaitIndicator(ViewWaitIndicator* window, bool animated);
     virtual void layoutWindows();
     virtual void layoutFloatingWindows();
+    // The area that holds floating windows; screens without floating windows keep it empty.
+    virtual Rectangle getFloatingWindowArea() { return Rectangle(); }
+    // The area a floating window of that size may move in.
+    virtual Rectangle getFloatingWindowAreaFor(Component* window, const Vector& size) {
+        return getFloatingWindowArea();
+    }
 
     // Pointer batches from the engine.
     virtual void resetPointers();
