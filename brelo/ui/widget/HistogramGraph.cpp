@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "brelo/component/Component.h"
@@ -27,7 +28,15 @@ constexpr int32_t kBarBlendType = 1;
 // A count that is not a number, or infinite, would poison the maximum and the rounding.
 float finiteCount(float count) { return std::isfinite(count) ? count : 0.0f; }
 
-uint8_t saturatedAdd(uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::min(255, a + b)); }
+// Bytewise a + b, each byte held at 255 instead of wrapping (bars of several channels may
+// add past it). Four bytes at once so that the loop over a bar vectorises.
+uint32_t saturatedAdd(uint32_t a, uint32_t b) {
+    constexpr uint32_t kHigh = 0x80808080u;
+    const uint32_t low = (a & ~kHigh) + (b & ~kHigh);
+    const uint32_t carried = ((a & b) | ((a | b) & low)) & kHigh;
+    const uint32_t sum = low ^ ((a ^ b) & kHigh);
+    return sum | (carried | (carried - (carried >> 7)));
+}
 
 // The rectangle (x0, y0)-(x1, y1) with its extents turned non-negative.
 void normalized(float* x0, float* y0, float* x1, float* y1) {
@@ -74,12 +83,15 @@ void HistogramGraph::fillBars(const std::vector<HistogramChannel>& channels, int
             const long bar = std::lround(finiteCount(count) / maximum * static_cast<float>(width));
             const int32_t columns = static_cast<int32_t>(std::clamp<long>(bar, 0, width));
             uint8_t* pixel = pixels + static_cast<size_t>(row) * static_cast<size_t>(width) * 4;
+            // Alpha 255 added with saturation sets the alpha to 255, so one add serves all four bytes.
+            const uint8_t bytes[4] = {channel.color.r, channel.color.g, channel.color.b, 255};
+            uint32_t add = 0;
+            std::memcpy(&add, bytes, sizeof(add));
             for (int32_t i = 0; i < columns; ++i, pixel += 4) {
-                // Channel colours may add past 255 where bars overlap: they saturate instead of wrapping.
-                pixel[0] = saturatedAdd(pixel[0], channel.color.r);
-                pixel[1] = saturatedAdd(pixel[1], channel.color.g);
-                pixel[2] = saturatedAdd(pixel[2], channel.color.b);
-                pixel[3] = 255;
+                uint32_t value = 0;
+                std::memcpy(&value, pixel, sizeof(value));
+                value = saturatedAdd(value, add);
+                std::memcpy(pixel, &value, sizeof(value));
             }
         }
     }
