@@ -40,7 +40,8 @@ public:
     void addTabBarItem(int32_t kind, const String& title, int32_t spriteId, int32_t value, float imageSize);
     Weak<Control> setContent(std::unique_ptr<Control> content);
     void setIsTabBarVisible(bool value);
-    Vector getContentSize() const;
+    // The room the content gets beside a shown tab bar: the bar's 48 or 64 points less.
+    Vector getContentSize() const override;
     void setTabBarEventListener(const Weak<TabBarEventListener>& value) { listener = value; }
 
     TabBar* getTabBar() const;
