@@ -40,7 +40,8 @@ public:
     void addTabBarItem(int32_t kind, const String& title, int32_t spriteId, int32_t value, float imageSize);
     Weak<Control> setContent(std::unique_ptr<Control> content);
     void setIsTabBarVisible(bool value);
-    // The room the content gets beside a shown tab bar: the bar's 48 or 64 points less.
+    // The room for the content beside the tab bar: 48 points less in height for a bar above
+    // or below, 64 less in width for one at a side.
     Vector getContentSize() const override;
     void setTabBarEventListener(const Weak<TabBarEventListener>& value) { listener = value; }
 

@@ -74,8 +74,11 @@ Weak<WebViewCookieManager> WebViewControl::getCookieManager() const {
 }
 
 String WebViewControl::maskUrl(const String& url) {
-    if (url.startsWith(String(kHtmlDataUrlPrefix)) || isContentDigest(url)) {
-        return String(kBlankUrl);
+    // Every navigation passes here: the two texts are made once.
+    static const String prefix(kHtmlDataUrlPrefix);
+    static const String blank(kBlankUrl);
+    if (url.startsWith(prefix) || isContentDigest(url)) {
+        return blank;
     }
     return url;
 }
