@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "brelo/engine/Color.h"
+#include "brelo/engine/ThemeValueTable.h"
+#include "brelo/geometry/MatrixStack.h"
+#include "brelo/geometry/MatrixStackScope.h"
 #include "brelo/geometry/Polyline.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Texture.h"
+#include "brelo/ui/control/Control.h"
 #include "brelo/ui/widget/HistogramGraph.h"
 #include "tests/brelo/ui/control/BasicControlTestSupport.h"
 
@@ -193,6 +197,52 @@ TEST_F(HistogramGraphTest, CurvesRunInUnitCoordinatesWithYUp) {
     EXPECT_TRUE(touched(30, 10));
     EXPECT_FALSE(touched(10, 10));
     EXPECT_FALSE(touched(30, 30));
+}
+
+}  // namespace
+}  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+TEST_F(HistogramGraphTest, AFrameIsDrawnAroundTheReferenceComponent) {
+    Color frameColor;
+    ThemeValueTable::getInstance()->getColor(frameColor, HistogramGraph::kThemeReferenceFrameColor);
+    if (frameColor.a == 0) {
+        GTEST_SKIP() << "the theme's frame colour is transparent";
+    }
+    // The reference lies 10 points right of and below the graph's corner, 30 × 20.
+    Control reference;
+    reference.setPosition(15.0f, 15.0f, false);
+    reference.setSize(30.0f, 20.0f, false);
+    HistogramGraph graph(1, 60.0f, 60.0f);
+    graph.setPosition(5.0f, 5.0f, false);
+    graph.setReferenceComponent(&reference);
+    {
+        MatrixStackScope scope;
+        GlState::getInstance()->getMatrixStack()->translate(-5.0f, -5.0f);
+        graph.drawWithCache();
+    }
+    auto drawn = [](int x, int y) {
+        const std::vector<uint8_t> p = pixelAt(x, y);
+        return p[0] > 0 || p[1] > 0 || p[2] > 0 || p[3] > 0;
+    };
+    // A one-pixel line on an integer edge may land on either pixel beside it.
+    auto near = [&](int x, int y) {
+        for (int d = -1; d <= 1; ++d) {
+            if (drawn(x + d, y) || drawn(x, y + d)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The frame runs from (10, 10) to (40, 30) in the graph, the same on the surface.
+    EXPECT_TRUE(near(25, 10));
+    EXPECT_TRUE(near(25, 30));
+    EXPECT_TRUE(near(10, 20));
+    EXPECT_TRUE(near(40, 20));
+    EXPECT_FALSE(drawn(25, 20));
+    EXPECT_FALSE(drawn(50, 50));
 }
 
 }  // namespace
