@@ -32,7 +32,10 @@ void EngineMessageTip::installFactory() { BreloEngine::setMessageTipFactory(&eng
 void EngineMessageTip::uninstallFactory() { BreloEngine::setMessageTipFactory(nullptr); }
 
 bool EngineMessageTip::getViewBounds(Vector* size, Rectangle* safeArea) {
-    if (!hasContentArea) {
+    // Before the engine knows the screen (a size with a 0 side, or no area) there is
+    // nowhere to place the tip.
+    if (!hasContentArea || contentSize.x == 0.0f || contentSize.y == 0.0f ||
+        contentArea.state == Rectangle::kStateEmpty) {
         return false;
     }
     if (size != nullptr) {
@@ -48,6 +51,7 @@ AnimationManager* EngineMessageTip::getAnimationManager() const { return animati
 
 void EngineMessageTip::setContentArea(const Vector& size, const Rectangle& area) {
     contentSize = size;
+    // Assignment turns a normal area's negative extents positive.
     contentArea = area;
     hasContentArea = true;
 }

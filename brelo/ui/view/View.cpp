@@ -22,6 +22,7 @@
 #include "brelo/ui/view/CommandManager.h"
 #include "brelo/ui/view/ViewCommandSelector.h"
 #include "brelo/ui/view/ViewData.h"
+#include "brelo/ui/view/ViewTitleBar.h"
 #include "brelo/ui/view/ViewKeyEventListener.h"
 #include "brelo/ui/view/ViewWindow.h"
 
@@ -256,6 +257,10 @@ void View::createTitleBar(std::unique_ptr<Component> item) {
     }
     bar->setPosition(0.0f, 0.0f, false);
     bar->setSize(getContentWidth(), getTitleBarHeight(), false);
+    // The screen hears its own bar; screens override the listener's empty handlers.
+    if (auto* seam = dynamic_cast<ViewTitleBar*>(bar.get())) {
+        seam->setTitleBarEventListener(this);
+    }
     titleBar = addChild(std::move(bar));
 }
 

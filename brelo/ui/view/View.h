@@ -20,6 +20,7 @@
 #include "brelo/component/GestureTouchEventListener.h"
 #include "brelo/ui/view/CommandListener.h"
 #include "brelo/ui/view/KeyCodeType.h"
+#include "brelo/ui/view/TitleBarEventListener.h"
 #include "brelo/ui/view/ViewData.h"
 #include "brelo/ui/view/ViewWindow.h"
 
@@ -74,6 +75,7 @@ class View : public Control,
              public EngineView,
              public ControlFocusHost,
              public EditableTextHost,
+             public TitleBarEventListener,
              public TimerEventListener,
              public GestureTouchEventListener,
              public CommandListener {

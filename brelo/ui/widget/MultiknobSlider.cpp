@@ -9,6 +9,8 @@
 #include "brelo/sprite/Sprite.h"
 #include "brelo/ui/control/Button.h"
 #include "brelo/ui/control/ButtonBase.h"
+#include "brelo/ui/control/LayoutAlignment.h"
+#include "brelo/ui/control/ToolTip.h"
 #include "brelo/ui/widget/MultiknobSliderEventListener.h"
 
 namespace brelo {
@@ -384,6 +386,12 @@ void MultiknobSlider::notifyValuesChanged(const std::map<int, float>& oldValues,
     if (listener != nullptr) {
         listener->onMultiknobSliderValueChanged(this, oldValues, newValues, dragging, byUser, reverted);
     }
+    if (!dragging && knobs.count(selectedId) != 0) {
+        if (ToolTip* tip = getValueTip(); tip != nullptr && tipAnchor.get() != nullptr) {
+            tip->hideToolTip(tipAnchor.get(), false, 0.0f);
+        }
+    }
+    tooltipDirty = true;
 }
 
 void MultiknobSlider::endDrag(bool reverted) {
@@ -444,6 +452,7 @@ void MultiknobSlider::handleTouchPressed(const PointerPosition& position, double
         listener->onMultiknobSliderDragBegan(this);
         listener->onMultiknobSliderPressed(this);
     }
+    showValueTip();
     if (onTrack && !onKnob) {
         grabOffset.x = 0.0f;
         handleTouchMoved(position, time);
@@ -504,13 +513,13 @@ void MultiknobSlider::handleTouchCancelled(const PointerPosition& position, doub
 }
 
 void MultiknobSlider::onButtonPress(ButtonBase* button, const PointerPosition& position, uint64_t touchCount) {
-    if (listener == nullptr) {
-        return;
+    if (listener != nullptr) {
+        if (auto it = knobs.find(selectedId); it != knobs.end()) {
+            it->second.startValue = it->second.value;
+        }
+        listener->onMultiknobSliderPressed(this);
     }
-    if (auto it = knobs.find(selectedId); it != knobs.end()) {
-        it->second.startValue = it->second.value;
-    }
-    listener->onMultiknobSliderPressed(this);
+    showValueTip();
 }
 
 void MultiknobSlider::onButtonRelease(ButtonBase* button, const PointerPosition& position, uint64_t touchCount) {
@@ -562,6 +571,48 @@ void MultiknobSlider::drawContent() {
     for (const KnobData* knob : drawingOrder()) {
         knob->sprite->drawWithCache();
     }
+    ToolTip* tip = getValueTip();
+    if (tip == nullptr || knobs.count(selectedId) == 0) {
+        return;
+    }
+    if (tooltipDirty) {
+        showValueTip();
+    }
+    // The value shows only while a knob is dragged or a step button held.
+    const auto held = [](ButtonBase* button) { return button != nullptr && button->isPressed(); };
+    if (!held(getIncrementButton()) && !held(getDecrementButton()) && !dragging && tipAnchor.get() != nullptr &&
+        tip->findEntry(tipAnchor.get()) != nullptr) {
+        tip->hideToolTip(tipAnchor.get(), true, 0.0f);
+    }
+}
+
+void MultiknobSlider::createValueTip(Control* parent) {
+    if (parent == nullptr || tooltip.get() != nullptr) {
+        return;
+    }
+    tooltip = parent->addChild(std::make_unique<ToolTip>());
+    // The balloon points at a hidden child laid over the selected knob: the knob sprites are
+    // the slider's own, not components placed in the screen.
+    auto anchor = std::make_unique<Control>();
+    anchor->setVisible(false, true);
+    tipAnchor = addChild(std::move(anchor));
+}
+
+ToolTip* MultiknobSlider::getValueTip() const { return dynamic_cast<ToolTip*>(tooltip.get()); }
+
+void MultiknobSlider::showValueTip() {
+    tooltipDirty = false;
+    ToolTip* tip = getValueTip();
+    Component* anchor = tipAnchor.get();
+    const auto it = knobs.find(selectedId);
+    if (tip == nullptr || anchor == nullptr || it == knobs.end()) {
+        return;
+    }
+    const Sprite& sprite = *it->second.sprite;
+    anchor->setPosition(sprite.getX(), sprite.getY(), true);
+    anchor->setSize(sprite.getWidth(), sprite.getHeight(), true);
+    tip->showToolTip(tipAnchor, formatKnobLabel(selectedId), static_cast<int>(LayoutAlignment::Top), false, false,
+                     false, 0.0f);
 }
 
 }  // namespace brelo

@@ -10,6 +10,7 @@
 
 #include "brelo/engine/Color.h"
 #include "brelo/engine/String.h"
+#include "brelo/engine/Weak.h"
 #include "brelo/geometry/Vector.h"
 #include "brelo/ui/control/ButtonBaseEventListener.h"
 #include "brelo/ui/control/Control.h"
@@ -17,6 +18,7 @@
 namespace brelo {
 
 class ButtonBase;
+class ToolTip;
 class MultiknobSliderEventListener;
 class Sprite;
 
@@ -97,6 +99,13 @@ public:
     void setLabelFormatter(LabelFormatter value);
     // The value tip's text for a knob.
     String formatKnobLabel(int id) const;
+    // Makes the tip that shows the selected knob's value while it is dragged or stepped, once,
+    // as a child of parent (usually a control above the slider, so that the balloon is not
+    // clipped by it).
+    void createValueTip(Control* parent);
+    ToolTip* getValueTip() const;
+    // The hidden child the tip points at: it covers the selected knob while the tip shows.
+    Component* getValueTipAnchor() const { return tipAnchor.get(); }
 
     float getTrackStartX() const { return trackStartX; }
     float getTrackEndX() const { return trackEndX; }
@@ -135,6 +144,7 @@ private:
                              bool byUser, bool reverted);
     void applyTints();
     void endDrag(bool reverted);
+    void showValueTip();
     float knobCenterX(const KnobData& knob) const;
     std::vector<const KnobData*> drawingOrder() const;
 
@@ -157,6 +167,10 @@ private:
     std::vector<ColorStop> colorStops;
     ValueSetter valueSetter;
     LabelFormatter labelFormatter;
+    // Owned by the parent given to createValueTip; gone with it.
+    Weak<Component> tooltip;
+    Weak<Component> tipAnchor;
+    bool tooltipDirty = false;
 };
 
 }  // namespace brelo

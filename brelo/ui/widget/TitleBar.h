@@ -62,6 +62,7 @@ public:
     virtual void sizeButton(Button* button);
     virtual TitleBarEventListener* getListener() const { return listener; }
     virtual void setListener(TitleBarEventListener* value) { listener = value; }
+    void setTitleBarEventListener(TitleBarEventListener* value) override { setListener(value); }
     virtual BarItem* getLeftItem() const;
     virtual BarItem* getTitleItem() const;
     virtual BarItem* getRightItem() const;

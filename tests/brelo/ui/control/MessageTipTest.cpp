@@ -111,6 +111,43 @@ TEST_F(MessageTipTest, EngineTipPlacesItselfOnlyInTheAreaTheEngineGave) {
     control.setAnimationManager(nullptr);
 }
 
+TEST_F(MessageTipTest, EngineTipHasNoAreaUntilTheScreenHasOne) {
+    struct Case {
+        const char* name;
+        Vector size;
+        Rectangle area;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"no size yet", Vector(0.0f, 0.0f), Rectangle(0.0f, 0.0f, 500.0f, 400.0f), false},
+        {"no height", Vector(500.0f, 0.0f), Rectangle(0.0f, 0.0f, 500.0f, 400.0f), false},
+        {"no width", Vector(0.0f, 400.0f), Rectangle(0.0f, 0.0f, 500.0f, 400.0f), false},
+        {"empty area", Vector(500.0f, 400.0f), Rectangle(), false},
+        {"whole screen", Vector(500.0f, 400.0f), Rectangle(0.0f, 0.0f, 500.0f, 400.0f), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineMessageTip tip;
+        tip.setContentArea(c.size, c.area);
+        Vector size;
+        Rectangle area;
+        EXPECT_EQ(tip.getViewBounds(&size, &area), c.placed);
+        tip.showMessage(String(U"Hi"), 0.0, -1.0, -1.0, MessageTipBase::kTopCenter);
+        EXPECT_EQ(tip.getWidth() > 0.0f, c.placed);
+    }
+
+    // An area given with negative extents covers the same place with positive ones.
+    EngineMessageTip tip;
+    Rectangle turned(0.0f, 0.0f, 500.0f, 400.0f);
+    turned.x = 500.0f;
+    turned.width = -500.0f;
+    tip.setContentArea(Vector(500.0f, 400.0f), turned);
+    Rectangle area;
+    ASSERT_TRUE(tip.getViewBounds(nullptr, &area));
+    EXPECT_FLOAT_EQ(area.x, 0.0f);
+    EXPECT_FLOAT_EQ(area.width, 500.0f);
+}
+
 TEST_F(MessageTipTest, GlyphTipSizesItselfAroundOneLineOfGlyphs) {
     LabelTipScreen screen(400.0f, 300.0f);
     GlMessageTip tip(&screen, 0);

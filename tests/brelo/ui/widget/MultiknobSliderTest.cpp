@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,9 +9,15 @@
 #include "brelo/input/PointerPosition.h"
 #include "brelo/sprite/Sprite.h"
 #include "brelo/thread/ThreadManager.h"
+#include "brelo/engine/String.h"
 #include "brelo/ui/control/ButtonBase.h"
+#include "brelo/ui/control/Control.h"
+#include "brelo/ui/control/Label.h"
+#include "brelo/ui/control/NinePatchControl.h"
+#include "brelo/ui/control/ToolTip.h"
 #include "brelo/ui/widget/MultiknobSlider.h"
 #include "brelo/ui/widget/MultiknobSliderEventListener.h"
+#include "tests/brelo/ui/control/BasicControlTestSupport.h"
 
 namespace brelo::test {
 namespace {
@@ -248,6 +255,102 @@ TEST_F(MultiknobSliderTest, ATrackWithoutTravelKeepsItsValues) {
     move(-40.0f);
     EXPECT_FLOAT_EQ(slider->getKnobValue(1), 60.0f);
     EXPECT_TRUE(recorder.changes.empty());
+}
+
+}  // namespace
+}  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+// The value tip, whose balloons are drawn controls.
+class MultiknobValueTipTest : public BasicControlDrawTest {
+protected:
+    void SetUp() override {
+        BasicControlDrawTest::SetUp();
+        parent = std::make_unique<Control>(0, 0.0f, 0.0f, 300.0f, 200.0f);
+        auto owned = std::make_unique<MultiknobSlider>(1, 0.0f, 100.0f, 200.0f, 66.0f);
+        slider = owned.get();
+        parent->addChild(std::move(owned));
+        slider->listener = &recorder;
+        slider->addKnob(1);
+        slider->setKnobValue(20.0f, 1, false, false);
+        slider->selectKnob(1);
+        slider->setLabelFormatter([](const MultiknobSlider::KnobMap& knobs, int id) {
+            char text[32];
+            std::snprintf(text, sizeof(text), "v%g", static_cast<double>(MultiknobSlider::readKnobValue(knobs, id)));
+            return String(text);
+        });
+        slider->setNeedsLayout(true);
+        slider->layoutIfNeeded();
+    }
+
+    void TearDown() override {
+        parent.reset();
+        BasicControlDrawTest::TearDown();
+    }
+
+    static PointerPosition at(float x) {
+        PointerPosition position;
+        position.position = Vector(x, 42.0f);
+        position.previousPosition = position.position;
+        position.device = PointerPosition::kDeviceTouch;
+        return position;
+    }
+
+    // The tip's balloon for the slider, null when none shows or it is fading out.
+    const ToolTipEntry* shown() const {
+        const ToolTipEntry* entry = slider->getValueTip()->findEntry(slider->getValueTipAnchor());
+        return entry != nullptr && !entry->isHiding ? entry : nullptr;
+    }
+
+    Recorder recorder;
+    std::unique_ptr<Control> parent;
+    MultiknobSlider* slider = nullptr;
+};
+
+TEST_F(MultiknobValueTipTest, TheTipShowsTheDraggedValueAndGoesWithTheDrag) {
+    // Without a tip nothing shows, and nothing fails.
+    slider->handleTouchPressed(at(50.0f), 1.0, 1);
+    slider->handleTouchReleased(at(50.0f), 1.0, 1);
+    slider->drawWithCache();
+
+    slider->createValueTip(parent.get());
+    ToolTip* tip = slider->getValueTip();
+    ASSERT_NE(tip, nullptr);
+    const int children = parent->getChildCount();
+    slider->createValueTip(parent.get());
+    EXPECT_EQ(parent->getChildCount(), children);
+    EXPECT_EQ(shown(), nullptr);
+
+    const Sprite* knob = slider->getKnobSprite(1);
+    const float centre = knob->getX() + knob->getWidth() / 2.0f;
+    slider->handleTouchPressed(at(centre), 2.0, 1);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->label->getText(), slider->formatKnobLabel(1));
+    // The balloon stands above the knob.
+    const Component* anchor = slider->getValueTipAnchor();
+    EXPECT_FLOAT_EQ(anchor->getX(), knob->getX());
+    EXPECT_FLOAT_EQ(anchor->getWidth(), knob->getWidth());
+    EXPECT_LT(shown()->balloon->getY() + shown()->balloon->getHeight(), 100.0f + anchor->getY());
+
+    // Moving changes the text by the next draw; the tip stays while dragging.
+    slider->handleTouchMoved(at(centre + 172.0f * 0.15f), 2.1);
+    slider->drawWithCache();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->label->getText(), String(U"v35"));
+
+    // Released, the next draw fades it out.
+    slider->handleTouchReleased(at(centre), 2.2, 1);
+    slider->drawWithCache();
+    EXPECT_EQ(shown(), nullptr);
+
+    // A change by the owner, not dragging, hides it at once; the next draw shows the new
+    // value only to fade it out again.
+    slider->setKnobValue(60.0f, 1, true, false);
+    EXPECT_EQ(shown(), nullptr);
+    slider->drawWithCache();
+    EXPECT_EQ(shown(), nullptr);
 }
 
 }  // namespace

@@ -338,3 +338,29 @@ TEST_F(TitleBarScreenTest, HoldingTheTitleHalfASecondIsALongPress) {
 
 }  // namespace
 }  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+// A screen that hears its own title bar, as screens do.
+class ListeningScreen : public TestScreen {
+public:
+    std::unique_ptr<Control> createTitleBarControl() override { return std::make_unique<TitleBar>(0, 0, 320, 44); }
+    void onTitleBarRightButtonTap(TitleBar*) override { ++rightTaps; }
+    int rightTaps = 0;
+};
+
+TEST_F(TitleBarTest, TheScreenThatMakesTheBarHearsIt) {
+    ListeningScreen screen;
+    screen.createTitleBar(nullptr);
+    auto* bar = dynamic_cast<TitleBar*>(screen.getTitleBar());
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(static_cast<TitleBarEventListener*>(&screen), bar->getListener());
+    bar->setRightButtonKind(TitleBar::kKindDone, true);
+    bar->pressDefaultButton();
+    EXPECT_EQ(1, screen.rightTaps);
+    screen.removeTitleBar();
+}
+
+}  // namespace
+}  // namespace brelo::test
