@@ -28,6 +28,7 @@
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
+#include "veskpaint/service/InitialConfiguration.h"
 #include "veskpaint/title/TitleTextMetrics.h"
 
 namespace veskpaint {
@@ -98,6 +99,10 @@ TitleView::TitleView(TitleTextMetrics* metrics)
 }
 
 TitleView::~TitleView() {
+    removeInitialConfigurationListener(InitialConfiguration::getInstance());
+    // A fetch ending on another thread now finds no listener to post to (it waits while it
+    // is inside the notification).
+    setDestroyed<InitialConfigurationListener>();
     closeCurrentAlert();
     setDestroyed<TitleView>();
 }

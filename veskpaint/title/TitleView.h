@@ -9,6 +9,7 @@
 #include "brelo/geometry/Vector.h"
 #include "brelo/runtime/AlertBoxEventListener.h"
 #include "brelo/ui/control/ButtonBaseEventListener.h"
+#include "veskpaint/service/InitialConfigurationListener.h"
 #include "veskpaint/shell/BaseView.h"
 
 namespace brelo {
@@ -34,7 +35,10 @@ class TitleTextMetrics;
 // buttons, the header's lecture and settings buttons and the ranking band at the bottom.
 // Its layout gives the ranking band as much room as the logo and buttons leave, shrinks
 // them a little to keep a band of useful height, and hides the band when even that fails.
-class TitleView : public BaseView, public brelo::AlertBoxEventListener, public brelo::ButtonBaseEventListener {
+class TitleView : public BaseView,
+                  public brelo::AlertBoxEventListener,
+                  public brelo::ButtonBaseEventListener,
+                  public InitialConfigurationListener {
 public:
     static constexpr char32_t kIdentifier[] = U"Title";
 
@@ -165,6 +169,9 @@ public:
     void finishStartup();
     void openFirstScreen();
     void showConfigurationErrorAlert(const brelo::Exception& error);
+    // InitialConfigurationListener: any thread; the chain resumes on the main thread.
+    void onInitialConfigurationFetched(InitialConfiguration* configuration) override;
+    bool getIsWaitingForInitialConfiguration() const { return isInitialConfigurationListenerAdded; }
     // The privacy prompts of the user's country.
     void showAgeVerificationAlert();
     // False, showing nothing, outside the privacy regions 0 and 1.
@@ -223,6 +230,10 @@ private:
     void showAlert(int tag, const brelo::String& title, const brelo::String& message,
                    const std::vector<brelo::String>& buttonKeys, int cancelIndex, int preferredIndex, bool vertical);
     bool dispatchStartupAnswer(int tag, int buttonIndex);
+    // True when the chain must wait for the remote initial configuration: a fetch was started
+    // or is running, and the view now listens for its end.
+    bool waitForInitialConfiguration();
+    void removeInitialConfigurationListener(InitialConfiguration* configuration);
     void declinePrivacyConsent();
     void copyToClipboard(const brelo::String& text);
 
@@ -262,6 +273,7 @@ private:
     // reports its answer.
     std::vector<std::unique_ptr<brelo::AlertBox>> answeredAlerts;
     bool isPrivacyPolicyPageOpen = false;
+    bool isInitialConfigurationListenerAdded = false;
     bool startupFinished = false;
     bool isServiceAccountListenerAdded = false;
     bool isSettingsBadgeShown = false;

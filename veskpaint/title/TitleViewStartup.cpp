@@ -5,13 +5,18 @@
 
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/Exception.h"
+#include "brelo/net/NetworkManager.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/BreloApplication.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
+#include "brelo/thread/LambdaTaskObject.h"
+#include "brelo/thread/ThreadManager.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/app/ServiceSettings.h"
 #include "veskpaint/config/ConfigurationChunk.h"
+#include "veskpaint/service/InitialConfiguration.h"
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
@@ -75,8 +80,10 @@ void TitleView::continueStartup() {
     if (currentAlert || isPrivacyPolicyPageOpen) {
         return;
     }
-    // Without a remote initial configuration there is nothing to wait for: the chain goes on
-    // as when its fetch has ended.
+    if (brelo::NetworkManager::getNetworkType() != brelo::NetworkManager::kTypeNone &&
+        waitForInitialConfiguration()) {
+        return;
+    }
     ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
     const int region = ApplicationUtil::classifyRegion(ApplicationUtil::getCountryCode());
     if (configuration->getPrivacyConfirmedAge() == kAgeUnanswered && region == ApplicationUtil::kRegionGdpr) {
@@ -91,6 +98,55 @@ void TitleView::continueStartup() {
     if (!showPrivacyConsentAlert()) {
         showPrivacyPolicyAlert();
     }
+}
+
+bool TitleView::waitForInitialConfiguration() {
+    // Without a service that can answer, or without the application that fetches, there is
+    // nothing to wait for: the chain goes on as when the fetch has ended.
+    InitialConfiguration* configuration = InitialConfiguration::getInstance();
+    VeskPaintBreloApplication* app = application();
+    if (configuration == nullptr || app == nullptr || !ApplicationUtil::getServiceSettings().isDeployed()) {
+        return false;
+    }
+    const int state = configuration->getState();
+    if (state != InitialConfiguration::kStateNone && state != InitialConfiguration::kStateFetching) {
+        return false;
+    }
+    configuration->addEventListener(getWeak<InitialConfigurationListener>());
+    isInitialConfigurationListenerAdded = true;
+    if (state == InitialConfiguration::kStateNone) {
+        app->requestInitialConfiguration();
+    }
+    // A fetch that ended inside the request (an answer already at hand, or a refusal before
+    // any network access) has notified the view already and posted the resumption.
+    return true;
+}
+
+void TitleView::removeInitialConfigurationListener(InitialConfiguration* configuration) {
+    if (configuration != nullptr) {
+        configuration->removeEventListener(getWeak<InitialConfigurationListener>());
+    }
+    isInitialConfigurationListenerAdded = false;
+}
+
+void TitleView::onInitialConfigurationFetched(InitialConfiguration* configuration) {
+    removeInitialConfigurationListener(configuration);
+    if (isLaunchCompleted()) {
+        return;
+    }
+    brelo::Weak<TitleView> weakView = getWeak<TitleView>();
+    auto resume = [weakView] {
+        if (auto view = weakView.lock()) {
+            view->continueStartup();
+        }
+    };
+    if (!brelo::ThreadManager::isInitialized()) {
+        // Without a thread manager there is only the calling thread.
+        resume();
+        return;
+    }
+    brelo::ThreadManager::getInstance()->dispatchMainThreadTaskAndDelete(
+        std::make_unique<brelo::LambdaTaskObject>(std::move(resume)), 0, false);
 }
 
 void TitleView::finishStartup() {
