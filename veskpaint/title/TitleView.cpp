@@ -25,11 +25,15 @@
 #include "brelo/ui/layout/HorizontalLayoutInfo.h"
 #include "brelo/ui/layout/VerticalLayout.h"
 #include "brelo/ui/layout/VerticalLayoutInfo.h"
+#include "brelo/ui/view/CommandState.h"
+#include "brelo/ui/view/ViewCommandSelector.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/service/InitialConfiguration.h"
+#include "veskpaint/title/TitleCommandSelector.h"
 #include "veskpaint/title/TitleTextMetrics.h"
+#include "veskpaint/title/TitleTutorialTool.h"
 
 namespace veskpaint {
 
@@ -92,6 +96,7 @@ bool isFirstOfApril() {
 
 TitleView::TitleView(TitleTextMetrics* metrics)
     : metrics(metrics != nullptr ? metrics : TitleTextMetrics::getPlatformMetrics()) {
+    tutorialTool = std::make_unique<TitleTutorialTool>(this);
     setBackgroundColor(kBackgroundColor);
     createTitleControls();
     updateTitleLayout(true);
@@ -486,6 +491,11 @@ void TitleView::updateTitleLayout(bool force) {
         rankingList->setHeight(r.rankingHeight, false);
         rankingArea->setHeight(r.rankingHeight + bottom, false);
     }
+    // The tip follows the button; on the very first run the start-up prompts come first.
+    if (tutorialTool && myGalleryButton != nullptr &&
+        !ConfigurationChunk::getConfigurationChunk()->getIsFirstLaunch()) {
+        tutorialTool->updateTutorialTip(myGalleryButton);
+    }
 }
 
 void TitleView::layoutSubComponents() {
@@ -523,7 +533,42 @@ void TitleView::onButtonTap(brelo::ButtonBase* button, const brelo::PointerPosit
     // do not exist yet; their buttons answer once they do.
     if (button != nullptr && button == versionButton) {
         showVersionInformationAlert();
+    } else if (button != nullptr && button == myGalleryButton && tutorialTool) {
+        tutorialTool->closeTutorialTip(true);
     }
+}
+
+std::unique_ptr<brelo::ViewCommandSelector> TitleView::createCommandSelector() {
+    return std::make_unique<TitleCommandSelector>();
+}
+
+bool TitleView::isTutorialTipShowing() const {
+    return tutorialTool && tutorialTool->isTutorialTipShowing();
+}
+
+bool TitleView::isConditionMet(int condition, bool* unrecognised) {
+    if (condition == TitleTutorialTool::kTipCondition) {
+        if (unrecognised != nullptr) {
+            *unrecognised = false;
+        }
+        return isTutorialTipShowing();
+    }
+    return BaseView::isConditionMet(condition, unrecognised);
+}
+
+int TitleView::getCommandStateOverride(int command, int condition, int trigger) {
+    if (command == kCommandCancel && condition == TitleTutorialTool::kTipCondition) {
+        return isTutorialTipShowing() ? brelo::CommandState::kRunnable : brelo::CommandState::kDisabled;
+    }
+    return BaseView::getCommandStateOverride(command, condition, trigger);
+}
+
+bool TitleView::executeCommandOverride(int command, int condition, int trigger) {
+    // The framework's own Close never leaves the start screen while the tip is its to close.
+    if (command == kCommandCancel && condition == TitleTutorialTool::kTipCondition) {
+        return true;
+    }
+    return BaseView::executeCommandOverride(command, condition, trigger);
 }
 
 void TitleView::onButtonLongPress(brelo::ButtonBase* button, const brelo::PointerPosition& position) {

@@ -18,6 +18,7 @@ class DataInputStream;
 class DataOutputStream;
 class Exception;
 class Button;
+class ViewCommandSelector;
 class Control;
 class FrameLayout;
 class HorizontalLayout;
@@ -30,6 +31,7 @@ class VerticalLayout;
 namespace veskpaint {
 
 class TitleTextMetrics;
+class TitleTutorialTool;
 
 // The start screen: the logo with the application's name and version, the two gallery
 // buttons, the header's lecture and settings buttons and the ranking band at the bottom.
@@ -135,6 +137,14 @@ public:
     void layoutSubComponents() override;
     void onChangeScreenScale() override;
     void drawBackground() override;
+    // Commands: the start screen's condition 0 holds while the tutorial tip shows, and the
+    // framework's Close under it is the tip's.
+    std::unique_ptr<brelo::ViewCommandSelector> createCommandSelector() override;
+    bool isConditionMet(int condition, bool* unrecognised) override;
+    int getCommandStateOverride(int command, int condition, int trigger) override;
+    bool executeCommandOverride(int command, int condition, int trigger) override;
+    TitleTutorialTool* getTutorialTool() const { return tutorialTool.get(); }
+    bool isTutorialTipShowing() const;
     // The view's state, then where the start-up waits: the privacy page, the account
     // listener and the settings badge, one byte each.
     void saveState(brelo::DataOutputStream* out) override;
@@ -168,6 +178,8 @@ public:
     void continueStartup();
     void finishStartup();
     void openFirstScreen();
+    // The first choice of a process leaves the tutorial tip alone; tests start over with it.
+    static void resetFirstScreenChoiceForTesting();
     void showConfigurationErrorAlert(const brelo::Exception& error);
     // InitialConfigurationListener: any thread; the chain resumes on the main thread.
     void onInitialConfigurationFetched(InitialConfiguration* configuration) override;
@@ -238,6 +250,7 @@ private:
     void copyToClipboard(const brelo::String& text);
 
     TitleTextMetrics* metrics = nullptr;
+    std::unique_ptr<TitleTutorialTool> tutorialTool;
     bool isLargeScreenLayout = false;
     brelo::FrameLayout* rootLayout = nullptr;
     brelo::VerticalLayout* mainLayout = nullptr;
@@ -277,8 +290,6 @@ private:
     bool startupFinished = false;
     bool isServiceAccountListenerAdded = false;
     bool isSettingsBadgeShown = false;
-    // Whether this screen has chosen its first screen once already.
-    bool firstScreenOpened = false;
 };
 
 }  // namespace veskpaint

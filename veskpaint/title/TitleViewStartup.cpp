@@ -1,6 +1,7 @@
 // The start screen's start-up chain: launch notice, privacy prompts and the choice of the
 // first screen.
 
+#include <atomic>
 #include <memory>
 
 #include "brelo/engine/ErrorUtil.h"
@@ -20,6 +21,7 @@
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
+#include "veskpaint/title/TitleTutorialTool.h"
 #include "veskpaint/title/TitleView.h"
 
 namespace veskpaint {
@@ -28,6 +30,9 @@ using brelo::String;
 using brelo::StringUtil;
 
 namespace {
+
+// True until the first choice of the first screen in this process.
+std::atomic<bool> firstOpenFirstScreenCall{true};
 
 constexpr char kOpenFirstScreen[] = "void veskpaint::TitleView::openFirstScreen()";
 constexpr char kOnEnteredForeground[] = "void veskpaint::TitleView::onEnteredForeground()";
@@ -188,7 +193,14 @@ void TitleView::openFirstScreen() {
         log(U"config error.");
         showConfigurationErrorAlert(*error);
     }
-    firstScreenOpened = true;
+    // The first choice of the process comes before any layout pass could show the tip.
+    if (!firstOpenFirstScreenCall.exchange(false) && tutorialTool && myGalleryButton != nullptr) {
+        tutorialTool->updateTutorialTip(myGalleryButton);
+    }
+}
+
+void TitleView::resetFirstScreenChoiceForTesting() {
+    firstOpenFirstScreenCall.store(true);
 }
 
 void TitleView::showConfigurationErrorAlert(const brelo::Exception& error) {
