@@ -31,6 +31,7 @@
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/service/InitialConfiguration.h"
+#include "veskpaint/title/MigrateToUserProfileTask.h"
 #include "veskpaint/title/TitleCommandSelector.h"
 #include "veskpaint/title/TitleTextMetrics.h"
 #include "veskpaint/title/TitleTutorialTool.h"
@@ -109,6 +110,8 @@ TitleView::~TitleView() {
     // is inside the notification).
     setDestroyed<InitialConfigurationListener>();
     closeCurrentAlert();
+    // A running move ends before the screen it reports to goes.
+    migrationTask.reset();
     setDestroyed<TitleView>();
 }
 

@@ -11,6 +11,7 @@
 #include "brelo/ui/control/ButtonBaseEventListener.h"
 #include "veskpaint/service/InitialConfigurationListener.h"
 #include "veskpaint/shell/BaseView.h"
+#include "veskpaint/title/MigrateToUserProfileTaskListener.h"
 
 namespace brelo {
 class AlertBox;
@@ -30,6 +31,7 @@ class VerticalLayout;
 
 namespace veskpaint {
 
+class MigrateToUserProfileTask;
 class TitleTextMetrics;
 class TitleTutorialTool;
 
@@ -40,7 +42,8 @@ class TitleTutorialTool;
 class TitleView : public BaseView,
                   public brelo::AlertBoxEventListener,
                   public brelo::ButtonBaseEventListener,
-                  public InitialConfigurationListener {
+                  public InitialConfigurationListener,
+                  public MigrateToUserProfileTaskListener {
 public:
     static constexpr char32_t kIdentifier[] = U"Title";
 
@@ -77,6 +80,9 @@ public:
     static constexpr int kAgeVerificationAlert = 102;
     static constexpr int kPrivacyConsentAlert = 103;
     static constexpr int kPrivacyPolicyAlert = 104;
+    static constexpr int kMigrationFailedAlert = 106;
+    static constexpr int kMigrationConfirmAlert = 107;
+    static constexpr int kMigrationFinishedAlert = 108;
 
     // The version from which the new-feature page is no longer shown after an update.
     static constexpr int32_t kNewFeatureVersion = 140000;
@@ -181,6 +187,12 @@ public:
     // The first choice of a process leaves the tutorial tip alone; tests start over with it.
     static void resetFirstScreenChoiceForTesting();
     void showConfigurationErrorAlert(const brelo::Exception& error);
+    // The documents-folder move: the question, the move under a wait indicator, its outcome.
+    void showMigrationConfirmAlert();
+    void showMigrationFinishedAlert();
+    void onMigrateToUserProfileTaskFinished(MigrateToUserProfileTask* task) override;
+    void onMigrateToUserProfileTaskFailed(MigrateToUserProfileTask* task, const brelo::String& message) override;
+    MigrateToUserProfileTask* getMigrationTask() const { return migrationTask.get(); }
     // InitialConfigurationListener: any thread; the chain resumes on the main thread.
     void onInitialConfigurationFetched(InitialConfiguration* configuration) override;
     bool getIsWaitingForInitialConfiguration() const { return isInitialConfigurationListenerAdded; }
@@ -246,11 +258,14 @@ private:
     // or is running, and the view now listens for its end.
     bool waitForInitialConfiguration();
     void removeInitialConfigurationListener(InitialConfiguration* configuration);
+    void startMigration();
+    void quitApplication();
     void declinePrivacyConsent();
     void copyToClipboard(const brelo::String& text);
 
     TitleTextMetrics* metrics = nullptr;
     std::unique_ptr<TitleTutorialTool> tutorialTool;
+    std::unique_ptr<MigrateToUserProfileTask> migrationTask;
     bool isLargeScreenLayout = false;
     brelo::FrameLayout* rootLayout = nullptr;
     brelo::VerticalLayout* mainLayout = nullptr;

@@ -13,6 +13,7 @@
 #include "brelo/stream/DataOutputStream.h"
 #include "brelo/thread/LambdaTaskObject.h"
 #include "brelo/thread/ThreadManager.h"
+#include "brelo/io/FileSystem.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/app/ServiceSettings.h"
@@ -21,6 +22,7 @@
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
+#include "veskpaint/title/MigrateToUserProfileTask.h"
 #include "veskpaint/title/TitleTutorialTool.h"
 #include "veskpaint/title/TitleView.h"
 
@@ -66,9 +68,67 @@ void TitleView::onEnteredForeground() {
     if (isFinishing()) {
         return;
     }
-    // The documents-folder move is not part of this build: the chain goes on as after a
-    // finished move.
-    continueStartup();
+    if (MigrateToUserProfileTask::isMigrationFinished()) {
+        // A move that failed in this process leaves the flag clear: its alert ends the run.
+        if (!MigrateToUserProfileTask::hasMigrationFailed() ||
+            ConfigurationChunk::getConfigurationChunk()->isMigrationFlagSet(
+                MigrateToUserProfileTask::kMigrationDoneFlag)) {
+            continueStartup();
+        }
+        return;
+    }
+    showMigrationConfirmAlert();
+}
+
+void TitleView::showMigrationConfirmAlert() {
+    if (MigrateToUserProfileTask::isMigrationRunning() ||
+        (currentAlert && currentAlert->getTag() == kMigrationConfirmAlert)) {
+        return;
+    }
+    showAlert(kMigrationConfirmAlert, localize(U"Title_Migration"), localize(U"Title_Migration_Before_Message"),
+              {String(U"OK"), String(U"Cancel")}, 1, 1, false);
+}
+
+void TitleView::startMigration() {
+    if (getEngine() == nullptr) {
+        return;
+    }
+    migrationTask.reset();
+    migrationTask = std::make_unique<MigrateToUserProfileTask>(this);
+    migrationTask->setListener(this);
+    migrationTask->start();
+}
+
+void TitleView::showMigrationFinishedAlert() {
+    const String oldFolder = brelo::FileSystem::getDocumentsDirectoryPath();
+    const String newFolder = brelo::FileSystem::getUserDirectoryPath(0);
+    const String message =
+        StringUtil::format(localize(U"Title_Migration_After_Message"), oldFolder.c_str(), newFolder.c_str());
+    showAlert(kMigrationFinishedAlert, localize(U"Title_Migration"), message, {String(U"OK")}, 0, 0, false);
+}
+
+void TitleView::onMigrateToUserProfileTaskFinished(MigrateToUserProfileTask* task) {
+    if (task != nullptr && task == migrationTask.get()) {
+        showMigrationFinishedAlert();
+    }
+}
+
+void TitleView::onMigrateToUserProfileTaskFailed(MigrateToUserProfileTask* task, const String& message) {
+    if (task == nullptr || task != migrationTask.get()) {
+        return;
+    }
+    // The next start asks again.
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    configuration->setMigrationFlag(MigrateToUserProfileTask::kMigrationDoneFlag, false);
+    configuration->saveWithoutThrowing(false);
+    showAlert(kMigrationFailedAlert, localize(U"Error"),
+              StringUtil::format(localize(U"Title_Migration_Fail"), message.c_str()), {String(U"OK")}, 0, 0, false);
+}
+
+void TitleView::quitApplication() {
+    if (brelo::BreloApplication::hasInstance()) {
+        brelo::BreloApplication::getInstance()->closeAllWindows();
+    }
 }
 
 void TitleView::continueStartup() {
@@ -294,6 +354,20 @@ void TitleView::onStateRestored(brelo::DataInputStream* in) {
 
 bool TitleView::dispatchStartupAnswer(int tag, int buttonIndex) {
     switch (tag) {
+        case kMigrationFailedAlert:
+            quitApplication();
+            return true;
+        case kMigrationConfirmAlert:
+            if (buttonIndex == 1) {
+                quitApplication();
+            } else {
+                startMigration();
+            }
+            return true;
+        case kMigrationFinishedAlert:
+            // Artworks handed over meanwhile and an artwork to reopen come with the gallery.
+            continueStartup();
+            return true;
         case kAgeVerificationAlert: {
             static constexpr int32_t kAges[] = {kAgeSixteenOrOver, kAgeUnderSixteen, kAgeUnderThirteen};
             const int32_t age = buttonIndex >= 0 && buttonIndex < 3 ? kAges[buttonIndex] : kAgeUnanswered;
