@@ -31,6 +31,7 @@
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/service/InitialConfiguration.h"
+#include "veskpaint/title/ArtRankingTool.h"
 #include "veskpaint/title/MigrateToUserProfileTask.h"
 #include "veskpaint/title/TitleCommandSelector.h"
 #include "veskpaint/title/TitleTextMetrics.h"
@@ -97,6 +98,7 @@ bool isFirstOfApril() {
 
 TitleView::TitleView(TitleTextMetrics* metrics)
     : metrics(metrics != nullptr ? metrics : TitleTextMetrics::getPlatformMetrics()) {
+    rankingTool = std::make_unique<ArtRankingTool>();
     tutorialTool = std::make_unique<TitleTutorialTool>(this);
     setBackgroundColor(kBackgroundColor);
     createTitleControls();

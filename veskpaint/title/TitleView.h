@@ -31,6 +31,7 @@ class VerticalLayout;
 
 namespace veskpaint {
 
+class ArtRankingTool;
 class MigrateToUserProfileTask;
 class TitleTextMetrics;
 class TitleTutorialTool;
@@ -193,6 +194,12 @@ public:
     void onMigrateToUserProfileTaskFinished(MigrateToUserProfileTask* task) override;
     void onMigrateToUserProfileTaskFailed(MigrateToUserProfileTask* task, const brelo::String& message) override;
     MigrateToUserProfileTask* getMigrationTask() const { return migrationTask.get(); }
+    // The ranking of the selected category (the news feed for -1); only from a service that
+    // can answer.
+    void requestRanking();
+    ArtRankingTool* getRankingTool() const { return rankingTool.get(); }
+    // In the background no ranking request or thumbnail download runs.
+    void onEnteredBackground() override;
     // InitialConfigurationListener: any thread; the chain resumes on the main thread.
     void onInitialConfigurationFetched(InitialConfiguration* configuration) override;
     bool getIsWaitingForInitialConfiguration() const { return isInitialConfigurationListenerAdded; }
@@ -266,6 +273,7 @@ private:
     TitleTextMetrics* metrics = nullptr;
     std::unique_ptr<TitleTutorialTool> tutorialTool;
     std::unique_ptr<MigrateToUserProfileTask> migrationTask;
+    std::unique_ptr<ArtRankingTool> rankingTool;
     bool isLargeScreenLayout = false;
     brelo::FrameLayout* rootLayout = nullptr;
     brelo::VerticalLayout* mainLayout = nullptr;

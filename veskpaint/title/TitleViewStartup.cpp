@@ -12,6 +12,7 @@
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
 #include "brelo/thread/LambdaTaskObject.h"
+#include "brelo/ui/control/Button.h"
 #include "brelo/thread/ThreadManager.h"
 #include "brelo/io/FileSystem.h"
 #include "brelo/util/StringUtil.h"
@@ -22,6 +23,7 @@
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
+#include "veskpaint/title/ArtRankingTool.h"
 #include "veskpaint/title/MigrateToUserProfileTask.h"
 #include "veskpaint/title/TitleTutorialTool.h"
 #include "veskpaint/title/TitleView.h"
@@ -125,6 +127,28 @@ void TitleView::onMigrateToUserProfileTaskFailed(MigrateToUserProfileTask* task,
               StringUtil::format(localize(U"Title_Migration_Fail"), message.c_str()), {String(U"OK")}, 0, 0, false);
 }
 
+void TitleView::requestRanking() {
+    if (!rankingTool || !ApplicationUtil::getServiceSettings().isDeployed()) {
+        return;
+    }
+    int32_t category = ConfigurationChunk::getConfigurationChunk()->getRankingCategoryId();
+    // The service's default of 6 wins over a stored category, never over the news feed.
+    if (rankingTool->getDefaultCategoryId() == 6 && category != -1) {
+        category = 6;
+    }
+    const bool newsFeed = category == -1;
+    rankingTool->requestRankingData(0, newsFeed ? 0 : 20, newsFeed ? 20 : 1, ApplicationUtil::getLanguage(), String(),
+                                    category);
+}
+
+void TitleView::onEnteredBackground() {
+    BaseView::onEnteredBackground();
+    if (rankingTool) {
+        rankingTool->cancelRankingRequest();
+        rankingTool->clearRankingData();
+    }
+}
+
 void TitleView::quitApplication() {
     if (brelo::BreloApplication::hasInstance()) {
         brelo::BreloApplication::getInstance()->closeAllWindows();
@@ -219,8 +243,9 @@ void TitleView::finishStartup() {
     if (VeskPaintBreloApplication* app = application()) {
         app->completeLaunch();
     }
-    // The ranking request, artworks waiting to open and the account check come with the
-    // screens and services that own them.
+    requestRanking();
+    // Artworks waiting to open and the account check come with the screens and services
+    // that own them.
     openFirstScreen();
 }
 
