@@ -19,6 +19,14 @@
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/title/MigrateToUserProfileTask.h"
 #include "veskpaint/title/MigrateToUserProfileTaskListener.h"
+#include "veskpaint/title/TitleTextMetrics.h"
+#include "veskpaint/title/TitleView.h"
+#include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/app/RemoteCountrySource.h"
+#include "brelo/engine/AlertBoxContent.h"
+#include "brelo/engine/AlertBoxService.h"
+#include "brelo/engine/AlertBoxTextBox.h"
+#include "brelo/runtime/AlertBox.h"
 
 namespace veskpaint {
 namespace {
@@ -400,6 +408,68 @@ TEST_F(MigrationTest, TheTaskMovesOnItsThreadAndReportsOnTheMainThread) {
     }
     brelo::ThreadManager::getInstance()->joinAllThreads();
     brelo::ThreadManager::terminate();
+}
+
+class RecordingDialogs : public brelo::AlertBoxService {
+public:
+    int showAlertBox(brelo::AlertBoxContent* alert) override { return ++lastId; }
+    std::vector<std::shared_ptr<brelo::AlertBoxTextBox>> getEditFields(int) override { return {}; }
+    void closeAlertBox(int, int) override {}
+    bool pressDefaultButton(int) override { return false; }
+    int lastId = 0;
+};
+
+class FixedTextMetrics : public TitleTextMetrics {
+public:
+    brelo::Vector measureText(const String& text, const String&, float fontSize) override {
+        return brelo::Vector(8.0f * static_cast<float>(text.length()), fontSize);
+    }
+    float getLineHeight(const String&, float fontSize) override { return fontSize; }
+};
+
+class FixedCountry : public RemoteCountrySource {
+public:
+    String getCountry() const override { return String(U"BR"); }
+};
+
+TEST_F(MigrationTest, TheStartScreenAsksBeforeMovingAndOnlyThenGoesOnWithItsStartUp) {
+    ApplicationUtil::initialize();
+    RecordingDialogs dialogs;
+    brelo::AlertBox::setAlertBoxAdapter(&dialogs);
+    ApplicationUtil::setRemoteCountrySource(std::make_shared<FixedCountry>());
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    configuration->setPrivacyConfirmedCountry(String());
+    configuration->setPrivacyConfirmedAge(16);
+    configuration->setInformationDisplayedVersion(TitleView::kNewFeatureVersion);
+    {
+        writeTree(oldFolder, artworks());
+        FixedTextMetrics metrics;
+        TitleView view(&metrics);
+        view.onEnteredForeground();
+        ASSERT_NE(view.getCurrentAlert(), nullptr);
+        EXPECT_EQ(view.getCurrentAlert()->getTag(), TitleView::kMigrationConfirmAlert);
+        EXPECT_EQ(view.getCurrentAlert()->getButtonCount(), 2);
+        EXPECT_EQ(view.getCurrentAlert()->getCancelButtonIndex(), 1);
+        // Coming to the front again asks nothing new.
+        brelo::AlertBox* asked = view.getCurrentAlert();
+        view.showMigrationConfirmAlert();
+        EXPECT_EQ(view.getCurrentAlert(), asked);
+        // Without an engine (as here) the answer starts no move.
+        view.onAlertBoxButtonTapped(asked, 0);
+        EXPECT_EQ(view.getMigrationTask(), nullptr);
+        EXPECT_EQ(readTree(oldFolder), artworks());
+
+        // Once the move is recorded the start-up goes on to the privacy prompt.
+        setRecorded(true);
+        TitleView next(&metrics);
+        next.onEnteredForeground();
+        ASSERT_NE(next.getCurrentAlert(), nullptr);
+        EXPECT_EQ(next.getCurrentAlert()->getTag(), TitleView::kPrivacyConsentAlert);
+    }
+    ApplicationUtil::setRemoteCountrySource(nullptr);
+    brelo::AlertBox::setAlertBoxAdapter(nullptr);
+    configuration->setPrivacyConfirmedAge(TitleView::kAgeUnanswered);
+    configuration->save(true);
 }
 
 }  // namespace

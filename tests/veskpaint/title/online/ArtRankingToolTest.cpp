@@ -16,7 +16,6 @@
 #include "brelo/net/HttpRequest.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/thread/ThreadManager.h"
-#include "tests/support/GlStateTestSupport.h"
 #include "tests/support/ThreadTestSupport.h"
 #include "tests/support/WaitSupport.h"
 #include "veskpaint/app/ApplicationUtil.h"
@@ -191,16 +190,15 @@ public:
     std::vector<std::string> events;
 };
 
-// The tool with a listener, the service on a local server and the headless GL state that
-// the thumbnail textures are made in. The test's thread plays the main thread.
+// The tool with a listener, the service on a local server and the GL state's texture manager
+// that the thumbnail textures are registered with (nothing is drawn, so no context is
+// needed). The test's thread plays the main thread.
 class ArtRankingToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ApplicationUtil::initialize();
         brelo::ThreadManager::initialize(&callback);
         brelo::ThreadManager::setMainThread();
-        brelo::test::GlTestContext::makeCurrent();
-        brelo::test::bindTestGlState(false);
         server = std::make_unique<RankingServer>();
         savedSettings = ApplicationUtil::getServiceSettings();
         ServiceSettings settings = savedSettings;
