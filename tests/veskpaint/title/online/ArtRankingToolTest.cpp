@@ -249,6 +249,8 @@ TEST_F(ArtRankingToolTest, AnswersEndInTheirStatesAndARejectedAnswerKeepsTheReco
         {"not a ranking", 200, R"({"artID":[]})", ArtRankingTool::kStateInvalidResponse,
          "fail 4 Required key not found: mode", "One"},
         {"not JSON", 200, "<html>", ArtRankingTool::kStateInvalidResponse, "", "One"},
+        {"a name that is not UTF-8", 200, rankingBody("\xC3\x28"), ArtRankingTool::kStateInvalidResponse, "",
+         "One"},
         {"the service is down", 503, "busy", ArtRankingTool::kStateRequestFailed, "fail 3 503 Service Unavailable",
          "One"},
         {"accepted again", 200, rankingBody("Uno"), ArtRankingTool::kStateLoaded, "success", "Uno"},
