@@ -198,8 +198,10 @@ public:
     // can answer.
     void requestRanking();
     ArtRankingTool* getRankingTool() const { return rankingTool.get(); }
-    // In the background no ranking request or thumbnail download runs.
+    // In the background no ranking request or thumbnail download runs; back in front the
+    // ranking is asked for again once the start-up has finished.
     void onEnteredBackground() override;
+    void onEnteringForeground() override;
     // InitialConfigurationListener: any thread; the chain resumes on the main thread.
     void onInitialConfigurationFetched(InitialConfiguration* configuration) override;
     bool getIsWaitingForInitialConfiguration() const { return isInitialConfigurationListenerAdded; }

@@ -149,6 +149,13 @@ void TitleView::onEnteredBackground() {
     }
 }
 
+void TitleView::onEnteringForeground() {
+    BaseView::onEnteringForeground();
+    if (!isFinishing() && isLaunchCompleted()) {
+        requestRanking();
+    }
+}
+
 void TitleView::quitApplication() {
     if (brelo::BreloApplication::hasInstance()) {
         brelo::BreloApplication::getInstance()->closeAllWindows();

@@ -342,12 +342,17 @@ TEST_F(ArtRankingToolTest, ACancelledRequestIgnoresItsLateAnswerAndTheScreenCanc
     server->answer({200, rankingBody("One"), true});
     FixedMetrics metrics;
     TitleView view(&metrics);
-    view.requestRanking();
+    view.finishStartup();
     ASSERT_TRUE(server->arrived.wait());
     EXPECT_EQ(view.getRankingTool()->getRequestState(), ArtRankingTool::kStateRequesting);
     view.onEnteredBackground();
     EXPECT_EQ(view.getRankingTool()->getRequestState(), ArtRankingTool::kStateNone);
     server->release.open();
+    // Back in front it asks again.
+    server->answer({200, rankingBody("Again"), false});
+    view.onEnteringForeground();
+    ASSERT_TRUE(pumpUntil([&] { return view.getRankingTool()->getRequestState() == ArtRankingTool::kStateLoaded; }));
+    EXPECT_EQ(view.getRankingTool()->getArt(0)->artName.toUtf8(), "Again");
 }
 
 TEST_F(ArtRankingToolTest, ThumbnailsDownloadOneAtATimeIntoTextures) {
