@@ -186,6 +186,10 @@ void FileSystem::setDirectoryNames(const String& makerName, const String& produc
     clearCache();
 }
 
+String FileSystem::getProductFolderName() {
+    return productFolderName;
+}
+
 void FileSystem::clearCache() {
     Caches& all = caches();
     all.storagePath.clear();

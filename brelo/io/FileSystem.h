@@ -24,6 +24,8 @@ public:
 
     // Called once at start-up, before other threads use this class.
     static void setDirectoryNames(const String& makerName, const String& productName);
+    // Empty until the names are set.
+    static String getProductFolderName();
     static void clearCache();
 
     static int32_t getStorageCount();

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "brelo/engine/Exception.h"
 #include "brelo/io/FileUtil.h"
+#include "brelo/net/Url.h"
 #include "brelo/util/StringUtil.h"
 
 namespace veskpaint {
@@ -57,6 +59,35 @@ ServiceSettings ServiceSettings::parse(const std::string& text) {
         }
     }
     return settings;
+}
+
+bool ServiceSettings::isDeployed() const {
+    if (baseUrl.empty()) {
+        return false;
+    }
+    brelo::String host;
+    try {
+        host = brelo::Url(baseUrl).getHost();
+    } catch (const brelo::Exception&) {
+        return false;
+    }
+    brelo::StringUtil::toLowerCase(host);
+    while (!host.empty() && host.back() == U'.') {
+        host.pop_back();
+    }
+    if (host.empty()) {
+        return false;
+    }
+    static constexpr const char32_t* kReservedNames[] = {U"example", U"invalid", U"test"};
+    for (const char32_t* name : kReservedNames) {
+        const brelo::String reserved(name);
+        const brelo::String suffix = brelo::String(U".") + reserved;
+        if (host == reserved || (host.size() > suffix.size() &&
+                                 host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ServiceSettings ServiceSettings::load() {

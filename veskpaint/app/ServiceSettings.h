@@ -24,6 +24,12 @@ struct ServiceSettings {
     // a deployment secret, so the shipped file has none and resources stay unreadable.
     brelo::String resourceKeySeed;
 
+    // Whether the base URL names a service that can answer: not empty, and not a host under
+    // the names reserved for examples and invalid addresses ("example", "invalid", "test"),
+    // which never resolve. The shipped file names such a host until the program is deployed
+    // with its service, and nothing should then wait for the service's answers.
+    bool isDeployed() const;
+
     // Unknown names and lines without "=" are ignored; missing names stay empty.
     static ServiceSettings parse(const std::string& text);
     // The shipped file; empty settings when it cannot be read.

@@ -25,10 +25,17 @@
 #include "brelo/ui/layout/HorizontalLayoutInfo.h"
 #include "brelo/ui/layout/VerticalLayout.h"
 #include "brelo/ui/layout/VerticalLayoutInfo.h"
+#include "brelo/ui/view/CommandState.h"
+#include "brelo/ui/view/ViewCommandSelector.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
+#include "veskpaint/service/InitialConfiguration.h"
+#include "veskpaint/title/ArtRankingTool.h"
+#include "veskpaint/title/MigrateToUserProfileTask.h"
+#include "veskpaint/title/TitleCommandSelector.h"
 #include "veskpaint/title/TitleTextMetrics.h"
+#include "veskpaint/title/TitleTutorialTool.h"
 
 namespace veskpaint {
 
@@ -91,6 +98,8 @@ bool isFirstOfApril() {
 
 TitleView::TitleView(TitleTextMetrics* metrics)
     : metrics(metrics != nullptr ? metrics : TitleTextMetrics::getPlatformMetrics()) {
+    rankingTool = std::make_unique<ArtRankingTool>();
+    tutorialTool = std::make_unique<TitleTutorialTool>(this);
     setBackgroundColor(kBackgroundColor);
     createTitleControls();
     updateTitleLayout(true);
@@ -98,7 +107,13 @@ TitleView::TitleView(TitleTextMetrics* metrics)
 }
 
 TitleView::~TitleView() {
+    removeInitialConfigurationListener(InitialConfiguration::getInstance());
+    // A fetch ending on another thread now finds no listener to post to (it waits while it
+    // is inside the notification).
+    setDestroyed<InitialConfigurationListener>();
     closeCurrentAlert();
+    // A running move ends before the screen it reports to goes.
+    migrationTask.reset();
     setDestroyed<TitleView>();
 }
 
@@ -481,6 +496,11 @@ void TitleView::updateTitleLayout(bool force) {
         rankingList->setHeight(r.rankingHeight, false);
         rankingArea->setHeight(r.rankingHeight + bottom, false);
     }
+    // The tip follows the button; on the very first run the start-up prompts come first.
+    if (tutorialTool && myGalleryButton != nullptr &&
+        !ConfigurationChunk::getConfigurationChunk()->getIsFirstLaunch()) {
+        tutorialTool->updateTutorialTip(myGalleryButton);
+    }
 }
 
 void TitleView::layoutSubComponents() {
@@ -518,7 +538,42 @@ void TitleView::onButtonTap(brelo::ButtonBase* button, const brelo::PointerPosit
     // do not exist yet; their buttons answer once they do.
     if (button != nullptr && button == versionButton) {
         showVersionInformationAlert();
+    } else if (button != nullptr && button == myGalleryButton && tutorialTool) {
+        tutorialTool->closeTutorialTip(true);
     }
+}
+
+std::unique_ptr<brelo::ViewCommandSelector> TitleView::createCommandSelector() {
+    return std::make_unique<TitleCommandSelector>();
+}
+
+bool TitleView::isTutorialTipShowing() const {
+    return tutorialTool && tutorialTool->isTutorialTipShowing();
+}
+
+bool TitleView::isConditionMet(int condition, bool* unrecognised) {
+    if (condition == TitleTutorialTool::kTipCondition) {
+        if (unrecognised != nullptr) {
+            *unrecognised = false;
+        }
+        return isTutorialTipShowing();
+    }
+    return BaseView::isConditionMet(condition, unrecognised);
+}
+
+int TitleView::getCommandStateOverride(int command, int condition, int trigger) {
+    if (command == kCommandCancel && condition == TitleTutorialTool::kTipCondition) {
+        return isTutorialTipShowing() ? brelo::CommandState::kRunnable : brelo::CommandState::kDisabled;
+    }
+    return BaseView::getCommandStateOverride(command, condition, trigger);
+}
+
+bool TitleView::executeCommandOverride(int command, int condition, int trigger) {
+    // The framework's own Close never leaves the start screen while the tip is its to close.
+    if (command == kCommandCancel && condition == TitleTutorialTool::kTipCondition) {
+        return true;
+    }
+    return BaseView::executeCommandOverride(command, condition, trigger);
 }
 
 void TitleView::onButtonLongPress(brelo::ButtonBase* button, const brelo::PointerPosition& position) {

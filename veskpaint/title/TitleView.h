@@ -9,7 +9,9 @@
 #include "brelo/geometry/Vector.h"
 #include "brelo/runtime/AlertBoxEventListener.h"
 #include "brelo/ui/control/ButtonBaseEventListener.h"
+#include "veskpaint/service/InitialConfigurationListener.h"
 #include "veskpaint/shell/BaseView.h"
+#include "veskpaint/title/MigrateToUserProfileTaskListener.h"
 
 namespace brelo {
 class AlertBox;
@@ -17,6 +19,7 @@ class DataInputStream;
 class DataOutputStream;
 class Exception;
 class Button;
+class ViewCommandSelector;
 class Control;
 class FrameLayout;
 class HorizontalLayout;
@@ -28,13 +31,20 @@ class VerticalLayout;
 
 namespace veskpaint {
 
+class ArtRankingTool;
+class MigrateToUserProfileTask;
 class TitleTextMetrics;
+class TitleTutorialTool;
 
 // The start screen: the logo with the application's name and version, the two gallery
 // buttons, the header's lecture and settings buttons and the ranking band at the bottom.
 // Its layout gives the ranking band as much room as the logo and buttons leave, shrinks
 // them a little to keep a band of useful height, and hides the band when even that fails.
-class TitleView : public BaseView, public brelo::AlertBoxEventListener, public brelo::ButtonBaseEventListener {
+class TitleView : public BaseView,
+                  public brelo::AlertBoxEventListener,
+                  public brelo::ButtonBaseEventListener,
+                  public InitialConfigurationListener,
+                  public MigrateToUserProfileTaskListener {
 public:
     static constexpr char32_t kIdentifier[] = U"Title";
 
@@ -71,6 +81,9 @@ public:
     static constexpr int kAgeVerificationAlert = 102;
     static constexpr int kPrivacyConsentAlert = 103;
     static constexpr int kPrivacyPolicyAlert = 104;
+    static constexpr int kMigrationFailedAlert = 106;
+    static constexpr int kMigrationConfirmAlert = 107;
+    static constexpr int kMigrationFinishedAlert = 108;
 
     // The version from which the new-feature page is no longer shown after an update.
     static constexpr int32_t kNewFeatureVersion = 140000;
@@ -131,6 +144,14 @@ public:
     void layoutSubComponents() override;
     void onChangeScreenScale() override;
     void drawBackground() override;
+    // Commands: the start screen's condition 0 holds while the tutorial tip shows, and the
+    // framework's Close under it is the tip's.
+    std::unique_ptr<brelo::ViewCommandSelector> createCommandSelector() override;
+    bool isConditionMet(int condition, bool* unrecognised) override;
+    int getCommandStateOverride(int command, int condition, int trigger) override;
+    bool executeCommandOverride(int command, int condition, int trigger) override;
+    TitleTutorialTool* getTutorialTool() const { return tutorialTool.get(); }
+    bool isTutorialTipShowing() const;
     // The view's state, then where the start-up waits: the privacy page, the account
     // listener and the settings badge, one byte each.
     void saveState(brelo::DataOutputStream* out) override;
@@ -164,7 +185,26 @@ public:
     void continueStartup();
     void finishStartup();
     void openFirstScreen();
+    // The first choice of a process leaves the tutorial tip alone; tests start over with it.
+    static void resetFirstScreenChoiceForTesting();
     void showConfigurationErrorAlert(const brelo::Exception& error);
+    // The documents-folder move: the question, the move under a wait indicator, its outcome.
+    void showMigrationConfirmAlert();
+    void showMigrationFinishedAlert();
+    void onMigrateToUserProfileTaskFinished(MigrateToUserProfileTask* task) override;
+    void onMigrateToUserProfileTaskFailed(MigrateToUserProfileTask* task, const brelo::String& message) override;
+    MigrateToUserProfileTask* getMigrationTask() const { return migrationTask.get(); }
+    // The ranking of the selected category (the news feed for -1); only from a service that
+    // can answer.
+    void requestRanking();
+    ArtRankingTool* getRankingTool() const { return rankingTool.get(); }
+    // In the background no ranking request or thumbnail download runs; back in front the
+    // ranking is asked for again once the start-up has finished.
+    void onEnteredBackground() override;
+    void onEnteringForeground() override;
+    // InitialConfigurationListener: any thread; the chain resumes on the main thread.
+    void onInitialConfigurationFetched(InitialConfiguration* configuration) override;
+    bool getIsWaitingForInitialConfiguration() const { return isInitialConfigurationListenerAdded; }
     // The privacy prompts of the user's country.
     void showAgeVerificationAlert();
     // False, showing nothing, outside the privacy regions 0 and 1.
@@ -223,10 +263,19 @@ private:
     void showAlert(int tag, const brelo::String& title, const brelo::String& message,
                    const std::vector<brelo::String>& buttonKeys, int cancelIndex, int preferredIndex, bool vertical);
     bool dispatchStartupAnswer(int tag, int buttonIndex);
+    // True when the chain must wait for the remote initial configuration: a fetch was started
+    // or is running, and the view now listens for its end.
+    bool waitForInitialConfiguration();
+    void removeInitialConfigurationListener(InitialConfiguration* configuration);
+    void startMigration();
+    void quitApplication();
     void declinePrivacyConsent();
     void copyToClipboard(const brelo::String& text);
 
     TitleTextMetrics* metrics = nullptr;
+    std::unique_ptr<TitleTutorialTool> tutorialTool;
+    std::unique_ptr<MigrateToUserProfileTask> migrationTask;
+    std::unique_ptr<ArtRankingTool> rankingTool;
     bool isLargeScreenLayout = false;
     brelo::FrameLayout* rootLayout = nullptr;
     brelo::VerticalLayout* mainLayout = nullptr;
@@ -262,11 +311,10 @@ private:
     // reports its answer.
     std::vector<std::unique_ptr<brelo::AlertBox>> answeredAlerts;
     bool isPrivacyPolicyPageOpen = false;
+    bool isInitialConfigurationListenerAdded = false;
     bool startupFinished = false;
     bool isServiceAccountListenerAdded = false;
     bool isSettingsBadgeShown = false;
-    // Whether this screen has chosen its first screen once already.
-    bool firstScreenOpened = false;
 };
 
 }  // namespace veskpaint

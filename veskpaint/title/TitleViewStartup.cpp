@@ -1,20 +1,31 @@
 // The start screen's start-up chain: launch notice, privacy prompts and the choice of the
 // first screen.
 
+#include <atomic>
 #include <memory>
 
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/Exception.h"
+#include "brelo/net/NetworkManager.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/BreloApplication.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
+#include "brelo/thread/LambdaTaskObject.h"
+#include "brelo/ui/control/Button.h"
+#include "brelo/thread/ThreadManager.h"
+#include "brelo/io/FileSystem.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/app/ServiceSettings.h"
 #include "veskpaint/config/ConfigurationChunk.h"
+#include "veskpaint/service/InitialConfiguration.h"
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
+#include "veskpaint/title/ArtRankingTool.h"
+#include "veskpaint/title/MigrateToUserProfileTask.h"
+#include "veskpaint/title/TitleTutorialTool.h"
 #include "veskpaint/title/TitleView.h"
 
 namespace veskpaint {
@@ -23,6 +34,9 @@ using brelo::String;
 using brelo::StringUtil;
 
 namespace {
+
+// True until the first choice of the first screen in this process.
+std::atomic<bool> firstOpenFirstScreenCall{true};
 
 constexpr char kOpenFirstScreen[] = "void veskpaint::TitleView::openFirstScreen()";
 constexpr char kOnEnteredForeground[] = "void veskpaint::TitleView::onEnteredForeground()";
@@ -56,9 +70,96 @@ void TitleView::onEnteredForeground() {
     if (isFinishing()) {
         return;
     }
-    // The documents-folder move is not part of this build: the chain goes on as after a
-    // finished move.
-    continueStartup();
+    if (MigrateToUserProfileTask::isMigrationFinished()) {
+        // A move that failed in this process leaves the flag clear: its alert ends the run.
+        if (!MigrateToUserProfileTask::hasMigrationFailed() ||
+            ConfigurationChunk::getConfigurationChunk()->isMigrationFlagSet(
+                MigrateToUserProfileTask::kMigrationDoneFlag)) {
+            continueStartup();
+        }
+        return;
+    }
+    showMigrationConfirmAlert();
+}
+
+void TitleView::showMigrationConfirmAlert() {
+    if (MigrateToUserProfileTask::isMigrationRunning() ||
+        (currentAlert && currentAlert->getTag() == kMigrationConfirmAlert)) {
+        return;
+    }
+    showAlert(kMigrationConfirmAlert, localize(U"Title_Migration"), localize(U"Title_Migration_Before_Message"),
+              {String(U"OK"), String(U"Cancel")}, 1, 1, false);
+}
+
+void TitleView::startMigration() {
+    if (getEngine() == nullptr) {
+        return;
+    }
+    migrationTask.reset();
+    migrationTask = std::make_unique<MigrateToUserProfileTask>(this);
+    migrationTask->setListener(this);
+    migrationTask->start();
+}
+
+void TitleView::showMigrationFinishedAlert() {
+    const String oldFolder = brelo::FileSystem::getDocumentsDirectoryPath();
+    const String newFolder = brelo::FileSystem::getUserDirectoryPath(0);
+    const String message =
+        StringUtil::format(localize(U"Title_Migration_After_Message"), oldFolder.c_str(), newFolder.c_str());
+    showAlert(kMigrationFinishedAlert, localize(U"Title_Migration"), message, {String(U"OK")}, 0, 0, false);
+}
+
+void TitleView::onMigrateToUserProfileTaskFinished(MigrateToUserProfileTask* task) {
+    if (task != nullptr && task == migrationTask.get()) {
+        showMigrationFinishedAlert();
+    }
+}
+
+void TitleView::onMigrateToUserProfileTaskFailed(MigrateToUserProfileTask* task, const String& message) {
+    if (task == nullptr || task != migrationTask.get()) {
+        return;
+    }
+    // The next start asks again.
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    configuration->setMigrationFlag(MigrateToUserProfileTask::kMigrationDoneFlag, false);
+    configuration->saveWithoutThrowing(false);
+    showAlert(kMigrationFailedAlert, localize(U"Error"),
+              StringUtil::format(localize(U"Title_Migration_Fail"), message.c_str()), {String(U"OK")}, 0, 0, false);
+}
+
+void TitleView::requestRanking() {
+    if (!rankingTool || !ApplicationUtil::getServiceSettings().isDeployed()) {
+        return;
+    }
+    int32_t category = ConfigurationChunk::getConfigurationChunk()->getRankingCategoryId();
+    // The service's default of 6 wins over a stored category, never over the news feed.
+    if (rankingTool->getDefaultCategoryId() == 6 && category != -1) {
+        category = 6;
+    }
+    const bool newsFeed = category == -1;
+    rankingTool->requestRankingData(0, newsFeed ? 0 : 20, newsFeed ? 20 : 1, ApplicationUtil::getLanguage(), String(),
+                                    category);
+}
+
+void TitleView::onEnteredBackground() {
+    BaseView::onEnteredBackground();
+    if (rankingTool) {
+        rankingTool->cancelRankingRequest();
+        rankingTool->clearRankingData();
+    }
+}
+
+void TitleView::onEnteringForeground() {
+    BaseView::onEnteringForeground();
+    if (!isFinishing() && isLaunchCompleted()) {
+        requestRanking();
+    }
+}
+
+void TitleView::quitApplication() {
+    if (brelo::BreloApplication::hasInstance()) {
+        brelo::BreloApplication::getInstance()->closeAllWindows();
+    }
 }
 
 void TitleView::continueStartup() {
@@ -75,8 +176,10 @@ void TitleView::continueStartup() {
     if (currentAlert || isPrivacyPolicyPageOpen) {
         return;
     }
-    // Without a remote initial configuration there is nothing to wait for: the chain goes on
-    // as when its fetch has ended.
+    if (brelo::NetworkManager::getNetworkType() != brelo::NetworkManager::kTypeNone &&
+        waitForInitialConfiguration()) {
+        return;
+    }
     ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
     const int region = ApplicationUtil::classifyRegion(ApplicationUtil::getCountryCode());
     if (configuration->getPrivacyConfirmedAge() == kAgeUnanswered && region == ApplicationUtil::kRegionGdpr) {
@@ -93,13 +196,63 @@ void TitleView::continueStartup() {
     }
 }
 
+bool TitleView::waitForInitialConfiguration() {
+    // Without a service that can answer, or without the application that fetches, there is
+    // nothing to wait for: the chain goes on as when the fetch has ended.
+    InitialConfiguration* configuration = InitialConfiguration::getInstance();
+    VeskPaintBreloApplication* app = application();
+    if (configuration == nullptr || app == nullptr || !ApplicationUtil::getServiceSettings().isDeployed()) {
+        return false;
+    }
+    const int state = configuration->getState();
+    if (state != InitialConfiguration::kStateNone && state != InitialConfiguration::kStateFetching) {
+        return false;
+    }
+    configuration->addEventListener(getWeak<InitialConfigurationListener>());
+    isInitialConfigurationListenerAdded = true;
+    if (state == InitialConfiguration::kStateNone) {
+        app->requestInitialConfiguration();
+    }
+    // A fetch that ended inside the request (an answer already at hand, or a refusal before
+    // any network access) has notified the view already and posted the resumption.
+    return true;
+}
+
+void TitleView::removeInitialConfigurationListener(InitialConfiguration* configuration) {
+    if (configuration != nullptr) {
+        configuration->removeEventListener(getWeak<InitialConfigurationListener>());
+    }
+    isInitialConfigurationListenerAdded = false;
+}
+
+void TitleView::onInitialConfigurationFetched(InitialConfiguration* configuration) {
+    removeInitialConfigurationListener(configuration);
+    if (isLaunchCompleted()) {
+        return;
+    }
+    brelo::Weak<TitleView> weakView = getWeak<TitleView>();
+    auto resume = [weakView] {
+        if (auto view = weakView.lock()) {
+            view->continueStartup();
+        }
+    };
+    if (!brelo::ThreadManager::isInitialized()) {
+        // Without a thread manager there is only the calling thread.
+        resume();
+        return;
+    }
+    brelo::ThreadManager::getInstance()->dispatchMainThreadTaskAndDelete(
+        std::make_unique<brelo::LambdaTaskObject>(std::move(resume)), 0, false);
+}
+
 void TitleView::finishStartup() {
     startupFinished = true;
     if (VeskPaintBreloApplication* app = application()) {
         app->completeLaunch();
     }
-    // The ranking request, artworks waiting to open and the account check come with the
-    // screens and services that own them.
+    requestRanking();
+    // Artworks waiting to open and the account check come with the screens and services
+    // that own them.
     openFirstScreen();
 }
 
@@ -132,7 +285,14 @@ void TitleView::openFirstScreen() {
         log(U"config error.");
         showConfigurationErrorAlert(*error);
     }
-    firstScreenOpened = true;
+    // The first choice of the process comes before any layout pass could show the tip.
+    if (!firstOpenFirstScreenCall.exchange(false) && tutorialTool && myGalleryButton != nullptr) {
+        tutorialTool->updateTutorialTip(myGalleryButton);
+    }
+}
+
+void TitleView::resetFirstScreenChoiceForTesting() {
+    firstOpenFirstScreenCall.store(true);
 }
 
 void TitleView::showConfigurationErrorAlert(const brelo::Exception& error) {
@@ -226,6 +386,20 @@ void TitleView::onStateRestored(brelo::DataInputStream* in) {
 
 bool TitleView::dispatchStartupAnswer(int tag, int buttonIndex) {
     switch (tag) {
+        case kMigrationFailedAlert:
+            quitApplication();
+            return true;
+        case kMigrationConfirmAlert:
+            if (buttonIndex == 1) {
+                quitApplication();
+            } else {
+                startMigration();
+            }
+            return true;
+        case kMigrationFinishedAlert:
+            // Artworks handed over meanwhile and an artwork to reopen come with the gallery.
+            continueStartup();
+            return true;
         case kAgeVerificationAlert: {
             static constexpr int32_t kAges[] = {kAgeSixteenOrOver, kAgeUnderSixteen, kAgeUnderThirteen};
             const int32_t age = buttonIndex >= 0 && buttonIndex < 3 ? kAges[buttonIndex] : kAgeUnanswered;

@@ -64,6 +64,32 @@ TEST(ServiceSettingsParseTest, LinesAreNameEqualsValue) {
     EXPECT_TRUE(ServiceSettings::load().resourceKeySeed.empty());
 }
 
+TEST(ServiceSettingsParseTest, OnlyAnAnsweringHostCountsAsADeployedService) {
+    struct Case {
+        const char* baseUrl;
+        bool deployed;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"https://service.veskpaint.example/", false},
+        {"https://SERVICE.Example./", false},
+        {"http://api.invalid:8080/", false},
+        {"https://test/", false},
+        {"not a url", false},
+        {"http://127.0.0.1:8080/", true},
+        {"https://service.example.com/", true},
+        {"https://contest.net/", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.baseUrl);
+        ServiceSettings settings;
+        settings.baseUrl = String::fromUtf8Text(c.baseUrl);
+        EXPECT_EQ(settings.isDeployed(), c.deployed);
+    }
+    // The shipped file names no service until the program is deployed with one.
+    EXPECT_FALSE(ServiceSettings::load().isDeployed());
+}
+
 TEST_F(ServiceSettingsTest, StoreReviewAddressNeedsAProduct) {
     ServiceSettings settings = ServiceSettings::load();
     settings.storeProductId = String(U"9ABCDEF12345");
