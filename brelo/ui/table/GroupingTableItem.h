@@ -29,7 +29,7 @@ public:
 
     void setTitle(const String& title);
     Label* getTitleLabel() const { return titleLabel.get(); }
-    NinePatchControl* getFrame() const { return frame.get(); }
+    NinePatchControl* getFrameControl() const { return frame.get(); }
     TableControl* getTable() const { return table.get(); }
     TableLayout* getTableLayout() const { return tableLayout.get(); }
 
