@@ -17,6 +17,8 @@ DisplaySelectedIconTableItem::DisplaySelectedIconTableItem(int32_t id, float x, 
 
 DisplaySelectedIconTableItem::~DisplaySelectedIconTableItem() { selectedIcon = Weak<Sprite>(); }
 
+Sprite* DisplaySelectedIconTableItem::getSelectedIcon() const { return selectedIcon.get(); }
+
 void DisplaySelectedIconTableItem::setIsDisplaySelectedIcon(bool value) {
     if (value == isDisplaySelectedIcon) {
         return;

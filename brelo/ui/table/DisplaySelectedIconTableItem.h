@@ -19,7 +19,7 @@ public:
 
     void setIsDisplaySelectedIcon(bool value);
     bool getIsDisplaySelectedIcon() const { return isDisplaySelectedIcon; }
-    Sprite* getSelectedIcon() const { return selectedIcon.get(); }
+    Sprite* getSelectedIcon() const;
 
     void drawOverBackground() override;
 

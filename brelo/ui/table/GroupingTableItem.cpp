@@ -88,4 +88,10 @@ void GroupingTableItem::layoutSubComponents() {
     TableItem::layoutSubComponents();
 }
 
+Label* GroupingTableItem::getTitleLabel() const { return titleLabel.get(); }
+
+NinePatchControl* GroupingTableItem::getFrameControl() const { return frame.get(); }
+
+TableControl* GroupingTableItem::getTable() const { return table.get(); }
+
 }  // namespace brelo

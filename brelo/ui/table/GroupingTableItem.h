@@ -28,9 +28,9 @@ public:
     ~GroupingTableItem() override;
 
     void setTitle(const String& title);
-    Label* getTitleLabel() const { return titleLabel.get(); }
-    NinePatchControl* getFrameControl() const { return frame.get(); }
-    TableControl* getTable() const { return table.get(); }
+    Label* getTitleLabel() const;
+    NinePatchControl* getFrameControl() const;
+    TableControl* getTable() const;
     TableLayout* getTableLayout() const { return tableLayout.get(); }
 
     void setWidth(float width, bool notify) override;

@@ -151,4 +151,8 @@ void SegmentTableItem::setIsEnabled(bool value) {
     }
 }
 
+Label* SegmentTableItem::getLabel() const { return label.get(); }
+
+SegmentControl* SegmentTableItem::getSegmentControl() const { return segments.get(); }
+
 }  // namespace brelo

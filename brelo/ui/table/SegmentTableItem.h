@@ -37,8 +37,8 @@ public:
     virtual void addSegment(int32_t id, const String& text);
 
     int32_t getArrangement() const { return arrangement; }
-    Label* getLabel() const { return label.get(); }
-    SegmentControl* getSegmentControl() const { return segments.get(); }
+    Label* getLabel() const;
+    SegmentControl* getSegmentControl() const;
     ScrollableControl* getScroller() const { return scroller; }
 
     void layoutSubComponents() override;
