@@ -15,7 +15,7 @@ namespace brelo {
 
 namespace {
 
-Color themeColor(int key) {
+Color menuThemeColor(int key) {
     Color color;
     ThemeValueTable::getInstance()->getColor(color, key);
     return color;
@@ -33,12 +33,12 @@ MenuTableItem::MenuTableItem(int32_t id, const String& text, float fontSize, con
     auto made = std::make_unique<Label>(text, fontSize);
     made->setPosition(labelPosition, true);
     made->setSize(labelSize, true);
-    made->setTextColor(themeColor(kThemeTextColor));
-    made->setDisabledTextColor(themeColor(kThemeDisabledTextColor));
+    made->setTextColor(menuThemeColor(kThemeTextColor));
+    made->setDisabledTextColor(menuThemeColor(kThemeDisabledTextColor));
     made->setLabelType(TextControlBase::kLabelTypeSmall);
     label = made.get();
     setIsDisplaySelectedIcon(isDisplaySelectedIcon);
-    setBorderColor(themeColor(kThemeBorderColor));
+    setBorderColor(menuThemeColor(kThemeBorderColor));
     setBorderWidth(0.0f);
     addChild(std::move(made));
     if (iconSpriteId != -1) {
@@ -51,7 +51,7 @@ MenuTableItem::~MenuTableItem() { gradationDrawer.reset(); }
 std::unique_ptr<Sprite> MenuTableItem::makeSpriteIcon(int32_t spriteId) const {
     auto sprite = std::make_unique<Sprite>(spriteId);
     if (isTintIcon) {
-        sprite->setColor(themeColor(kThemeTextColor));
+        sprite->setColor(menuThemeColor(kThemeTextColor));
     }
     sprite->setIsIgnoringHits(true);
     return sprite;
@@ -75,8 +75,8 @@ void MenuTableItem::addDetailLabel(const String& text, float fontSize) {
         return;
     }
     auto made = std::make_unique<Label>(text, fontSize);
-    made->setTextColor(themeColor(kThemeTextColor));
-    made->setDisabledTextColor(themeColor(kThemeDisabledTextColor));
+    made->setTextColor(menuThemeColor(kThemeTextColor));
+    made->setDisabledTextColor(menuThemeColor(kThemeDisabledTextColor));
     made->setLabelType(TextControlBase::kLabelTypeSmall);
     made->setSize(made->getTextSize(), true);
     detailLabel = made.get();
@@ -176,7 +176,7 @@ void MenuTableItem::setIsEnabled(bool value) {
         if (!value) {
             sprite->setColor(Color(128, 128, 128, 255));
         } else if (isTintIcon) {
-            sprite->setColor(themeColor(kThemeTextColor));
+            sprite->setColor(menuThemeColor(kThemeTextColor));
         } else {
             sprite->setVertexColors(nullptr);
         }
@@ -188,7 +188,7 @@ void MenuTableItem::drawOverBackground() {
         DisplaySelectedIconTableItem::drawOverBackground();
         return;
     }
-    label->setBackgroundColor(getIsSelected() ? themeColor(kThemeSelectionColor) : kGradationLabelBackground);
+    label->setBackgroundColor(getIsSelected() ? menuThemeColor(kThemeSelectionColor) : kGradationLabelBackground);
     gradationDrawer->draw(getAlpha() * getAlpha());
 }
 

@@ -53,7 +53,7 @@ public:
     int changes = 0;
 };
 
-class IgnoringSegmentListener : public SegmentControlEventListener {
+class SilentSegmentListener : public SegmentControlEventListener {
 public:
     void onSegmentControlSegmentChanged(SegmentControl*, int, int, bool) override {}
 };
@@ -74,7 +74,7 @@ protected:
 
     std::unique_ptr<TableLayout> builder;
     ButtonBaseEventListener buttonListener;
-    IgnoringSegmentListener segmentListener;
+    SilentSegmentListener segmentListener;
     CountingSwitchListener switchListener;
 };
 
