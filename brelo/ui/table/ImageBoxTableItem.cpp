@@ -39,6 +39,7 @@ ImageBoxTableItem::ImageBoxTableItem(int32_t imagePosition, bool isSelectable, i
         box->setIsEnabled(true);
         box->imageColor = Color(0, 0, 0, 255);
         box->setBackgroundColor(Color(255, 255, 255, 255));
+        box->setPressedOverlaySprite(kPressedOverlaySprite);
     }
     box->setSize(imageSize, true);
     imageBox = box.get();

@@ -27,6 +27,7 @@ public:
     static constexpr int kThemeTextColor = 200001;
     static constexpr int kThemeDisabledTextColor = 200008;
     static constexpr float kMinimumFontSize = 8.0f;
+    static constexpr int32_t kPressedOverlaySprite = 25;
 
     ImageBoxTableItem(int32_t imagePosition, bool isSelectable, int32_t id, TextureEventListener* imageListener,
                       Texture* texture, const Vector& imageSize, bool hasBackground, const String& text,

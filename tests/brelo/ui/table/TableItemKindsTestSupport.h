@@ -13,7 +13,8 @@
 
 namespace brelo::test {
 
-// Sprite ids and sizes the item kinds read: the check mark, the switch, and an icon.
+// Sprite ids and sizes the item kinds read: the check mark, the switch, icons and the pressed
+// overlay of image rows.
 constexpr int32_t kCheckMarkSprite = 951;
 constexpr float kCheckMarkSide = 20.0f;
 constexpr int32_t kSwitchSizeSprite = 270;
@@ -22,6 +23,7 @@ constexpr float kSwitchHeight = 31.0f;
 constexpr int32_t kIconSprite = 1500;
 constexpr float kIconSide = 20.0f;
 constexpr int32_t kTallSprite = 1501;
+constexpr int32_t kPressedOverlaySprite = 25;
 
 // Stands in for the layer that makes link buttons and graphs: plain controls of the asked
 // sizes, remembering what it was given.
@@ -54,6 +56,7 @@ protected:
         sprites->registerSprite(kSwitchSizeSprite, nullptr, 0.0f, 0.0f, kSwitchWidth, kSwitchHeight, 1, 0, 0, 1.0f);
         sprites->registerSprite(kIconSprite, nullptr, 0.0f, 0.0f, kIconSide, kIconSide, 1, 0, 0, 1.0f);
         sprites->registerSprite(kTallSprite, nullptr, 0.0f, 0.0f, 40.0f, 64.0f, 1, 0, 0, 1.0f);
+        sprites->registerSprite(kPressedOverlaySprite, nullptr, 0.0f, 0.0f, 8.0f, 8.0f, 1, 0, 0, 1.0f);
         table = makeTable(0.0f, 0.0f, 300.0f, 400.0f);
     }
 

@@ -221,6 +221,10 @@ TEST_F(ImageBoxTableItemTest, PicturePlacementCheckMarkAndTheUnselectableLook) {
     EXPECT_EQ(Color(0, 0, 0, 255), unselectable->getImageBox()->imageColor);
     EXPECT_EQ(Color(255, 255, 255, 255), unselectable->getImageBox()->getBackgroundColor());
     EXPECT_EQ(Color(0, 0, 0, 255), unselectable->getLabel()->getTextColor());
+    ASSERT_NE(nullptr, unselectable->getImageBox()->getPressedOverlaySprite());
+    EXPECT_EQ(ImageBoxTableItem::kPressedOverlaySprite,
+              unselectable->getImageBox()->getPressedOverlaySprite()->getSpriteId());
+    EXPECT_EQ(nullptr, right->getImageBox()->getPressedOverlaySprite());
 
     unselectable->setIsEnabled(false);
     EXPECT_FALSE(unselectable->getImageBox()->isEnabled());
