@@ -98,6 +98,12 @@ void ImageBox::setView(ComponentView* view) {
     }
 }
 
+void ImageBox::setTextureValue(int32_t value) {
+    if (image != nullptr) {
+        image->setValue(value);
+    }
+}
+
 void ImageBox::setPressedOverlaySprite(int32_t spriteId) {
     if (spriteId == -1) {
         pressedOverlaySprite.reset();

@@ -39,6 +39,8 @@ public:
     Texture* getTexture() const { return image; }
     bool hasImage() const { return image != nullptr; }
     void setImage(Texture* value);
+    // Kept in the shown texture; nothing without one.
+    void setTextureValue(int32_t value);
     void setMagnificationFilter(int32_t value) { magnificationFilter = value; }
     void setMinificationFilter(int32_t value) { minificationFilter = value; }
     int32_t getMagnificationFilter() const { return magnificationFilter; }

@@ -76,6 +76,12 @@ Component* ImageBoxTableItem::picture() const {
     return isImageOwner ? static_cast<Component*>(imageBox) : static_cast<Component*>(innerItem);
 }
 
+void ImageBoxTableItem::setImageTextureValue(int32_t value) {
+    if (imageBox != nullptr) {
+        imageBox->setTextureValue(value);
+    }
+}
+
 ImageBoxTableItem* ImageBoxTableItem::getInnerImageItem() const { return isImageOwner ? nullptr : innerItem; }
 
 void ImageBoxTableItem::styleLabel(Label& target) const {

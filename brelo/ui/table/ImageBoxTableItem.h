@@ -42,8 +42,7 @@ public:
     void setIsSubTextVisible(bool visible);
     // Null for an item that holds its own picture.
     ImageBoxTableItem* getInnerImageItem() const;
-    void setImageTextureValue(int32_t value) { imageTextureValue = value; }
-    int32_t getImageTextureValue() const { return imageTextureValue; }
+    void setImageTextureValue(int32_t value);
 
     ImageBox* getImageBox() const { return imageBox; }
     Label* getLabel() const { return label; }
@@ -68,7 +67,6 @@ private:
     bool isImageOwner = true;
     bool hasBackground = false;
     ImageBoxTableItem* innerItem = nullptr;
-    int32_t imageTextureValue = 0;
 };
 
 }  // namespace brelo

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "brelo/engine/ThemeValueTable.h"
+#include "brelo/gl/GlState.h"
 #include "brelo/gl/GradationData.h"
+#include "brelo/gl/Texture.h"
+#include "brelo/gl/TextureManager.h"
 #include "brelo/gl/shader/DrawingShaderRegistration.h"
 #include "brelo/sprite/GradationDrawer.h"
 #include "brelo/sprite/Sprite.h"
@@ -14,6 +18,7 @@
 #include "brelo/ui/table/HistogramGraphTableItem.h"
 #include "brelo/ui/table/ImageBoxTableItem.h"
 #include "brelo/ui/table/MenuTableItem.h"
+#include "brelo/ui/table/TableLayout.h"
 #include "tests/brelo/ui/table/TableItemKindsTestSupport.h"
 #include "tests/support/GlStateTestSupport.h"
 
@@ -229,6 +234,24 @@ TEST_F(ImageBoxTableItemTest, PicturePlacementCheckMarkAndTheUnselectableLook) {
     unselectable->setIsEnabled(false);
     EXPECT_FALSE(unselectable->getImageBox()->isEnabled());
     EXPECT_FALSE(unselectable->getLabel()->isEnabled());
+}
+
+TEST_F(ImageBoxTableItemTest, TheIntegerGivenForThePictureIsKeptInItsTexture) {
+    const std::vector<uint8_t> pixel = {0, 0, 0, 255};
+    std::unique_ptr<Texture> texture =
+        GlState::getInstance()->getTextureManager()->createPixelTexture(pixel.data(), Vector(1.0f, 1.0f));
+    TableLayout builder(table, 300.0f, &listener);
+    Weak<ImageBoxTableItem> item = builder.addImageBoxItem(3, String(U"Paper"), 0, texture.get(), Vector(24.0f, 24.0f),
+                                                           35.0f);
+    ASSERT_NE(nullptr, item.get());
+    EXPECT_EQ(texture.get(), item.get()->getImageBox()->getTexture());
+    item.get()->setImageTextureValue(42);
+    EXPECT_EQ(42, texture->getValue());
+    table->removeAllRows();
+    // A row without a picture has nowhere to keep it.
+    ImageBoxTableItem empty(ImageBoxTableItem::kImageLeft, true, 1, nullptr, nullptr, Vector(24.0f, 24.0f), true,
+                            String(), ImageBoxTableItem::kTextShrink, 16.0f, 300.0f, 35.0f, 10.0f);
+    empty.setImageTextureValue(7);
 }
 
 TEST_F(ImageBoxTableItemTest, AnInnerItemEndsOnTheRightEdgeWithoutMargin) {
