@@ -98,6 +98,9 @@ public:
     uint64_t getScrambleSeed() const { return scrambleSeed; }
     uint64_t getDataLength() const { return dataLength; }
     int32_t getId() const { return id; }
+    // An integer the texture's owner keeps with it; the texture does not read it.
+    int32_t getValue() const { return value; }
+    void setValue(int32_t newValue) { value = newValue; }
     const String& getName() const { return name; }
     uint32_t getGlName() const { return glName; }
     int32_t getOwnerThreadKind() const { return ownerThreadKind; }
@@ -215,6 +218,7 @@ private:
     TextureManager* manager = nullptr;
     int32_t kind = Custom;
     int32_t id = 0;
+    int32_t value = 0;
     String name;
     const uint8_t* data = nullptr;
     std::unique_ptr<uint8_t[]> ownedData;

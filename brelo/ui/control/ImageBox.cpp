@@ -16,6 +16,7 @@
 #include "brelo/gl/TextureParameterMap.h"
 #include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/TextureScope.h"
+#include "brelo/sprite/Sprite.h"
 #include "brelo/sprite/TileTexture.h"
 #include "brelo/ui/control/ImageBoxEventListener.h"
 
@@ -92,6 +93,25 @@ void ImageBox::setView(ComponentView* view) {
     if (tileTexture) {
         tileTexture->setView(view);
     }
+    if (pressedOverlaySprite) {
+        pressedOverlaySprite->setView(view);
+    }
+}
+
+void ImageBox::setTextureValue(int32_t value) {
+    if (image != nullptr) {
+        image->setValue(value);
+    }
+}
+
+void ImageBox::setPressedOverlaySprite(int32_t spriteId) {
+    if (spriteId == -1) {
+        pressedOverlaySprite.reset();
+        return;
+    }
+    pressedOverlaySprite = std::make_unique<Sprite>(spriteId);
+    pressedOverlaySprite->setView(getView());
+    pressedOverlaySprite->setAlpha(getAlpha());
 }
 
 void ImageBox::setAlpha(float value) {
@@ -101,6 +121,9 @@ void ImageBox::setAlpha(float value) {
     Control::setAlpha(value);
     if (tileTexture) {
         tileTexture->setAlpha(value);
+    }
+    if (pressedOverlaySprite) {
+        pressedOverlaySprite->setAlpha(value);
     }
 }
 
@@ -143,7 +166,14 @@ void ImageBox::drawImage() {
 }
 
 void ImageBox::drawPressedOverlay() {
-    if (!isPressed() || !isEnabled() || pressedOverlayColor.a == 0) {
+    if (!isPressed() || !isEnabled()) {
+        return;
+    }
+    if (pressedOverlaySprite) {
+        pressedOverlaySprite->setSize(getSize(), false);
+        pressedOverlaySprite->drawWithCache();
+    }
+    if (pressedOverlayColor.a == 0) {
         return;
     }
     GlState* gl = GlState::getInstance();

@@ -9,6 +9,7 @@
 namespace brelo {
 
 class ImageBoxEventListener;
+class Sprite;
 class Texture;
 class TextureEventListener;
 class TileTexture;
@@ -38,6 +39,8 @@ public:
     Texture* getTexture() const { return image; }
     bool hasImage() const { return image != nullptr; }
     void setImage(Texture* value);
+    // Kept in the shown texture; nothing without one.
+    void setTextureValue(int32_t value);
     void setMagnificationFilter(int32_t value) { magnificationFilter = value; }
     void setMinificationFilter(int32_t value) { minificationFilter = value; }
     int32_t getMagnificationFilter() const { return magnificationFilter; }
@@ -46,6 +49,10 @@ public:
     // type of 1 follows the interface's blending.
     void setTileTexture(Texture* texture, int32_t blendType, int32_t minFilter, int32_t magFilter);
     TileTexture* getTileTexture() const { return tileTexture.get(); }
+    // A sprite stretched over the box while it is pressed and enabled, under the overlay
+    // colour; -1 removes it.
+    void setPressedOverlaySprite(int32_t spriteId);
+    Sprite* getPressedOverlaySprite() const { return pressedOverlaySprite.get(); }
 
     void setView(ComponentView* view) override;
     void setAlpha(float value) override;
@@ -76,6 +83,7 @@ public:
 
 private:
     std::unique_ptr<TileTexture> tileTexture;
+    std::unique_ptr<Sprite> pressedOverlaySprite;
     Texture* image = nullptr;
     int32_t magnificationFilter = kFilterNearest;
     int32_t minificationFilter = kFilterNearest;

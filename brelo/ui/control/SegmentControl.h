@@ -64,6 +64,8 @@ public:
     void setSegmentFixedWidth(int id, bool hasFixedWidth, float width);
     void setTextSize(float size);
     void setSegmentsPerRow(int count);
+    // -1: one row.
+    int getSegmentsPerRow() const { return segmentsPerRow; }
     void setButtonAppearance(bool alternative);
     int getRowCount() const;
     void fitHeight();

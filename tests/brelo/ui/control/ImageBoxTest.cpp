@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "brelo/gl/SpriteManager.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/ui/control/ImageBox.h"
@@ -51,6 +52,8 @@ TEST(ImageBoxTest, EventsReachTheListenerAfterThePressedStateUnlessRefused) {
     EXPECT_FALSE(box.hasImage());
     EXPECT_EQ(listener.events, (std::vector<std::string>{"press while pressed", "release", "tap"}));
 }
+
+constexpr int32_t kOverlaySprite = 25;
 
 class ImageBoxDrawTest : public BasicControlDrawTest {
 protected:
@@ -112,6 +115,27 @@ TEST_F(ImageBoxDrawTest, OverlayOnlyWhilePressedAndEnabledAndTheSlashCrossesTheB
         EXPECT_GE(inside[0], 250);
         EXPECT_EQ(inside[1] == 0, c.overlaid);
     }
+    // The overlay sprite, stretched over the box, only while pressed.
+    // Read when first bound: it lives as long as the texture.
+    const std::vector<uint8_t> greenPixel = {0, 255, 0, 255};
+    std::unique_ptr<Texture> green =
+        GlState::getInstance()->getTextureManager()->createPixelTexture(greenPixel.data(), Vector(1.0f, 1.0f));
+    SpriteManager::getInstance()->registerSprite(kOverlaySprite, green.get(), 0.0f, 0.0f, 1.0f, 1.0f, 1, 0, 0, 1.0f);
+    for (const bool pressed : {true, false}) {
+        SCOPED_TRACE(pressed);
+        GlState::getInstance()->clear(GlState::kClearColor);
+        ImageBox box(nullptr, true);
+        box.setSize(20.0f, 20.0f, false);
+        box.setBackgroundColor(Color(255, 255, 255, 255));
+        box.setPressedOverlaySprite(kOverlaySprite);
+        if (pressed) {
+            box.handleTouchPressed(basicControlPointer({5.0f, 5.0f}, {5.0f, 5.0f}), 1.0, 1);
+        }
+        box.drawWithCache();
+        EXPECT_EQ(pixelAt(15, 15)[0], pressed ? 0 : 255);
+        EXPECT_EQ(pixelAt(15, 15)[1], 255);
+    }
+    SpriteManager::getInstance()->removeSprite(kOverlaySprite);
     GlState::getInstance()->clear(GlState::kClearColor);
     ImageBox slashed(nullptr, true);
     slashed.setSize(20.0f, 20.0f, false);
