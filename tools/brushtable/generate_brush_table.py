@@ -121,6 +121,9 @@ def main():
     brush_md5 = md5_list(manifest["brush"], KNOWN_BRUSH_MD5, 234, RETIRED_BRUSH_INDEX)
     blurring_md5 = md5_list(manifest["blurring"], KNOWN_BLURRING_MD5, 32)
     paper_md5 = md5_list(manifest["paper"], KNOWN_PAPER_MD5, 85)
+    for keys in (brush_md5[:RETIRED_BRUSH_INDEX] + brush_md5[RETIRED_BRUSH_INDEX + 1:] + [m for _, m, _ in ONLINE_BRUSH],
+                 blurring_md5, paper_md5 + [m for _, m in ONLINE_PAPER]):
+        assert len(set(keys)) == len(keys), "two pictures of one kind share a key"
     online_brush_index = {number: i for i, (number, _, _) in enumerate(ONLINE_BRUSH)}
     online_paper_index = {number: i for i, (number, _) in enumerate(ONLINE_PAPER)}
 

@@ -35,7 +35,7 @@ LOWEST_ALPHA = 0.0045
 HIGHEST_ALPHA = 0.99
 
 
-def png_bytes(width, height, rows, color_type):
+def png_bytes(width, height, rows, color_type, title):
     def chunk(tag, body):
         return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
 
@@ -49,8 +49,10 @@ def png_bytes(width, height, rows, color_type):
             raw.append((value - prev[c]) & 0xFF)
             prev[c] = value
     header = struct.pack(">IIBBBBB", width, height, 8, color_type, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-            chunk(b"IEND", b""))
+    # The title keeps every picture's bytes, and so its key, its own even where two patterns
+    # look alike.
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"tEXt", b"Title\x00" + title.encode()) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def clamp01(x):
@@ -374,9 +376,11 @@ def colour_shape(name, rng):
     n = name.rsplit(".", 1)[0].replace("brush_color_", "")
     outline = n.endswith("o") and n[-2:-1].isdigit() or n.endswith("_o")
     hue = rng.random()
+    digits = "".join(ch for ch in n if ch.isdigit())
+    shade = 0.07 * (int(digits) if digits else 0)
     if n.startswith("chain"):
         shape = chain_link(outline)
-        paint = lambda x, y: hsv(0.12, 0.35, 0.5 + 0.45 * clamp01(0.5 - y))
+        paint = lambda x, y: hsv(0.12 + shade, 0.35, 0.5 + 0.45 * clamp01(0.5 - y))
     elif n.startswith("beads"):
         shape = disc(0.97, 0.02)
         paint = lambda x, y: hsv(0.95, 0.5, 0.45 + 0.55 * clamp01(1 - math.hypot(x + 0.3, y + 0.3)))
@@ -481,7 +485,7 @@ def write(folder, name, data):
 def brush_pattern(folder, index, name, size):
     rng = random.Random(seed_of(name))
     if name == "one_dot.png":
-        data = png_bytes(1, 1, [[0, 255]], 4)
+        data = png_bytes(1, 1, [[0, 255]], 4, name)
         return write(folder, name, data), 1.0, False
     if name.endswith(".dat"):
         shape, paint = colour_shape(name, rng)
@@ -495,11 +499,11 @@ def brush_pattern(folder, index, name, size):
                 r, g, b = paint((i + 0.5 - half) / half, (j + 0.5 - half) / half) if a else (0, 0, 0)
                 row += [r, g, b, a]
             rows.append(row)
-        return write(folder, name, png_bytes(size, size, rows, 6)), mean_alpha(alphas), True
+        return write(folder, name, png_bytes(size, size, rows, 6, name)), mean_alpha(alphas), True
     coverage = sample(grey_shape(name, rng), size)
     alphas = fit_alpha(coverage, name)
     rows = [[v for a in arow for v in (255 - a, a)] for arow in alphas]
-    return write(folder, name, png_bytes(size, size, rows, 4)), mean_alpha(alphas), False
+    return write(folder, name, png_bytes(size, size, rows, 4, name)), mean_alpha(alphas), False
 
 
 def blurring_texture(folder, name, size):
@@ -519,7 +523,7 @@ def blurring_texture(folder, name, size):
         shape = noisy(gaussian(0.3 + 0.02 * k), noise, 0.3 + 0.03 * k, 1 + k % 4)
     alphas = alphas_for(sample(shape, size), 1.0)
     rows = [[v for a in arow for v in (255 - a, a)] for arow in alphas]
-    return write(folder, name, png_bytes(size, size, rows, 4))
+    return write(folder, name, png_bytes(size, size, rows, 4, name))
 
 
 def paper_texture(folder, index, name, size):
@@ -532,7 +536,7 @@ def paper_texture(folder, index, name, size):
         radius = 0.1 + 0.02 * k
         grain = lambda u, v: smooth(0.08, math.hypot((u * cells) % 1 - 0.5, (v * cells) % 1 - 0.5) - radius)
     elif n.startswith("paper_digital_05") or n.startswith("paper_digital_07"):
-        cells = 16
+        cells = 16 if n.startswith("paper_digital_05") else 12
         grain = lambda u, v: smooth(0.1, abs((u * cells + v * cells) % 1 - 0.5) - 0.2)
     elif n.startswith("paper_digital_06"):
         # Line screens, horizontal, vertical and crossed.
@@ -545,7 +549,8 @@ def paper_texture(folder, index, name, size):
     elif n.startswith("paper_digital_08") or n.startswith("paper_digital_special"):
         cells = 4 + 2 * (k % 6)
         sides = 3 + k % 4
-        shape = polygon(sides, 0.7, 0.08) if k % 2 else star(sides + 2, 0.8, 0.35, 0.08)
+        turn = 0.13 * k
+        shape = polygon(sides, 0.7, 0.08, turn) if k % 2 else star(sides + 2, 0.8, 0.35, 0.08, turn)
         grain = lambda u, v: shape(((u * cells) % 1 - 0.5) * 2, ((v * cells) % 1 - 0.5) * 2)
     else:
         # Drawing papers: grain of a few scales, coarser with the number.
@@ -561,7 +566,7 @@ def paper_texture(folder, index, name, size):
             level = int(clamp01(grain((i + 0.5) / size, (j + 0.5) / size)) * 15 + 0.5) * 17
             row.append(255 - level)
         rows.append(row)
-    return write(folder, name, png_bytes(size, size, rows, 0))
+    return write(folder, name, png_bytes(size, size, rows, 0, name))
 
 
 def main():
