@@ -61,7 +61,11 @@ BrushArrayManager::BrushArrayManager(brelo::File settingsFolder) : folder(std::m
                                pattern.isPatternColor, pattern.averagePatternAlpha};
 }
 
-BrushArrayManager::~BrushArrayManager() = default;
+BrushArrayManager::~BrushArrayManager() {
+    // Reports and posted tasks that still hold a reference find the manager gone.
+    setDestroyed<BrushArrayManager>();
+    setDestroyed<CustomBrushPatternManagerListener>();
+}
 
 void BrushArrayManager::setSettingsFolder(const brelo::File& settingsFolder) { instanceFolder = settingsFolder; }
 
@@ -104,8 +108,11 @@ void BrushArrayManager::setCurrentBrushId(int32_t kind, int32_t brushId) {
     if (!isArrayKind(kind) || (kind == kBrushKindBrush && patternEditingBrush)) {
         return;
     }
-    if (findBrushParameter(kind, brushId, true) != nullptr) {
+    if (const Sub* brush = findBrushParameter(kind, brushId, true)) {
         getBrushArray(kind)->SelectedBrushId = brushId;
+        if (checkBrushPatternsAvailable(*createDrawingBrushParameter(kind, *brush), nullptr)) {
+            getBrushArray(kind)->LastSelectedUnlockedAndPreparedBrushId = brushId;
+        }
     }
 }
 
@@ -294,6 +301,9 @@ BrushParameterSubChunk* BrushArrayManager::addCustomBrush(int32_t kind, const Br
     array->CustomParameterArray.push_back(std::move(copy));
     if (!(kind == kBrushKindBrush && patternEditingBrush) && findBrushParameter(kind, id, true) == added) {
         array->SelectedBrushId = id;
+        if (checkBrushPatternsAvailable(*createDrawingBrushParameter(kind, *added), nullptr)) {
+            array->LastSelectedUnlockedAndPreparedBrushId = id;
+        }
     }
     return added;
 }

@@ -9,13 +9,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "brelo/engine/Weak.h"
+#include "brelo/engine/WeakProvider.h"
 #include "brelo/io/File.h"
+#include "veskpaint/brush/CustomBrushPatternManagerListener.h"
 #include "veskpaint/brush/PatternMd5.h"
 
 namespace veskpaint {
 
 class BrushArrayChunk;
+class BrushArrayManagerListener;
 class BrushParameterSubChunk;
+class CustomBrushPatternService;
 
 // What drawing needs of a brush pattern image beside its texture.
 struct BrushPatternTextureInfo {
@@ -28,7 +33,7 @@ struct BrushPatternTextureInfo {
 // blur) with its file in the settings folder, the resolution of brush ids to brush records,
 // the per-kind state of the brush panes and the image keys of the built-in patterns.
 // Used on the main thread; only loading and saving take the manager's lock.
-class BrushArrayManager {
+class BrushArrayManager : public CustomBrushPatternManagerListener, public brelo::WeakProvider {
 public:
     static constexpr int32_t kKindCount = 4;
     // The special tool has no array of its own.
@@ -45,7 +50,7 @@ public:
     // Empty arrays; initialize() loads them from the folder's files or builds them from the
     // built-in brushes.
     explicit BrushArrayManager(brelo::File settingsFolder);
-    ~BrushArrayManager();
+    ~BrushArrayManager() override;
     BrushArrayManager(const BrushArrayManager&) = delete;
     BrushArrayManager& operator=(const BrushArrayManager&) = delete;
 
@@ -108,6 +113,23 @@ public:
     bool synchronizeArrayFlags();
     void setThicknessUnitPixel(bool pixel);
 
+    // The manager of online patterns; none means no online image is ever available.
+    void setCustomBrushPatternService(CustomBrushPatternService* service) { patternService = service; }
+    // Whether every online image of the brush is cached; the missing keys join missing.
+    bool checkBrushPatternsAvailable(const BrushParameterSubChunk& brush, std::set<PatternMd5>* missing) const;
+    // Fetches the missing images of the brushes and tells the listener, always later on the
+    // main thread, how the returned request ends. Main thread only.
+    int32_t prepare(const std::vector<const BrushParameterSubChunk*>& brushes,
+                    brelo::Weak<BrushArrayManagerListener> listener, int32_t tag);
+    // Ends a pending request; its listener hears it at once.
+    void cancelPrepare(int32_t requestNumber);
+    bool isPreparePending(int32_t requestNumber) const { return requests.count(requestNumber) != 0; }
+
+    void onCustomBrushPatternManagerDownloadCompleted(const uint8_t* key, const int32_t* textureIndex) override;
+    void onCustomBrushPatternManagerDownloadFailed(const uint8_t* key, const brelo::String& errorMessage) override;
+    void onCustomBrushPatternManagerDownloadProgress(const uint8_t* key, int32_t percent) override;
+    void onCustomBrushPatternManagerDownloadCancelled(const uint8_t* key) override;
+
     // A record drawn with: the first child of a brush that draws with it, a built-in brush
     // rebuilt from its row when it has none, else a copy.
     static std::unique_ptr<BrushParameterSubChunk> createDrawingBrushParameter(int32_t kind,
@@ -115,6 +137,17 @@ public:
     static void setChildParameter(BrushParameterSubChunk& brush, std::unique_ptr<BrushParameterSubChunk> child);
 
 private:
+    struct PrepareRequest {
+        std::map<PatternMd5, int32_t> progress;
+        std::map<PatternMd5, bool> done;
+        int32_t tag = 0;
+        brelo::Weak<BrushArrayManagerListener> listener;
+    };
+
+    // Ends every request waiting for the key with failed (with a message) or cancelled.
+    void endWaitingRequests(const uint8_t* key, const brelo::String* errorMessage);
+    void startDownloads(int32_t requestNumber, const std::set<PatternMd5>& keys);
+    void completeAtOnce(int32_t requestNumber);
     bool isArrayKind(int32_t kind) const { return kind >= 0 && kind < kKindCount; }
     bool belongsToKind(int32_t kind, int32_t defaultIndex) const;
     std::unique_ptr<BrushParameterSubChunk> makeDefaultBrush(int32_t kind, int32_t defaultIndex, bool pixel) const;
@@ -137,6 +170,10 @@ private:
     bool patternEditingParameterMode = false;
     int32_t patternEditingTab = 0;
     std::recursive_mutex lock;
+    CustomBrushPatternService* patternService = nullptr;
+    int32_t nextRequestNumber = 1;
+    std::map<int32_t, std::unique_ptr<PrepareRequest>> requests;
+    std::map<PatternMd5, std::vector<int32_t>> waitingRequests;
 };
 
 }  // namespace veskpaint
