@@ -227,7 +227,9 @@ def main():
                 value = row[column]
                 if column.endswith("Md5"):
                     continue
+                # g++ asks for the arrays of fade pairs to be named even where they hold their usual values.
                 if column not in REFERENCES and column not in ("brushId", "nameKey", "thicknessCurve", "opacityCurve") \
+                        and column not in FADES \
                         and is_usual(column, value):
                     continue
                 if column in REFERENCES:
