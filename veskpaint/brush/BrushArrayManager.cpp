@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "veskpaint/brush/BrushTextureTables.h"
+#include "veskpaint/brush/CustomBrushPatternService.h"
 #include "veskpaint/brush/DefaultBrushRows.h"
 #include "veskpaint/chunk/BrushArrayChunk.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
@@ -418,8 +419,16 @@ int32_t BrushArrayManager::textureIndexOf(const std::unordered_map<PatternMd5, i
     if (key == nullptr) {
         return fallback;
     }
-    const auto found = map.find(toPatternMd5(key));
-    return found != map.end() ? found->second : fallback;
+    const PatternMd5 md5 = toPatternMd5(key);
+    const auto found = map.find(md5);
+    if (found != map.end()) {
+        return found->second;
+    }
+    int32_t cached = 0;
+    if (patternService != nullptr && patternService->getBrushPatternTextureId(md5, &cached)) {
+        return cached;
+    }
+    return fallback;
 }
 
 BrushPatternTextureInfo BrushArrayManager::getBrushPatternInfo(const BrushParameterSubChunk& brush) const {

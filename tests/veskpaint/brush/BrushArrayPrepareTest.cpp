@@ -174,6 +174,13 @@ TEST_F(BrushArrayPrepareTest, CancelBeforeTheDownloadsStartStartsNone) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"cancelled " + std::to_string(n) + " 9"}));
 }
 
+TEST_F(BrushArrayPrepareTest, CachedOnlinePatternsGiveTheirTextures) {
+    Sub brush = brushWith(nullptr, &kKeyCached);
+    EXPECT_EQ(manager->getTexturePatternTextureIndex(brush), 900);
+    brush = brushWith(nullptr, &kKeyA);
+    EXPECT_EQ(manager->getTexturePatternTextureIndex(brush), 84);
+}
+
 TEST_F(BrushArrayPrepareTest, AManagerGoneBeforeItsTurnLeavesNothingBehind) {
     const Sub brush = brushWith(&kKeyA, nullptr);
     manager->prepare({&brush}, weakRecorder(), 1);
