@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "veskpaint/brush/BrushTextureTables.h"
+#include "veskpaint/brush/BuiltInBrushTable.h"
 #include "veskpaint/brush/CustomBrushPatternService.h"
 #include "veskpaint/brush/DefaultBrushRows.h"
 #include "veskpaint/chunk/BrushArrayChunk.h"
@@ -72,6 +73,10 @@ void BrushArrayManager::setSettingsFolder(const brelo::File& settingsFolder) { i
 
 BrushArrayManager* BrushArrayManager::getInstance() {
     std::call_once(instanceOnce, [] {
+        // Records read from older files refill brushes from the built-in table.
+        if (!DefaultBrushTable::getInstalled()) {
+            DefaultBrushTable::install(std::make_shared<BuiltInBrushTable>());
+        }
         instance = std::make_unique<BrushArrayManager>(instanceFolder);
         instance->initialize();
     });

@@ -14,6 +14,7 @@
 #include "brelo/io/File.h"
 #include "veskpaint/brush/CustomBrushPatternManagerListener.h"
 #include "veskpaint/brush/PatternMd5.h"
+#include "veskpaint/chunk/DefaultBrushTable.h"
 
 namespace veskpaint {
 
@@ -33,7 +34,9 @@ struct BrushPatternTextureInfo {
 // blur) with its file in the settings folder, the resolution of brush ids to brush records,
 // the per-kind state of the brush panes and the image keys of the built-in patterns.
 // Used on the main thread; only loading and saving take the manager's lock.
-class BrushArrayManager : public CustomBrushPatternManagerListener, public brelo::WeakProvider {
+class BrushArrayManager : public CustomBrushPatternManagerListener,
+                          public brelo::WeakProvider,
+                          public BrushArrayImportServices {
 public:
     static constexpr int32_t kKindCount = 4;
     // The special tool has no array of its own.
@@ -113,6 +116,20 @@ public:
     bool synchronizeArrayFlags();
     void setThicknessUnitPixel(bool pixel);
 
+    // Adds the brushes as custom brushes of the brush kind, in the arrays' unit, and saves.
+    void importBrushes(const std::vector<const BrushParameterSubChunk*>& brushes);
+    // Merges imported arrays (one per kind, null for none) into the arrays.
+    void mergeImportedBrushArrays(const std::array<const BrushArrayChunk*, kKindCount>& imported, bool replaceBuiltIns,
+                                  bool addCustoms, const std::set<int32_t>& blockedPatternNumbers);
+    // Copies a locked brush's parameters back from its locked copy, and saves.
+    void restoreLockedParameter(int32_t kind, int32_t brushId);
+    // The same for every brush of the kind but the current one, without saving.
+    void restoreLockedParametersExceptCurrent(int32_t kind);
+
+    std::array<int32_t, 3> getDrawingPatternNumbers(int32_t kind, const BrushParameterSubChunk& brush) const override;
+    void preparePatterns(int32_t kind, const BrushParameterSubChunk& brush) override;
+    BrushParameterSubChunk* addCustomBrushParameter(int32_t kind, const BrushParameterSubChunk& brush) override;
+
     // The manager of online patterns; none means no online image is ever available.
     void setCustomBrushPatternService(CustomBrushPatternService* service) { patternService = service; }
     // Whether every online image of the brush is cached; the missing keys join missing.
@@ -149,6 +166,7 @@ private:
     void startDownloads(int32_t requestNumber, const std::set<PatternMd5>& keys);
     void completeAtOnce(int32_t requestNumber);
     bool isArrayKind(int32_t kind) const { return kind >= 0 && kind < kKindCount; }
+    static bool restoreLocked(BrushParameterSubChunk& brush);
     bool belongsToKind(int32_t kind, int32_t defaultIndex) const;
     std::unique_ptr<BrushParameterSubChunk> makeDefaultBrush(int32_t kind, int32_t defaultIndex, bool pixel) const;
     std::vector<std::unique_ptr<BrushParameterSubChunk>> makeBuiltInList(int32_t kind, bool pixel) const;

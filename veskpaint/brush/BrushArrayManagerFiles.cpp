@@ -2,6 +2,7 @@
 
 #include "brelo/engine/Exception.h"
 #include "veskpaint/brush/BrushArrayManager.h"
+#include "veskpaint/brush/BrushArrayManagerListener.h"
 #include "veskpaint/brush/DefaultBrushRows.h"
 #include "veskpaint/chunk/BrushArrayChunk.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
@@ -202,6 +203,79 @@ void BrushArrayManager::resetBrushes(bool customOnly) {
             brush->Flag &= ~Sub::kDefaultParameter;
         }
     }
+}
+
+void BrushArrayManager::importBrushes(const std::vector<const BrushParameterSubChunk*>& brushes) {
+    for (const Sub* source : brushes) {
+        if (source == nullptr) {
+            continue;
+        }
+        Sub brush(*source);
+        if (!synchronizeArrayFlags()) {
+            if (!brush.OriginalParameter.empty() && brush.OriginalParameter.front()) {
+                brush.OriginalParameter.front()->OriginalParameter.clear();
+            }
+            BrushArrayChunk::convertParameterToRatio(brush);
+        }
+        addCustomBrush(kBrushKindBrush, brush);
+    }
+    saveBrushArrays();
+}
+
+void BrushArrayManager::mergeImportedBrushArrays(const std::array<const BrushArrayChunk*, kKindCount>& imported,
+                                                 bool replaceBuiltIns, bool addCustoms,
+                                                 const std::set<int32_t>& blockedPatternNumbers) {
+    for (int32_t kind = 0; kind < kKindCount; ++kind) {
+        if (imported[static_cast<size_t>(kind)] != nullptr) {
+            getBrushArray(kind)->importBrushArray(kind, imported[static_cast<size_t>(kind)], replaceBuiltIns, addCustoms,
+                                                  blockedPatternNumbers, this);
+        }
+    }
+}
+
+bool BrushArrayManager::restoreLocked(BrushParameterSubChunk& brush) {
+    if (!brush.isParametersLocked() || (brush.Flag & Sub::kDefaultParameter) != 0) {
+        return false;
+    }
+    brush.restoreLockedParameter();
+    return true;
+}
+
+void BrushArrayManager::restoreLockedParameter(int32_t kind, int32_t brushId) {
+    Sub* brush = findBrushParameter(kind, brushId, true);
+    if (brush != nullptr && restoreLocked(*brush)) {
+        saveBrushArrays();
+    }
+}
+
+void BrushArrayManager::restoreLockedParametersExceptCurrent(int32_t kind) {
+    if (!isArrayKind(kind)) {
+        return;
+    }
+    const int32_t current = getCurrentBrushId(kind);
+    for (const auto* list : {&getBrushArray(kind)->BaseParameterArray, &getBrushArray(kind)->CustomParameterArray}) {
+        for (const auto& brush : *list) {
+            if (brush && brush->BrushId != current) {
+                restoreLocked(*brush);
+            }
+        }
+    }
+}
+
+std::array<int32_t, 3> BrushArrayManager::getDrawingPatternNumbers(int32_t kind, const BrushParameterSubChunk& brush) const {
+    const std::unique_ptr<Sub> drawing = createDrawingBrushParameter(kind, brush);
+    return {drawing->BrushPatternCustomNo, drawing->TexturePatternCustomNo, drawing->BlurringTextureCustomNo};
+}
+
+void BrushArrayManager::preparePatterns(int32_t kind, const BrushParameterSubChunk& brush) {
+    const std::unique_ptr<Sub> drawing = createDrawingBrushParameter(kind, brush);
+    if (!checkBrushPatternsAvailable(*drawing, nullptr)) {
+        prepare({drawing.get()}, brelo::Weak<BrushArrayManagerListener>(), 0);
+    }
+}
+
+BrushParameterSubChunk* BrushArrayManager::addCustomBrushParameter(int32_t kind, const BrushParameterSubChunk& brush) {
+    return addCustomBrush(kind, brush);
 }
 
 bool BrushArrayManager::synchronizeArrayFlags() {

@@ -261,5 +261,45 @@ TEST_F(BrushArrayManagerTest, ImageKeysOfBuiltInPatternsGiveTheirTextures) {
     EXPECT_EQ(manager->getBrushPatternInfo(brush).textureIndex, 203 + getBrushTypeInfo(1).brushPatternNumber.number);
 }
 
+TEST_F(BrushArrayManagerTest, ImportedBrushesTakeTheArraysUnitAndTheNextIds) {
+    auto manager = started();
+    manager->setThicknessUnitPixel(false);
+    Sub imported;
+    getBrushTypeInfo(7).toBrushParameter(0, true, imported);
+    imported.BrushId = 10500;
+    manager->importBrushes({&imported});
+    const std::vector<Sub*> custom = manager->getBrushList(1, 0);
+    ASSERT_EQ(custom.size(), 1u);
+    EXPECT_EQ(custom[0]->BrushId, 10000);
+    EXPECT_EQ(custom[0]->ThicknessType, static_cast<int32_t>(BrushThicknessType::Ratio));
+    EXPECT_FLOAT_EQ(custom[0]->Thickness, 0.08f);
+    EXPECT_TRUE(file(U"BrushParameter.dat").exists()) << "the import is saved";
+
+    BrushArrayChunk other;
+    other.ArrayFlags = 0;
+    auto incoming = std::make_unique<Sub>(imported);
+    BrushArrayChunk::convertParameterToRatio(*incoming);
+    other.CustomParameterArray.push_back(std::move(incoming));
+    manager->mergeImportedBrushArrays({nullptr, nullptr, &other, nullptr}, false, true, {});
+    EXPECT_EQ(idsOf(manager->getBrushList(1, 2)), (std::vector<int32_t>{10000}));
+}
+
+TEST_F(BrushArrayManagerTest, LockedBrushesReturnToTheirLockedCopies) {
+    auto manager = started();
+    for (int32_t id : {7, 9}) {
+        Sub* brush = manager->findBrushParameter(0, id, true);
+        brush->LockedParameter = std::make_unique<Sub>(*brush);
+        brush->Flag2 |= Sub::kIsParametersLocked;
+        brush->Opacity = 0.1f;
+    }
+    manager->setCurrentBrushId(0, 7);
+    manager->restoreLockedParametersExceptCurrent(0);
+    EXPECT_FLOAT_EQ(manager->findBrushParameter(0, 7, true)->Opacity, 0.1f) << "the current brush stays";
+    EXPECT_FLOAT_EQ(manager->findBrushParameter(0, 9, true)->Opacity, 1.0f);
+    manager->restoreLockedParameter(0, 7);
+    EXPECT_FLOAT_EQ(manager->findBrushParameter(0, 7, true)->Opacity, 1.0f);
+    EXPECT_TRUE(file(U"BrushParameter.dat").exists());
+}
+
 }  // namespace
 }  // namespace veskpaint
