@@ -116,6 +116,9 @@ public:
     bool synchronizeArrayFlags();
     void setThicknessUnitPixel(bool pixel);
 
+    // The one save at start after an upgrade: on the first launch of the installation, or
+    // after a version whose text is a number up to 59999. Errors are swallowed.
+    void saveBrushArraysAfterUpgrade(bool firstLaunch, const brelo::String& previousVersion);
     // Adds the brushes as custom brushes of the brush kind, in the arrays' unit, and saves.
     void importBrushes(const std::vector<const BrushParameterSubChunk*>& brushes);
     // Merges imported arrays (one per kind, null for none) into the arrays.

@@ -15,6 +15,23 @@ using Sub = BrushParameterSubChunk;
 
 // The working parameter starts from this row.
 constexpr int32_t kWorkingParameterRow = 4;
+// Versions up to this one stored brush arrays that the current form must replace on disk.
+constexpr int64_t kLastVersionNeedingSave = 59999;
+
+// The version's number when its text is one, else -1.
+int64_t versionNumber(const brelo::String& text) {
+    if (text.empty() || text.size() > 9) {
+        return -1;
+    }
+    int64_t value = 0;
+    for (char32_t c : text) {
+        if (c < U'0' || c > U'9') {
+            return -1;
+        }
+        value = value * 10 + (c - U'0');
+    }
+    return value;
+}
 
 }  // namespace
 
@@ -202,6 +219,18 @@ void BrushArrayManager::resetBrushes(bool customOnly) {
             brush->BrushId = id;
             brush->Flag &= ~Sub::kDefaultParameter;
         }
+    }
+}
+
+void BrushArrayManager::saveBrushArraysAfterUpgrade(bool firstLaunch, const brelo::String& previousVersion) {
+    const int64_t version = versionNumber(previousVersion);
+    if (!firstLaunch && (version < 0 || version > kLastVersionNeedingSave)) {
+        return;
+    }
+    try {
+        saveBrushArrays();
+    } catch (const brelo::Exception&) {
+        // The arrays are saved again by the next change.
     }
 }
 

@@ -301,5 +301,27 @@ TEST_F(BrushArrayManagerTest, LockedBrushesReturnToTheirLockedCopies) {
     EXPECT_TRUE(file(U"BrushParameter.dat").exists());
 }
 
+TEST_F(BrushArrayManagerTest, UpgradeSaveRunsForOldVersionsAndTheFirstLaunch) {
+    auto manager = started();
+    struct Case {
+        bool firstLaunch;
+        const char32_t* version;
+        bool saved;
+    };
+    const Case cases[] = {{false, U"60000", false}, {false, U"1.2", false}, {false, U"", false},
+                          {false, U"59999", true},  {true, U"", true},     {true, U"60000", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(brelo::String(c.version).toUtf8());
+        for (const char32_t* name : {U"BrushParameter.dat", U"EraserParameter.dat", U"SmudgeParameter.dat", U"BlurParameter.dat"}) {
+            if (file(name).exists()) {
+                file(name).remove();
+            }
+        }
+        manager->saveBrushArraysAfterUpgrade(c.firstLaunch, c.version);
+        EXPECT_EQ(file(U"BrushParameter.dat").exists(), c.saved);
+        EXPECT_EQ(file(U"BlurParameter.dat").exists(), c.saved);
+    }
+}
+
 }  // namespace
 }  // namespace veskpaint
