@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "brelo/engine/Exception.h"
@@ -24,6 +25,8 @@ constexpr uint32_t kFlagAbsoluteParticle = 0x80000;
 constexpr uint32_t kFlagAbsoluteFrame = 0x1000000;
 constexpr uint32_t kFlagEraserBlendAdd = 0x40000000;
 constexpr uint32_t kFlagPixelThickness = 0x80000000;
+// Damaged copies kept beside a brush array file; past them a damaged file stays in place.
+constexpr int32_t kMaxDamagedCopies = 100;
 constexpr uint32_t kFlag2DecreaseOpacity = 0x1;
 constexpr uint32_t kFlag2AspectRegion = 0x80;
 constexpr float kSmallBrushPixels = 20.0f;
@@ -472,6 +475,33 @@ std::unique_ptr<BrushArrayChunk> readFirstRecord(const brelo::File& file) {
     }
 }
 
+// A main file that is there but holds no whole record is the user's brushes in a form this
+// version cannot read. It used to be removed, or left for the next save to write the defaults
+// over, and the brushes were lost without a trace; it is now kept under a name of its own.
+void keepDamagedFile(const brelo::File& file) {
+    if (!file.exists()) {
+        return;
+    }
+    for (int32_t number = 1; number <= kMaxDamagedCopies; ++number) {
+        const brelo::File aside(file.toString() + U".damaged" +
+                                (number > 1 ? brelo::String::fromInt(number) : brelo::String()));
+        if (aside.exists()) {
+            continue;
+        }
+        try {
+            file.moveTo(aside);
+            std::fprintf(stderr, "Brush array file %s is damaged; kept as %s.\n", file.toString().toUtf8().c_str(),
+                         aside.getName().toUtf8().c_str());
+        } catch (const brelo::Exception& e) {
+            std::fprintf(stderr, "Brush array file %s is damaged and cannot be kept aside: %s\n",
+                         file.toString().toUtf8().c_str(), e.getMessage().toUtf8().c_str());
+        }
+        return;
+    }
+    std::fprintf(stderr, "Brush array file %s is damaged; %d damaged copies are kept already.\n",
+                 file.toString().toUtf8().c_str(), kMaxDamagedCopies);
+}
+
 }  // namespace
 
 brelo::String BrushArrayChunk::getFileName(int32_t kind, bool secondCopy) {
@@ -484,6 +514,7 @@ std::unique_ptr<BrushArrayChunk> BrushArrayChunk::loadBrushArrayFile(const brelo
     const brelo::File secondCopy(folder.toString() + U"/" + getFileName(kind, true));
     std::unique_ptr<BrushArrayChunk> record = readFirstRecord(file);
     if (!record) {
+        keepDamagedFile(file);
         record = readFirstRecord(secondCopy);
         if (!record) {
             return nullptr;

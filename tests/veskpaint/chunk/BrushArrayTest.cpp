@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,7 @@ TEST_F(BrushArrayFileTest, SecondCopyStandsInAndBecomesTheFile) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->SelectedBrushId, 12);
     EXPECT_FALSE(file(U"BrushParameter0.dat").exists());
+    EXPECT_TRUE(file(U"BrushParameter.dat.damaged").exists()) << "the unreadable file was kept aside";
     auto again = BrushArrayChunk::loadBrushArrayFile(folder, BrushArrayChunk::kKindBrush);
     ASSERT_NE(again, nullptr) << "the second copy became the file";
     EXPECT_EQ(again->SelectedBrushId, 12);
@@ -319,6 +321,41 @@ TEST_F(BrushArrayFileTest, SecondCopyStandsInAndBecomesTheFile) {
     cut.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size() - 6));
     cut.close();
     EXPECT_EQ(BrushArrayChunk::loadBrushArrayFile(folder, BrushArrayChunk::kKindSmudge), nullptr);
+}
+
+std::string readAll(const brelo::File& file) {
+    std::ifstream in(file.toString().toUtf8(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A damaged file used to stay where the next save wrote the defaults over the user's brushes.
+TEST_F(BrushArrayFileTest, DamagedFileIsKeptAsideBeforeAnythingIsSavedOverIt) {
+    BrushArrayChunk stored;
+    stored.SelectedBrushId = 10003;
+    std::string whole;
+    {
+        const Bytes bytes = test::serialized(stored);
+        whole.assign(bytes.begin(), bytes.end());
+    }
+    const std::string damaged[] = {whole.substr(0, whole.size() - 6), std::string("\x03\x00\x0a\x00garbage", 11),
+                                   std::string(40, '\xff')};
+    const char32_t* const asideNames[] = {U"EraserParameter.dat.damaged", U"EraserParameter.dat.damaged2",
+                                          U"EraserParameter.dat.damaged3"};
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        SCOPED_TRACE(i);
+        {
+            std::ofstream out(file(U"EraserParameter.dat").toString().toUtf8(), std::ios::binary);
+            out << damaged[i];
+        }
+        EXPECT_EQ(BrushArrayChunk::loadBrushArrayFile(folder, BrushArrayChunk::kKindEraser), nullptr);
+        EXPECT_FALSE(file(U"EraserParameter.dat").exists()) << "nothing is left for a save to write over";
+        EXPECT_EQ(readAll(file(asideNames[i])), damaged[i]) << "each damaged file keeps a name of its own";
+    }
+    // A readable file is never moved.
+    BrushArrayChunk::writeBrushArrayFile(file(U"EraserParameter.dat"), stored);
+    ASSERT_NE(BrushArrayChunk::loadBrushArrayFile(folder, BrushArrayChunk::kKindEraser), nullptr);
+    EXPECT_TRUE(file(U"EraserParameter.dat").exists());
+    EXPECT_FALSE(file(U"EraserParameter.dat.damaged4").exists());
 }
 
 }  // namespace

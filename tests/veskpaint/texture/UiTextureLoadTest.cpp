@@ -21,6 +21,19 @@ std::vector<uint8_t> pixelsOf(Texture* texture) {
 
 TEST_F(UiTextureTest, EveryShippedPictureLoadsAndAMissingOneFailsAtFirstUse) {
     loader->registerTextures(true, true);
+    // Before any use, since a picture once loaded stays: a missing one fails at each use.
+    {
+        const FixtureFile absent("brush_pen02.png", {});
+        std::filesystem::remove(programDataFolder() / "brush_pen02.png");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                manager->getTexture(204)->getSize();
+                FAIL() << "no exception";
+            } catch (const brelo::Exception& e) {
+                EXPECT_EQ("Can't load image resource: brush_pen02.png", e.getMessage().toUtf8());
+            }
+        }
+    }
     int shippedCount = 0;
     for (int32_t id = 0; id < UiTextureLoader::kTextureIdCount; ++id) {
         Texture* texture = manager->getTexture(id);
@@ -52,16 +65,6 @@ TEST_F(UiTextureTest, EveryShippedPictureLoadsAndAMissingOneFailsAtFirstUse) {
     EXPECT_EQ(brelo::Vector(424.0f, 110.0f), manager->getTexture(19)->getSize());
     EXPECT_EQ(brelo::Vector(1292.0f, 1460.0f), manager->getTexture(83)->getSize());
 
-    const FixtureFile absent("brush_pen02.png", {});
-    std::filesystem::remove(programDataFolder() / "brush_pen02.png");
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            manager->getTexture(204)->getSize();
-            FAIL() << "no exception";
-        } catch (const brelo::Exception& e) {
-            EXPECT_EQ("Can't load image resource: brush_pen02.png", e.getMessage().toUtf8());
-        }
-    }
 }
 
 TEST_F(UiTextureTest, HighTierPicturesAreTwiceTheNormalOnes) {
