@@ -1,0 +1,40 @@
+#include "veskpaint/chunk/EditRecordFactory.h"
+
+#include "veskpaint/chunk/DrawChunk.h"
+#include "veskpaint/chunk/DrawInfoSubChunk.h"
+#include "veskpaint/chunk/LayerIdSubChunk.h"
+#include "veskpaint/chunk/OriginalPressureSubChunk.h"
+#include "veskpaint/chunk/PointSubChunk.h"
+#include "veskpaint/chunk/RulerFactoryRegistry.h"
+#include "veskpaint/chunk/RulerStateSubChunk.h"
+#include "veskpaint/chunk/RulerSubChunk.h"
+#include "veskpaint/chunk/SimplePointSubChunk.h"
+#include "veskpaint/chunk/SymmetryRulerSubChunk.h"
+
+namespace veskpaint {
+
+std::unique_ptr<Chunk> EditRecordFactory::createChunk(int32_t chunkId) const {
+    switch (chunkId) {
+        case DrawChunk::kChunkId: return std::make_unique<DrawChunk>();
+        case PointSubChunk::kChunkId: return std::make_unique<PointSubChunk>();
+        case OriginalPressureSubChunk::kChunkId: return std::make_unique<OriginalPressureSubChunk>();
+        case DrawInfoSubChunk::kChunkId: return std::make_unique<DrawInfoSubChunk>();
+        case SimplePointSubChunk::kChunkId: return std::make_unique<SimplePointSubChunk>();
+        case LayerIdSubChunk::kChunkId: return std::make_unique<LayerIdSubChunk>();
+        case SymmetryRulerSubChunk::kChunkId: return std::make_unique<SymmetryRulerSubChunk>();
+        case RulerStateSubChunk::kChunkId: return std::make_unique<RulerStateSubChunk>();
+        default: break;
+    }
+    return RulerSubChunk::createRuler(chunkId);
+}
+
+std::shared_ptr<const EditRecordFactory> EditRecordFactory::getInstance() {
+    static const std::shared_ptr<const EditRecordFactory> instance = std::make_shared<EditRecordFactory>();
+    return instance;
+}
+
+void EditRecordFactory::install() {
+    RulerFactoryRegistry::setRulerSubChunkFactory(getInstance());
+}
+
+}  // namespace veskpaint
