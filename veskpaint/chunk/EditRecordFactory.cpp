@@ -1,8 +1,10 @@
 #include "veskpaint/chunk/EditRecordFactory.h"
 
+#include "veskpaint/chunk/ChangeLayerChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/DrawInfoSubChunk.h"
 #include "veskpaint/chunk/LayerIdSubChunk.h"
+#include "veskpaint/chunk/ManageLayerChunk.h"
 #include "veskpaint/chunk/OriginalPressureSubChunk.h"
 #include "veskpaint/chunk/PointSubChunk.h"
 #include "veskpaint/chunk/RulerFactoryRegistry.h"
@@ -16,6 +18,8 @@ namespace veskpaint {
 std::unique_ptr<Chunk> EditRecordFactory::createChunk(int32_t chunkId) const {
     switch (chunkId) {
         case DrawChunk::kChunkId: return std::make_unique<DrawChunk>();
+        case ChangeLayerChunk::kChunkId: return std::make_unique<ChangeLayerChunk>();
+        case ManageLayerChunk::kChunkId: return std::make_unique<ManageLayerChunk>();
         case PointSubChunk::kChunkId: return std::make_unique<PointSubChunk>();
         case OriginalPressureSubChunk::kChunkId: return std::make_unique<OriginalPressureSubChunk>();
         case DrawInfoSubChunk::kChunkId: return std::make_unique<DrawInfoSubChunk>();
