@@ -1,5 +1,6 @@
 #include "veskpaint/chunk/EditRecordFactory.h"
 
+#include "veskpaint/chunk/ChangeCanvasChunk.h"
 #include "veskpaint/chunk/ChangeLayerChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/DrawInfoSubChunk.h"
@@ -19,6 +20,7 @@ std::unique_ptr<Chunk> EditRecordFactory::createChunk(int32_t chunkId) const {
     switch (chunkId) {
         case DrawChunk::kChunkId: return std::make_unique<DrawChunk>();
         case ChangeLayerChunk::kChunkId: return std::make_unique<ChangeLayerChunk>();
+        case ChangeCanvasChunk::kChunkId: return std::make_unique<ChangeCanvasChunk>();
         case ManageLayerChunk::kChunkId: return std::make_unique<ManageLayerChunk>();
         case PointSubChunk::kChunkId: return std::make_unique<PointSubChunk>();
         case OriginalPressureSubChunk::kChunkId: return std::make_unique<OriginalPressureSubChunk>();

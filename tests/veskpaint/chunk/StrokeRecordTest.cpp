@@ -277,11 +277,12 @@ TEST(DrawChunkTest, UnknownNestedEntriesAreSkippedAndLaterOnesRead) {
     EXPECT_EQ(read->FullPressure, 0.5f);
 }
 
-TEST(DrawChunkTest, ForgedCountsStopAtTheEndOfTheBody) {
-    // Two billion points announced, none stored: the read ends at the body's end.
+TEST(DrawChunkTest, ForgedCountsFailAtTheEndOfTheBody) {
+    // Two billion points announced, one stored: the read fails at the body's end instead of looping on.
     std::string body = kOne + " " + kTwo + " 0001 0001 00000002 00000040 0a141eff 00000003 7fffffff";
+    body += " 02000301 00000010 " + kOne + " 3f800000 40000000 ffffffe8 3f000000";
     expectRecordReadError([&] { readRecord<DrawChunk>(frameRecordBody(DrawChunk::kChunkId, body)); },
-                          U"Can't read data for 4byte at ChunkInputStream::readFloat()");
+                          U"Can't read data for 8byte at ChunkInputStream::startChunk()");
 }
 
 TEST(DrawChunkTest, StabilizationLengthsAreStoredTruncatedTenThousandths) {
