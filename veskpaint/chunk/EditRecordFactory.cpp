@@ -2,14 +2,21 @@
 
 #include "veskpaint/chunk/ChangeCanvasChunk.h"
 #include "veskpaint/chunk/ChangeLayerChunk.h"
+#include "veskpaint/chunk/ChangeShapeChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/DrawInfoSubChunk.h"
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/ManageLayerChunk.h"
+#include "veskpaint/chunk/ManageShapeChunk.h"
 #include "veskpaint/chunk/OriginalPressureSubChunk.h"
 #include "veskpaint/chunk/PointSubChunk.h"
+#include "veskpaint/chunk/ReplaceShapeChunk.h"
 #include "veskpaint/chunk/RulerFactoryRegistry.h"
 #include "veskpaint/chunk/RulerStateSubChunk.h"
+#include "veskpaint/chunk/ShapeFactoryRegistry.h"
+#include "veskpaint/chunk/ShapeStateSubChunk.h"
+#include "veskpaint/chunk/ShapeSubChunk.h"
+#include "veskpaint/chunk/ShapeSubChunkFactory.h"
 #include "veskpaint/chunk/RulerSubChunk.h"
 #include "veskpaint/chunk/SimplePointSubChunk.h"
 #include "veskpaint/chunk/SymmetryRulerSubChunk.h"
@@ -29,7 +36,14 @@ std::unique_ptr<Chunk> EditRecordFactory::createChunk(int32_t chunkId) const {
         case LayerIdSubChunk::kChunkId: return std::make_unique<LayerIdSubChunk>();
         case SymmetryRulerSubChunk::kChunkId: return std::make_unique<SymmetryRulerSubChunk>();
         case RulerStateSubChunk::kChunkId: return std::make_unique<RulerStateSubChunk>();
+        case ManageShapeChunk::kChunkId: return std::make_unique<ManageShapeChunk>();
+        case ChangeShapeChunk::kChunkId: return std::make_unique<ChangeShapeChunk>();
+        case ReplaceShapeChunk::kChunkId: return std::make_unique<ReplaceShapeChunk>();
+        case ShapeStateSubChunk::kChunkId: return std::make_unique<ShapeStateSubChunk>();
         default: break;
+    }
+    if (std::unique_ptr<ShapeSubChunk> shape = ShapeSubChunkFactory().create(chunkId)) {
+        return shape;
     }
     return RulerSubChunk::createRuler(chunkId);
 }
@@ -41,6 +55,7 @@ std::shared_ptr<const EditRecordFactory> EditRecordFactory::getInstance() {
 
 void EditRecordFactory::install() {
     RulerFactoryRegistry::setRulerSubChunkFactory(getInstance());
+    ShapeFactoryRegistry::setShapeSubChunkFactory(std::make_shared<ShapeSubChunkFactory>());
 }
 
 }  // namespace veskpaint
