@@ -3,22 +3,31 @@
 #include "veskpaint/chunk/ChangeCanvasChunk.h"
 #include "veskpaint/chunk/ChangeLayerChunk.h"
 #include "veskpaint/chunk/ChangeShapeChunk.h"
+#include "veskpaint/chunk/ChangeToolChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/DrawInfoSubChunk.h"
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/ManageLayerChunk.h"
 #include "veskpaint/chunk/ManageShapeChunk.h"
 #include "veskpaint/chunk/OriginalPressureSubChunk.h"
+#include "veskpaint/chunk/PanZoomChunk.h"
 #include "veskpaint/chunk/PointSubChunk.h"
+#include "veskpaint/chunk/QuickSliderChunk.h"
 #include "veskpaint/chunk/ReplaceShapeChunk.h"
 #include "veskpaint/chunk/RulerFactoryRegistry.h"
 #include "veskpaint/chunk/RulerStateSubChunk.h"
+#include "veskpaint/chunk/SelectionBarChunk.h"
 #include "veskpaint/chunk/ShapeFactoryRegistry.h"
 #include "veskpaint/chunk/ShapeStateSubChunk.h"
 #include "veskpaint/chunk/ShapeSubChunk.h"
 #include "veskpaint/chunk/ShapeSubChunkFactory.h"
 #include "veskpaint/chunk/RulerSubChunk.h"
+#include "veskpaint/chunk/ShowBrushChunk.h"
+#include "veskpaint/chunk/ShowColorChunk.h"
+#include "veskpaint/chunk/ShowFloodFillChunk.h"
+#include "veskpaint/chunk/ShowLayerChunk.h"
 #include "veskpaint/chunk/SimplePointSubChunk.h"
+#include "veskpaint/chunk/SpuitChunk.h"
 #include "veskpaint/chunk/SymmetryRulerSubChunk.h"
 
 namespace veskpaint {
@@ -36,6 +45,15 @@ std::unique_ptr<Chunk> EditRecordFactory::createChunk(int32_t chunkId) const {
         case LayerIdSubChunk::kChunkId: return std::make_unique<LayerIdSubChunk>();
         case SymmetryRulerSubChunk::kChunkId: return std::make_unique<SymmetryRulerSubChunk>();
         case RulerStateSubChunk::kChunkId: return std::make_unique<RulerStateSubChunk>();
+        case ChangeToolChunk::kChunkId: return std::make_unique<ChangeToolChunk>();
+        case PanZoomChunk::kChunkId: return std::make_unique<PanZoomChunk>();
+        case QuickSliderChunk::kChunkId: return std::make_unique<QuickSliderChunk>();
+        case SelectionBarChunk::kChunkId: return std::make_unique<SelectionBarChunk>();
+        case SpuitChunk::kChunkId: return std::make_unique<SpuitChunk>();
+        case ShowBrushChunk::kChunkId: return std::make_unique<ShowBrushChunk>();
+        case ShowFloodFillChunk::kChunkId: return std::make_unique<ShowFloodFillChunk>();
+        case ShowColorChunk::kChunkId: return std::make_unique<ShowColorChunk>();
+        case ShowLayerChunk::kChunkId: return std::make_unique<ShowLayerChunk>();
         case ManageShapeChunk::kChunkId: return std::make_unique<ManageShapeChunk>();
         case ChangeShapeChunk::kChunkId: return std::make_unique<ChangeShapeChunk>();
         case ReplaceShapeChunk::kChunkId: return std::make_unique<ReplaceShapeChunk>();

@@ -13,6 +13,7 @@
 #include "veskpaint/chunk/ChunkDump.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/CurrentToolType.h"
 #include "veskpaint/chunk/ShapeSubChunkFactory.h"
 
 namespace veskpaint {
@@ -294,10 +295,7 @@ brelo::String ManageShapeChunk::getToolModeString(int32_t mode) {
 }
 
 brelo::String ManageShapeChunk::getCurrentToolTypeName(int32_t tool) {
-    static const char32_t* const names[] = {U"Brush",  U"Eraser",        U"Spuit",        U"Flood fill", U"Magic Wand",
-                                            U"Lasso",  U"Smudge",        U"Blur",         U"Text",       U"Frame Divider",
-                                            U"Effect Brush", U"Special", U"Vector"};
-    return tool >= 0 && tool <= 12 ? brelo::String(names[tool]) : brelo::String(U"Unknown");
+    return CurrentToolType::getName(tool);
 }
 
 int32_t ManageShapeChunk::getShapeListKind(const ShapeList& shapes) {
