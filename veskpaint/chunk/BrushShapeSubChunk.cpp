@@ -2,15 +2,11 @@
 
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/RecordCopy.h"
 
 namespace veskpaint {
 
 namespace {
-
-brelo::Color inverted(const brelo::Color& color) {
-    return brelo::Color(static_cast<uint8_t>(255 - color.r), static_cast<uint8_t>(255 - color.g),
-                        static_cast<uint8_t>(255 - color.b), color.a);
-}
 
 constexpr int16_t kEraserToolType = 1;
 constexpr int16_t kBrushToolType = 0;
@@ -148,10 +144,10 @@ void BrushShapeSubChunk::invertColors() {
         return;
     }
     ShapeSubChunk::invertColors();
-    drawChunk->CurrentColor = inverted(drawChunk->CurrentColor);
-    drawChunk->FillColor = inverted(drawChunk->FillColor);
+    drawChunk->CurrentColor = invertedColor(drawChunk->CurrentColor);
+    drawChunk->FillColor = invertedColor(drawChunk->FillColor);
     if (drawChunk->CurrentBrushParameter) {
-        drawChunk->CurrentBrushParameter->InnerColor = inverted(drawChunk->CurrentBrushParameter->InnerColor);
+        drawChunk->CurrentBrushParameter->InnerColor = invertedColor(drawChunk->CurrentBrushParameter->InnerColor);
     }
 }
 

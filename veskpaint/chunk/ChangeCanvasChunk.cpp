@@ -20,7 +20,7 @@ using AdjustmentEntry = IntegerChunkSubChunk<AdjustmentLayerSubChunk>;
 // Before this version a size change kept half pixels.
 constexpr int8_t kWholePixelOffsetVersion = 2;
 
-ChangeCanvasChunk::AdjustmentList cloneAll(const ChangeCanvasChunk::AdjustmentList& list) {
+ChangeCanvasChunk::AdjustmentList copyAdjustmentList(const ChangeCanvasChunk::AdjustmentList& list) {
     ChangeCanvasChunk::AdjustmentList copy;
     copy.reserve(list.size());
     for (const auto& element : list) {
@@ -57,7 +57,7 @@ const brelo::Matrix& requireFinite(const brelo::Matrix& m) {
     return m;
 }
 
-brelo::String listText(const char32_t* label, const ChangeCanvasChunk::AdjustmentList& list) {
+brelo::String adjustmentListText(const char32_t* label, const ChangeCanvasChunk::AdjustmentList& list) {
     brelo::String text = label;
     for (size_t i = 0; i < list.size(); ++i) {
         text += ChunkDump::listItem(static_cast<int32_t>(i), list[i]->toShortString());
@@ -93,8 +93,8 @@ ChangeCanvasChunk::ChangeCanvasChunk(const ChangeCanvasChunk& other)
       Origin(other.Origin),
       NewOriginX(other.NewOriginX),
       NewOriginY(other.NewOriginY),
-      oldAdjustmentLayerChunks(cloneAll(other.oldAdjustmentLayerChunks)),
-      newAdjustmentLayerChunks(cloneAll(other.newAdjustmentLayerChunks)),
+      oldAdjustmentLayerChunks(copyAdjustmentList(other.oldAdjustmentLayerChunks)),
+      newAdjustmentLayerChunks(copyAdjustmentList(other.newAdjustmentLayerChunks)),
       InterpolationMethod(other.InterpolationMethod) {}
 
 ChangeCanvasChunk::~ChangeCanvasChunk() = default;
@@ -363,7 +363,7 @@ void ChangeCanvasChunk::getGeometryValues(std::vector<float>& values) const {
 }
 
 ChangeCanvasChunk::AdjustmentList ChangeCanvasChunk::getOldAdjustmentLayers() const {
-    return cloneAll(oldAdjustmentLayerChunks);
+    return copyAdjustmentList(oldAdjustmentLayerChunks);
 }
 
 int32_t ChangeCanvasChunk::toTextureFilter(int32_t method) {
@@ -407,8 +407,8 @@ brelo::String ChangeCanvasChunk::toString() const {
     text += line(U"  Origin:", integer(Origin));
     text += line(U"  NewOriginX:", integer(NewOriginX));
     text += line(U"  NewOriginY:", integer(NewOriginY));
-    text += listText(U"  oldAdjustmentLayerChunks:\n", oldAdjustmentLayerChunks);
-    text += listText(U"  newAdjustmentLayerChunks:\n", newAdjustmentLayerChunks);
+    text += adjustmentListText(U"  oldAdjustmentLayerChunks:\n", oldAdjustmentLayerChunks);
+    text += adjustmentListText(U"  newAdjustmentLayerChunks:\n", newAdjustmentLayerChunks);
     return text;
 }
 

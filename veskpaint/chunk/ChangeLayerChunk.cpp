@@ -7,6 +7,7 @@
 #include "veskpaint/chunk/ChunkDump.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/RecordCopy.h"
 #include "veskpaint/chunk/SubChunkEntries.h"
 
 namespace veskpaint {
@@ -18,7 +19,7 @@ struct CommandInfo {
     int32_t editFlags;
 };
 
-constexpr int32_t kCommandCount = 35;
+constexpr int32_t kLayerChangeCommandCount = 35;
 constexpr int32_t kOutOfRangeEditFlags = 3;
 // Before this version the transform repeat was one switch and interpolation always on.
 constexpr int8_t kRepeatBitsVersion = 8;
@@ -26,7 +27,7 @@ constexpr int8_t kBackgroundColorVersion = 10;
 constexpr int32_t kScalingNearest = 25;
 constexpr int32_t kScalingInterpolated = 26;
 
-constexpr CommandInfo kCommands[kCommandCount] = {
+constexpr CommandInfo kCommands[kLayerChangeCommandCount] = {
     {U"Change current layer", 3},
     {U"Change visible", 11},
     {U"Change alpha", 11},
@@ -82,17 +83,7 @@ uint32_t packColor(const brelo::Color& color) {
            static_cast<uint32_t>(color.g) << 8 | color.b;
 }
 
-template <typename T>
-std::vector<std::unique_ptr<T>> cloneAll(const std::vector<std::unique_ptr<T>>& list) {
-    std::vector<std::unique_ptr<T>> copy;
-    copy.reserve(list.size());
-    for (const auto& element : list) {
-        copy.push_back(std::make_unique<T>(*element));
-    }
-    return copy;
-}
-
-void readLayerList(ChunkInputStream& in, std::vector<std::unique_ptr<LayerSubChunk>>& list) {
+void readChangedLayerList(ChunkInputStream& in, std::vector<std::unique_ptr<LayerSubChunk>>& list) {
     list.clear();
     readSubChunkEntries(in, [&](int32_t id, int32_t) {
         if (id == LayerSubChunk::kChunkId || id == LayerSubChunk::kFolderChunkId) {
@@ -115,7 +106,7 @@ std::unique_ptr<AdjustmentLayerSubChunk> readAdjustment(ChunkInputStream& in) {
     return result;
 }
 
-brelo::String listText(const char32_t* label, const std::vector<std::unique_ptr<LayerSubChunk>>& list) {
+brelo::String layerListText(const char32_t* label, const std::vector<std::unique_ptr<LayerSubChunk>>& list) {
     brelo::String text = label;
     for (size_t i = 0; i < list.size(); ++i) {
         text += ChunkDump::listItem(static_cast<int32_t>(i), list[i]->toShortString());
@@ -144,15 +135,15 @@ ChangeLayerChunk::ChangeLayerChunk(const ChangeLayerChunk& other)
       thumbPosition(other.thumbPosition),
       BackFloat(other.BackFloat),
       NowFloat(other.NowFloat),
-      BackOtherLayers(cloneAll(other.BackOtherLayers)),
-      NowOtherLayers(cloneAll(other.NowOtherLayers)),
+      BackOtherLayers(copyRecordList(other.BackOtherLayers)),
+      NowOtherLayers(copyRecordList(other.NowOtherLayers)),
       BackAdjustmentLayerSubChunk(other.BackAdjustmentLayerSubChunk
                                       ? std::make_unique<AdjustmentLayerSubChunk>(*other.BackAdjustmentLayerSubChunk)
                                       : nullptr),
       NowAdjustmentLayerSubChunk(other.NowAdjustmentLayerSubChunk
                                      ? std::make_unique<AdjustmentLayerSubChunk>(*other.NowAdjustmentLayerSubChunk)
                                      : nullptr),
-      FolderNodes(cloneAll(other.FolderNodes)) {}
+      FolderNodes(copyRecordList(other.FolderNodes)) {}
 
 ChangeLayerChunk::~ChangeLayerChunk() = default;
 
@@ -206,8 +197,8 @@ void ChangeLayerChunk::readClassSpecifics(ChunkInputStream& in) {
     in.readVectorArray(thumbPosition);
     BackFloat = in.readFloatWithDefault(0.0f);
     NowFloat = in.readFloatWithDefault(0.0f);
-    readLayerList(in, BackOtherLayers);
-    readLayerList(in, NowOtherLayers);
+    readChangedLayerList(in, BackOtherLayers);
+    readChangedLayerList(in, NowOtherLayers);
     BackAdjustmentLayerSubChunk = readAdjustment(in);
     NowAdjustmentLayerSubChunk = readAdjustment(in);
     FolderNodes.clear();
@@ -221,19 +212,19 @@ void ChangeLayerChunk::readClassSpecifics(ChunkInputStream& in) {
 }
 
 int32_t ChangeLayerChunk::getChangeFlags() const {
-    return CommandType >= 0 && CommandType < kCommandCount ? kCommands[CommandType].editFlags : kOutOfRangeEditFlags;
+    return CommandType >= 0 && CommandType < kLayerChangeCommandCount ? kCommands[CommandType].editFlags : kOutOfRangeEditFlags;
 }
 
 brelo::String ChangeLayerChunk::getCommandTypeName(int32_t type) {
-    return type >= 0 && type < kCommandCount ? brelo::String(kCommands[type].name) : brelo::String();
+    return type >= 0 && type < kLayerChangeCommandCount ? brelo::String(kCommands[type].name) : brelo::String();
 }
 
 std::vector<std::unique_ptr<LayerSubChunk>> ChangeLayerChunk::getBackOtherLayers() const {
-    return cloneAll(BackOtherLayers);
+    return copyRecordList(BackOtherLayers);
 }
 
 std::vector<std::unique_ptr<LayerSubChunk>> ChangeLayerChunk::getNowOtherLayers() const {
-    return cloneAll(NowOtherLayers);
+    return copyRecordList(NowOtherLayers);
 }
 
 void ChangeLayerChunk::setBackOperatorOption(int32_t option) {
@@ -479,8 +470,8 @@ brelo::String ChangeLayerChunk::toString() const {
     }
     text += U"  BackFloat:" + brelo::String::fromFloat(BackFloat) + U"\n";
     text += U"  NowFloat:" + brelo::String::fromFloat(NowFloat) + U"\n";
-    text += listText(U"  BackOtherLayers:\n", BackOtherLayers);
-    text += listText(U"  NowOtherLayers:\n", NowOtherLayers);
+    text += layerListText(U"  BackOtherLayers:\n", BackOtherLayers);
+    text += layerListText(U"  NowOtherLayers:\n", NowOtherLayers);
     text += U"  BackAdjustmentLayerSubChunk:" +
             (BackAdjustmentLayerSubChunk ? BackAdjustmentLayerSubChunk->toShortString() + U"\n"
                                          : brelo::String(U"nullptr\n"));

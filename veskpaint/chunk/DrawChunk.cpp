@@ -6,6 +6,7 @@
 #include "veskpaint/chunk/ChunkDump.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/RecordCopy.h"
 #include "veskpaint/chunk/SubChunkEntries.h"
 
 namespace veskpaint {
@@ -30,16 +31,6 @@ int16_t storedLength(float length) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(scaled)) & 0xFFFF));
 }
 
-template <typename T>
-std::vector<std::unique_ptr<T>> cloneAll(const std::vector<std::unique_ptr<T>>& list) {
-    std::vector<std::unique_ptr<T>> copy;
-    copy.reserve(list.size());
-    for (const auto& element : list) {
-        copy.push_back(std::make_unique<T>(*element));
-    }
-    return copy;
-}
-
 }  // namespace
 
 DrawChunk::DrawChunk() : Chunk(kChunkId) {}
@@ -55,8 +46,8 @@ DrawChunk::DrawChunk(const DrawChunk& other)
       Flag(other.Flag),
       CurrentColor(other.CurrentColor),
       CurrentLayer(other.CurrentLayer),
-      Points(cloneAll(other.Points)),
-      OriginalPressures(cloneAll(other.OriginalPressures)),
+      Points(copyRecordList(other.Points)),
+      OriginalPressures(copyRecordList(other.OriginalPressures)),
       ViewOriginX(other.ViewOriginX),
       ViewOriginY(other.ViewOriginY),
       ViewZoom(other.ViewZoom),

@@ -2,12 +2,15 @@
 
 #include "veskpaint/chunk/ChangeCanvasChunk.h"
 #include "veskpaint/chunk/ChangeLayerChunk.h"
+#include "veskpaint/chunk/ChangeRulerChunk.h"
 #include "veskpaint/chunk/ChangeShapeChunk.h"
+#include "veskpaint/chunk/ChangeSymmetryRulerChunk.h"
 #include "veskpaint/chunk/ChangeToolChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/DrawInfoSubChunk.h"
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/ManageLayerChunk.h"
+#include "veskpaint/chunk/ManageRulerChunk.h"
 #include "veskpaint/chunk/ManageShapeChunk.h"
 #include "veskpaint/chunk/OriginalPressureSubChunk.h"
 #include "veskpaint/chunk/PanZoomChunk.h"
@@ -54,6 +57,9 @@ std::unique_ptr<Chunk> EditRecordFactory::createChunk(int32_t chunkId) const {
         case ShowFloodFillChunk::kChunkId: return std::make_unique<ShowFloodFillChunk>();
         case ShowColorChunk::kChunkId: return std::make_unique<ShowColorChunk>();
         case ShowLayerChunk::kChunkId: return std::make_unique<ShowLayerChunk>();
+        case ChangeRulerChunk::kChunkId: return std::make_unique<ChangeRulerChunk>();
+        case ManageRulerChunk::kChunkId: return std::make_unique<ManageRulerChunk>();
+        case ChangeSymmetryRulerChunk::kChunkId: return std::make_unique<ChangeSymmetryRulerChunk>();
         case ManageShapeChunk::kChunkId: return std::make_unique<ManageShapeChunk>();
         case ChangeShapeChunk::kChunkId: return std::make_unique<ChangeShapeChunk>();
         case ReplaceShapeChunk::kChunkId: return std::make_unique<ReplaceShapeChunk>();

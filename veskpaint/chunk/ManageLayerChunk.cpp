@@ -6,28 +6,19 @@
 #include "veskpaint/chunk/ChunkDump.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/RecordCopy.h"
 #include "veskpaint/chunk/SubChunkEntries.h"
 
 namespace veskpaint {
 
 namespace {
 
-constexpr int32_t kCommandCount = 18;
+constexpr int32_t kLayerManageCommandCount = 18;
 // What a body written before these fields existed reads as.
 constexpr int16_t kFirstVersion = 1;
 constexpr int32_t kAbsentFrameId = -1;
 
-template <typename T>
-std::vector<std::unique_ptr<T>> cloneAll(const std::vector<std::unique_ptr<T>>& list) {
-    std::vector<std::unique_ptr<T>> copy;
-    copy.reserve(list.size());
-    for (const auto& element : list) {
-        copy.push_back(std::make_unique<T>(*element));
-    }
-    return copy;
-}
-
-void readLayerList(ChunkInputStream& in, ManageLayerChunk::LayerList& list) {
+void readNodeList(ChunkInputStream& in, ManageLayerChunk::LayerList& list) {
     list.clear();
     readSubChunkEntries(in, [&](int32_t id, int32_t) {
         if (id == LayerSubChunk::kChunkId || id == LayerSubChunk::kFolderChunkId) {
@@ -51,7 +42,7 @@ void readIdList(ChunkInputStream& in, std::vector<std::unique_ptr<LayerIdSubChun
 }
 
 template <typename T>
-brelo::String listText(const char32_t* label, const std::vector<std::unique_ptr<T>>& list) {
+brelo::String nodeListText(const char32_t* label, const std::vector<std::unique_ptr<T>>& list) {
     brelo::String text = label;
     for (size_t i = 0; i < list.size(); ++i) {
         text += ChunkDump::listItem(static_cast<int32_t>(i), list[i]->toShortString());
@@ -66,24 +57,24 @@ ManageLayerChunk::ManageLayerChunk() : Chunk(kChunkId) {}
 ManageLayerChunk::ManageLayerChunk(const ManageLayerChunk& other)
     : Chunk(other),
       CommandType(other.CommandType),
-      BackNodeID(cloneAll(other.BackNodeID)),
-      NowNodeID(cloneAll(other.NowNodeID)),
+      BackNodeID(copyRecordList(other.BackNodeID)),
+      NowNodeID(copyRecordList(other.NowNodeID)),
       CurrentLayerNo(other.CurrentLayerNo),
       BackCurrentLayerNo(other.BackCurrentLayerNo),
-      TargetLayer(cloneAll(other.TargetLayer)),
+      TargetLayer(copyRecordList(other.TargetLayer)),
       LayerBgColor(other.LayerBgColor),
       DifferenceImage(other.DifferenceImage.clone()),
       FlagWord(other.FlagWord),
       Version(other.Version),
       LayerAlpha(other.LayerAlpha),
       DeviceDirection(other.DeviceDirection),
-      BackChangedLayer(cloneAll(other.BackChangedLayer)),
-      NowChangedLayer(cloneAll(other.NowChangedLayer)),
-      BackNodes(cloneAll(other.BackNodes)),
-      NowNodes(cloneAll(other.NowNodes)),
+      BackChangedLayer(copyRecordList(other.BackChangedLayer)),
+      NowChangedLayer(copyRecordList(other.NowChangedLayer)),
+      BackNodes(copyRecordList(other.BackNodes)),
+      NowNodes(copyRecordList(other.NowNodes)),
       BackCurrentFrameLayerId(other.BackCurrentFrameLayerId),
       NowCurrentFrameLayerId(other.NowCurrentFrameLayerId),
-      FolderNodes(cloneAll(other.FolderNodes)),
+      FolderNodes(copyRecordList(other.FolderNodes)),
       AddedRasterLayerId(other.AddedRasterLayerId) {}
 
 ManageLayerChunk::~ManageLayerChunk() = default;
@@ -123,7 +114,7 @@ void ManageLayerChunk::readClassSpecifics(ChunkInputStream& in) {
     readIdList(in, NowNodeID);
     CurrentLayerNo = in.readInt();
     BackCurrentLayerNo = in.readInt();
-    readLayerList(in, TargetLayer);
+    readNodeList(in, TargetLayer);
     LayerBgColor = in.readColor();
     DifferenceImage = in.readBinary();
     if (DifferenceImage.length < 0) {
@@ -133,10 +124,10 @@ void ManageLayerChunk::readClassSpecifics(ChunkInputStream& in) {
     Version = in.readShortWithDefault(kFirstVersion);
     LayerAlpha = in.readFloatWithDefault(1.0f);
     DeviceDirection = static_cast<int8_t>(in.readIntWithDefault(-1) & 0xFF);
-    readLayerList(in, BackChangedLayer);
-    readLayerList(in, NowChangedLayer);
-    readLayerList(in, BackNodes);
-    readLayerList(in, NowNodes);
+    readNodeList(in, BackChangedLayer);
+    readNodeList(in, NowChangedLayer);
+    readNodeList(in, BackNodes);
+    readNodeList(in, NowNodes);
     BackCurrentFrameLayerId = in.readIntWithDefault(kAbsentFrameId);
     NowCurrentFrameLayerId = in.readIntWithDefault(kAbsentFrameId);
     FolderNodes.clear();
@@ -167,11 +158,11 @@ int32_t ManageLayerChunk::getChangeFlags() const {
 }
 
 brelo::String ManageLayerChunk::getCommandTypeName(int32_t type) {
-    static const char32_t* const names[kCommandCount] = {
+    static const char32_t* const names[kLayerManageCommandCount] = {
         U"Reorder",     U"Add",          U"Add copy",       U"Add image",    U"Combination",       U"Delete",
         U"AutoAdd",     U"AutoImportImage", U"AddFromCanvas", U"MergeFolder", U"Add material",     U"ImportPsd",
         U"AddFrame",    U"AutoAddFrame", U"Cut",            U"CutLast",      U"Paste",             U"AddAiExampleImage"};
-    return type >= 0 && type < kCommandCount ? brelo::String(names[type]) : brelo::String();
+    return type >= 0 && type < kLayerManageCommandCount ? brelo::String(names[type]) : brelo::String();
 }
 
 brelo::String ManageLayerChunk::getOperationName() const {
@@ -238,7 +229,7 @@ void ManageLayerChunk::setNodes(LayerList nodes, bool back) {
 }
 
 ManageLayerChunk::LayerList ManageLayerChunk::getNodes(bool back) const {
-    return cloneAll(back ? BackNodes : NowNodes);
+    return copyRecordList(back ? BackNodes : NowNodes);
 }
 
 std::vector<int32_t> ManageLayerChunk::getNodeIdList(bool back) const {
@@ -289,15 +280,15 @@ std::unordered_map<int32_t, int32_t> ManageLayerChunk::getParentIdMap(bool back)
 }
 
 ManageLayerChunk::LayerList ManageLayerChunk::getTargetLayers() const {
-    return cloneAll(TargetLayer);
+    return copyRecordList(TargetLayer);
 }
 
 ManageLayerChunk::LayerList ManageLayerChunk::getBackChangedLayers() const {
-    return cloneAll(BackChangedLayer);
+    return copyRecordList(BackChangedLayer);
 }
 
 ManageLayerChunk::LayerList ManageLayerChunk::getNowChangedLayers() const {
-    return cloneAll(NowChangedLayer);
+    return copyRecordList(NowChangedLayer);
 }
 
 brelo::String ManageLayerChunk::toShortString() const {
@@ -310,11 +301,11 @@ brelo::String ManageLayerChunk::toString() const {
     brelo::String text = U"Manage Layer chunk(" + getChunkIdString() + U")\n";
     text += line(U"  OperationTime:", ChunkDump::formatDateTime(OperationTime));
     text += line(U"  CommandType:", getCommandTypeName(CommandType));
-    text += listText(U"  BackNodeID:\n", BackNodeID);
-    text += listText(U"  NowNodeID:\n", NowNodeID);
+    text += nodeListText(U"  BackNodeID:\n", BackNodeID);
+    text += nodeListText(U"  NowNodeID:\n", NowNodeID);
     text += line(U"  CurrentLayerNo:", brelo::String::fromInt(CurrentLayerNo));
     text += line(U"  BackCurrentLayerNo:", brelo::String::fromInt(BackCurrentLayerNo));
-    text += listText(U"  TargetLayer:\n", TargetLayer);
+    text += nodeListText(U"  TargetLayer:\n", TargetLayer);
     text += line(U"  LayerBgColor:", ChunkDump::formatColor(LayerBgColor));
     text += line(U"  DifferenceImage:", U"Binary:" + brelo::String::fromInt(DifferenceImage.length) + U"byte");
     text += line(U"  Flag:CombineIgnoreAlphaLock:", brelo::String::fromBool((FlagWord & kFlagCombineIgnoreAlphaLock) != 0));
@@ -323,13 +314,13 @@ brelo::String ManageLayerChunk::toString() const {
     text += line(U"  Version:", brelo::String::fromUInt16(static_cast<uint16_t>(Version)));
     text += line(U"  LayerAlpha:", brelo::String::fromFloat(LayerAlpha));
     text += line(U"  DeviceDirection:", brelo::String::fromInt(DeviceDirection));
-    text += listText(U"  BackChangedLayer:\n", BackChangedLayer);
-    text += listText(U"  NowChangedLayer:\n", NowChangedLayer);
-    text += listText(U"  BackNodes:\n", BackNodes);
-    text += listText(U"  NowNodes:\n", NowNodes);
+    text += nodeListText(U"  BackChangedLayer:\n", BackChangedLayer);
+    text += nodeListText(U"  NowChangedLayer:\n", NowChangedLayer);
+    text += nodeListText(U"  BackNodes:\n", BackNodes);
+    text += nodeListText(U"  NowNodes:\n", NowNodes);
     text += line(U"  BackCurrentFrameLayerId:", brelo::String::fromInt(BackCurrentFrameLayerId));
     text += line(U"  NowCurrentFrameLayerId:", brelo::String::fromInt(NowCurrentFrameLayerId));
-    text += listText(U"  FolderNodes:\n", FolderNodes);
+    text += nodeListText(U"  FolderNodes:\n", FolderNodes);
     text += line(U"  AddedRasterLayerId:", brelo::String::fromInt(AddedRasterLayerId));
     return text;
 }

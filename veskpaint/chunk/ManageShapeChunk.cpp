@@ -20,7 +20,7 @@ namespace veskpaint {
 
 namespace {
 
-constexpr int64_t kChunkHeaderBytes = 8;
+constexpr int64_t kShapeEntryHeaderBytes = 8;
 constexpr int32_t kInflateStep = 64 * 1024;
 
 brelo::String localize(const brelo::String& key) {
@@ -125,7 +125,7 @@ ManageShapeChunk::ShapeList ManageShapeChunk::readShapeList(ChunkInputStream& in
 ManageShapeChunk::StateList ManageShapeChunk::readStateList(ChunkInputStream& in) {
     StateList states;
     const int32_t count = in.readIntWithDefault(0);
-    for (int32_t i = 0; i < count && in.canRead(kChunkHeaderBytes); ++i) {
+    for (int32_t i = 0; i < count && in.canRead(kShapeEntryHeaderBytes); ++i) {
         const int32_t id = in.startChunk();
         if (id == ShapeStateSubChunk::kChunkId) {
             auto state = std::make_unique<ShapeStateSubChunk>();
@@ -176,7 +176,7 @@ void ManageShapeChunk::readCompressedShapes(ChunkInputStream& in) {
     ChunkInputStream records(new brelo::ByteArrayInputStream(plain.data(), static_cast<int32_t>(plain.size())),
                              static_cast<int64_t>(plain.size()));
     const ShapeSubChunkFactory factory;
-    for (int32_t i = 0; i < count && records.canRead(kChunkHeaderBytes); ++i) {
+    for (int32_t i = 0; i < count && records.canRead(kShapeEntryHeaderBytes); ++i) {
         std::unique_ptr<ShapeSubChunk> shape = ShapeSubChunk::readShapeSubChunk(records, factory);
         if (shape) {
             TargetShapes.push_back(std::move(shape));
@@ -227,7 +227,7 @@ void ManageShapeChunk::readClassSpecifics(ChunkInputStream& in) {
     }
     TargetLayer.reset();
     const int32_t layers = in.readIntWithDefault(0);
-    if (layers > 0 && in.canRead(kChunkHeaderBytes)) {
+    if (layers > 0 && in.canRead(kShapeEntryHeaderBytes)) {
         const int32_t id = in.startChunk();
         if (id == LayerSubChunk::kChunkId) {
             TargetLayer = std::make_unique<LayerSubChunk>();

@@ -15,7 +15,7 @@ namespace veskpaint {
 namespace {
 
 // A nested entry needs its id and length; fewer bytes left cannot start one.
-constexpr int64_t kChunkHeaderBytes = 8;
+constexpr int64_t kRulerListHeaderBytes = 8;
 
 }  // namespace
 
@@ -96,7 +96,7 @@ std::unique_ptr<Chunk> RulerSubChunk::readRulerSubChunk(ChunkInputStream& in) {
 
 void RulerSubChunk::readRulerSubChunkList(ChunkInputStream& in, std::vector<std::unique_ptr<RulerSubChunk>>& list) {
     const int32_t count = in.readIntWithDefault(0);
-    for (int32_t i = 0; i < count && in.canRead(kChunkHeaderBytes); ++i) {
+    for (int32_t i = 0; i < count && in.canRead(kRulerListHeaderBytes); ++i) {
         std::unique_ptr<Chunk> record = readRulerSubChunk(in);
         if (record && record->getChunkId() != RulerStateSubChunk::kChunkId) {
             list.push_back(std::unique_ptr<RulerSubChunk>(static_cast<RulerSubChunk*>(record.release())));
@@ -107,7 +107,7 @@ void RulerSubChunk::readRulerSubChunkList(ChunkInputStream& in, std::vector<std:
 std::unique_ptr<RulerSubChunk> RulerSubChunk::readRulerSubChunkOne(ChunkInputStream& in) {
     std::unique_ptr<RulerSubChunk> first;
     const int32_t count = in.readIntWithDefault(0);
-    for (int32_t i = 0; i < count && in.canRead(kChunkHeaderBytes); ++i) {
+    for (int32_t i = 0; i < count && in.canRead(kRulerListHeaderBytes); ++i) {
         std::unique_ptr<Chunk> record = readRulerSubChunk(in);
         if (i == 0 && record && record->getChunkId() != RulerStateSubChunk::kChunkId) {
             first.reset(static_cast<RulerSubChunk*>(record.release()));

@@ -8,6 +8,7 @@
 #include "veskpaint/chunk/ChunkFactory.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/RecordCopy.h"
 #include "veskpaint/chunk/FrameShapeSubChunk.h"
 #include "veskpaint/chunk/ShapeSubChunkFactory.h"
 #include "veskpaint/chunk/TextShapeSubChunk.h"
@@ -15,11 +16,6 @@
 namespace veskpaint {
 
 namespace {
-
-brelo::Color inverted(const brelo::Color& color) {
-    return brelo::Color(static_cast<uint8_t>(255 - color.r), static_cast<uint8_t>(255 - color.g),
-                        static_cast<uint8_t>(255 - color.b), color.a);
-}
 
 bool sameRectangle(const brelo::Rectangle& a, const brelo::Rectangle& b) {
     const bool setA = a.state == brelo::Rectangle::kStateNormal;
@@ -212,9 +208,9 @@ bool ShapeSubChunk::hasSameStyle(const ShapeSubChunk& other) const {
 }
 
 void ShapeSubChunk::invertColors() {
-    BorderColor = inverted(BorderColor);
-    BackgroundColor = inverted(BackgroundColor);
-    ShadowColor = inverted(ShadowColor);
+    BorderColor = invertedColor(BorderColor);
+    BackgroundColor = invertedColor(BackgroundColor);
+    ShadowColor = invertedColor(ShadowColor);
 }
 
 brelo::String ShapeSubChunk::toString() const {

@@ -14,7 +14,7 @@ namespace veskpaint {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kSymmetryPi = 3.1415927f;
 constexpr float kPhaseScale = 100.0f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // Index of the flag that keeps an array's corners as they are under a transform.
@@ -193,9 +193,9 @@ void SymmetryRulerSubChunk::transform(const brelo::Matrix& matrix, const brelo::
         linear.m02 = 0.0f;
         linear.m12 = 0.0f;
         const float sector = 360.0f / sectors;
-        const float a = sector * phase * kPi / 180.0f;
+        const float a = sector * phase * kSymmetryPi / 180.0f;
         const brelo::Vector u = linear.transformPoint(brelo::Vector(std::sin(a), -std::cos(a)));
-        const float beta = std::atan2(u.y, u.x) * 180.0f / kPi + 90.0f + 360.0f;
+        const float beta = std::atan2(u.y, u.x) * 180.0f / kSymmetryPi + 90.0f + 360.0f;
         const float turnedPhase = std::floor(std::fmod(beta, sector) * 1000.0f / sector + 0.5f) / 1000.0f;
         // A zero or degenerate division gives no direction to keep: the phase stays.
         if (std::isfinite(turnedPhase)) {

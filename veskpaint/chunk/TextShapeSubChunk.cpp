@@ -4,6 +4,7 @@
 #include "veskpaint/chunk/ChunkDump.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/RecordCopy.h"
 
 namespace veskpaint {
 
@@ -13,11 +14,6 @@ constexpr int16_t kDoubleBrushAlgorithm = 2;
 constexpr uint32_t kFineThicknessFlag = 0x1;
 constexpr float kFineMinimumThickness = 0.3f;
 constexpr float kMinimumThickness = 1.0f;
-
-brelo::Color inverted(const brelo::Color& color) {
-    return brelo::Color(static_cast<uint8_t>(~color.r), static_cast<uint8_t>(~color.g), static_cast<uint8_t>(~color.b),
-                        color.a);
-}
 
 std::unique_ptr<BrushParameterSubChunk> copyBrush(const BrushParameterSubChunk* source) {
     if (source == nullptr) {
@@ -139,8 +135,8 @@ bool TextShapeSubChunk::equals(const ShapeSubChunk& other) const {
 
 void TextShapeSubChunk::invertColors() {
     ShapeSubChunk::invertColors();
-    Color = inverted(Color);
-    OutlineColor = inverted(OutlineColor);
+    Color = invertedColor(Color);
+    OutlineColor = invertedColor(OutlineColor);
 }
 
 void TextShapeSubChunk::copyFrom(const TextShapeSubChunk& other, bool includeBase) {
