@@ -8,6 +8,8 @@
 #include "veskpaint/chunk/ChangeToolChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/DrawInfoSubChunk.h"
+#include "veskpaint/chunk/FloodFillChunk.h"
+#include "veskpaint/chunk/LassoChunk.h"
 #include "veskpaint/chunk/LayerIdSubChunk.h"
 #include "veskpaint/chunk/ManageLayerChunk.h"
 #include "veskpaint/chunk/ManageRulerChunk.h"
@@ -60,6 +62,8 @@ std::unique_ptr<Chunk> EditRecordFactory::createChunk(int32_t chunkId) const {
         case ChangeRulerChunk::kChunkId: return std::make_unique<ChangeRulerChunk>();
         case ManageRulerChunk::kChunkId: return std::make_unique<ManageRulerChunk>();
         case ChangeSymmetryRulerChunk::kChunkId: return std::make_unique<ChangeSymmetryRulerChunk>();
+        case FloodFillChunk::kChunkId: return std::make_unique<FloodFillChunk>();
+        case LassoChunk::kChunkId: return std::make_unique<LassoChunk>();
         case ManageShapeChunk::kChunkId: return std::make_unique<ManageShapeChunk>();
         case ChangeShapeChunk::kChunkId: return std::make_unique<ChangeShapeChunk>();
         case ReplaceShapeChunk::kChunkId: return std::make_unique<ReplaceShapeChunk>();

@@ -22,9 +22,6 @@ public:
     brelo::String toShortString() const override;
 
     void setFillExpansion(float expansion) { FillExpansion = expansion; }
-    static brelo::String getEdgeTypeName(int32_t type);
-    static brelo::String getReferenceLayerTypeName(int32_t type);
-    static brelo::String getToolTypeName(int32_t type);
 
     int32_t EdgeColor = 0;
     float EdgeThresholdAlpha = 0.0f;
