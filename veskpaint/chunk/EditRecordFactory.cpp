@@ -1,5 +1,6 @@
 #include "veskpaint/chunk/EditRecordFactory.h"
 
+#include "veskpaint/chunk/AdjustmentLayerSubChunk.h"
 #include "veskpaint/chunk/ChangeCanvasChunk.h"
 #include "veskpaint/chunk/ChangeLayerChunk.h"
 #include "veskpaint/chunk/ChangeRulerChunk.h"
@@ -8,6 +9,7 @@
 #include "veskpaint/chunk/ChangeToolChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/DrawInfoSubChunk.h"
+#include "veskpaint/chunk/EffectChunk.h"
 #include "veskpaint/chunk/FloodFillChunk.h"
 #include "veskpaint/chunk/LassoChunk.h"
 #include "veskpaint/chunk/LayerIdSubChunk.h"
@@ -64,6 +66,7 @@ std::unique_ptr<Chunk> EditRecordFactory::createChunk(int32_t chunkId) const {
         case ChangeSymmetryRulerChunk::kChunkId: return std::make_unique<ChangeSymmetryRulerChunk>();
         case FloodFillChunk::kChunkId: return std::make_unique<FloodFillChunk>();
         case LassoChunk::kChunkId: return std::make_unique<LassoChunk>();
+        case EffectChunk::kChunkId: return std::make_unique<EffectChunk>();
         case ManageShapeChunk::kChunkId: return std::make_unique<ManageShapeChunk>();
         case ChangeShapeChunk::kChunkId: return std::make_unique<ChangeShapeChunk>();
         case ReplaceShapeChunk::kChunkId: return std::make_unique<ReplaceShapeChunk>();
@@ -84,6 +87,7 @@ std::shared_ptr<const EditRecordFactory> EditRecordFactory::getInstance() {
 void EditRecordFactory::install() {
     RulerFactoryRegistry::setRulerSubChunkFactory(getInstance());
     ShapeFactoryRegistry::setShapeSubChunkFactory(std::make_shared<ShapeSubChunkFactory>());
+    AdjustmentLayerSubChunk::setEffectChunkPrototype(std::make_unique<EffectChunk>());
 }
 
 }  // namespace veskpaint
