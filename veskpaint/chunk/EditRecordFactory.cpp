@@ -9,6 +9,7 @@
 #include "veskpaint/chunk/ChangeToolChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/DrawInfoSubChunk.h"
+#include "veskpaint/chunk/DrawSpecialChunk.h"
 #include "veskpaint/chunk/EffectChunk.h"
 #include "veskpaint/chunk/FloodFillChunk.h"
 #include "veskpaint/chunk/LassoChunk.h"
@@ -67,6 +68,7 @@ std::unique_ptr<Chunk> EditRecordFactory::createChunk(int32_t chunkId) const {
         case FloodFillChunk::kChunkId: return std::make_unique<FloodFillChunk>();
         case LassoChunk::kChunkId: return std::make_unique<LassoChunk>();
         case EffectChunk::kChunkId: return std::make_unique<EffectChunk>();
+        case DrawSpecialChunk::kChunkId: return std::make_unique<DrawSpecialChunk>();
         case ManageShapeChunk::kChunkId: return std::make_unique<ManageShapeChunk>();
         case ChangeShapeChunk::kChunkId: return std::make_unique<ChangeShapeChunk>();
         case ReplaceShapeChunk::kChunkId: return std::make_unique<ReplaceShapeChunk>();
