@@ -1,5 +1,7 @@
 #include "veskpaint/chunk/CircularRulerSubChunk.h"
 
+#include "brelo/geometry/Matrix.h"
+#include "brelo/geometry/Rectangle.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
 
@@ -38,6 +40,13 @@ bool CircularRulerSubChunk::equals(const RulerSubChunk* other) const {
     const auto* same = dynamic_cast<const CircularRulerSubChunk*>(other);
     return same != nullptr && center.x == same->center.x && center.y == same->center.y && end.x == same->end.x &&
            end.y == same->end.y;
+}
+
+void CircularRulerSubChunk::transform(const brelo::Matrix& matrix, const brelo::Rectangle& keepArea, float maxLength,
+                    const brelo::Rectangle& canvasRect) {
+    transformEnd(matrix, center, end);
+    recenter(keepArea, canvasRect);
+    limitLength(end, maxLength * 1.0f);
 }
 
 }  // namespace veskpaint

@@ -17,6 +17,8 @@ public:
     brelo::String toString() const override;
     brelo::String dumpDetail() const override;
     bool equals(const RulerSubChunk* other) const override;
+    void transform(const brelo::Matrix& matrix, const brelo::Rectangle& keepArea, float maxLength,
+                   const brelo::Rectangle& canvasRect) override;
 
     brelo::Vector end;
 };

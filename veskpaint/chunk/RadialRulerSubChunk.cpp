@@ -1,5 +1,6 @@
 #include "veskpaint/chunk/RadialRulerSubChunk.h"
 
+#include "brelo/geometry/Matrix.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
 
@@ -31,6 +32,12 @@ brelo::String RadialRulerSubChunk::dumpDetail() const {
 bool RadialRulerSubChunk::equals(const RulerSubChunk* other) const {
     const auto* same = dynamic_cast<const RadialRulerSubChunk*>(other);
     return same != nullptr && center.x == same->center.x && center.y == same->center.y;
+}
+
+void RadialRulerSubChunk::transform(const brelo::Matrix& matrix, const brelo::Rectangle& keepArea, float,
+                                    const brelo::Rectangle& canvasRect) {
+    center = matrix.transformPoint(center);
+    recenter(keepArea, canvasRect);
 }
 
 }  // namespace veskpaint

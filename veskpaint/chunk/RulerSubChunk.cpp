@@ -1,6 +1,11 @@
 #include "veskpaint/chunk/RulerSubChunk.h"
 
 #include <array>
+#include <cmath>
+
+#include "brelo/geometry/Matrix.h"
+#include "brelo/geometry/PointSet.h"
+#include "brelo/geometry/Rectangle.h"
 
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
@@ -114,6 +119,25 @@ std::unique_ptr<RulerSubChunk> RulerSubChunk::readRulerSubChunkOne(ChunkInputStr
         }
     }
     return first;
+}
+
+void RulerSubChunk::recenter(const brelo::Rectangle& keepArea, const brelo::Rectangle& canvasRect) {
+    brelo::PointSet<brelo::Vector> point(&center, 1);
+    point.fitInto(keepArea, canvasRect);
+}
+
+void RulerSubChunk::transformEnd(const brelo::Matrix& matrix, brelo::Vector& center, brelo::Vector& end) {
+    const brelo::Vector tip = matrix.transformPoint(center + end);
+    center = matrix.transformPoint(center);
+    end = tip - center;
+}
+
+void RulerSubChunk::limitLength(brelo::Vector& end, float limit) {
+    const float length = end.getLength();
+    if (limit < length) {
+        const brelo::Vector unit = length == 0.0f ? brelo::Vector(1.0f, 0.0f) : end * (1.0f / length);
+        end = unit * limit;
+    }
 }
 
 brelo::String RulerSubChunk::centerText() const {

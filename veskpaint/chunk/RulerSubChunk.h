@@ -7,6 +7,11 @@
 #include "brelo/geometry/Vector.h"
 #include "veskpaint/chunk/Chunk.h"
 
+namespace brelo {
+class Matrix;
+class Rectangle;
+}  // namespace brelo
+
 namespace veskpaint {
 
 class ChunkInputStream;
@@ -35,6 +40,11 @@ public:
     // Same kind and every float equal (a NaN equals nothing); the operation time is not compared.
     virtual bool equals(const RulerSubChunk* other) const = 0;
 
+    // Moves the ruler with a transformation of the whole canvas: a centre outside keepArea goes
+    // to the middle of canvasRect, and the size is held to maxLength. The base has no size.
+    virtual void transform(const brelo::Matrix& matrix, const brelo::Rectangle& keepArea, float maxLength,
+                           const brelo::Rectangle& canvasRect) {}
+
     const brelo::Vector& getCenter() const { return center; }
     brelo::Vector& getCenterRef() { return center; }
     void setCenter(const brelo::Vector& value) { center = value; }
@@ -58,6 +68,10 @@ public:
 
 protected:
     brelo::String centerText() const;
+    void recenter(const brelo::Rectangle& keepArea, const brelo::Rectangle& canvasRect);
+    // The end offset of a straight or circular ruler after the matrix, its length held to limit.
+    static void transformEnd(const brelo::Matrix& matrix, brelo::Vector& center, brelo::Vector& end);
+    static void limitLength(brelo::Vector& end, float limit);
 
     brelo::Vector center;
 };

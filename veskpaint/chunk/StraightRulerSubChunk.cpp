@@ -1,5 +1,7 @@
 #include "veskpaint/chunk/StraightRulerSubChunk.h"
 
+#include "brelo/geometry/Matrix.h"
+#include "brelo/geometry/Rectangle.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
 
@@ -38,6 +40,13 @@ bool StraightRulerSubChunk::equals(const RulerSubChunk* other) const {
     const auto* same = dynamic_cast<const StraightRulerSubChunk*>(other);
     return same != nullptr && center.x == same->center.x && center.y == same->center.y && end.x == same->end.x &&
            end.y == same->end.y;
+}
+
+void StraightRulerSubChunk::transform(const brelo::Matrix& matrix, const brelo::Rectangle& keepArea, float maxLength,
+                    const brelo::Rectangle& canvasRect) {
+    transformEnd(matrix, center, end);
+    recenter(keepArea, canvasRect);
+    limitLength(end, maxLength * 0.5f);
 }
 
 }  // namespace veskpaint

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brelo/geometry/Matrix.h"
+#include "brelo/geometry/Rectangle.h"
 #include "RecordFraming.h"
 #include "veskpaint/chunk/CircularRulerSubChunk.h"
 #include "veskpaint/chunk/DrawInfoSubChunk.h"
@@ -97,6 +98,61 @@ TEST(RulerSubChunkTest, ListsSkipUnknownEntriesAndNamesFollowTheTables) {
     EXPECT_EQ(RulerSubChunk::getRulerTypeName(255), brelo::String(U"Off"));
     EXPECT_EQ(RulerSubChunk::getRulerTypeName(4), brelo::String(U"Unknown"));
     EXPECT_EQ(RulerSubChunk::getRulerOperationTypeName(3), brelo::String(U"Move"));
+}
+
+TEST(RulerSubChunkTest, TransformMovesAndLimitsRulers) {
+    const brelo::Rectangle canvas(0.0f, 0.0f, 200.0f, 100.0f);
+    const brelo::Rectangle keep(0.0f, 0.0f, 200.0f, 100.0f);
+    StraightRulerSubChunk straight;
+    straight.setCenter(brelo::Vector(10.0f, 10.0f));
+    straight.end = brelo::Vector(30.0f, 40.0f);
+    CircularRulerSubChunk circular;
+    circular.setCenter(brelo::Vector(10.0f, 10.0f));
+    circular.end = brelo::Vector(30.0f, 40.0f);
+    straight.transform(brelo::Matrix(), keep, 20.0f, canvas);
+    circular.transform(brelo::Matrix(), keep, 20.0f, canvas);
+    EXPECT_FLOAT_EQ(straight.end.x, 6.0f);
+    EXPECT_FLOAT_EQ(straight.end.y, 8.0f);
+    EXPECT_FLOAT_EQ(circular.end.x, 12.0f);
+    EXPECT_FLOAT_EQ(circular.end.y, 16.0f);
+    EXPECT_EQ(straight.getCenter().x, 10.0f);
+
+    StraightRulerSubChunk point;
+    point.transform(brelo::Matrix(), keep, 0.0f, canvas);
+    EXPECT_EQ(point.end.x, 0.0f);
+    EXPECT_EQ(point.end.y, 0.0f);
+
+    // A centre pushed out of the keep area goes to the middle of the canvas; the end stays.
+    CircularRulerSubChunk outside;
+    outside.setCenter(brelo::Vector(10.0f, 10.0f));
+    outside.end = brelo::Vector(3.0f, 4.0f);
+    brelo::Matrix shift;
+    shift.translate(500.0f, 0.0f);
+    outside.transform(shift, keep, 1000.0f, canvas);
+    EXPECT_FLOAT_EQ(outside.getCenter().x, 100.0f);
+    EXPECT_FLOAT_EQ(outside.getCenter().y, 50.0f);
+    EXPECT_FLOAT_EQ(outside.end.x, 3.0f);
+
+    struct Case {
+        brelo::Vector radius;
+        float maxLength;
+        brelo::Vector expected;
+    };
+    const std::vector<Case> cases = {
+        {brelo::Vector(0.0f, 0.0f), 1000.0f, brelo::Vector(50.0f, 50.0f)},
+        {brelo::Vector(1000.0f, 2.0f), 1000.0f, brelo::Vector(1000.0f, 10.0f)},
+        {brelo::Vector(300.0f, 150.0f), 100.0f, brelo::Vector(100.0f, 50.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius.x);
+        EllipseRulerSubChunk ellipse;
+        ellipse.setCenter(brelo::Vector(50.0f, 50.0f));
+        ellipse.radius = c.radius;
+        ellipse.transform(brelo::Matrix(), keep, c.maxLength, canvas);
+        EXPECT_NEAR(std::fabs(ellipse.radius.x), c.expected.x, 1e-3f);
+        EXPECT_NEAR(std::fabs(ellipse.radius.y), c.expected.y, 1e-3f);
+        EXPECT_NEAR(ellipse.getCenter().x, 50.0f, 1e-3f);
+    }
 }
 
 TEST(SymmetryRulerSubChunkTest, TypesSetTheirParameterLayouts) {
