@@ -42,6 +42,7 @@
 #include "veskpaint/chunk/GridSettingsSubChunk.h"
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/ChunkOutputStream.h"
+#include "veskpaint/chunk/EditRecordFactory.h"
 #include "veskpaint/chunk/EffectConfigurationSubChunk.h"
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/FillParameterSubChunk.h"
@@ -153,7 +154,7 @@ public:
             case BrushArrayChunk::kChunkId: return std::make_unique<BrushArrayChunk>();
             case BrushImageMetricsSubChunk::kChunkId: return std::make_unique<BrushImageMetricsSubChunk>();
             case BrushImageMetricsArrayChunk::kChunkId: return std::make_unique<BrushImageMetricsArrayChunk>();
-            default: return nullptr;
+            default: return EditRecordFactory().createChunk(chunkId);
         }
     }
 };
@@ -283,6 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     static const bool uuidInstalled = [] {
         UuidGenerator::install(std::make_shared<FuzzUuidGenerator>());
+        EditRecordFactory::install();
         return true;
     }();
     (void)uuidInstalled;
