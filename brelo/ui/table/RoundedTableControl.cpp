@@ -1,4 +1,4 @@
-#include "brelo/ui/widget/RoundedTableControl.h"
+#include "brelo/ui/table/RoundedTableControl.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "brelo/ui/table/TableControl.h"
 #include "brelo/ui/table/TableItem.h"
 #include "brelo/ui/table/TableRow.h"
-#include "brelo/ui/widget/RoundedTableControl.h"
+#include "brelo/ui/table/RoundedTableControl.h"
 #include "tests/brelo/ui/control/BasicControlTestSupport.h"
 
 namespace brelo::test {
