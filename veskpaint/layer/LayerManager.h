@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "brelo/engine/Color.h"
+#include "brelo/engine/FinallyScope.h"
+#include "brelo/geometry/Rectangle.h"
+#include "brelo/geometry/Vector.h"
+#include "veskpaint/chunk/LayerSubChunk.h"
+#include "veskpaint/layer/ClippingsInComposeType.h"
+
+namespace veskpaint {
+
+class Layer;
+class LayerFolder;
+class LayerManagerListener;
+class WorkingLayerScope;
+
+// Owns the layer tree of one canvas (under the canvas layer, the root folder), the special
+// layers beside it (selection, drawing, temporary), the current layer and a pool of working
+// layers, and composes the canvas.
+class LayerManager {
+public:
+    static constexpr int32_t LAYER_ID_NOT_EXISTS = static_cast<int32_t>(0x80000000u);
+    static constexpr uint64_t kInvalidSizeCode = 0x0001001000000000ULL;
+    static constexpr int32_t kDefaultArtVersion = 1400;
+    // Idle working layers kept for the next borrower.
+    static constexpr size_t kIdleWorkingLayers = 2;
+
+    LayerManager();
+    LayerManager(const LayerManager&) = delete;
+    LayerManager& operator=(const LayerManager&) = delete;
+    virtual ~LayerManager();
+
+    // Sets the canvas size and makes the canvas layer.
+    LayerFolder* initialize(float width, float height);
+    brelo::Vector getCanvasSize() const { return canvasSize; }
+    brelo::Vector getSize(bool swapped) const;
+    void setCanvasSize(const brelo::Vector& size);
+
+    // Special layers: each getter makes its layer on first use.
+    LayerFolder* getCanvasLayer();
+    LayerFolder* getCanvasLayerIfAny() const { return canvasLayer.get(); }
+    Layer* getSelectionLayer();
+    Layer* getSelectionLayerIfAny() const { return selectionLayer.get(); }
+    Layer* getDrawingLayer();
+    Layer* getDrawingLayerIfAny() const { return drawingLayer.get(); }
+    Layer* getTemporaryLayer();
+    // A drawing layer of canvas size; discard makes a fresh one, forceRecreate one that keeps
+    // the old one's colour settings.
+    Layer* prepareDrawingLayer(bool firstFlag, bool forceRecreate, bool discard);
+    void deleteDrawingLayer();
+
+    // The current layer; never set to null through this call.
+    Layer* getCurrentLayer() const { return currentLayer; }
+    Layer* setCurrentLayer(Layer* layer, bool notify);
+    void markCurrentLayerAreaChanged(const brelo::Rectangle& area);
+    void markCurrentLayerAllChanged();
+    bool isCurrentLayerRasterDrawable() const;
+
+    // Numbering and lookup over the canvas layer's descendants, bottom to top.
+    int32_t getNextLayerId() const { return nextLayerId; }
+    int32_t takeNextLayerId() { return nextLayerId++; }
+    void updateNextLayerId(int32_t id);
+    Layer* getLayerById(int32_t id) const;
+    LayerFolder* getFolderById(int32_t id) const;
+    Layer* getLayerByIndex(int32_t index) const;
+    int32_t getLayerIndex(const Layer* layer) const;
+    int32_t getLayerCount() const;
+
+    // Canvas-wide settings.
+    void setCanvasBackgroundColor(const brelo::Color& color);
+    bool isBackgroundTransparent() const;
+    int32_t getArtVersion() const { return artVersion; }
+    void setArtVersion(int32_t version) { artVersion = version; }
+
+    // Listeners (not owned).
+    void addListener(LayerManagerListener* listener);
+    void removeListener(LayerManagerListener* listener);
+    void notifyLayerReplaced(Layer* old, Layer* replacement);
+    // A layer being destroyed: nothing may keep pointing at it.
+    void forgetLayer(Layer* layer);
+
+    // Working layers: canvas-size scratch layers lent for one operation.
+    WorkingLayerScope* getWorkingLayer(WorkingLayerScope* out);
+    void releaseWorkingLayer(Layer* layer);
+    size_t getWorkingLayerPoolSize() const { return workingLayers.size(); }
+
+    // Composition of the canvas layer.
+    void composeCanvas(brelo::ComposeBlendType strokeBlend, ClippingsInComposeType clippings);
+    void composeCanvasWithAllParameters(bool transparentBackground, brelo::ComposeBlendType strokeBlend,
+                                        ClippingsInComposeType clippings);
+    void composeCanvasWithParameters(bool transparentBackground, brelo::ComposeBlendType strokeBlend,
+                                     ClippingsInComposeType clippings);
+    void composeCanvasWithDrawingLayerBlend();
+    void composeCanvasWithDrawingLayerBlend(bool transparentBackground);
+    // Draws one layer, or one clipping group (the base and the layers clipped onto it,
+    // bottom-up), into target.
+    void drawLayerForComposeCanvas(Layer* target, Layer* layer, const brelo::Rectangle& area,
+                                   const std::vector<Layer*>& clippedLayers,
+                                   const std::vector<brelo::Rectangle>& clippedAreas, Layer* current,
+                                   bool transparentTarget, brelo::ComposeBlendType strokeBlend,
+                                   ClippingsInComposeType clippings);
+    Layer* getClippingReferenceLayer(const Layer* layer, ClippingsInComposeType clippings) const;
+
+    // Sets a layer's state for a while; the returned scope puts it back.
+    static brelo::FinallyScope<std::function<void()>> setTemporaryState(Layer* layer, bool visible, LayerOperator op,
+                                                                        const brelo::Color& color, float opacity,
+                                                                        bool alphaLocked);
+
+private:
+    struct WorkingEntry {
+        std::unique_ptr<Layer> layer;
+        bool inUse = false;
+        bool discardOnRelease = false;
+    };
+
+    void flagRegroupBetween(Layer* previous, Layer* layer);
+
+    brelo::Vector canvasSize;
+    int32_t nextLayerId = 0;
+    int32_t artVersion = kDefaultArtVersion;
+    std::unique_ptr<LayerFolder> canvasLayer;
+    std::unique_ptr<Layer> selectionLayer;
+    std::unique_ptr<Layer> drawingLayer;
+    std::unique_ptr<Layer> temporaryLayer;
+    Layer* currentLayer = nullptr;
+    std::vector<WorkingEntry> workingLayers;
+    std::vector<LayerManagerListener*> listeners;
+    bool isTearingDown = false;
+};
+
+}  // namespace veskpaint
