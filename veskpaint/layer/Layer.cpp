@@ -146,6 +146,16 @@ void Layer::setIsClipping(bool clipping) {
     }
     markBoundingBoxChanged();
     updateParentFolderId();
+    flagParentRegroup();
+}
+
+void Layer::flagParentRegroup() {
+    // Implicit folders are cut by clipping groups and blend modes: a run grouped before the
+    // change would clip across a folder edge or blend against the folder's transparency.
+    if (LayerFolder* parent = getParentFolder()) {
+        parent->setIsRegroupNeeded(true);
+        parent->markComposeNeededUpward();
+    }
 }
 
 void Layer::setIsAlphaLocked(bool locked) {
@@ -184,6 +194,7 @@ void Layer::setOperator(LayerOperator op) {
     record.Operator = op;
     updateParentFolderId();
     markBoundingBoxChanged();
+    flagParentRegroup();
 }
 
 brelo::Color Layer::setFirstColor(const brelo::Color& color) {

@@ -297,6 +297,7 @@ private:
     void construct(LayerManager* owner, float requestedWidth, float requestedHeight, float layerScale,
                    bool createEmptyFramebuffer);
     bool isDrawingLayer() const;
+    void flagParentRegroup();
 };
 
 }  // namespace veskpaint
