@@ -214,6 +214,24 @@ public:
     // Draws source's pixels under the blending the caller set, tinted by color.
     void drawTextureQuad(Layer* source, const brelo::Vector vertices[4], const brelo::Vector texCoords[4],
                          const brelo::Color& color);
+    // Composes this layer over backdrop into target with an explicit blend type, as the
+    // commit of a stroke or a transform does; area null means the whole layer.
+    void composeToLayerWithRectangle(Layer* backdrop, Layer* target, Layer* second, const brelo::Rectangle* area,
+                                     bool flagE, int32_t mode, brelo::ComposeBlendType blend);
+    void composeToLayer(Layer* backdrop, Layer* target, Layer* second, bool flagE, int32_t mode,
+                        brelo::ComposeBlendType blend);
+    void composeToLayerWithMaskAndRectangle(bool flagC, Layer* backdrop, Layer* target, Layer* second, Layer* mask,
+                                            const brelo::Rectangle* area, bool flagE, int32_t mode,
+                                            brelo::ComposeBlendType blend);
+    void composeWhiteToLayerWithRectangle(Layer* backdrop, Layer* target, Layer* second, const brelo::Rectangle* area,
+                                          bool flagE, brelo::ComposeBlendType blend);
+    // The quad, texture coordinates and compose key bits for composing this layer.
+    void prepareComposeParameters(const brelo::Rectangle& area, int32_t blend, bool withMask, bool flagC, bool fetch,
+                                  bool flagE, const Layer& reference, brelo::Vector vertices[4],
+                                  brelo::Vector texCoords[4], uint64_t& key, Layer** second) const;
+    void executeCompose(Layer* destination, uint64_t key, const brelo::Vector vertices[4], Layer* base, Layer* mask,
+                        Layer* second, const brelo::Vector texCoords[4], const brelo::Color& color,
+                        const brelo::Color& secondColor, int32_t mode);
     // Draws the whole layer into target with its opacity and plain blending.
     virtual void drawToLayer(Layer* target);
     brelo::BlendConfiguration getBlendConfiguration() const;

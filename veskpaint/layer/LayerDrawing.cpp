@@ -12,6 +12,7 @@
 #include "brelo/gl/shader/ComposeKey.h"
 #include "brelo/gl/shader/ComposeShader.h"
 #include "veskpaint/layer/Layer.h"
+#include "veskpaint/layer/LayerComposeKey.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManager.h"
 #include "veskpaint/layer/WorkingLayerScope.h"
@@ -24,16 +25,9 @@ namespace {
 using brelo::BlendConfiguration;
 using brelo::ComposeKey;
 
-constexpr int32_t kColorModeShift = 24;
-constexpr uint64_t kColorModeBits = 0xFULL << kColorModeShift;
-constexpr uint64_t kNoAlphaMaskBit = 1ULL << 42;
-constexpr uint64_t kOpaqueFormatBit = 1ULL << 43;
-constexpr int32_t kPatternOptionShift = 28;
-constexpr uint64_t kPatternOptionBits = 0x1FULL << kPatternOptionShift;
+using Bits = LayerComposeKey;
 // Density codes of pattern operators, by density index.
 constexpr int32_t kPatternDensityCodes[] = {4, 6, 8, 12, 16};
-
-uint64_t withBit(uint64_t key, uint64_t bit, bool on) { return on ? (key | bit) : (key & ~bit); }
 
 uint64_t withBlendBits(uint64_t key, uint64_t bits) {
     return (key & ~(ComposeKey::kBlendTypeMask | ComposeKey::kPattern)) | bits;
@@ -227,7 +221,7 @@ void Layer::drawLayerEx(const brelo::Vector vertices[4], const brelo::Vector tex
     Layer* props = this;
     if (mergeDrawing && drawingLayer != nullptr) {
         key = ComposeKey::withDrawing(key, static_cast<int32_t>(strokeBlend));
-        key = withBit(key, ComposeKey::kIsDrawingAlphaLocked, getIsAlphaLocked());
+        key = Bits::withBit(key, ComposeKey::kIsDrawingAlphaLocked, getIsAlphaLocked());
         props = drawingLayer;
     } else {
         mergeDrawing = false;
@@ -236,15 +230,15 @@ void Layer::drawLayerEx(const brelo::Vector vertices[4], const brelo::Vector tex
     if (props->getColorMode() == LayerSubChunk::kColorModeWaterColor && manager != nullptr) {
         temporary = manager->getTemporaryLayer()->getStoredFramebuffer();
     }
-    key = withBit(key, ComposeKey::kIsAlphaLocked, target->getIsAlphaLocked());
+    key = Bits::withBit(key, ComposeKey::kIsAlphaLocked, target->getIsAlphaLocked());
     const brelo::Color color = mergeDrawing ? props->getFirstColor()
                                             : withAlphaFactor(props->getFirstColor(), props->getAlpha());
     const brelo::Color secondColor = props->getSecondColor();
-    key = withBit(key, ComposeKey::kPlacedBlack, props->getIsPlacedBlack());
-    key = withBit(key, ComposeKey::kPlacedWhite, props->getIsPlacedWhite());
-    key = (key & ~kColorModeBits) | (static_cast<uint64_t>(props->getColorMode()) << kColorModeShift);
-    key = withBit(key, kOpaqueFormatBit, props->getIsOpaqueFormat());
-    key = withBit(key, kNoAlphaMaskBit, props->getIsNoAlphaMask());
+    key = Bits::withBit(key, ComposeKey::kPlacedBlack, props->getIsPlacedBlack());
+    key = Bits::withBit(key, ComposeKey::kPlacedWhite, props->getIsPlacedWhite());
+    key = (key & ~Bits::kColorModeBits) | (static_cast<uint64_t>(props->getColorMode()) << Bits::kColorModeShift);
+    key = Bits::withBit(key, Bits::kOpaqueFormatBit, props->getIsOpaqueFormat());
+    key = Bits::withBit(key, Bits::kNoAlphaMaskBit, props->getIsNoAlphaMask());
     const bool selectionActive = selection != nullptr && !selection->getIsAllClear() && manager != nullptr &&
                                  manager->isCurrentLayerRasterDrawable();
     brelo::BoxTexture mask;
@@ -275,10 +269,10 @@ void Layer::drawLayerEx(const brelo::Vector vertices[4], const brelo::Vector tex
     auto keep = enableKeepCurrentCompressionStateScope();
     const brelo::BoxTexture source = getTextureSource();
     if ((key & ComposeKey::kPattern) != 0) {
-        key = (key & ~kPatternOptionBits) |
+        key = (key & ~Bits::kPatternOptionBits) |
               (static_cast<uint64_t>((record.Flag2 & LayerSubChunk::kFlag2ArtDirectionMask) >>
                                      LayerSubChunk::kFlag2ArtDirectionShift)
-               << kPatternOptionShift);
+               << Bits::kPatternOptionShift);
     }
     key = brelo::ComposeShader::setBoxTextureBits(brelo::ShaderId::fromValue(key), source, hasMask ? &mask : nullptr)
               .getValue();
