@@ -570,6 +570,48 @@ void Layer::deleteFramebuffer() {
     blockImageBuffer.reset();
 }
 
+brelo::Color Layer::getSwapOutClearColor(int32_t type) {
+    return type == 1 ? brelo::Color(0, 0, 0, 0) : kClearColor;
+}
+
+int32_t Layer::getSwapOutType() const {
+    if (isCompressed()) {
+        return compressionRecord.swapOutType;
+    }
+    return framebuffer != nullptr ? framebuffer->getSwapOutType() : 0;
+}
+
+void Layer::setSwapOutType(int32_t type) {
+    const uint8_t oldFlag = record.Flag;
+    const int32_t oldFlag2 = record.Flag2;
+    const bool twoColors = getColorMode() == LayerSubChunk::kColorModeTwoColors;
+    if (type == 0) {
+        record.Flag = static_cast<uint8_t>(record.Flag & ~LayerSubChunk::kFlagPlacedBlack);
+        record.Flag2 &= ~kFlag2RecordIntegers;
+    } else if (type == 1) {
+        record.Flag2 &= ~kFlag2RecordIntegers;
+        record.Flag = static_cast<uint8_t>(record.Flag & ~LayerSubChunk::kFlagPlacedWhite);
+    } else if (type == 2) {
+        record.Flag = static_cast<uint8_t>(record.Flag &
+                                           ~(LayerSubChunk::kFlagPlacedBlack | LayerSubChunk::kFlagPlacedWhite));
+    } else {
+        return;
+    }
+    if (twoColors && type != 2) {
+        record.Flag2 &= ~LayerSubChunk::kFlag2ColorModeMask;
+    }
+    if (oldFlag != record.Flag || oldFlag2 != record.Flag2) {
+        refreshFramebufferColorParameters();
+    }
+    if (isCompressed()) {
+        compressionRecord.swapOutType = type;
+        compressionRecord.clearColor = getSwapOutClearColor(type);
+    } else if (framebuffer != nullptr) {
+        framebuffer->setSwapOutType(type);
+        framebuffer->setClearColor(getSwapOutClearColor(type), framebuffer->getClearColorMask());
+    }
+}
+
 void Layer::refreshFramebufferColorParameters() {
     const bool twoColors = getColorMode() == LayerSubChunk::kColorModeTwoColors;
     int32_t type = getIsPlacedBlack() ? 1 : 0;

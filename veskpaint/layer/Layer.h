@@ -200,6 +200,13 @@ public:
     void addOpacity() { setIsAllClear(false); }
     void updateIsAllClear();
 
+    // Colour parameters of the framebuffer from the record: swap-out type, clear colour and
+    // the channels that count as content.
+    void setSwapOutType(int32_t type);
+    int32_t getSwapOutType() const;
+    void refreshFramebufferColorParameters();
+    static brelo::Color getSwapOutClearColor(int32_t type);
+
     // Drawing: composition of this layer into a target for canvas and folder composition.
     virtual void drawTexture(Layer* target, const brelo::Vector vertices[4], const brelo::Vector texCoords[4],
                              std::unique_ptr<brelo::TextureParameterMap> parameters, bool transparentTarget,
@@ -264,11 +271,13 @@ public:
     brelo::Vector getBlockSize() const { return blockSize; }
     int32_t getBlockColumns() const { return blockColumns; }
     double getCompressionRatio() const { return compressionRatio; }
-    // Replaces the framebuffer by the compressed pair when allowed and worth it; false
-    // leaves the layer exactly as it was.
-    bool compress(const brelo::Vector& block);
-    // Puts a full framebuffer back in place of the compressed pair; nothing when not compressed.
-    void decompress();
+    // Replaces the framebuffer by the compressed pair (4 × 4 or 8 × 8 blocks) when allowed
+    // and worth it; false leaves the layer exactly as it was.
+    bool compressWithBlockSize(const brelo::Vector& block);
+    bool compress();
+    // Puts a full framebuffer back in place of the compressed pair; nothing when not
+    // compressed. Layers are not boxed, so keepBox changes nothing.
+    void decompressFramebuffer(bool keepBox);
     bool canCompress() const;
 
     // FramebufferListener.
@@ -285,8 +294,6 @@ protected:
     // The canvas rectangle of the manager, or this layer's own size without a manager.
     brelo::Rectangle getCanvasRectangle() const;
     brelo::Vector getCanvasSize() const;
-    void refreshFramebufferColorParameters();
-
     LayerManager* manager = nullptr;
     LayerFolder* parentFolder = nullptr;
     LayerSubChunk record;

@@ -124,7 +124,7 @@ void Layer::executeCompose(Layer* destination, uint64_t key, const brelo::Vector
                            Layer* second, const brelo::Vector texCoords[4], const brelo::Color& color,
                            const brelo::Color& secondColorValue, int32_t mode) {
     if (destination->isCompressed()) {
-        destination->decompress();
+        destination->decompressFramebuffer(false);
     }
     const float opacity = (mode == 1 || mode == 3) && base != nullptr ? base->getAlpha() : 1.0f;
     // A shader must not sample the framebuffer it draws into: without framebuffer fetch the

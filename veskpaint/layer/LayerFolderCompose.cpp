@@ -107,6 +107,10 @@ void LayerFolder::composeWithTextureCoordCore(brelo::ComposeBlendType strokeBlen
     area.intersectWith(canvas);
     Rectangle total;
     std::vector<Rectangle> sources = calculateSourceAreas(area, list, &total, &needsWorkingLayer);
+    // Composition draws into this folder: it stays decompressed from here on.
+    if (isCompressed()) {
+        decompressFramebuffer(false);
+    }
     WorkingLayerScope working;
     Layer* target = this;
     if (needsWorkingLayer && manager != nullptr) {

@@ -1,9 +1,14 @@
 #include "veskpaint/layer/LayerManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/gl/Framebuffer.h"
+#include "brelo/gl/GlState.h"
+#include "brelo/gl/TextureManager.h"
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManagerListener.h"
@@ -11,10 +16,17 @@
 
 namespace veskpaint {
 
-LayerManager::LayerManager() = default;
+LayerManager::LayerManager(bool watchTextureMemory) : watchesTextureMemory(watchTextureMemory) {
+    if (watchTextureMemory) {
+        brelo::GlState::getInstance()->getTextureManager()->setNeedCompressionListener(this);
+    }
+}
 
 LayerManager::~LayerManager() {
     isTearingDown = true;
+    if (watchesTextureMemory) {
+        brelo::GlState::getInstance()->getTextureManager()->setNeedCompressionListener(nullptr);
+    }
     if (canvasLayer != nullptr) {
         canvasLayer->removeAllChildren();
     }
@@ -129,7 +141,7 @@ Layer* LayerManager::setCurrentLayer(Layer* layer, bool notify) {
         return previous;
     }
     if (layer != nullptr && layer->isCompressed()) {
-        layer->decompress();
+        layer->decompressFramebuffer(false);
     }
     currentLayer = layer;
     if (layer != nullptr) {
@@ -332,6 +344,118 @@ void LayerManager::releaseWorkingLayer(Layer* layer) {
             break;
         }
         workingLayers.erase(idle);
+    }
+}
+
+void LayerManager::updateTextureMemoryLimits(uint64_t textureCacheSize) {
+    brelo::TextureManager* textures = brelo::GlState::getInstance()->getTextureManager();
+    textures->setMemoryLimit(textureCacheSize);
+    const auto canvasBytes = static_cast<uint64_t>(static_cast<double>(canvasSize.x) * canvasSize.y * 4.0);
+    const uint64_t threshold = textureCacheSize > canvasBytes ? textureCacheSize - canvasBytes : 0;
+    textures->setCompressionRange(threshold, textureCacheSize);
+}
+
+void LayerManager::onTextureNeedCompression(uint64_t bytesOverThreshold) {
+    onExceedNeedCompressionSize(bytesOverThreshold);
+}
+
+void LayerManager::updateLayerCompressionPriority() {
+    if (currentLayer == nullptr) {
+        return;
+    }
+    auto set = [](Layer* layer, int32_t value) {
+        if (layer->getCompressionPriority() != 3) {
+            layer->setCompressionPriority(value);
+        }
+    };
+    set(currentLayer, 2);
+    for (Layer* node = currentLayer; node->getRawParentFolder() != nullptr; node = node->getRawParentFolder()) {
+        LayerFolder* parent = node->getRawParentFolder();
+        set(parent, 2);
+        for (Layer* c : parent->getRawChildren()) {
+            if (c == node) {
+                continue;
+            }
+            set(c, 1);
+            if (c->isFolder()) {
+                for (Layer* d : static_cast<LayerFolder*>(c)->getDescendantsWithImplicit()) {
+                    set(d, 0);
+                }
+            }
+        }
+    }
+}
+
+void LayerManager::onExceedNeedCompressionSize(uint64_t excess) {
+    updateLayerCompressionPriority();
+    if (canvasLayer == nullptr) {
+        return;
+    }
+    std::vector<Layer*> candidates = canvasLayer->getDescendantsIf(
+        [](Layer* l) {
+            return !l->isAdjustmentLayer() && l->hasFramebuffer() && !l->getKeepCurrentCompressionState() &&
+                   l->getCompressionPriority() != 2 && l->getCompressionPriority() != 3;
+        },
+        true);
+    auto depthOf = [](Layer* l) {
+        int32_t depth = 0;
+        for (LayerFolder* f = l->getRawParentFolder(); f != nullptr; f = f->getRawParentFolder()) {
+            ++depth;
+        }
+        return depth;
+    };
+    auto saving = [](Layer* l) {
+        const brelo::Rectangle box = l->getRealBoundingBoxIndirect();
+        double area = 0.0;
+        if (box.state == brelo::Rectangle::kStateInfinite) {
+            area = std::numeric_limits<double>::infinity();
+        } else if (box.state == brelo::Rectangle::kStateNormal) {
+            area = static_cast<double>(box.width) * box.height;
+        }
+        return (1.0 - l->getCompressionRatio()) * area;
+    };
+    std::vector<double> savings;
+    savings.reserve(candidates.size());
+    for (Layer* l : candidates) {
+        savings.push_back(saving(l));
+    }
+    std::vector<size_t> order(candidates.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t ia, size_t ib) {
+        Layer* a = candidates[ia];
+        Layer* b = candidates[ib];
+        if (a->getCompressionPriority() != b->getCompressionPriority()) {
+            return a->getCompressionPriority() < b->getCompressionPriority();
+        }
+        if (a->isFolder() != b->isFolder()) {
+            return !a->isFolder();
+        }
+        if (a->isFolder() && depthOf(a) != depthOf(b)) {
+            return depthOf(a) > depthOf(b);
+        }
+        return savings[ia] > savings[ib];
+    });
+    for (size_t index : order) {
+        Layer* layer = candidates[index];
+        if (layer->isAdjustmentLayer() || !layer->hasFramebuffer()) {
+            continue;
+        }
+        const brelo::Vector size = layer->getStoredFramebuffer()->getTextureSize();
+        const auto before = static_cast<uint64_t>(size.x) * static_cast<uint64_t>(size.y) * 4;
+        if (!layer->compress() || !layer->isCompressed()) {
+            continue;
+        }
+        const brelo::Vector p = layer->getPositionBuffer()->getTextureSize();
+        const brelo::Vector q = layer->getBlockImageBuffer()->getTextureSize();
+        const auto after = (static_cast<uint64_t>(p.x) * static_cast<uint64_t>(p.y) +
+                            static_cast<uint64_t>(q.x) * static_cast<uint64_t>(q.y)) *
+                           4;
+        if (before >= after + excess) {
+            return;
+        }
+        excess = excess + after - before;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "brelo/engine/FinallyScope.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
+#include "brelo/gl/TextureManagerListeners.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/layer/ClippingsInComposeType.h"
 
@@ -22,7 +23,7 @@ class WorkingLayerScope;
 // Owns the layer tree of one canvas (under the canvas layer, the root folder), the special
 // layers beside it (selection, drawing, temporary), the current layer and a pool of working
 // layers, and composes the canvas.
-class LayerManager {
+class LayerManager : public brelo::TextureNeedCompressionListener {
 public:
     static constexpr int32_t LAYER_ID_NOT_EXISTS = static_cast<int32_t>(0x80000000u);
     static constexpr uint64_t kInvalidSizeCode = 0x0001001000000000ULL;
@@ -30,10 +31,11 @@ public:
     // Idle working layers kept for the next borrower.
     static constexpr size_t kIdleWorkingLayers = 2;
 
-    LayerManager();
+    // With watchTextureMemory the manager compresses layers when texture memory runs short.
+    explicit LayerManager(bool watchTextureMemory = false);
     LayerManager(const LayerManager&) = delete;
     LayerManager& operator=(const LayerManager&) = delete;
-    virtual ~LayerManager();
+    ~LayerManager() override;
 
     // Sets the canvas size and makes the canvas layer.
     LayerFolder* initialize(float width, float height);
@@ -111,6 +113,14 @@ public:
                                                                         const brelo::Color& color, float opacity,
                                                                         bool alphaLocked);
 
+    // Compression budget: the configured texture cache size becomes the memory limit, and
+    // compression is asked for when less than one canvas of it is left.
+    void updateTextureMemoryLimits(uint64_t textureCacheSize);
+    void onTextureNeedCompression(uint64_t bytesOverThreshold) override;
+    void onExceedNeedCompressionSize(uint64_t excess);
+    // 2 on the path from the current layer to the root, 1 beside it, 0 inside those.
+    void updateLayerCompressionPriority();
+
 private:
     struct WorkingEntry {
         std::unique_ptr<Layer> layer;
@@ -131,6 +141,7 @@ private:
     std::vector<WorkingEntry> workingLayers;
     std::vector<LayerManagerListener*> listeners;
     bool isTearingDown = false;
+    bool watchesTextureMemory = false;
 };
 
 }  // namespace veskpaint

@@ -41,7 +41,7 @@ void flipRows(std::vector<uint8_t>& pixels, int32_t width, int32_t height) {
 
 void Layer::clear() {
     if (isCompressed()) {
-        decompress();
+        decompressFramebuffer(false);
     }
     brelo::Framebuffer* target = getFramebuffer();
     if (target == nullptr) {
@@ -58,7 +58,7 @@ void Layer::clearWithRectangle(const brelo::Rectangle& area) {
 
 void Layer::fillColor(const brelo::Color& color) {
     if (isCompressed()) {
-        decompress();
+        decompressFramebuffer(false);
     }
     brelo::Framebuffer* target = getFramebuffer();
     if (target == nullptr) {
@@ -71,7 +71,7 @@ void Layer::fillColor(const brelo::Color& color) {
 
 void Layer::fillColor(const brelo::Rectangle& area, const brelo::Color& color) {
     if (isCompressed()) {
-        decompress();
+        decompressFramebuffer(false);
     }
     brelo::Framebuffer* target = getFramebuffer();
     if (target == nullptr || area.state == brelo::Rectangle::kStateEmpty) {
@@ -103,10 +103,10 @@ void Layer::fillColor(const brelo::Rectangle& area, const brelo::Color& color) {
 void Layer::copyToLayerVertices(Layer* target, const brelo::Vector vertices[4], const brelo::Vector sourcePositions[4],
                                 bool copyColor, bool copyAlpha, bool linear) {
     if (isCompressed()) {
-        decompress();
+        decompressFramebuffer(false);
     }
     if (target->isCompressed()) {
-        target->decompress();
+        target->decompressFramebuffer(false);
     }
     getFramebuffer()->drawCornersToFramebuffer(
         target->getFramebuffer(), vertices, sourcePositions, copyColor, copyAlpha,
@@ -139,7 +139,7 @@ void Layer::copyToLayerTexCoord(Layer* target, const brelo::Vector vertices[4], 
         return;
     }
     if (target->isCompressed()) {
-        target->decompress();
+        target->decompressFramebuffer(false);
     }
     getFramebuffer()->drawToFramebuffer(target->getFramebuffer(), vertices, texCoords, copyColor, copyAlpha,
                                         linear ? brelo::GlState::kParameterLinear : brelo::GlState::kParameterNearest);
@@ -157,10 +157,10 @@ void Layer::copyToRectangleOfLayer(Layer* target, float x, float y, float w, flo
 
 void Layer::copyToLayer(Layer* target) {
     if (isCompressed()) {
-        decompress();
+        decompressFramebuffer(false);
     }
     if (target->isCompressed()) {
-        target->decompress();
+        target->decompressFramebuffer(false);
     }
     target->markBoundingBoxChanged();
     getFramebuffer()->copyToFramebuffer(target->getFramebuffer(), true, true, brelo::GlState::kParameterNearest);
@@ -197,7 +197,7 @@ std::vector<uint8_t> Layer::readPixelsTopDown() {
 
 void Layer::writePixelsTopDown(const uint8_t* pixels) {
     if (isCompressed()) {
-        decompress();
+        decompressFramebuffer(false);
     }
     const int32_t w = static_cast<int32_t>(width);
     const int32_t h = static_cast<int32_t>(height);

@@ -3,10 +3,9 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <memory>
 #include <vector>
@@ -38,19 +37,18 @@ protected:
         textures = state->getTextureManager();
         savedMemoryLimit = textures->getMemoryLimit();
         textures->setMemoryLimit(1ULL << 32);
-        std::string pattern = ::testing::TempDir() + "veskpaint-layer-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        swapDirectory = pattern;
-        textures->setSwapFilePathInfo(std::make_unique<brelo::SwapFilePathInfo>(
-            brelo::String::fromUtf8Text(swapDirectory + "/swap"), brelo::String(U"layer"), brelo::String(U".swp")));
+        // The texture manager takes the swap place once per process and keeps it.
+        if (!textures->hasSwapFilePathInfo()) {
+            const std::string directory = ::testing::TempDir() + "veskpaint-layer-swap-" + std::to_string(getpid());
+            textures->setSwapFilePathInfo(std::make_unique<brelo::SwapFilePathInfo>(
+                brelo::String::fromUtf8Text(directory), brelo::String(U"layer"), brelo::String(U".swp")));
+        }
     }
 
     void TearDown() override {
         manager.reset();
         textures->setMemoryLimit(savedMemoryLimit);
-        textures->setSwapFilePathInfo(nullptr);
         GlTest::TearDown();
-        std::filesystem::remove_all(swapDirectory);
     }
 
     LayerManager* makeManager(int32_t width, int32_t height) {
@@ -87,7 +85,6 @@ protected:
 
     brelo::TextureManager* textures = nullptr;
     uint64_t savedMemoryLimit = 0;
-    std::string swapDirectory;
     std::unique_ptr<LayerManager> manager;
     int32_t canvasWidth = 0;
     int32_t canvasHeight = 0;
