@@ -15,6 +15,7 @@
 #include "veskpaint/layer/LayerComposeKey.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManager.h"
+#include "veskpaint/layer/SelectionLayer.h"
 #include "veskpaint/layer/WorkingLayerScope.h"
 
 // Drawing a layer's pixels: the per-layer step of canvas composition.

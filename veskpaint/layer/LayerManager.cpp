@@ -12,6 +12,7 @@
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManagerListener.h"
+#include "veskpaint/layer/SelectionLayer.h"
 #include "veskpaint/layer/WorkingLayerScope.h"
 
 namespace veskpaint {
@@ -75,12 +76,14 @@ LayerFolder* LayerManager::getCanvasLayer() {
     return canvasLayer.get();
 }
 
-Layer* LayerManager::getSelectionLayer() {
+SelectionLayer* LayerManager::getSelectionLayer() {
     if (selectionLayer == nullptr) {
-        selectionLayer = std::make_unique<Layer>(this, Layer::kSelectionLayerId, canvasSize.x, canvasSize.y, 1.0f, true);
+        selectionLayer = std::make_unique<SelectionLayer>(this, Layer::kSelectionLayerId, canvasSize.x, canvasSize.y, 1.0f);
     }
     return selectionLayer.get();
 }
+
+SelectionLayer* LayerManager::getSelectionLayerIfAny() const { return selectionLayer.get(); }
 
 Layer* LayerManager::getDrawingLayer() {
     if (drawingLayer == nullptr) {

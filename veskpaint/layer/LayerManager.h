@@ -18,6 +18,7 @@ namespace veskpaint {
 class Layer;
 class LayerFolder;
 class LayerManagerListener;
+class SelectionLayer;
 class WorkingLayerScope;
 
 // Owns the layer tree of one canvas (under the canvas layer, the root folder), the special
@@ -46,8 +47,8 @@ public:
     // Special layers: each getter makes its layer on first use.
     LayerFolder* getCanvasLayer();
     LayerFolder* getCanvasLayerIfAny() const { return canvasLayer.get(); }
-    Layer* getSelectionLayer();
-    Layer* getSelectionLayerIfAny() const { return selectionLayer.get(); }
+    SelectionLayer* getSelectionLayer();
+    SelectionLayer* getSelectionLayerIfAny() const;
     Layer* getDrawingLayer();
     Layer* getDrawingLayerIfAny() const { return drawingLayer.get(); }
     Layer* getTemporaryLayer();
@@ -134,7 +135,7 @@ private:
     int32_t nextLayerId = 0;
     int32_t artVersion = kDefaultArtVersion;
     std::unique_ptr<LayerFolder> canvasLayer;
-    std::unique_ptr<Layer> selectionLayer;
+    std::unique_ptr<SelectionLayer> selectionLayer;
     std::unique_ptr<Layer> drawingLayer;
     std::unique_ptr<Layer> temporaryLayer;
     Layer* currentLayer = nullptr;
