@@ -221,19 +221,18 @@ public:
     // Draws source's pixels under the blending the caller set, tinted by color.
     void drawTextureQuad(Layer* source, const brelo::Vector vertices[4], const brelo::Vector texCoords[4],
                          const brelo::Color& color);
-    // Composes this layer over backdrop into target with an explicit blend type, as the
-    // commit of a stroke or a transform does; area null means the whole layer.
+    // Composes this layer over backdrop into target with an explicit blend, given as a layer
+    // operator, as the commit of a stroke or a transform does; area null means the whole layer.
     void composeToLayerWithRectangle(Layer* backdrop, Layer* target, Layer* second, const brelo::Rectangle* area,
-                                     bool flagE, int32_t mode, brelo::ComposeBlendType blend);
-    void composeToLayer(Layer* backdrop, Layer* target, Layer* second, bool flagE, int32_t mode,
-                        brelo::ComposeBlendType blend);
+                                     bool flagE, int32_t mode, LayerOperator op);
+    void composeToLayer(Layer* backdrop, Layer* target, Layer* second, bool flagE, int32_t mode, LayerOperator op);
     void composeToLayerWithMaskAndRectangle(bool flagC, Layer* backdrop, Layer* target, Layer* second, Layer* mask,
                                             const brelo::Rectangle* area, bool flagE, int32_t mode,
-                                            brelo::ComposeBlendType blend);
+                                            LayerOperator op);
     void composeWhiteToLayerWithRectangle(Layer* backdrop, Layer* target, Layer* second, const brelo::Rectangle* area,
-                                          bool flagE, brelo::ComposeBlendType blend);
+                                          bool flagE, LayerOperator op);
     // The quad, texture coordinates and compose key bits for composing this layer.
-    void prepareComposeParameters(const brelo::Rectangle& area, int32_t blend, bool withMask, bool flagC, bool fetch,
+    void prepareComposeParameters(const brelo::Rectangle& area, LayerOperator op, bool withMask, bool flagC, bool fetch,
                                   bool flagE, const Layer& reference, brelo::Vector vertices[4],
                                   brelo::Vector texCoords[4], uint64_t& key, Layer** second) const;
     void executeCompose(Layer* destination, uint64_t key, const brelo::Vector vertices[4], Layer* base, Layer* mask,

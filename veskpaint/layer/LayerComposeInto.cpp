@@ -25,7 +25,7 @@ bool hasFetch() {
 
 }  // namespace
 
-void Layer::prepareComposeParameters(const brelo::Rectangle& area, int32_t blend, bool withMask, bool flagC,
+void Layer::prepareComposeParameters(const brelo::Rectangle& area, LayerOperator op, bool withMask, bool flagC,
                                      bool fetch, bool flagE, const Layer& reference, brelo::Vector vertices[4],
                                      brelo::Vector texCoords[4], uint64_t& key, Layer** second) const {
     vertices[0] = brelo::Vector(area.x, area.y);
@@ -45,10 +45,7 @@ void Layer::prepareComposeParameters(const brelo::Rectangle& area, int32_t blend
     key = Key::withBit(key, Key::kNoAlphaMaskBit, getIsNoAlphaMask());
     key = Key::withBit(key, Key::kOpaqueFormatBit, getIsOpaqueFormat());
     key = Key::withBit(key, ComposeKey::kIsAlphaLocked, reference.getIsAlphaLocked());
-    // The callers pass a blend type, not a layer operator: it selects the formula as it is.
-    const int32_t type = blend == static_cast<int32_t>(ComposeKey::kNoDrawing) ? 0 : blend;
-    key = (key & ~(ComposeKey::kBlendTypeMask | ComposeKey::kPattern)) |
-          (static_cast<uint64_t>(type & 0x7F) << ComposeKey::kBlendTypeShift);
+    key = (key & ~(ComposeKey::kBlendTypeMask | ComposeKey::kPattern)) | Key::blendBitsOf(op);
     key = Key::withBit(key, Key::kFetchBit, fetch);
     key = Key::withBit(key, Key::kFlagCBit, flagC);
     key = Key::withBit(key, Key::kFlagEBit, flagE);
@@ -60,7 +57,7 @@ void Layer::prepareComposeParameters(const brelo::Rectangle& area, int32_t blend
 
 void Layer::composeToLayerWithMaskAndRectangle(bool flagC, Layer* backdrop, Layer* target, Layer* second, Layer* mask,
                                                const brelo::Rectangle* area, bool flagE, int32_t mode,
-                                               brelo::ComposeBlendType blend) {
+                                               LayerOperator op) {
     if (backdrop == nullptr || target == nullptr) {
         return;
     }
@@ -84,23 +81,23 @@ void Layer::composeToLayerWithMaskAndRectangle(bool flagC, Layer* backdrop, Laye
     brelo::Vector coords[4];
     uint64_t key = Key::kBase;
     Layer* secondLayer = second;
-    prepareComposeParameters(clipped, static_cast<int32_t>(blend), mask != nullptr, flagC, fetch, flagE, *target,
+    prepareComposeParameters(clipped, op, mask != nullptr, flagC, fetch, flagE, *target,
                              vertices, coords, key, &secondLayer);
     executeCompose(target, key, vertices, backdrop, mask, secondLayer, coords, color, secondColor, mode);
 }
 
 void Layer::composeToLayerWithRectangle(Layer* backdrop, Layer* target, Layer* second, const brelo::Rectangle* area,
-                                        bool flagE, int32_t mode, brelo::ComposeBlendType blend) {
-    composeToLayerWithMaskAndRectangle(false, backdrop, target, second, nullptr, area, flagE, mode, blend);
+                                        bool flagE, int32_t mode, LayerOperator op) {
+    composeToLayerWithMaskAndRectangle(false, backdrop, target, second, nullptr, area, flagE, mode, op);
 }
 
 void Layer::composeToLayer(Layer* backdrop, Layer* target, Layer* second, bool flagE, int32_t mode,
-                           brelo::ComposeBlendType blend) {
-    composeToLayerWithRectangle(backdrop, target, second, nullptr, flagE, mode, blend);
+                           LayerOperator op) {
+    composeToLayerWithRectangle(backdrop, target, second, nullptr, flagE, mode, op);
 }
 
 void Layer::composeWhiteToLayerWithRectangle(Layer* backdrop, Layer* target, Layer* second,
-                                             const brelo::Rectangle* area, bool flagE, brelo::ComposeBlendType blend) {
+                                             const brelo::Rectangle* area, bool flagE, LayerOperator op) {
     if (backdrop == nullptr || target == nullptr) {
         return;
     }
@@ -115,7 +112,7 @@ void Layer::composeWhiteToLayerWithRectangle(Layer* backdrop, Layer* target, Lay
     brelo::Vector coords[4];
     uint64_t key = Key::kBase;
     Layer* secondLayer = second;
-    prepareComposeParameters(clipped, static_cast<int32_t>(blend), false, false, backdrop == target && hasFetch(),
+    prepareComposeParameters(clipped, op, false, false, backdrop == target && hasFetch(),
                              flagE, *target, vertices, coords, key, &secondLayer);
     executeCompose(target, key, vertices, backdrop, nullptr, secondLayer, coords, color, secondColor, 0);
 }

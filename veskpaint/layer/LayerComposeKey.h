@@ -21,6 +21,8 @@ struct LayerComposeKey {
     static constexpr uint64_t kBase = 0xFC0000ULL;
 
     static uint64_t withBit(uint64_t key, uint64_t bit, bool on) { return on ? (key | bit) : (key & ~bit); }
+    // Bits 10-17 for a layer operator: its compose blend type, or the pattern fields.
+    static uint64_t blendBitsOf(int32_t op);
 };
 
 }  // namespace veskpaint

@@ -27,31 +27,9 @@ using brelo::BlendConfiguration;
 using brelo::ComposeKey;
 
 using Bits = LayerComposeKey;
-// Density codes of pattern operators, by density index.
-constexpr int32_t kPatternDensityCodes[] = {4, 6, 8, 12, 16};
 
 uint64_t withBlendBits(uint64_t key, uint64_t bits) {
     return (key & ~(ComposeKey::kBlendTypeMask | ComposeKey::kPattern)) | bits;
-}
-
-// Bits 10-17 of a compose key for a layer operator.
-uint64_t operatorBlendBits(LayerOperator op) {
-    if (op <= Layer::kLastComposeOperator) {
-        int32_t type = LayerSubChunk::toComposeBlendType(op);
-        if (type == ComposeKey::kNoDrawing) {
-            type = 0;
-        }
-        return static_cast<uint64_t>(type) << ComposeKey::kBlendTypeShift;
-    }
-    const int32_t pattern = (op >> 8) - 1;
-    int32_t density = 0;
-    for (int32_t i = 0; i < 5; ++i) {
-        if ((op & 0xFF) == kPatternDensityCodes[i]) {
-            density = i;
-        }
-    }
-    const uint64_t field = static_cast<uint64_t>((pattern & 0xF) | (density << 4));
-    return ComposeKey::kPattern | (field << ComposeKey::kBlendTypeShift);
 }
 
 brelo::Color withAlphaFactor(const brelo::Color& color, float factor) {
@@ -61,6 +39,27 @@ brelo::Color withAlphaFactor(const brelo::Color& color, float factor) {
 }
 
 }  // namespace
+
+uint64_t LayerComposeKey::blendBitsOf(int32_t op) {
+    if (op <= Layer::kLastComposeOperator) {
+        int32_t type = LayerSubChunk::toComposeBlendType(op);
+        if (type == ComposeKey::kNoDrawing) {
+            type = 0;
+        }
+        return static_cast<uint64_t>(type) << ComposeKey::kBlendTypeShift;
+    }
+    // Density codes of pattern operators, by density index.
+    static constexpr int32_t kDensityCodes[] = {4, 6, 8, 12, 16};
+    const int32_t pattern = (op >> 8) - 1;
+    int32_t density = 0;
+    for (int32_t i = 0; i < 5; ++i) {
+        if ((op & 0xFF) == kDensityCodes[i]) {
+            density = i;
+        }
+    }
+    const uint64_t field = static_cast<uint64_t>((pattern & 0xF) | (density << 4));
+    return ComposeKey::kPattern | (field << ComposeKey::kBlendTypeShift);
+}
 
 brelo::BlendConfiguration Layer::getBlendConfiguration() const {
     switch (record.Operator) {
@@ -265,7 +264,7 @@ void Layer::drawLayerEx(const brelo::Vector vertices[4], const brelo::Vector tex
             key |= ComposeKey::kUseSelection;
         }
     } else {
-        key = withBlendBits(key, operatorBlendBits(record.Operator));
+        key = withBlendBits(key, LayerComposeKey::blendBitsOf(record.Operator));
     }
     auto keep = enableKeepCurrentCompressionStateScope();
     const brelo::BoxTexture source = getTextureSource();

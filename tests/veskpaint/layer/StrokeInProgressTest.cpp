@@ -31,6 +31,17 @@ Pixels generated(int32_t seed, bool opaque) {
     return out;
 }
 
+// The layer operator that selects a blend type; the commit names its blend by operator.
+LayerOperator operatorOf(int32_t type) {
+    for (LayerOperator op = 0; op <= 43; ++op) {
+        if (op != 4 && op != 8 && op != 10 && op != 12 && LayerSubChunk::toComposeBlendType(op) == type) {
+            return op;
+        }
+    }
+    ADD_FAILURE() << "no operator for blend " << type;
+    return 0;
+}
+
 bool isSensitive(int32_t type) {
     return type == 7 || type == 11 || type == 16 || type == 17 || type == 20 || type == 21 || type == 25 ||
            (type >= 26 && type <= 33);
@@ -103,7 +114,7 @@ TEST_F(StrokeInProgressTest, TheShownStrokeEqualsItsCommitForEveryBlendAndClippi
 
             Layer* current = setUpCanvas(c.opaqueCurrent);
             Layer* drawing = manager->getDrawingLayer();
-            drawing->composeToLayer(current, current, nullptr, false, 0, blend);
+            drawing->composeToLayer(current, current, nullptr, false, 0, operatorOf(type));
             drawing->clear();
             manager->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
             EXPECT_EQ(compare(shown, readCanvas(), isSensitive(type) ? kPixelCount / 16 : 0), "");
