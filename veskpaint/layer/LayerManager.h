@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
     static constexpr int32_t kDefaultArtVersion = 1400;
     // Idle working layers kept for the next borrower.
     static constexpr size_t kIdleWorkingLayers = 2;
+    static constexpr uint64_t kUnavailableLayerCode = 0x1000200000000ULL;
 
     // With watchTextureMemory the manager compresses layers when texture memory runs short.
     explicit LayerManager(bool watchTextureMemory = false);
@@ -108,6 +110,57 @@ public:
                                    bool transparentTarget, brelo::ComposeBlendType strokeBlend,
                                    ClippingsInComposeType clippings);
     Layer* getClippingReferenceLayer(const Layer* layer, ClippingsInComposeType clippings) const;
+
+    // The layer factory: a layer of the record's class. Vector and adjustment layers are made
+    // by their own subsystem and are refused here.
+    std::unique_ptr<Layer> createLayer(const LayerSubChunk& record, const brelo::Vector& size, float scale,
+                                       bool createFramebuffer, bool boxedFramebuffer);
+    std::unique_ptr<Layer> createLayerWithData(const LayerSubChunk& record, const brelo::Vector& size, float scale,
+                                               const uint8_t* pixels);
+    // A raster layer outside the tree (id -11), owned by the caller; pixels top row first.
+    std::unique_ptr<Layer> createDetachedLayer(const brelo::Vector& size, float scale, const uint8_t* pixels,
+                                               bool createEmptyFramebuffer);
+    std::unique_ptr<Layer> createSolidColorLayer(const brelo::Color& color);
+    std::unique_ptr<Layer> cloneLayer(const Layer* source, bool asRaster, bool recursive,
+                                      const std::unordered_map<int32_t, int32_t>* idMap);
+    Layer* copyLayer(Layer* position, Layer* source, bool asRaster, const std::unordered_map<int32_t, int32_t>* idMap);
+    // Merges a layer into the one below it; false when there is none or it is a folder.
+    bool composeLayerDown(Layer* layer, int32_t mode);
+    int32_t countRasterLayers() const;
+
+    // Tree edits.
+    Layer* addLayerWithSubChunk(LayerSubChunk& record, bool createEmptyFramebuffer, bool createFramebuffer,
+                                Layer* position);
+    Layer* addNewLayer(Layer* position);
+    LayerFolder* addNewFolder(Layer* position);
+    Layer* addLayerFromSubChunk(const LayerSubChunk& record);
+    Layer* replaceLayerFromSubChunk(const LayerSubChunk& record);
+    bool removeLayer(int32_t index);
+    bool removeLayerById(int32_t id);
+    void clearLayers();
+    std::vector<int32_t> getIdListIf(const std::function<bool(const LayerSubChunk&)>& predicate) const;
+    std::vector<int32_t> getLayerIdList() const;
+    std::vector<int32_t> getFolderIdList() const;
+    std::vector<int32_t> getNodeIdList() const;
+    std::vector<std::unique_ptr<LayerSubChunk>> createLayerSubChunkList() const;
+    std::unordered_map<int32_t, int32_t> getParentIdMap() const;
+    std::vector<Layer*> getLockedLayers(Layer* layer, bool withAncestors, bool withSelection);
+    static Layer* getClosedAncestor(Layer* layer);
+    Layer* getClosedAncestorOfCurrentLayer();
+    static void openAncestorFolders(Layer* layer);
+    bool isClippingBaseLayer(Layer* layer) const;
+    void updateIsAllClearOfAllLayers();
+    static void setLayersLocked(const std::vector<Layer*>& layers, bool locked);
+
+    // Composes carrier over backdrop into target with a blend given as a layer operator,
+    // read the way the artwork's version drew it.
+    void composeWithBlendType(bool useWhiteForm, bool maskFlag, bool flag, const brelo::Rectangle* area,
+                              LayerOperator blendType, Layer* backdrop, Layer* target, Layer* carrier, Layer* second,
+                              SelectionLayer* selection);
+    LayerOperator mapBlendTypeForVersion(LayerOperator blendType) const;
+    bool isArtVersionBefore560() const { return artVersion < 560; }
+    bool isArtVersionBefore1220() const { return artVersion < 1220; }
+    bool isArtVersionBefore1400() const { return artVersion < 1400; }
 
     // Sets a layer's state for a while; the returned scope puts it back.
     static brelo::FinallyScope<std::function<void()>> setTemporaryState(Layer* layer, bool visible, LayerOperator op,
