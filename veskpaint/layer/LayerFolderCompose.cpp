@@ -8,7 +8,11 @@
 #include "brelo/gl/FramebufferScope.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Texture.h"
+#include "brelo/gl/TextureParameterScope.h"
 #include "brelo/gl/TextureScope.h"
+#include "brelo/gl/ShaderManager.h"
+#include "brelo/gl/shader/CanvasPaperShader.h"
+#include "veskpaint/layer/CanvasPaperTable.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerFolderListener.h"
 #include "veskpaint/layer/LayerManager.h"
@@ -474,8 +478,51 @@ void LayerFolder::regroupImplicitFolders() {
 }
 
 void LayerFolder::applyPaperTexture(const brelo::Vector vertices[4], const brelo::Vector texCoords[4]) {
-    (void)vertices;
-    (void)texCoords;
+    if (paperType == 0 || manager == nullptr) {
+        return;
+    }
+    const CanvasPaperEntry& entry = CanvasPaperTable::getEntry(paperType);
+    brelo::Texture* paper = manager->getPaperTexture(paperType);
+    if (paper == nullptr) {
+        return;
+    }
+    brelo::GlState* state = brelo::GlState::getInstance();
+    auto* shader = static_cast<brelo::CanvasPaperShader*>(
+        state->getShaderManager()->getShaderOfType(brelo::CanvasPaperShader::kKind));
+    const bool fetch = (state->getCapabilityFlags() & brelo::GlState::kCapabilityFramebufferFetch) != 0;
+    WorkingLayerScope copy;
+    if (!fetch) {
+        // The shader reads the canvas under the paper from a copy.
+        manager->getWorkingLayer(&copy);
+        copyToLayerTexCoord(copy.get(), vertices, texCoords, true, true, false);
+    }
+    brelo::TextureParameterScope paperParameters(paper, brelo::TextureParameterMap::createLinearRepeat());
+    const brelo::Vector paperSize = paper->getSize();
+    const brelo::Vector canvas = manager->getCanvasLayer()->getSize();
+    const int32_t turns = paperType % 100;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    if (turns % 2 == 1) {
+        scaleX = (paperSize.x / canvas.y) / (paperSize.y / canvas.x);
+    } else {
+        scaleY = (paperSize.y / canvas.y) / (paperSize.x / canvas.x);
+    }
+    brelo::Vector paperCoords[4];
+    CanvasPaperTable::calculateTextureCoordinates(texCoords, scaleX, scaleY, entry.repeat, turns, paperCoords);
+    auto colorOf = [](uint32_t argb) {
+        return brelo::Color(static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                            static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
+    };
+    if (fetch) {
+        shader->drawArraysWithFramebufferFetch(brelo::GlState::kModeTriangleStrip, vertices, paper, paperCoords, 4,
+                                               1.0f, entry.blendType, colorOf(entry.color), entry.blendType2,
+                                               colorOf(entry.color2));
+    } else {
+        brelo::TextureParameterScope copyParameters(copy->getStoredFramebuffer(), getTextureParameters(copy.get()));
+        shader->drawArrays(brelo::GlState::kModeTriangleStrip, vertices, copy->getStoredFramebuffer(), texCoords,
+                           paper, paperCoords, 4, 1.0f, entry.blendType, colorOf(entry.color), entry.blendType2,
+                           colorOf(entry.color2));
+    }
 }
 
 void LayerFolder::applyColorMode() {}

@@ -9,6 +9,7 @@
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/TextureManager.h"
+#include "veskpaint/layer/CanvasPaperTable.h"
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManagerListener.h"
@@ -279,6 +280,19 @@ void LayerManager::setCanvasBackgroundColor(const brelo::Color& color) {
     for (LayerManagerListener* listener : std::vector<LayerManagerListener*>(listeners)) {
         listener->onCanvasBackgroundColorChanged();
     }
+}
+
+void LayerManager::setCanvasPaperType(int32_t type) { getCanvasLayer()->setPaperType(type, true); }
+
+int32_t LayerManager::getCanvasPaperType() const {
+    return canvasLayer == nullptr ? 0 : canvasLayer->getPaperType();
+}
+
+brelo::Texture* LayerManager::getPaperTexture(int32_t paperType) const {
+    if (paperTextureSource != nullptr) {
+        return paperTextureSource->getPaperTexture(paperType);
+    }
+    return brelo::GlState::getInstance()->getTextureManager()->getTexture(CanvasPaperTable::getTextureIndex(paperType));
 }
 
 bool LayerManager::isBackgroundTransparent() const {

@@ -14,9 +14,14 @@
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/layer/ClippingsInComposeType.h"
 
+namespace brelo {
+class Texture;
+}
+
 namespace veskpaint {
 
 class Layer;
+class CanvasPaperTextureSource;
 class LayerFolder;
 class LayerManagerListener;
 class SelectionLayer;
@@ -78,6 +83,11 @@ public:
 
     // Canvas-wide settings.
     void setCanvasBackgroundColor(const brelo::Color& color);
+    void setCanvasPaperType(int32_t type);
+    int32_t getCanvasPaperType() const;
+    // The paper images: by default the texture manager's paper textures.
+    void setPaperTextureSource(CanvasPaperTextureSource* source) { paperTextureSource = source; }
+    brelo::Texture* getPaperTexture(int32_t paperType) const;
     bool isBackgroundTransparent() const;
     int32_t getArtVersion() const { return artVersion; }
     void setArtVersion(int32_t version) { artVersion = version; }
@@ -196,6 +206,7 @@ private:
     std::vector<LayerManagerListener*> listeners;
     bool isTearingDown = false;
     bool watchesTextureMemory = false;
+    CanvasPaperTextureSource* paperTextureSource = nullptr;
 };
 
 }  // namespace veskpaint
