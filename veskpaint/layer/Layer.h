@@ -207,6 +207,14 @@ public:
     void refreshFramebufferColorParameters();
     static brelo::Color getSwapOutClearColor(int32_t type);
 
+    // Drawing into the bound target: at (x, y), turned by rotation degrees, tinted by the
+    // first colour with alpha × the argument, blended by the operator.
+    void drawTexture(float x, float y, float rotation, const brelo::Rectangle& area, float alpha, bool skipIfClear);
+    void drawTextureWithCoord(float x, float y, float rotation, const brelo::Rectangle& area,
+                              const brelo::Vector texCoords[4], float alpha, bool skipIfClear);
+    virtual void draw(float x, float y, float w, float h, float rotation, float alpha, bool skipIfClear);
+    void drawIgnoreRgb(float x, float y, float w, float h, float rotation, float alpha, bool skipIfClear);
+
     // Drawing: composition of this layer into a target for canvas and folder composition.
     virtual void drawTexture(Layer* target, const brelo::Vector vertices[4], const brelo::Vector texCoords[4],
                              std::unique_ptr<brelo::TextureParameterMap> parameters, bool transparentTarget,

@@ -284,6 +284,46 @@ void Layer::drawLayerEx(const brelo::Vector vertices[4], const brelo::Vector tex
                        texCoords, tint, hasMask ? &mask : nullptr, texCoords, temporary, texCoords, value);
 }
 
+void Layer::drawTextureWithCoord(float x, float y, float rotation, const brelo::Rectangle& area,
+                                 const brelo::Vector texCoords[4], float alpha, bool skipIfClear) {
+    if (isCompressed()) {
+        decompressFramebuffer(false);
+    }
+    const brelo::Color color = withAlphaFactor(firstColor, alpha);
+    if (color.a == 0) {
+        return;
+    }
+    // A negative size covers the same pixels as the positive one moved back by it.
+    const brelo::Rectangle positive(area);
+    getFramebuffer()->drawTextureAt(x, y, rotation, positive, texCoords, color, getBlendConfiguration(), skipIfClear,
+                                    false);
+}
+
+void Layer::drawTexture(float x, float y, float rotation, const brelo::Rectangle& area, float alpha,
+                        bool skipIfClear) {
+    static const brelo::Vector kCoords[4] = {brelo::Vector(0.0f, 1.0f), brelo::Vector(1.0f, 1.0f),
+                                             brelo::Vector(0.0f, 0.0f), brelo::Vector(1.0f, 0.0f)};
+    drawTextureWithCoord(x, y, rotation, area, kCoords, alpha, skipIfClear);
+}
+
+void Layer::draw(float x, float y, float w, float h, float rotation, float alpha, bool skipIfClear) {
+    drawTexture(x, y, rotation, brelo::Rectangle(0.0f, 0.0f, w, h), alpha * getAlpha(), skipIfClear);
+}
+
+void Layer::drawIgnoreRgb(float x, float y, float w, float h, float rotation, float alpha, bool skipIfClear) {
+    if (isCompressed()) {
+        decompressFramebuffer(false);
+    }
+    static const brelo::Vector kCoords[4] = {brelo::Vector(0.0f, 1.0f), brelo::Vector(1.0f, 1.0f),
+                                             brelo::Vector(0.0f, 0.0f), brelo::Vector(1.0f, 0.0f)};
+    const brelo::Color color = withAlphaFactor(firstColor, alpha * getAlpha());
+    if (color.a == 0) {
+        return;
+    }
+    getFramebuffer()->drawTextureAt(x, y, rotation, brelo::Rectangle(0.0f, 0.0f, w, h), kCoords, color,
+                                    getBlendConfiguration(), skipIfClear, true);
+}
+
 void Layer::drawToLayer(Layer* target) {
     brelo::FramebufferScope bound(target->getFramebuffer());
     const brelo::Vector size = target->getSize();

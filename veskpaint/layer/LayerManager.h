@@ -121,6 +121,19 @@ public:
                                    ClippingsInComposeType clippings);
     Layer* getClippingReferenceLayer(const Layer* layer, ClippingsInComposeType clippings) const;
 
+    // Display: the composed canvas at (x, y) with size (width, height), turned by angle
+    // degrees, over the tile or the background colour, with the stroke and selection overlays.
+    void drawCanvas(float x, float y, float width, float height, float angle, bool unused, bool strokeOnTop,
+                    bool selectionEditing, bool showCanvas, bool showSelectionOutline, float alpha);
+    void drawCanvasElements(float x, float y, float width, float height, float angle, float alpha, bool useTile,
+                            bool strokeOverlay, bool selectionOverlay, bool selectionOutline, bool strokeOnTop,
+                            bool strokeAsSelection, bool showCanvas);
+    brelo::Color getCanvasBackgroundColor() const;
+    // The tile under a transparent canvas: texture 3 under a dark background colour, else 2.
+    int32_t getTileTextureIndex() const;
+    void setUsesTile(bool value) { usesTile = value; }
+    void setCanvasZoomLinear(bool value) { canvasZoomLinear = value; }
+
     // The layer factory: a layer of the record's class. Vector and adjustment layers are made
     // by their own subsystem and are refused here.
     std::unique_ptr<Layer> createLayer(const LayerSubChunk& record, const brelo::Vector& size, float scale,
@@ -207,6 +220,8 @@ private:
     bool isTearingDown = false;
     bool watchesTextureMemory = false;
     CanvasPaperTextureSource* paperTextureSource = nullptr;
+    bool usesTile = false;
+    bool canvasZoomLinear = false;
 };
 
 }  // namespace veskpaint
