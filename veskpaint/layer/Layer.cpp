@@ -638,8 +638,10 @@ void Layer::refreshFramebufferColorParameters() {
     }
 }
 
-void Layer::onFramebufferDrawn(brelo::Framebuffer*) {}
+void Layer::onFramebufferDrawn(brelo::Framebuffer*) { isDrawingCacheDirty = true; }
 
-void Layer::onFramebufferPixelsWritten(brelo::Framebuffer*) {}
+void Layer::onFramebufferPixelsWritten(brelo::Framebuffer*) { isDrawingCacheDirty = true; }
+
+void Layer::onFramebufferSetIsAllClear(brelo::Framebuffer*, bool) { isDrawingCacheDirty = true; }
 
 }  // namespace veskpaint

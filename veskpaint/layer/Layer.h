@@ -287,9 +287,22 @@ public:
     void decompressFramebuffer(bool keepBox);
     bool canCompress() const;
 
+    // Draws this layer over the whole of target with normal blending, keeping target's alpha.
+    void blendNormallyToOpaqueLayer(Layer* target);
+    // The thumbnail for the layer panel, redrawn only when the pixels changed; null with
+    // useLayerItself set when the limit is not smaller than the layer (the caller draws the
+    // layer itself), or when the layer has nothing to show.
+    brelo::Framebuffer* getComposedDrawingFramebuffer(brelo::Vector size, brelo::Vector limit, bool boundingBoxMode,
+                                                      bool* useLayerItself, bool* redrawn);
+    // Draws source into the bound thumbnail: its bounding box fitted, or the whole layer covering it.
+    void drawThumbnailOfBoundingBox(Layer* source);
+    void drawThumbnailOfWholeLayer(Layer* source);
+    bool getIsDrawingCacheDirty() const { return isDrawingCacheDirty; }
+
     // FramebufferListener.
     void onFramebufferDrawn(brelo::Framebuffer* framebuffer) override;
     void onFramebufferPixelsWritten(brelo::Framebuffer* framebuffer) override;
+    void onFramebufferSetIsAllClear(brelo::Framebuffer* framebuffer, bool isAllClear) override;
 
 protected:
     static constexpr int32_t kFlag2OpaqueFormat = 0x10;
@@ -322,6 +335,9 @@ protected:
     std::unique_ptr<brelo::Framebuffer> blockImageBuffer;
     brelo::Rectangle changedArea;
     bool isChanged = false;
+    std::unique_ptr<brelo::Framebuffer> drawingCacheFramebuffer;
+    bool isDrawingCacheDirty = true;
+    bool drawingCacheMode = false;
 
 private:
     friend class LayerFolder;
