@@ -11,6 +11,7 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
 #include "brelo/gl/TextureManagerListeners.h"
+#include "brelo/thread/TaskObject.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/layer/ClippingsInComposeType.h"
 
@@ -30,7 +31,7 @@ class WorkingLayerScope;
 // Owns the layer tree of one canvas (under the canvas layer, the root folder), the special
 // layers beside it (selection, drawing, temporary), the current layer and a pool of working
 // layers, and composes the canvas.
-class LayerManager : public brelo::TextureNeedCompressionListener {
+class LayerManager : public brelo::TaskObject, public brelo::TextureNeedCompressionListener {
 public:
     static constexpr int32_t LAYER_ID_NOT_EXISTS = static_cast<int32_t>(0x80000000u);
     static constexpr uint64_t kInvalidSizeCode = 0x0001001000000000ULL;
@@ -38,6 +39,26 @@ public:
     // Idle working layers kept for the next borrower.
     static constexpr size_t kIdleWorkingLayers = 2;
     static constexpr uint64_t kUnavailableLayerCode = 0x1000200000000ULL;
+
+    // Main-thread tasks that the background restore of an artwork posts.
+    static constexpr int kTaskCreateLayer = 101;
+    static constexpr int kTaskReadPixels = 102;
+    static constexpr int kTaskClearLayers = 106;
+    static constexpr int kTaskUpdateTextureMemoryLimits = 108;
+    struct TaskParameter {
+        LayerSubChunk record;
+        brelo::Vector size;
+        float scale = 1.0f;
+        bool createFramebuffer = true;
+        // Task 101 leaves the made layer here for the poster; task 102 reads this layer.
+        std::unique_ptr<Layer> layer;
+        Layer* source = nullptr;
+        std::vector<uint8_t> pixels;
+        uint64_t textureCacheSize = 0;
+        ~TaskParameter();
+    };
+    // Runs a posted task; the parameter of task 101 stays with the poster, the others are deleted.
+    void runTask(int what, void* parameter) override;
 
     // With watchTextureMemory the manager compresses layers when texture memory runs short.
     explicit LayerManager(bool watchTextureMemory = false);

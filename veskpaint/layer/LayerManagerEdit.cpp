@@ -487,4 +487,43 @@ void LayerManager::composeWithBlendType(bool useWhiteForm, bool maskFlag, bool f
     target->addOpacity();
 }
 
+LayerManager::TaskParameter::~TaskParameter() = default;
+
+void LayerManager::runTask(int what, void* parameter) {
+    auto* task = static_cast<TaskParameter*>(parameter);
+    if (what == kTaskCreateLayer) {
+        if (task != nullptr) {
+            task->layer = createLayer(task->record, task->size, task->scale, task->createFramebuffer, false);
+        }
+        return;
+    }
+    std::unique_ptr<TaskParameter> owned(task);
+    switch (what) {
+        case kTaskReadPixels:
+            if (owned != nullptr && owned->source != nullptr) {
+                owned->pixels = owned->source->readPixelsTopDown();
+            }
+            break;
+        case kTaskClearLayers: {
+            Layer* previous = currentLayer;
+            currentLayer = nullptr;
+            if (previous != nullptr) {
+                for (LayerManagerListener* listener : std::vector<LayerManagerListener*>(listeners)) {
+                    listener->onCurrentLayerChanged(previous, nullptr);
+                }
+            }
+            if (canvasLayer != nullptr) {
+                canvasLayer->removeAllChildren();
+            }
+            break;
+        }
+        case kTaskUpdateTextureMemoryLimits:
+            if (owned != nullptr) {
+                updateTextureMemoryLimits(owned->textureCacheSize);
+            }
+            break;
+        default: break;
+    }
+}
+
 }  // namespace veskpaint

@@ -279,3 +279,34 @@ TEST_F(LayerManagerTest, AddingCopyingAndMergingLayers) {
 
 }  // namespace
 }  // namespace veskpaint::test
+
+namespace veskpaint::test {
+namespace {
+
+TEST_F(LayerManagerTest, MainThreadTasksMakeReadAndClearLayers) {
+    makeManager(8, 8);
+    Layer* existing = addLayer(manager->getCanvasLayer(), {});
+    manager->setCurrentLayer(existing, false);
+    LayerManager::TaskParameter made;
+    made.record.LayerID = 30;
+    made.size = Vector(8, 8);
+    manager->runTask(LayerManager::kTaskCreateLayer, &made);
+    ASSERT_NE(made.layer, nullptr);
+    EXPECT_EQ(made.layer->getLayerId(), 30);
+    EXPECT_EQ(manager->getNextLayerId(), 31);
+
+    auto* read = new LayerManager::TaskParameter();
+    read->source = existing;
+    manager->runTask(LayerManager::kTaskReadPixels, read);
+
+    manager->addListener(&listener);
+    manager->runTask(LayerManager::kTaskClearLayers, nullptr);
+    EXPECT_EQ(manager->getCurrentLayer(), nullptr);
+    EXPECT_EQ(manager->getLayerCount(), 0);
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_EQ(listener.changes[0].second, nullptr);
+    manager->runTask(999, nullptr);
+}
+
+}  // namespace
+}  // namespace veskpaint::test
