@@ -31,6 +31,11 @@ struct LayerBenchContext {
 
     LayerBenchContext() {
         brelo::DrawingShaderRegistration::registerShaderClasses();
+        reset();
+    }
+
+    // A fresh GL state; its texture manager needs its limit and swap place again.
+    void reset() {
         state = brelo::GlState::getInstance();
         state->setBaseViewport(0.0f, 0.0f, 16.0f, 16.0f);
         brelo::TextureManager* textures = state->getTextureManager();
@@ -181,8 +186,7 @@ void BM_RawGles2Floor(benchmark::State& run) {
     glDeleteProgram(program);
     // The state's mirror no longer matches what this pass bound.
     brelo::GlState::destroyInstance();
-    context().state = brelo::GlState::getInstance();
-    context().state->setBaseViewport(0.0f, 0.0f, 16.0f, 16.0f);
+    context().reset();
 }
 BENCHMARK(BM_RawGles2Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
