@@ -51,6 +51,7 @@ struct StrokeCase {
     const char* name;
     ClippingsInComposeType clippings;
     bool opaqueCurrent;
+    bool alphaLocked;
 };
 
 // The stroke shown while it is painted equals the canvas after the commit composes it into
@@ -58,12 +59,13 @@ struct StrokeCase {
 class StrokeInProgressTest : public LayerGlTest {
 protected:
     // Below, current, a translucent layer above; the stroke in the drawing layer.
-    Layer* setUpCanvas(bool opaqueCurrent) {
+    Layer* setUpCanvas(bool opaqueCurrent, bool alphaLocked) {
         makeManager(kWidth, kHeight);
         manager->setCanvasBackgroundColor(Color(240, 230, 200, 255));
         LayerFolder* root = manager->getCanvasLayer();
         addLayer(root, generated(1, false));
         Layer* current = addLayer(root, generated(2, opaqueCurrent));
+        current->setIsAlphaLocked(alphaLocked);
         Layer* above = addLayer(root, generated(3, false));
         above->setAlpha(0.6f);
         manager->setCurrentLayer(current, false);
@@ -94,9 +96,10 @@ protected:
 
 TEST_F(StrokeInProgressTest, TheShownStrokeEqualsItsCommitForEveryBlendAndClippingMode) {
     const StrokeCase cases[] = {
-        {"merged into the current layer", ClippingsInComposeType::Ordinary, false},
-        {"a layer of its own above the current layer", ClippingsInComposeType::DrawingAboveCurrent, true},
-        {"clipped onto the current layer", ClippingsInComposeType::DrawingClipped, true},
+        {"merged into the current layer", ClippingsInComposeType::Ordinary, false, false},
+        {"merged into the alpha-locked current layer", ClippingsInComposeType::Ordinary, false, true},
+        {"a layer of its own above the current layer", ClippingsInComposeType::DrawingAboveCurrent, true, false},
+        {"clipped onto the current layer", ClippingsInComposeType::DrawingClipped, true, false},
     };
     for (const StrokeCase& c : cases) {
         for (int32_t type = 0; type <= kLastStrokeBlend; ++type) {
@@ -108,11 +111,11 @@ TEST_F(StrokeInProgressTest, TheShownStrokeEqualsItsCommitForEveryBlendAndClippi
             }
             SCOPED_TRACE(testing::Message() << c.name << ", blend " << type);
             const auto blend = static_cast<ComposeBlendType>(type);
-            setUpCanvas(c.opaqueCurrent);
+            setUpCanvas(c.opaqueCurrent, c.alphaLocked);
             manager->composeCanvas(blend, c.clippings);
             const Pixels shown = readCanvas();
 
-            Layer* current = setUpCanvas(c.opaqueCurrent);
+            Layer* current = setUpCanvas(c.opaqueCurrent, c.alphaLocked);
             Layer* drawing = manager->getDrawingLayer();
             drawing->composeToLayer(current, current, nullptr, false, 0, operatorOf(type));
             drawing->clear();
@@ -123,7 +126,7 @@ TEST_F(StrokeInProgressTest, TheShownStrokeEqualsItsCommitForEveryBlendAndClippi
 }
 
 TEST_F(StrokeInProgressTest, WithoutABlendTheStrokeIsAPassOfItsOwnAboveTheCurrentLayer) {
-    setUpCanvas(false);
+    setUpCanvas(false, false);
     manager->getDrawingLayer()->setOperator(2);
     manager->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
     const Pixels shown = readCanvas();
