@@ -7,6 +7,7 @@
 #include "brelo/engine/ErrorUtil.h"
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/FinallyScope.h"
+#include "brelo/io/File.h"
 #include "brelo/gl/shader/DrawingShaderRegistration.h"
 #include "brelo/platform/win32/BreloView.h"
 #include "brelo/platform/win32/BreloWindow.h"
@@ -20,6 +21,9 @@
 #include "compat/win32/Window.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/app/PlatformUuidGenerator.h"
+#include "veskpaint/brush/BrushArrayManager.h"
+#include "veskpaint/brush/BuiltInBrushTable.h"
+#include "veskpaint/chunk/EditRecordFactory.h"
 #include "veskpaint/config/ConfigurationSettingsReader.h"
 #include "veskpaint/service/RemoteConfiguration.h"
 #include "veskpaint/online/LogReporter.h"
@@ -61,6 +65,11 @@ void ProcessEntry::startUpProcess() {
     ConfigurationSettingsReader::install();
     UuidGenerator::install(std::make_shared<PlatformUuidGenerator>());
     KeyboardShortcutManager::getInstance();
+    // Every reader of drawing files and brush records from here on knows the edit records and
+    // refills old brushes from the built-in table; the brush arrays live with the settings.
+    EditRecordFactory::install();
+    DefaultBrushTable::install(std::make_shared<BuiltInBrushTable>());
+    BrushArrayManager::setSettingsFolder(brelo::File(ApplicationUtil::getSettingsDirectoryPath()));
 }
 
 void ProcessEntry::shutDownProcess() noexcept {

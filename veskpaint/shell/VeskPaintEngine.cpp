@@ -19,6 +19,7 @@
 #include "brelo/thread/DelayedDeleteTask.h"
 #include "brelo/thread/ThreadManager.h"
 #include "brelo/util/StringUtil.h"
+#include "veskpaint/brush/BuiltInBrushTable.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/online/OnlineResourceManager.h"
 #include "veskpaint/service/EventManager.h"
@@ -344,6 +345,9 @@ void VeskPaintEngine::loadTexture() {
         }
     }
     UiTextureLoader* loader = UiTextureLoader::getInstance();
+    // Brush tips take their sizes from the built-in pattern table without loading a picture.
+    brushTable = std::dynamic_pointer_cast<const BuiltInBrushTable>(DefaultBrushTable::getInstalled());
+    loader->setBrushTextureSizeSource(brushTable.get());
     loader->registerTextures(true, true);
     if (!loader->getSpritesRegistered()) {
         loader->registerSprites(true);

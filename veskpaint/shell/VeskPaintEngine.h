@@ -15,6 +15,7 @@ class File;
 
 namespace veskpaint {
 
+class BuiltInBrushTable;
 class InitialViewFactory;
 class LaunchNotificationAlertManager;
 class RegisterDeviceTokenRequest;
@@ -123,6 +124,8 @@ private:
     bool currentViewIsCanvas = false;
     bool photoImagePickerActive = false;
     int32_t selectionDigitalStylusType = 0;
+    // Held while the sprite table may ask it for brush tip sizes.
+    std::shared_ptr<const BuiltInBrushTable> brushTable;
     std::unique_ptr<RegisterDeviceTokenRequest> registerDeviceTokenRequest;
     // A request let go of while no main-thread queue existed: never deleted inside its own
     // notification, so it waits here.

@@ -8,6 +8,9 @@
 #include "brelo/stream/DataOutputStream.h"
 #include "brelo/ui/control/Button.h"
 #include "brelo/ui/control/Label.h"
+#include "brelo/ui/table/LabelTableItem.h"
+#include "brelo/ui/table/MenuTableItem.h"
+#include "brelo/ui/table/SliderTableItem.h"
 #include "brelo/ui/table/TableControl.h"
 #include "brelo/ui/table/TableItem.h"
 #include "brelo/ui/table/TableRow.h"
@@ -163,6 +166,26 @@ Weak<TableItem> TableWindow::addItem(std::unique_ptr<TableItem> item) {
     Weak<TableItem> added = row->addItem(std::move(item));
     table->addRow(std::move(row));
     return added;
+}
+
+Weak<LabelTableItem> TableWindow::addLabelItem(const String& text, float fontSize, const Vector& labelPosition,
+                                               const Vector& labelSize, float width, float height) {
+    return dynamicWeakCast<LabelTableItem>(
+        addItem(std::make_unique<LabelTableItem>(text, fontSize, labelPosition, labelSize, width, height)));
+}
+
+Weak<MenuTableItem> TableWindow::addMenuItem(int32_t id, const String& text, float fontSize,
+                                             const Vector& labelPosition, const Vector& labelSize, float width,
+                                             float height) {
+    return dynamicWeakCast<MenuTableItem>(addItem(std::make_unique<MenuTableItem>(
+        id, text, fontSize, labelPosition, labelSize, width, height, -1, true, false)));
+}
+
+Weak<SliderTableItem> TableWindow::addSliderItem(int32_t id, const String& label, float fontSize, float labelWidth,
+                                                 const String& unitText, float width, float height,
+                                                 Weak<SliderListener> listener, bool isEditableValue) {
+    return dynamicWeakCast<SliderTableItem>(addItem(std::make_unique<SliderTableItem>(
+        id, label, fontSize, labelWidth, unitText, width, height, std::move(listener), isEditableValue)));
 }
 
 TableItem* TableWindow::getItem(int index) {

@@ -14,6 +14,11 @@ namespace brelo {
 class Button;
 class DataInputStream;
 class DataOutputStream;
+class LabelTableItem;
+class MenuTableItem;
+class SliderListener;
+class SliderTableItem;
+class String;
 class TableControl;
 class TableItem;
 
@@ -62,6 +67,15 @@ public:
     virtual bool getCanClose() { return true; }
     virtual void onBackButton() {}
     virtual Weak<TableItem> addItem(std::unique_ptr<TableItem> item);
+    // The standard rows with exactly these arguments; the menu row has no icon and no
+    // selected icon.
+    Weak<LabelTableItem> addLabelItem(const String& text, float fontSize, const Vector& labelPosition,
+                                      const Vector& labelSize, float width, float height);
+    Weak<MenuTableItem> addMenuItem(int32_t id, const String& text, float fontSize, const Vector& labelPosition,
+                                    const Vector& labelSize, float width, float height);
+    Weak<SliderTableItem> addSliderItem(int32_t id, const String& label, float fontSize, float labelWidth,
+                                        const String& unitText, float width, float height,
+                                        Weak<SliderListener> listener, bool isEditableValue);
     virtual TableItem* getItem(int index);
     virtual void removeItemAt(int index);
     virtual bool removeItem(TableItem* item);

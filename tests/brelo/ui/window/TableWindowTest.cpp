@@ -9,6 +9,10 @@
 #include "brelo/input/PointerPosition.h"
 #include "brelo/ui/control/Button.h"
 #include "brelo/ui/control/Label.h"
+#include "brelo/ui/control/Slider.h"
+#include "brelo/ui/table/LabelTableItem.h"
+#include "brelo/ui/table/MenuTableItem.h"
+#include "brelo/ui/table/SliderTableItem.h"
 #include "brelo/ui/table/TableControl.h"
 #include "brelo/ui/table/TableItem.h"
 #include "brelo/ui/window/TableWindow.h"
@@ -120,6 +124,29 @@ TEST_F(TableWindowTest, ItemsAreFoundAndRemovedByIndexAndByItem) {
     EXPECT_EQ(first.get(), nullptr);
     EXPECT_EQ(window->getItemCount(), 1);
     EXPECT_EQ(window->getItem(0)->getTag(), 2);
+}
+
+TEST_F(TableWindowTest, StandardRowsComeBackAsTheirKindsWithTheGivenSizes) {
+    FixedTableWindow* window = openWindow();
+    Weak<LabelTableItem> label =
+        window->addLabelItem(String(U"Size"), 15.0f, Vector(10.0f, 0.0f), Vector(150.0f, 30.0f), 180.0f, 30.0f);
+    Weak<MenuTableItem> menu =
+        window->addMenuItem(7, String(U"Open"), 15.0f, Vector(10.0f, 0.0f), Vector(150.0f, 40.0f), 180.0f, 44.0f);
+    Weak<SliderTableItem> slider =
+        window->addSliderItem(8, String(U"Opacity"), 13.0f, 60.0f, String(U"%"), 180.0f, 60.0f, {}, false);
+    ASSERT_NE(label.get(), nullptr);
+    ASSERT_NE(menu.get(), nullptr);
+    ASSERT_NE(slider.get(), nullptr);
+    EXPECT_EQ(window->getItemCount(), 3);
+    EXPECT_EQ(window->getItem(0), label.get());
+    EXPECT_EQ(window->getItem(1), menu.get());
+    EXPECT_EQ(window->getItem(2), slider.get());
+    EXPECT_EQ(label.get()->getLabel()->getText(), String(U"Size"));
+    EXPECT_EQ(menu.get()->getTag(), 7);
+    EXPECT_FLOAT_EQ(menu.get()->getHeight(), 44.0f);
+    EXPECT_EQ(slider.get()->getTag(), 8);
+    EXPECT_NE(slider.get()->getSlider(), nullptr);
+    EXPECT_FLOAT_EQ(slider.get()->getWidth(), 180.0f);
 }
 
 TEST_F(TableWindowTest, TheCloseButtonAsksAndTheBackButtonAlwaysCloses) {
