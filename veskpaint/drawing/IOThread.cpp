@@ -4,28 +4,51 @@
 #include <string>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/io/FileSystem.h"
+#include "brelo/io/FileUtil.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/thread/Condition.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
 #include "brelo/thread/MemoryPoolScope.h"
+#include "brelo/thread/ThreadManager.h"
 #include "veskpaint/chunk/MetaInfoChunk.h"
 #include "veskpaint/chunk/UndoCacheChunk.h"
+#include "veskpaint/drawing/IOThreadImageObject.h"
 #include "veskpaint/drawing/PaintVectorFile.h"
 #include "veskpaint/drawing/UndoCacheFile.h"
 #include "veskpaint/drawing/VectorFileServices.h"
 
 namespace veskpaint {
 
-IOThread::IOThread(PaintVectorFile* drawingFile, UndoCacheFile* undoCache, VectorFile* stagedUndoFile)
-    : paintVectorFile(drawingFile), undoCacheFile(undoCache), impUndoFile(stagedUndoFile) {
+IOThread::IOThread(PaintVectorFile* drawingFile, UndoCacheFile* undoCache, VectorFile* stagedUndoFile,
+                   const brelo::String& directory)
+    : paintVectorFile(drawingFile), undoCacheFile(undoCache), impUndoFile(stagedUndoFile), imageDirectory(directory) {
     taskLock = std::make_unique<brelo::Lock>(U"IOThreadLock");
     condition = std::make_unique<brelo::Condition>(true, brelo::String(U"IOThreadCondition"));
+    listenersLock = std::make_unique<brelo::Lock>(U"IOThreadListenersLock");
+    imageMapLock = std::make_unique<brelo::Lock>(true, brelo::String(U"IOThreadImageMapLock"));
+    if (imageDirectory.empty()) {
+        imageDirectory = brelo::FileSystem::getUserDirectoryPath(0) + U"/.ioimage";
+    }
+    if (!brelo::FileUtil::exists(imageDirectory)) {
+        brelo::FileUtil::createDirectories(imageDirectory);
+    }
 }
 
 IOThread::~IOThread() {
-    // An owner that did not join leaves the worker nothing to reach.
+    // Tasks hold image ids, which end into the store: they go first.
     clearTasks();
+    std::vector<IOThreadListener*> bound;
+    {
+        brelo::LockScope scope(listenersLock.get());
+        bound = listeners;
+    }
+    for (IOThreadListener* listener : bound) {
+        listener->onIOThreadDestroy(this);
+    }
+    brelo::LockScope scope(imageMapLock.get());
+    images.clear();
 }
 
 IOThreadData IOThread::createAddChunkTask(std::unique_ptr<Chunk> chunk) {
@@ -37,6 +60,29 @@ IOThreadData IOThread::createAddChunkTask(std::unique_ptr<Chunk> chunk) {
 IOThreadData IOThread::createAddUndoCacheChunkTask(std::unique_ptr<UndoCacheChunk> chunk) {
     IOThreadData task(IOThreadData::kTypeAddUndoCacheChunk);
     task.chunk = std::move(chunk);
+    return task;
+}
+
+IOThreadData IOThread::createAddUndoCacheChunkTask(std::unique_ptr<UndoCacheChunk> chunk, IOThreadImageId imageId) {
+    IOThreadData task = createAddUndoCacheChunkTask(std::move(chunk));
+    task.imageId = std::make_unique<IOThreadImageId>(std::move(imageId));
+    return task;
+}
+
+IOThreadData IOThread::createAddUndoCacheChunkTask(std::unique_ptr<UndoCacheChunk> chunk, IOThreadImageId baseImageId,
+                                                   IOThreadImageId imageId, int32_t offsetX, int32_t offsetY,
+                                                   int32_t differenceType) {
+    IOThreadData task = createAddUndoCacheChunkTask(std::move(chunk), std::move(imageId));
+    task.baseImageId = std::make_unique<IOThreadImageId>(std::move(baseImageId));
+    task.offsetX = offsetX;
+    task.offsetY = offsetY;
+    task.differenceType = differenceType;
+    return task;
+}
+
+IOThreadData IOThread::createAddImpUndoChunkTask(std::unique_ptr<UndoCacheChunk> chunk, IOThreadImageId imageId) {
+    IOThreadData task = createAddImpUndoChunkTask(std::move(chunk));
+    task.imageId = std::make_unique<IOThreadImageId>(std::move(imageId));
     return task;
 }
 
@@ -97,7 +143,11 @@ int64_t IOThread::getTaskCount() {
 }
 
 bool IOThread::hasPendingWork() {
-    return hasQueuedTask();
+    return hasQueuedTask() || findImageToSave() != nullptr;
+}
+
+void IOThread::waitForMemoryReduction() {
+    waitWhile([this] { return hasPendingWork(); });
 }
 
 void IOThread::waitWhile(const std::function<bool()>& predicate) {
@@ -145,7 +195,7 @@ void* IOThread::onThread(int threadId, void*) {
         if (cancelRequested || isThreadCancelled(kThreadId)) {
             break;
         }
-        if (hasQueuedTask()) {
+        if (hasQueuedTask() || (!imageSaveFailed.load() && getUnsavedMemorySize() > unsavedMemoryLimitSnapshot())) {
             condition->notifyAll();
             condition->unlock();
             while (processNext()) {
@@ -161,6 +211,11 @@ void* IOThread::onThread(int threadId, void*) {
     condition->unlock();
     clearTasks();
     return nullptr;
+}
+
+int64_t IOThread::unsavedMemoryLimitSnapshot() {
+    brelo::LockScope scope(imageMapLock.get());
+    return unsavedMemoryLimit;
 }
 
 void IOThread::onCancelThread(int threadId) {
@@ -198,10 +253,21 @@ bool IOThread::processNext() {
     {
         brelo::LockScope queue(taskLock.get());
         if (tasks.empty()) {
+            task = nullptr;
+        } else {
+            // A deque keeps its elements in place as others are queued behind them.
+            task = &tasks.front();
+        }
+    }
+    if (task == nullptr) {
+        try {
+            return saveNextImage();
+        } catch (const brelo::Exception& error) {
+            // Images stay in memory until the limit changes: retrying at once would spin.
+            imageSaveFailed.store(true);
+            brelo::ThreadManager::handleException(error);
             return false;
         }
-        // A deque keeps its elements in place as others are queued behind them.
-        task = &tasks.front();
     }
     IOThreadTaskEventListener* const listener = task->listener;
     const int tag = task->tag;
@@ -256,10 +322,10 @@ void IOThread::executeTask(IOThreadData& task) {
                 if (undoRecord == nullptr) {
                     break;
                 }
-                if (task.image) {
-                    brelo::ByteArrayInputStream pixels(task.image->getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit),
-                                                       task.image->getByteLength());
-                    undoCacheFile->addUndoCacheChunkDirect(undoRecord, pixels);
+                std::vector<IOThreadImageBuffer> holds;
+                std::unique_ptr<brelo::InputStream> pixels = openTaskImageStream(task, holds);
+                if (pixels) {
+                    undoCacheFile->addUndoCacheChunkDirect(undoRecord, *pixels);
                 } else {
                     undoCacheFile->addUndoCacheChunkDirect(undoRecord);
                 }
@@ -280,14 +346,12 @@ void IOThread::executeTask(IOThreadData& task) {
         case IOThreadData::kTypeAddImpUndoChunk:
             if (paintVectorFile != nullptr && impUndoFile != nullptr && undoRecord != nullptr) {
                 brelo::LockScope lock = paintVectorFile->lockFile();
-                if (task.image) {
-                    brelo::ByteArrayInputStream pixels(task.image->getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit),
-                                                       task.image->getByteLength());
-                    impUndoFile->addUndoCacheChunkDirect(undoRecord, pixels);
-                } else {
-                    brelo::ByteArrayInputStream empty(nullptr, 0);
-                    impUndoFile->addUndoCacheChunkDirect(undoRecord, empty);
+                std::vector<IOThreadImageBuffer> holds;
+                std::unique_ptr<brelo::InputStream> pixels = openTaskImageStream(task, holds);
+                if (!pixels) {
+                    pixels = std::make_unique<brelo::ByteArrayInputStream>(nullptr, 0);
                 }
+                impUndoFile->addUndoCacheChunkDirect(undoRecord, *pixels);
             }
             break;
         case IOThreadData::kTypeMoveImpUndoChunks:

@@ -4,16 +4,20 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "brelo/engine/String.h"
+#include "brelo/image/PlainImageInner.h"
 #include "brelo/thread/ThreadObject.h"
 #include "veskpaint/drawing/IOThreadData.h"
 #include "veskpaint/drawing/IOThreadTaskEventListener.h"
 
 namespace brelo {
 class Condition;
+class InputStream;
 class Lock;
 }  // namespace brelo
 
@@ -40,7 +44,12 @@ public:
     static constexpr int32_t kRefusedOnQueue = 601;
     static constexpr int32_t kRefusedOnRun = 602;
 
-    IOThread(PaintVectorFile* paintVectorFile, UndoCacheFile* undoCacheFile, VectorFile* impUndoFile);
+    static constexpr uint64_t kImageStoreState = 0x0001000200000000ULL;
+
+    // imageDirectory: where stored images go when memory runs short; empty for ".ioimage"
+    // in the user folder.
+    IOThread(PaintVectorFile* paintVectorFile, UndoCacheFile* undoCacheFile, VectorFile* impUndoFile,
+             const brelo::String& imageDirectory = brelo::String());
     IOThread(const IOThread&) = delete;
     IOThread& operator=(const IOThread&) = delete;
     // The owner joins the worker first.
@@ -55,12 +64,18 @@ public:
     static IOThreadData createAddUndoCacheChunkTask(std::unique_ptr<UndoCacheChunk> chunk);
     static IOThreadData createSaveMetaInfoTask(std::unique_ptr<MetaInfoChunk> chunk);
     static IOThreadData createTruncateUndoCacheTask();
+    static IOThreadData createAddUndoCacheChunkTask(std::unique_ptr<UndoCacheChunk> chunk, IOThreadImageId imageId);
+    static IOThreadData createAddUndoCacheChunkTask(std::unique_ptr<UndoCacheChunk> chunk, IOThreadImageId baseImageId,
+                                                    IOThreadImageId imageId, int32_t offsetX, int32_t offsetY,
+                                                    int32_t differenceType);
     static IOThreadData createAddImpUndoChunkTask(std::unique_ptr<UndoCacheChunk> chunk);
+    static IOThreadData createAddImpUndoChunkTask(std::unique_ptr<UndoCacheChunk> chunk, IOThreadImageId imageId);
     static IOThreadData createMoveImpUndoChunksTask();
 
     int64_t getTaskCount();
     bool hasPendingWork();
     void waitForEmpty();
+    void waitForMemoryReduction();
     void waitWhile(const std::function<bool()>& predicate);
     void setPaused(bool value);
     // Set by the owner after its last wait before the drawing closes; from then on tasks
@@ -70,6 +85,28 @@ public:
     // A task failed; the history behind it is refused.
     bool getHasFailed() const { return failed.load(); }
     bool isLatestLayerUndoCacheFull(int32_t layerId);
+
+    // The image store: images handed over once and referred to by id; kept in memory while
+    // unsaved images stay within the limit, moved to files by the worker beyond it.
+    using ImageFill = std::function<void(brelo::PlainImageInner<true>*)>;
+    IOThreadImageId createImage(int32_t width, int32_t height, uint32_t transparentColor, const ImageFill& fill);
+    IOThreadImageBuffer getImageBuffer(const IOThreadImageId& id);
+    brelo::PlainImageInner<true>* getBufferImage(const IOThreadImageBuffer& buffer);
+    void releaseImageBuffer(int32_t imageId);
+    void releaseImageId(int32_t imageId);
+    void removeImage(int32_t imageId);
+    int32_t getNextImageId();
+    // Null for a missing file.
+    std::unique_ptr<brelo::PlainImageInner<true>> readImageFile(const brelo::String& path);
+    brelo::String getImageFilePath(int32_t imageId) const;
+    bool isImageStored(int32_t imageId);
+    bool isImageSaved(int32_t imageId);
+    bool isImageInMemory(int32_t imageId);
+    void setUnsavedMemoryLimit(int64_t bytes);
+    int64_t getUnsavedMemorySize();
+    bool saveNextImage();
+    void addListener(IOThreadListener* listener);
+    void removeListener(IOThreadListener* listener);
 
     // Newest first: the chunks at the file's position and before it that share the operation
     // time of the first one read. The file's position moves back and stays there.
@@ -83,6 +120,14 @@ private:
     void clearTasks();
     void reportRefused(int32_t kind, const IOThreadData& task);
     bool hasQueuedTask();
+    int64_t unsavedMemoryLimitSnapshot();
+    struct ImageObject;
+    ImageObject* findImageToSave();
+    ImageObject* findImage(int32_t imageId);
+    void writeImageFile(ImageObject& image, const brelo::String& path);
+    // Pixels of a task's stored image, plain or as difference data; the buffers keep them
+    // loaded while the stream is read.
+    std::unique_ptr<brelo::InputStream> openTaskImageStream(IOThreadData& task, std::vector<IOThreadImageBuffer>& holds);
 
     std::unique_ptr<brelo::Lock> taskLock;
     std::unique_ptr<brelo::Condition> condition;
@@ -94,6 +139,14 @@ private:
     bool paused = false;
     std::atomic<bool> closed{false};
     std::atomic<bool> failed{false};
+    std::atomic<bool> imageSaveFailed{false};
+    std::vector<IOThreadListener*> listeners;
+    std::unique_ptr<brelo::Lock> listenersLock;
+    int64_t unsavedMemoryLimit = 0;
+    int32_t lastImageId = -1;
+    std::unordered_map<int32_t, std::unique_ptr<ImageObject>> images;
+    std::unique_ptr<brelo::Lock> imageMapLock;
+    brelo::String imageDirectory;
 };
 
 }  // namespace veskpaint

@@ -5,6 +5,7 @@
 
 #include "brelo/image/PlainImageInner.h"
 #include "veskpaint/chunk/Chunk.h"
+#include "veskpaint/drawing/IOThreadImageId.h"
 
 namespace veskpaint {
 
@@ -43,6 +44,9 @@ public:
     std::unique_ptr<Chunk> chunk;
     // Pixels handed over directly (RGBA, 8 bits a channel).
     std::unique_ptr<brelo::PlainImageInner<true>> image;
+    // The stored image whose pixels the task writes, and the first image of a difference.
+    std::unique_ptr<IOThreadImageId> imageId;
+    std::unique_ptr<IOThreadImageId> baseImageId;
     int32_t offsetX = 0;
     int32_t offsetY = 0;
     int32_t differenceType = 0;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "PaintVectorFileTestSupport.h"
 #include "brelo/engine/Exception.h"
+#include "brelo/stream/ByteArrayInputStream.h"
 #include "brelo/thread/ThreadManager.h"
 #include "tests/support/ThreadTestSupport.h"
 #include "tests/support/WaitSupport.h"
@@ -71,8 +74,9 @@ protected:
         drawing = openFile();
         drawing->createCanvas(1.0, 1400, 10, 10, U"ID", U"art", U"me", 1, 1, ArtType::Illustration, nullptr, nullptr);
         undoCache = std::make_unique<UndoCacheFile>(tool.get(), folder(), U"art", nullptr, 5);
-        io = std::make_unique<IOThread>(drawing.get(), undoCache.get(), nullptr);
+        io = std::make_unique<IOThread>(drawing.get(), undoCache.get(), nullptr, imageDirectory());
     }
+    brelo::String imageDirectory() const { return brelo::String::fromUtf8Text(root + "/ioimage"); }
     void TearDown() override {
         if (io) {
             brelo::ThreadManager::joinThread(io.get(), IOThread::kThreadId);
@@ -196,7 +200,7 @@ TEST_F(IOThreadTest, StagedUndoRecordsMoveAsTheirLastGroup) {
     const std::string stagedPath = editingDirectory() + "/impUndo.tmp";
     std::filesystem::create_directories(editingDirectory());
     VectorFile staged(brelo::String::fromUtf8Text(stagedPath), false);
-    io = std::make_unique<IOThread>(drawing.get(), undoCache.get(), &staged);
+    io = std::make_unique<IOThread>(drawing.get(), undoCache.get(), &staged, imageDirectory());
     start();
     for (double time : {1.0, 2.0, 2.0}) {
         queue(IOThread::createAddImpUndoChunkTask(undoRecord(time, static_cast<int32_t>(time * 10))), 0);
@@ -232,6 +236,98 @@ TEST_F(IOThreadTest, NewestQueuedUndoRecordTellsWhetherTheLayerHasAFullImage) {
     recorder.release.open();
     io->waitForEmpty();
     EXPECT_TRUE(io->isLatestLayerUndoCacheFull(7));
+}
+
+void fillPattern(brelo::PlainImageInner<true>* image, uint8_t seed) {
+    uint8_t* pixels = image->getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit);
+    for (int32_t i = 0; i < image->getByteLength(); ++i) {
+        // Runs of the transparent colour and literal pixels, so that both codings are used.
+        pixels[i] = (i / 64) % 3 == 0 ? 0xff : static_cast<uint8_t>(i * 7 + seed);
+    }
+}
+
+std::string pixelBytes(const brelo::PlainImageInner<true>& image) {
+    const uint8_t* pixels = image.getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit);
+    return std::string(reinterpret_cast<const char*>(pixels), static_cast<size_t>(image.getByteLength()));
+}
+
+TEST_F(IOThreadTest, ImagesOverTheLimitGoToFilesAndReadBackEqual) {
+    start();
+    const uint32_t white = 0xffffffffu;
+    IOThreadImageId first = io->createImage(16, 8, white, [](brelo::PlainImageInner<true>* image) { fillPattern(image, 1); });
+    IOThreadImageId second = io->createImage(8, 8, white, [](brelo::PlainImageInner<true>* image) { fillPattern(image, 2); });
+    EXPECT_EQ(first.getImageId(), 0);
+    EXPECT_EQ(second.getImageId(), 1);
+    brelo::PlainImageInner<true> expectFirst(16, 8, brelo::PixelDataFormat::RGBA8bit);
+    fillPattern(&expectFirst, 1);
+    // At the limit nothing moves.
+    io->setUnsavedMemoryLimit((16 * 8 + 8 * 8) * 4);
+    EXPECT_FALSE(io->hasPendingWork());
+    io->setUnsavedMemoryLimit(0);
+    io->waitForMemoryReduction();
+    EXPECT_TRUE(io->isImageSaved(0));
+    EXPECT_TRUE(io->isImageSaved(1));
+    EXPECT_FALSE(io->isImageInMemory(0));
+    EXPECT_TRUE(std::filesystem::exists(io->getImageFilePath(0).toUtf8()));
+    {
+        IOThreadImageBuffer buffer = first.getImageBuffer();
+        ASSERT_NE(buffer.getImage(), nullptr);
+        EXPECT_EQ(pixelBytes(*buffer.getImage()), pixelBytes(expectFirst));
+    }
+    // The last buffer of a saved image gives its memory back.
+    EXPECT_FALSE(io->isImageInMemory(0));
+    const std::string secondFile = io->getImageFilePath(1).toUtf8();
+    { IOThreadImageId ended(std::move(second)); }
+    EXPECT_FALSE(io->isImageStored(1));
+    EXPECT_FALSE(std::filesystem::exists(secondFile));
+    EXPECT_EQ(second.getImageId(), -1);
+}
+
+TEST_F(IOThreadTest, UndoTaskWritesTheStoredPixels) {
+    start();
+    IOThreadImageId image = io->createImage(4, 4, 0xffffffffu, [](brelo::PlainImageInner<true>* pixels) { fillPattern(pixels, 5); });
+    brelo::PlainImageInner<true> expected(4, 4, brelo::PixelDataFormat::RGBA8bit);
+    fillPattern(&expected, 5);
+    const int32_t id = image.getImageId();
+    queue(IOThread::createAddUndoCacheChunkTask(undoRecord(1, 3), std::move(image)), 1);
+    io->waitForEmpty();
+    // The task's id ended with the task.
+    EXPECT_FALSE(io->isImageStored(id));
+    const std::string referencePath = root + "/reference.img";
+    {
+        VectorFile reference(brelo::String::fromUtf8Text(referencePath), false);
+        brelo::ByteArrayInputStream pixels(expected.getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit), expected.getByteLength());
+        reference.addUndoCacheChunkDirect(undoRecord(1, 3).get(), pixels);
+    }
+    undoCache->setRemoveFilesOnDestroy(false);
+    const std::string written = readAll(undoCache->getLatterFile()->getPath().toUtf8());
+    EXPECT_EQ(written, readAll(referencePath));
+}
+
+TEST_F(IOThreadTest, ImageFileOfOnlyASizeReadsAsTheTransparentColour) {
+    const std::string path = root + "/header-only.dat";
+    test::writeAll(path, std::string("\0\0\0\2\0\0\0\3", 8));
+    std::unique_ptr<brelo::PlainImageInner<true>> image = io->readImageFile(brelo::String::fromUtf8Text(path));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 2);
+    EXPECT_EQ(image->height, 3);
+    const std::string pixels = pixelBytes(*image);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        uint32_t value = 0;
+        std::memcpy(&value, pixels.data() + i, 4);
+        EXPECT_EQ(value, 0xffffffu) << i;
+    }
+    EXPECT_EQ(io->readImageFile(brelo::String::fromUtf8Text(root + "/missing.dat")), nullptr);
+}
+
+TEST_F(IOThreadTest, DestroyedThreadEmptiesItsHandles) {
+    IOThreadImageId image = io->createImage(2, 2, 0, nullptr);
+    IOThreadImageBuffer buffer = image.getImageBuffer();
+    io.reset();
+    EXPECT_EQ(image.getIOThread(), nullptr);
+    EXPECT_EQ(image.getImageId(), -1);
+    EXPECT_EQ(buffer.getIOThread(), nullptr);
+    EXPECT_EQ(buffer.getImage(), nullptr);
 }
 
 }  // namespace
