@@ -126,6 +126,8 @@ TEST_F(IOThreadTest, QueuingNeverWaitsForTheWorkerAndTasksRunInOrder) {
     EXPECT_EQ(io->getTaskCount(), 41);
     recorder.release.open();
     io->waitForEmpty();
+    // The end of the last task is told after it left the queue.
+    ASSERT_TRUE(brelo::testing::waitUntil([this] { return recorder.get().size() == 82; }));
     std::vector<std::string> events;
     for (int tag = 0; tag <= 40; ++tag) {
         events.push_back("start " + std::to_string(tag));
