@@ -370,8 +370,13 @@ void IOThread::executeTask(IOThreadData& task) {
                 impUndoFile->clearAll();
             }
             break;
+        case IOThreadData::kTypeCompactUndoCache:
+            if (undoCacheFile != nullptr) {
+                brelo::LockScope lock = undoCacheFile->lockUndoRedo();
+                undoCacheFile->compact();
+            }
+            break;
         default:
-            // Compaction of the undo cache is not queued through the thread.
             break;
     }
 }

@@ -165,6 +165,10 @@ void UndoCacheFile::setAutoCompaction(bool on) {
         return;
     }
     autoCompaction = on;
+    if (on && lengthOf(getLatterFile()) > compactionThreshold) {
+        brelo::LockScope scope(undoRedoLock.get());
+        compact();
+    }
 }
 
 brelo::LockScope UndoCacheFile::lockUndoRedo() {
@@ -317,6 +321,9 @@ void UndoCacheFile::appendUndoCacheChunk(UndoCacheChunk* chunk, const Writer& wr
                 cutAt(latter, p - h - f);
                 writer(latter, chunk);
                 position = h + f + latter->getFilePosition();
+                if (autoCompaction && lengthOf(latter) > compactionThreshold) {
+                    compact();
+                }
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brelo/engine/String.h"
+#include "brelo/image/PlainImageInner.h"
 #include "brelo/thread/LockScope.h"
 #include "veskpaint/chunk/ChunkReadStopPositionType.h"
 #include "veskpaint/chunk/UndoCacheChunk.h"
@@ -30,6 +31,15 @@ public:
     virtual ~UndoCacheFileEventListener() = default;
     // A copy of the drawing file's canvas-change record with that time, or null.
     virtual std::unique_ptr<Chunk> getCanvasChangeChunk(double operationTime) = 0;
+};
+
+// The edit tool as compaction needs it: whether no undo or redo step runs, and the earliest
+// time undo may still reach afterwards.
+class UndoLimitListener {
+public:
+    virtual ~UndoLimitListener() = default;
+    virtual bool isUndoRedoIdle() const = 0;
+    virtual void setUndoLimitTime(double time) = 0;
 };
 
 // The undo cache of an open artwork: the pre-edit pixels and shapes of every recorded edit,
@@ -61,6 +71,7 @@ public:
     void setCompactionThreshold(int64_t bytes) { compactionThreshold = bytes; }
     int64_t getCompactionThreshold() const { return compactionThreshold; }
     void setEventListener(UndoCacheFileEventListener* listener) { eventListener = listener; }
+    void setUndoLimitListener(UndoLimitListener* listener) { undoLimitListener = listener; }
 
     void addUndoCacheChunkDirect(UndoCacheChunk* chunk);
     void addUndoCacheChunkDirect(UndoCacheChunk* chunk, brelo::InputStream& imageData);
@@ -96,6 +107,9 @@ public:
     bool sortHeadByOperationTime();
     static void getFirstAndLastOperationTime(VectorFile* file, double* first, double* last);
 
+    // Folds every record before the latter file's first undo point into one full image per
+    // layer in a new head file. Callers hold the undo-redo lock.
+    void compact();
     // Completes a swap of part files that a compaction began and a crash cut short, judging
     // from which files exist.
     static void recoverInterruptedCompaction(ArtTool* artTool, const brelo::File& folder, int32_t storage,
@@ -131,6 +145,20 @@ private:
     VectorFile* firstNonEmptyFile();
     void setBaseTop(int32_t layerId, bool base);
 
+    using PositionMap = std::unordered_map<int32_t, int64_t>;
+    double compactMain();
+    double getLatterFirstUndoTime();
+    void extractBase(double latterFirstUndoTime, PositionMap& imageBase, PositionMap& shapeBase,
+                     std::unordered_map<int32_t, double>& lastTime, int64_t* firstKeep);
+    std::unique_ptr<brelo::PlainImageInner<true>> getBaseImage(int32_t layerId, int64_t at, std::unique_ptr<UndoCacheChunk>& record);
+    std::unique_ptr<brelo::PlainImageInner<true>> readRecordImage(const UndoCacheChunk& record, const brelo::String& tag,
+                                                                  bool* rowsReversed);
+    static void composeUndoCacheImage(UndoCacheChunk* base, UndoCacheChunk* record, brelo::PlainImageInner<true>* recordImage,
+                                      brelo::PlainImageInner<true>* baseImage);
+    static void composeUndoCacheShapes(UndoCacheChunk* base, UndoCacheChunk* record);
+    static bool isVectorLayerRecord(const UndoCacheChunk& record);
+    void replaceFilesAfterCompaction(const brelo::String& newHeadPath);
+
     ArtTool* artTool = nullptr;
     std::unique_ptr<brelo::File> folder;
     int32_t version = kCurrentVersion;
@@ -149,6 +177,7 @@ private:
     bool autoCompaction = true;
     std::unique_ptr<brelo::Lock> undoRedoLock;
     UndoCacheFileEventListener* eventListener = nullptr;
+    UndoLimitListener* undoLimitListener = nullptr;
     std::unordered_map<int32_t, bool> isBaseTopMap;
     std::unique_ptr<brelo::Lock> isBaseTopLock;
 };

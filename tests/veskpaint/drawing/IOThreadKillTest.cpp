@@ -69,6 +69,8 @@ private:
                                                      PaintVectorFileFixType::None, nullptr);
     UndoCacheFile undoCache(folder.tool.get(), folder.folder(), U"art", nullptr, UndoCacheFile::kCurrentVersion);
     undoCache.setRemoveFilesOnDestroy(false);
+    // Small, so that compaction and its swap of part files run often before the kill.
+    undoCache.setCompactionThreshold(1024);
     IOThread io(drawing.get(), &undoCache, nullptr, brelo::String::fromUtf8Text(folder.root + "/ioimage"));
     EditReporter reporter(reportFd);
     brelo::ThreadManager::startThread(&io, IOThread::kThreadId, IOThread::kThreadName, nullptr);
@@ -155,19 +157,25 @@ TEST_F(IOThreadKillTest, ReportedEditsSurviveAKill) {
         if (undoCache.getHasDamagedFile()) {
             undoCache.truncateDamagedChunks(0);
         }
+        // Compaction folds the records before the latter file's first undo point; what stays
+        // is an unbroken run of records that reaches the last reported edit.
         undoCache.moveChunkPositionTop();
-        size_t found = 0;
-        while (undoCache.getPosition() > 0 && found < reported.size()) {
-            const UndoCacheChunk* record =
-                undoCache.getCurrentChunk(ChunkReadStopPositionType::StopBeforeData, true, U"kill test");
-            EXPECT_EQ(record->getOperationTime(), static_cast<double>(found));
-            ++found;
+        std::vector<double> times;
+        while (undoCache.getPosition() > 0) {
+            times.push_back(
+                undoCache.getCurrentChunk(ChunkReadStopPositionType::StopBeforeData, true, U"kill test")->getOperationTime());
             if (undoCache.isPointingLastChunk()) {
                 break;
             }
             undoCache.forwardPosition();
         }
-        EXPECT_EQ(found, reported.size());
+        for (size_t i = 1; i < times.size(); ++i) {
+            EXPECT_EQ(times[i], times[i - 1] + 1);
+        }
+        if (!reported.empty()) {
+            ASSERT_FALSE(times.empty());
+            EXPECT_GE(times.back(), static_cast<double>(reported.size() - 1));
+        }
     }
 }
 

@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "PaintVectorFileTestSupport.h"
+#include <algorithm>
+#include <cstring>
+
 #include "brelo/engine/Exception.h"
+#include "brelo/image/ImageFormat.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
 #include "veskpaint/drawing/UndoCacheFile.h"
 
 namespace veskpaint {
@@ -261,6 +267,109 @@ TEST_F(UndoCacheFileTest, RemovesAndMovesThePartFilesOfAnArtwork) {
     EXPECT_FALSE(UndoCacheFile::existsUndoCacheFiles(tool.get(), folder(), 0, U"moved", 5));
     EXPECT_FALSE(UndoCacheFile::removeUndoCacheFiles(tool.get(), folder(), 0, U"", &error));
     EXPECT_EQ(error.toUtf8(), "Brelo_Error_General_Invalid_Parameter");
+}
+
+// Writes records with their pixels straight into a part file before the cache opens.
+void writeRecords(const std::string& path, std::vector<std::pair<std::unique_ptr<UndoCacheChunk>, std::vector<uint32_t>>>& records) {
+    VectorFile file(brelo::String::fromUtf8Text(path), false);
+    for (auto& [record, pixels] : records) {
+        brelo::ByteArrayInputStream stream(reinterpret_cast<const uint8_t*>(pixels.data()), static_cast<int32_t>(pixels.size() * 4));
+        file.addUndoCacheChunkDirect(record.get(), stream);
+    }
+}
+
+std::unique_ptr<UndoCacheChunk> imageRecord(double time, int32_t layer, UndoImageType type, int32_t width, int32_t height,
+                                            float x = 0, float y = 0) {
+    auto record = undoRecord(time, layer, type);
+    record->Image = Binary();
+    record->ImageWidth = width;
+    record->ImageHeight = height;
+    record->BoundingBoxX = x;
+    record->BoundingBoxY = y;
+    // Pixels handed over as a stream are stored run-length coded.
+    record->Format = static_cast<int32_t>(brelo::ImageFormat::RleTransparent);
+    return record;
+}
+
+// Compaction folds a full image, two pasted patches and a mirror into one full image that
+// equals replaying those records on the CPU; the latter file becomes part "0".
+TEST_F(UndoCacheFileTest, CompactionEqualsReplayingTheRecords) {
+    constexpr int32_t kSide = 4;
+    std::vector<uint32_t> full(kSide * kSide);
+    for (size_t i = 0; i < full.size(); ++i) {
+        full[i] = 0xff000000u | static_cast<uint32_t>(i * 0x010203);
+    }
+    const std::vector<uint32_t> patchA(4, 0xff0000ffu);
+    const std::vector<uint32_t> patchB = {0xff00ff00u, 0xff00ff01u, 0xff00ff02u, 0xff00ff03u};
+    // The replay: rows are stored from the bottom, and a patch's place counts from the bottom.
+    std::vector<uint32_t> expected = full;
+    auto paste = [&expected](const std::vector<uint32_t>& patch, int32_t x, int32_t y) {
+        for (int32_t row = 0; row < 2; ++row) {
+            for (int32_t column = 0; column < 2; ++column) {
+                expected[static_cast<size_t>((y + row) * kSide + x + column)] = patch[static_cast<size_t>(row * 2 + column)];
+            }
+        }
+    };
+    paste(patchA, 0, 0);
+    paste(patchB, 2, 1);
+    for (int32_t row = 0; row < kSide; ++row) {
+        std::reverse(expected.begin() + row * kSide, expected.begin() + (row + 1) * kSide);
+    }
+    std::filesystem::create_directories(editingDirectory());
+    std::vector<std::pair<std::unique_ptr<UndoCacheChunk>, std::vector<uint32_t>>> former;
+    former.emplace_back(imageRecord(1, 1, UndoImageType::NormalFull, kSide, kSide), full);
+    former.emplace_back(imageRecord(2, 2, UndoImageType::NormalFull, kSide, kSide), full);
+    former.emplace_back(imageRecord(3, 1, UndoImageType::Normal, 2, 2, 0, 0), patchA);
+    former.emplace_back(imageRecord(4, 1, UndoImageType::CanUndo, 2, 2, 2, 1), patchB);
+    former.emplace_back(imageRecord(5, 1, UndoImageType::InvertHorizontal, 0, 0), std::vector<uint32_t>());
+    // Shares the latter file's first undo time: copied unchanged behind the base records.
+    former.emplace_back(imageRecord(9, 3, UndoImageType::Normal, 2, 2), patchA);
+    writeRecords(part("0"), former);
+    std::vector<std::pair<std::unique_ptr<UndoCacheChunk>, std::vector<uint32_t>>> latter;
+    latter.emplace_back(imageRecord(9, 1, UndoImageType::CanUndo, 2, 2), patchB);
+    latter.emplace_back(imageRecord(10, 1, UndoImageType::Normal, 2, 2), patchA);
+    writeRecords(part("1"), latter);
+    const std::string oldLatter = readAll(part("1"));
+
+    auto cache = openCache();
+    {
+        brelo::LockScope lock = cache->lockUndoRedo();
+        cache->compact();
+    }
+    EXPECT_EQ(readAll(part("0")), oldLatter);
+    EXPECT_EQ(readAll(part("1")), "");
+    EXPECT_EQ(cache->getPosition(), cache->getTotalLength());
+    std::vector<std::pair<int32_t, double>> heads;
+    std::vector<uint32_t> layerOne;
+    cache->moveChunkPositionTop();
+    for (int i = 0; i < 3; ++i) {
+        const UndoCacheChunk* record = cache->getCurrentChunk(ChunkReadStopPositionType::StopBeforeData, true, U"head");
+        heads.emplace_back(record->LayerID, record->getOperationTime());
+        if (record->LayerID == 1) {
+            EXPECT_EQ(record->Type, static_cast<int32_t>(UndoImageType::NormalFull));
+            brelo::ByteArrayOutputStream out;
+            bool reversed = false;
+            bool empty = false;
+            cache->getCurrentChunkImageDirect(&out, &reversed, &empty, U"pixels");
+            layerOne.resize(static_cast<size_t>(out.getLength() / 4));
+            std::memcpy(layerOne.data(), out.getBuffer(), static_cast<size_t>(out.getLength()));
+        }
+        cache->forwardPosition();
+    }
+    // Layers in the order of their last change, then the kept record.
+    EXPECT_EQ(heads, (std::vector<std::pair<int32_t, double>>{{2, 2}, {1, 5}, {3, 9}}));
+    EXPECT_EQ(layerOne, expected);
+}
+
+TEST_F(UndoCacheFileTest, AppendPastTheThresholdCompactsAtOnce) {
+    auto cache = openCache();
+    cache->setCompactionThreshold(kRecordSize);
+    cache->addUndoCacheChunkDirect(undoRecord(1, 1, UndoImageType::NormalFull).get());
+    cache->addUndoCacheChunkDirect(undoRecord(2, 1, UndoImageType::CanUndo).get());
+    // The latter file passed the threshold: its records are now part "0" and part "1" is new.
+    EXPECT_EQ(cache->getLatterFile()->getFileLength(), 0);
+    EXPECT_EQ(cache->getFormerFile()->getFileLength(), 2 * kRecordSize);
+    EXPECT_EQ(walkTimes(*cache), (std::vector<double>{1, 2}));
 }
 
 }  // namespace
