@@ -121,6 +121,7 @@ private:
     void reportRefused(int32_t kind, const IOThreadData& task);
     bool hasQueuedTask();
     int64_t unsavedMemoryLimitSnapshot();
+    void wakeWorker();
     struct ImageObject;
     ImageObject* findImageToSave();
     ImageObject* findImage(int32_t imageId);

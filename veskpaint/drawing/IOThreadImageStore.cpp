@@ -59,6 +59,13 @@ std::unique_ptr<brelo::PlainImageInner<true>> readRleImage(const brelo::String& 
 
 }  // namespace
 
+void IOThread::wakeWorker() {
+    // Under the condition's lock: the worker tests its work and starts to sleep under it, so
+    // a notification between the two would be lost and the worker would sleep on work.
+    brelo::LockScope wait(condition.get());
+    condition->notifyAll();
+}
+
 brelo::String IOThread::getImageFilePath(int32_t imageId) const {
     return imageDirectory + U"/" + brelo::String::fromUtf8Text(std::to_string(imageId) + ".dat");
 }
@@ -101,7 +108,7 @@ IOThreadImageId IOThread::createImage(int32_t width, int32_t height, uint32_t tr
         images.emplace(id, std::move(image));
         lastImageId = id;
     }
-    condition->notifyAll();
+    wakeWorker();
     return IOThreadImageId(this, id);
 }
 
@@ -147,7 +154,7 @@ void IOThread::releaseImageBuffer(int32_t imageId) {
             }
         }
     }
-    condition->notifyAll();
+    wakeWorker();
 }
 
 void IOThread::releaseImageId(int32_t imageId) {
@@ -211,7 +218,7 @@ void IOThread::setUnsavedMemoryLimit(int64_t bytes) {
         unsavedMemoryLimit = bytes;
     }
     imageSaveFailed.store(false);
-    condition->notifyAll();
+    wakeWorker();
 }
 
 int64_t IOThread::getUnsavedMemorySize() {
