@@ -12,6 +12,8 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/thread/StringLock.h"
 #include "veskpaint/chunk/Chunk.h"
+#include "brelo/io/File.h"
+#include "veskpaint/drawing/PaintVectorFile.h"
 #include "veskpaint/drawing/VectorFile.h"
 
 using namespace veskpaint;
@@ -94,6 +96,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         walk(file);
     } catch (const brelo::Exception&) {
         // A damaged file ends in the framework exception.
+    }
+    // Opened as a drawing file, reporting only and then cutting a damaged tail; the tail
+    // rules and scans read it both ways.
+    for (const PaintVectorFileFixType fixType : {PaintVectorFileFixType::None, PaintVectorFileFixType::Automatic}) {
+        try {
+            PaintVectorFile drawing(nullptr, brelo::File(brelo::String::fromUtf8Text(folder())), brelo::String::fromUtf8Text(path),
+                                    nullptr, fixType, nullptr);
+            drawing.isTrailingChunksComplete();
+            drawing.getCompleteImageChunk();
+            walk(drawing);
+            drawing.seekTrailingChunks();
+            if (drawing.getFileLength() > static_cast<int64_t>(size)) {
+                __builtin_trap();
+            }
+            drawing.setFilePosition(0);
+        } catch (const brelo::Exception&) {
+            // Refused as a drawing file.
+        }
     }
     watching = false;
     // Stream buffers and the first blocks of the chunk reader are fixed; the rest must

@@ -61,6 +61,11 @@ public:
     // The command type of a layer-management record, which lives in the edit-operation
     // records above this library; -1 for every other record.
     virtual int32_t getLayerCommandType() const { return -1; }
+    // The slider of a quick-slider record and the change kind of a layer-change record,
+    // which live there too; -1 for every other record. They decide whether the record may
+    // stay at the end of a damaged drawing file.
+    virtual int32_t getQuickSliderType() const { return -1; }
+    virtual int32_t getLayerChangeType() const { return -1; }
 
     int32_t getChunkId() const { return chunkId; }
     void setChunkId(int32_t id) { chunkId = id; }

@@ -381,6 +381,10 @@ bool VectorFile::isTopLevelChunkId(int32_t chunkId) {
     return chunkId != kFileListChunkId && std::find(kTopLevelIds.begin(), kTopLevelIds.end(), chunkId) != kTopLevelIds.end();
 }
 
+std::unique_ptr<Chunk> VectorFile::createRecordById(int32_t chunkId) {
+    return createKnownChunk(chunkId);
+}
+
 void VectorFile::setTopLevelChunkFactory(const ChunkFactory* factory) {
     topLevelFactory.store(factory);
 }

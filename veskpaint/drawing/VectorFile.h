@@ -81,6 +81,9 @@ public:
     std::unique_ptr<Chunk> takeCurrentChunk(ChunkReadStopPositionType stopType, bool reload);
     static Chunk* createTopLevelChunk(ChunkInputStream& reader, ChunkReadStopPositionType stopType);
     static bool isTopLevelChunkId(int32_t chunkId);
+    // A new record of a top-level id, through the installed factory for the ids above this
+    // library; null for an id nothing can make.
+    static std::unique_ptr<Chunk> createRecordById(int32_t chunkId);
     // Builds the record classes of top-level ids that live above this library (the edit
     // records, the configuration). Not owned; null removes it.
     static void setTopLevelChunkFactory(const ChunkFactory* factory);
@@ -112,6 +115,8 @@ protected:
     void validateFilePositionOnAddChunk(const Chunk* chunk);
     static std::function<brelo::String()> generateHistoryLogInfo(const Chunk* chunk, const uint8_t* data, int32_t length);
     void appendLog(const char* operation, const brelo::String& text);
+    // A line that carries its own prefix (the operations of derived files).
+    void appendHistoryLog(const brelo::String& text) { historyLog += text; }
     VectorFileStream& requireStream();
 
     bool lastChunkDamaged = false;

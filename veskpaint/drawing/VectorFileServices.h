@@ -23,6 +23,9 @@ public:
     virtual brelo::String getDeviceUuid() const = 0;
     // Sends one report; the reporter appends the back trace.
     virtual void reportWithBacktrace(int32_t kind, const brelo::String& text) = 0;
+    // The configuration's zooming setting for new canvases: 0 by canvas size, 2 smooth,
+    // anything else pixelated.
+    virtual int32_t getCanvasZoomingSetting() const { return 0; }
 
     // Not owned; null removes it.
     static void setInstance(VectorFileServices* services);

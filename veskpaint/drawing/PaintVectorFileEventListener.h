@@ -1,0 +1,13 @@
+#pragma once
+
+namespace veskpaint {
+
+// Progress of a long drawing-file operation (opening, repair) for whoever shows it.
+class PaintVectorFileEventListener {
+public:
+    virtual ~PaintVectorFileEventListener() = default;
+    virtual void onPaintVectorFileBusy(bool busy) = 0;
+    virtual void onPaintVectorFileProgress(float ratio, bool animated) = 0;
+};
+
+}  // namespace veskpaint
