@@ -812,6 +812,11 @@ bool WebViewWindow::finishFile(DownloadEntry* entry, File* result) {
     }
     const File target = entry->directory.getChild(name);
     try {
+        // A folder of that name would take the file inside it under the temporary name,
+        // and the owner would be handed the folder.
+        if (target.exists() && target.isDirectory()) {
+            return false;
+        }
         if (target.toString() != entry->partialFile.toString()) {
             entry->partialFile.copyFileToAndRemove(target);
         }

@@ -215,6 +215,30 @@ TEST_F(WebViewWindowDownloadTest, TransportErrorsFailTheEntryAndRemoveThePartial
     EXPECT_FALSE(exists("cut.bin"));
 }
 
+TEST_F(WebViewWindowDownloadTest, FilesThatCannotBeKeptFailTheEntryAndTheQueueGoesOn) {
+    // The folder cannot be made (a file stands in its way); the finished file cannot be
+    // moved onto a folder of its name.
+    std::ofstream(folder.getPath() + "/blocker") << "x";
+    std::filesystem::create_directory(folder.getPath() + "/taken");
+    window->enqueueDownload(String::fromUtf8Text(server.url("/file?size=10")), String(),
+                            File(String::fromUtf8Text(folder.getPath() + "/blocker/sub")), 3, false, String(), 0.0f);
+    enqueue(server.url("/file?size=10"), "taken");
+    enqueue(server.url("/file?size=10"), "kept.bin");
+    ASSERT_TRUE(waitForEndings(3));
+    EXPECT_EQ(log, WindowLog({"error", "failed 200 OK", "finished kept.bin"}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.getPath() + "/taken"));
+    EXPECT_FALSE(exists("download"));
+    EXPECT_TRUE(window->getDownloads().empty());
+}
+
+TEST_F(WebViewWindowDownloadTest, AnEmptyFileNeedsNoRoom) {
+    enqueue(server.url("/file?size=0&name=empty.bin"), "", 3, 3.0f);
+    window->getDownloads().front()->freeSpace = 0;
+    ASSERT_TRUE(waitForEndings(1));
+    EXPECT_EQ(log, WindowLog({"finished empty.bin"}));
+    EXPECT_EQ(window->getAlertBox(), nullptr);
+}
+
 TEST_F(WebViewWindowDownloadTest, CancellingEndsEveryEntryWithoutReports) {
     RawServer stalling(RawServer::Behaviour::Stall);
     enqueue(stalling.url("/slow"), "a.bin");
