@@ -1,6 +1,7 @@
 #include "brelo/ui/window/WebViewWindow.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "brelo/animation/MoveAnimation.h"
@@ -495,27 +496,37 @@ bool WebViewWindow::hasQueryParameter(const String& query, const String& paramet
     return false;
 }
 
-bool WebViewWindow::onWebViewControlShouldStartLoad(int32_t controlId, const String& url, int navigationType) {
-    bool parsed = false;
+int WebViewWindow::classifyLink(const String& url, const std::vector<String>& hosts) {
     String host;
     std::optional<String> query;
     try {
         const Url address(url);
         host = address.getHost();
         query = address.getQuery();
-        parsed = true;
     } catch (const Exception&) {
-        parsed = false;
+        return kLinkStays;
     }
-    if (parsed && query && isListedHost(host, linkHosts)) {
-        if (hasQueryParameter(*query, String(U"external=true"))) {
-            openExternally(url);
-            return false;
-        }
-        if (hasQueryParameter(*query, String(U"browser=true"))) {
-            openInBrowserScreen(url);
-            return false;
-        }
+    if (!query || !isListedHost(host, hosts)) {
+        return kLinkStays;
+    }
+    if (hasQueryParameter(*query, String(U"external=true"))) {
+        return kLinkExternal;
+    }
+    if (hasQueryParameter(*query, String(U"browser=true"))) {
+        return kLinkBrowserScreen;
+    }
+    return kLinkStays;
+}
+
+bool WebViewWindow::onWebViewControlShouldStartLoad(int32_t controlId, const String& url, int navigationType) {
+    const int link = classifyLink(url, linkHosts);
+    if (link == kLinkExternal) {
+        openExternally(url);
+        return false;
+    }
+    if (link == kLinkBrowserScreen) {
+        openInBrowserScreen(url);
+        return false;
     }
     if (!failedUrl.empty() && failedUrl == url) {
         failedUrl.clear();

@@ -77,6 +77,12 @@ public:
     static bool isListedHost(const String& host, const std::vector<String>& hosts);
     // Whether the query holds the parameter exactly (not as part of another one).
     static bool hasQueryParameter(const String& query, const String& parameter);
+    // Where a link goes: kLinkStays (the window loads it), kLinkExternal (the system's
+    // browser) or kLinkBrowserScreen. Addresses that cannot be parsed stay.
+    static constexpr int kLinkStays = 0;
+    static constexpr int kLinkExternal = 1;
+    static constexpr int kLinkBrowserScreen = 2;
+    static int classifyLink(const String& url, const std::vector<String>& hosts);
 
     void setEventListener(Weak<WebViewWindowEventListener> value) { listener = std::move(value); }
     void setLinkHosts(std::vector<String> hosts) { linkHosts = std::move(hosts); }
