@@ -345,16 +345,12 @@ void WebViewWindow::registerBackCommand() {
     }
     manager->registerCommand(kCommandBack, StringUtil::localize(String(U"Brelo_Command_Back_WebView")),
                              kBackKeyCode, kConditionBack, this);
-    commandView = view;
 }
 
 void WebViewWindow::unregisterBackCommand(ComponentView* from) {
     auto* view = dynamic_cast<View*>(from);
     if (view != nullptr && view->getCommandManager() != nullptr) {
         view->getCommandManager()->unregisterCommands(this);
-    }
-    if (from == commandView) {
-        commandView = nullptr;
     }
 }
 

@@ -203,7 +203,6 @@ private:
     String failedUrl;
     std::string userAgent;
     std::vector<String> linkHosts;
-    ComponentView* commandView = nullptr;
 };
 
 }  // namespace brelo
