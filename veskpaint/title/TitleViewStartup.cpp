@@ -137,6 +137,8 @@ void TitleView::onMigrateToUserProfileTaskFailed(MigrateToUserProfileTask* task,
 
 void TitleView::requestRanking() {
     if (rankingList != nullptr) {
+        // The start-up ends with the screen in front: the band runs from here on.
+        rankingList->resume();
         rankingList->requestRanking();
     }
 }
