@@ -381,6 +381,15 @@ TEST_F(ArtRankingCarouselTest, TheCarouselWaitsForItsPicturesAndARebuildKeepsIts
     tool.answer(rankingAnswer(1, 9));
     EXPECT_EQ(rebuilt.getGridControl()->getScrollOffsetX(), 0.0f);
     rebuilt.setRankingTool(nullptr);
+
+    // The screen does the same for itself when its scale changes.
+    grid->setScrollOffsetX(300.0f, false, true);
+    view->onChangeScreenScale();
+    ArtRankingList* replaced = view->getRankingList();
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_TRUE(replaced->getIsActive());
+    EXPECT_EQ(replaced->getSavedScrollPosition().x, 300.0f);
+    EXPECT_EQ(replaced->getRankingTool(), view->getRankingTool());
     view.reset();
 }
 
