@@ -288,6 +288,23 @@ TEST_F(ArtRankingListTest, ItemsFitTheirPicturesAndBreakLongNames) {
     EXPECT_EQ(item.getNameLabel()->getHeight(), 18.0f);
     EXPECT_EQ(item.getNameLabel()->getWidth(), 40.0f);
 
+    // The tool's word on a picture counts only for the item's own picture and tool.
+    FedRankingTool other;
+    item.onArtRankingThumbnailDownloadFail(&other, brelo::String(U"https://t/1"), brelo::String(U"404"));
+    item.onArtRankingThumbnailDownloadFail(&tool, brelo::String(U"https://t/2"), brelo::String(U"404"));
+    EXPECT_TRUE(item.getWaitIndicator()->isVisible());
+    item.onArtRankingThumbnailDownloadFail(&tool, brelo::String(U"https://t/1"), brelo::String(U"404"));
+    EXPECT_FALSE(item.getWaitIndicator()->isVisible());
+    EXPECT_EQ(item.getThumbnailImageBox()->getTexture(), nullptr);
+    // A cancelled download is forgotten and asked for again at the next update.
+    item.onArtRankingThumbnailDownloadCancel(&tool, brelo::String(U"https://t/1"));
+    EXPECT_TRUE(item.getShownThumbnailUrl().empty());
+    const size_t asked = tool.askedPictures.size();
+    item.updateThumbnail();
+    EXPECT_EQ(tool.askedPictures.size(), asked + 1);
+    EXPECT_EQ(tool.askedPictures.back(), "https://t/1");
+    EXPECT_TRUE(item.getWaitIndicator()->isVisible());
+
     // A name wider than the inner width takes two lines.
     tool.answer(rankingAnswer(0, 1, "daily", "https://t/", "100x300"));
     tool.getArt(0)->artName = brelo::String(U"A very long name of an artwork");
