@@ -77,7 +77,8 @@ public:
     std::vector<std::string> getCategoryNames() const { return categoryNames; }
     int32_t getDefaultCategoryId() const { return defaultCategoryId; }
 
-    void requestThumbnail(const brelo::String& url);
+    // Queues the download of a picture; a loaded one is let go and downloaded anew.
+    virtual void requestThumbnail(const brelo::String& url);
     brelo::Texture* getThumbnailTexture(const brelo::String& url) const;
     bool isThumbnailLoading(const brelo::String& url) const;
     bool isThumbnailLoaded(const brelo::String& url) const;

@@ -13,6 +13,10 @@
 #include "brelo/gl/BlendScope.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/sprite/Sprite.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
+#include "brelo/stream/DataInputStream.h"
+#include "brelo/stream/DataOutputStream.h"
 #include "brelo/ui/control/Button.h"
 #include "brelo/ui/control/Control.h"
 #include "brelo/ui/control/Label.h"
@@ -31,6 +35,7 @@
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/service/InitialConfiguration.h"
+#include "veskpaint/title/ArtRankingList.h"
 #include "veskpaint/title/ArtRankingTool.h"
 #include "veskpaint/title/MigrateToUserProfileTask.h"
 #include "veskpaint/title/TitleCommandSelector.h"
@@ -107,6 +112,10 @@ TitleView::TitleView(TitleTextMetrics* metrics)
 }
 
 TitleView::~TitleView() {
+    // The band goes with the control tree, after the tool it listens to.
+    if (rankingList != nullptr) {
+        rankingList->setRankingTool(nullptr);
+    }
     removeInitialConfigurationListener(InitialConfiguration::getInstance());
     // A fetch ending on another thread now finds no listener to post to (it waits while it
     // is inside the notification).
@@ -279,8 +288,10 @@ void TitleView::createTitleControls() {
         info->setLayoutFlag(LayoutInfo::kMatchParentWidth);
         rankingArea = adopt(mainLayout, std::move(area), std::move(info));
 
-        auto list = std::make_unique<brelo::Control>(kRankingListId);
+        auto list = std::make_unique<ArtRankingList>(kRankingListId, metrics);
         list->setMinHeight(kMinimumRankingHeight);
+        list->setRankingTool(rankingTool.get());
+        list->setArtRankingListListener(this);
         auto listInfo = std::make_unique<brelo::VerticalLayoutInfo>();
         listInfo->setLayoutFlag(LayoutInfo::kMatchParentWidth);
         rankingList = adopt(rankingArea, std::move(list), std::move(listInfo));
@@ -447,6 +458,7 @@ void TitleView::updateTitleLayout(bool force) {
         info->setMargin(LayoutInfo::kMarginRight, right);
     }
     rankingArea->setPadding(brelo::Control::kSideBottom, bottom);
+    rankingList->setInsets(left, right);
 
     const bool large = viewSize.x > 0.0f && viewSize.y > 0.0f ? isLargeScreen()
                                                               : brelo::DeviceInformation::getIsLargeScreen();
@@ -516,7 +528,20 @@ void TitleView::layoutSubComponents() {
 
 void TitleView::onChangeScreenScale() {
     BaseView::onChangeScreenScale();
+    // The new band reopens where the old one stood.
+    brelo::ByteArrayOutputStream bytes;
+    {
+        brelo::DataOutputStream out(&bytes, false);
+        rankingList->saveState(&out);
+    }
+    const bool wasActive = rankingList->getIsActive();
+    rankingList->setRankingTool(nullptr);
     createTitleControls();
+    if (wasActive) {
+        brelo::ByteArrayInputStream in(bytes.getBuffer(), static_cast<int32_t>(bytes.getLength()));
+        brelo::DataInputStream data(&in, false);
+        rankingList->restoreState(&data);
+    }
     updateTitleLayout(true);
     setNeedsLayout(true);
 }

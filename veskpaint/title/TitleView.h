@@ -11,6 +11,7 @@
 #include "brelo/ui/control/ButtonBaseEventListener.h"
 #include "veskpaint/service/InitialConfigurationListener.h"
 #include "veskpaint/shell/BaseView.h"
+#include "veskpaint/title/ArtRankingListListener.h"
 #include "veskpaint/title/MigrateToUserProfileTaskListener.h"
 
 namespace brelo {
@@ -31,6 +32,7 @@ class VerticalLayout;
 
 namespace veskpaint {
 
+class ArtRankingList;
 class ArtRankingTool;
 class MigrateToUserProfileTask;
 class TitleTextMetrics;
@@ -43,6 +45,7 @@ class TitleTutorialTool;
 class TitleView : public BaseView,
                   public brelo::AlertBoxEventListener,
                   public brelo::ButtonBaseEventListener,
+                  public ArtRankingListListener,
                   public InitialConfigurationListener,
                   public MigrateToUserProfileTaskListener {
 public:
@@ -197,6 +200,8 @@ public:
     // The ranking of the selected category (the news feed for -1); only from a service that
     // can answer.
     void requestRanking();
+    // ArtRankingListListener: a tapped artwork or news entry opens its web page.
+    void onArtRankingListOpenUrl(ArtRankingList* list, brelo::String url) override;
     ArtRankingTool* getRankingTool() const { return rankingTool.get(); }
     // In the background no ranking request or thumbnail download runs; back in front the
     // ranking is asked for again once the start-up has finished.
@@ -245,7 +250,7 @@ public:
     brelo::Button* getMyGalleryButton() const { return myGalleryButton; }
     brelo::Button* getOnlineGalleryButton() const { return onlineGalleryButton; }
     brelo::VerticalLayout* getRankingArea() const { return rankingArea; }
-    brelo::Control* getRankingList() const { return rankingList; }
+    ArtRankingList* getRankingList() const { return rankingList; }
     bool getIsLargeScreenLayout() const { return isLargeScreenLayout; }
 
     static const brelo::Color kBackgroundColor;
@@ -294,8 +299,7 @@ private:
     brelo::Button* onlineGalleryButton = nullptr;
     brelo::Control* lowerSpacer = nullptr;
     brelo::VerticalLayout* rankingArea = nullptr;
-    // The band's content; the ranking carousel takes this slot.
-    brelo::Control* rankingList = nullptr;
+    ArtRankingList* rankingList = nullptr;
 
     // Text sizes kept between layout passes: measured again only when the size class changes
     // or a rebuild forces it.

@@ -1,7 +1,10 @@
 // The start screen's start-up chain: launch notice, privacy prompts and the choice of the
 // first screen.
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstring>
 #include <memory>
 
 #include "brelo/engine/ErrorUtil.h"
@@ -9,6 +12,7 @@
 #include "brelo/net/NetworkManager.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/runtime/BreloApplication.h"
+#include "brelo/runtime/BreloEngine.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
 #include "brelo/thread/LambdaTaskObject.h"
@@ -23,6 +27,7 @@
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
+#include "veskpaint/title/ArtRankingList.h"
 #include "veskpaint/title/ArtRankingTool.h"
 #include "veskpaint/title/MigrateToUserProfileTask.h"
 #include "veskpaint/title/TitleTutorialTool.h"
@@ -69,6 +74,9 @@ void TitleView::onEnteredForeground() {
     }
     if (isFinishing()) {
         return;
+    }
+    if (rankingList != nullptr) {
+        rankingList->resume();
     }
     if (MigrateToUserProfileTask::isMigrationFinished()) {
         // A move that failed in this process leaves the flag clear: its alert ends the run.
@@ -128,31 +136,47 @@ void TitleView::onMigrateToUserProfileTaskFailed(MigrateToUserProfileTask* task,
 }
 
 void TitleView::requestRanking() {
-    if (!rankingTool || !ApplicationUtil::getServiceSettings().isDeployed()) {
+    if (rankingList != nullptr) {
+        // The start-up ends with the screen in front: the band runs from here on.
+        rankingList->resume();
+        rankingList->requestRanking();
+    }
+}
+
+void TitleView::onArtRankingListOpenUrl(ArtRankingList* list, String url) {
+    // The address comes from the service: only web pages are handed to the system.
+    const std::string text = url.toUtf8();
+    auto startsWith = [&text](const char* prefix) {
+        const size_t n = std::strlen(prefix);
+        return text.size() > n && std::equal(prefix, prefix + n, text.begin(), [](char a, char b) {
+                   return a == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    if (!startsWith("https://") && !startsWith("http://")) {
         return;
     }
-    int32_t category = ConfigurationChunk::getConfigurationChunk()->getRankingCategoryId();
-    // The service's default of 6 wins over a stored category, never over the news feed.
-    if (rankingTool->getDefaultCategoryId() == 6 && category != -1) {
-        category = 6;
+    if (brelo::BreloEngine* engine = getEngine()) {
+        engine->openExternal(url, String(), String());
     }
-    const bool newsFeed = category == -1;
-    rankingTool->requestRankingData(0, newsFeed ? 0 : 20, newsFeed ? 20 : 1, ApplicationUtil::getLanguage(), String(),
-                                    category);
 }
 
 void TitleView::onEnteredBackground() {
     BaseView::onEnteredBackground();
-    if (rankingTool) {
-        rankingTool->cancelRankingRequest();
-        rankingTool->clearRankingData();
+    // No request or download runs in the background; the ranking is fetched anew on return.
+    if (rankingList != nullptr) {
+        rankingList->pause();
     }
 }
 
 void TitleView::onEnteringForeground() {
     BaseView::onEnteringForeground();
-    if (!isFinishing() && isLaunchCompleted()) {
-        requestRanking();
+    if (isFinishing() || rankingList == nullptr) {
+        return;
+    }
+    rankingList->resume();
+    // Without an application object the screen keeps its own start-up flag.
+    if (isLaunchCompleted()) {
+        rankingList->requestRanking();
     }
 }
 

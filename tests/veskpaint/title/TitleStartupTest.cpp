@@ -12,6 +12,7 @@
 #include "brelo/io/FileSystem.h"
 #include "brelo/runtime/AlertBox.h"
 #include "brelo/util/StringUtil.h"
+#include "tests/veskpaint/title/RankingTestSupport.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/app/RemoteCountrySource.h"
 #include "veskpaint/config/ConfigurationChunk.h"
@@ -114,6 +115,8 @@ protected:
     }
 
     RecordingDialogs dialogs;
+    // The ranking band starts its timer when the start-up ends.
+    test::ManualTimers timers;
     FixedTextMetrics metrics;
     ConfigurationChunk* configuration = nullptr;
 };

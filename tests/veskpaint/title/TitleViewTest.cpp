@@ -18,6 +18,7 @@
 #include "brelo/ui/layout/HorizontalLayout.h"
 #include "brelo/ui/layout/VerticalLayout.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/title/ArtRankingList.h"
 #include "veskpaint/title/TitleTextMetrics.h"
 #include "veskpaint/title/TitleView.h"
 

@@ -16,6 +16,7 @@
 #include "brelo/io/FileSystem.h"
 #include "brelo/thread/ThreadManager.h"
 #include "tests/support/ThreadTestSupport.h"
+#include "tests/veskpaint/title/RankingTestSupport.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/title/MigrateToUserProfileTask.h"
 #include "veskpaint/title/MigrateToUserProfileTaskListener.h"
@@ -435,6 +436,8 @@ public:
 TEST_F(MigrationTest, TheStartScreenAsksBeforeMovingAndOnlyThenGoesOnWithItsStartUp) {
     ApplicationUtil::initialize();
     RecordingDialogs dialogs;
+    // The ranking band starts its timer when the start-up ends.
+    test::ManualTimers timers;
     brelo::AlertBox::setAlertBoxAdapter(&dialogs);
     ApplicationUtil::setRemoteCountrySource(std::make_shared<FixedCountry>());
     ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();

@@ -10,19 +10,32 @@
 #include <unordered_map>
 #include <vector>
 
+#include "brelo/component/AnimationManager.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/Texture.h"
+#include "brelo/gl/shader/DrawingShaderRegistration.h"
+#include "brelo/ui/control/ImageBox.h"
+#include "brelo/ui/layout/FrameLayout.h"
+#include "brelo/ui/control/WaitIndicator.h"
+#include "brelo/ui/widget/GridControl.h"
 #include "brelo/image/ImageIO.h"
 #include "brelo/net/HttpRequest.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/thread/ThreadManager.h"
+#include "tests/support/GlPixelCheck.h"
+#include "tests/support/GlStateTestSupport.h"
+#include "tests/support/GlTestContext.h"
 #include "tests/support/ThreadTestSupport.h"
+#include "tests/veskpaint/title/RankingTestSupport.h"
 #include "tests/support/WaitSupport.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/app/ServiceSettings.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/title/ArtRankingTool.h"
+#include "veskpaint/title/ArtRankingList.h"
 #include "veskpaint/title/ArtRankingToolListener.h"
+#include "veskpaint/title/RankingArtItem.h"
+#include "veskpaint/title/RankingItem.h"
 #include "veskpaint/title/TitleTextMetrics.h"
 #include "veskpaint/title/TitleView.h"
 
@@ -228,6 +241,8 @@ protected:
     bool pumpUntil(const std::function<bool()>& done) { return callback.pumpUntil(done); }
     bool settled() { return tool->getRequestState() != ArtRankingTool::kStateRequesting; }
 
+    // The wait indicators of the ranking band run on timers.
+    test::ManualTimers timers;
     brelo::testing::RecordingCallback callback;
     std::unique_ptr<RankingServer> server;
     ServiceSettings savedSettings;
@@ -416,6 +431,141 @@ TEST_F(ArtRankingToolTest, ReleasingCancelsQueuedThenRunningDownloadsAndLetsText
     }
     EXPECT_EQ(tool->getThumbnailTexture(loaded), nullptr);
     server->release.open();
+}
+
+}  // namespace
+}  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+// The band's own pictures come from the service: each artwork's thumbnail is drawn 64 wide and
+// 61 high ("64x61.png", ...) in the colour (200, 40, 10).
+class ArtRankingBandTest : public ArtRankingToolTest {
+protected:
+    std::string band(int artCount) {
+        return test::rankingAnswer(0, artCount, "daily", server->thumbnail("64x6"), "64x61");
+    }
+    void layOut(brelo::Control* control) { test::layOutTree(control); }
+};
+
+TEST_F(ArtRankingBandTest, ThumbnailsArriveOneAtATimeAndTheRendererDrawsThem) {
+    brelo::ThreadManager::setMainThread();
+    brelo::DrawingShaderRegistration::registerShaderClasses();
+    brelo::test::GlTestContext::makeCurrent();
+    brelo::test::bindTestGlState(true);
+
+    server->answer({200, band(3), false});
+    test::FixedRankingMetrics metrics;
+    ArtRankingList list(1, &metrics);
+    list.setRankingTool(tool.get());
+    list.setSize(1000.0f, 400.0f, true);
+    layOut(&list);
+    list.requestRanking();
+    // While the ranking loads, the wait indicator turns in the middle of the band.
+    EXPECT_TRUE(list.getWaitIndicator()->isVisible());
+    EXPECT_FALSE(list.getGridControl()->isVisible());
+    ASSERT_TRUE(pumpUntil([&] { return settled(); }));
+    ASSERT_EQ(tool->getRequestState(), ArtRankingTool::kStateLoaded);
+    EXPECT_FALSE(list.getWaitIndicator()->isVisible());
+    layOut(&list);
+    brelo::GridControl* grid = list.getGridControl();
+    ASSERT_EQ(grid->getItemCount(), 4);
+    std::vector<RankingItem*> items;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(dynamic_cast<RankingItem*>(grid->getItemComponent(i)));
+        ASSERT_NE(items.back(), nullptr);
+        EXPECT_TRUE(items.back()->getWaitIndicator()->isVisible());
+    }
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::all_of(items.begin(), items.end(), [](RankingItem* item) { return item->isThumbnailLoaded(); });
+    }));
+    EXPECT_EQ(server->mostAtOnce(), 1);
+    EXPECT_EQ(server->thumbnails(), (std::vector<std::string>{"64x61", "64x62", "64x63"}));
+    for (RankingItem* item : items) {
+        EXPECT_FALSE(item->getWaitIndicator()->isVisible());
+        // The tool's own texture, not a copy; its real size from the next layout on.
+        EXPECT_EQ(item->getThumbnailImageBox()->getTexture(), tool->getThumbnailTexture(item->getThumbnailUrl()));
+        EXPECT_TRUE(item->getIsThumbnailOpaque());
+    }
+    EXPECT_EQ(items[1]->getShownThumbnailSize().y, 62.0f);
+
+    // An item of 84 x 126 leaves a box of 64 x 64 for its picture: the 64 x 61 thumbnail
+    // fills it and is drawn over the white of a waiting picture. (Interface drawing keeps
+    // the target's alpha.)
+    RankingArtItem item(tool.get(), &metrics);
+    item.setRecord(tool->getArt(0));
+    item.setSize(84.0f, 126.0f, true);
+    layOut(&item);
+    brelo::ImageBox* box = item.getThumbnailImageBox();
+    ASSERT_EQ(box->getWidth(), 64.0f);
+    ASSERT_EQ(box->getHeight(), 61.0f);
+    box->setPosition(0.0f, 0.0f, false);
+    box->drawWithCache();
+    const auto pixelAt = [](int x, int y) {
+        return brelo::test::readBoundPixels(x, brelo::test::GlTestContext::kPbufferSize - 1 - y, 1, 1);
+    };
+    EXPECT_TRUE(brelo::test::pixelsNear(pixelAt(32, 30), brelo::test::solidPixels(1, 1, 200, 40, 10, 0), 1, 2));
+    EXPECT_TRUE(brelo::test::pixelsNear(pixelAt(5, 55), brelo::test::solidPixels(1, 1, 200, 40, 10, 0), 1, 2));
+
+    // The tool lets its pictures go: the box shows its white again.
+    tool->releaseThumbnails();
+    EXPECT_EQ(box->getTexture(), nullptr);
+    brelo::test::bindTestGlState(true);
+    box->drawWithCache();
+    EXPECT_TRUE(brelo::test::pixelsNear(pixelAt(32, 30), brelo::test::solidPixels(1, 1, 255, 255, 255, 0), 1, 2));
+    list.setRankingTool(nullptr);
+}
+
+TEST_F(ArtRankingBandTest, OnceItsPicturesAreInTheCarouselMovesOnOneItemAndRestsAgain) {
+    server->answer({200, band(9), false});
+    FixedMetrics metrics;
+    TitleView view(&metrics);
+    view.setSize(1000.0f, 800.0f, true);
+    view.layoutIfNeeded();
+    layOut(view.getRootLayout());
+    ArtRankingList* list = view.getRankingList();
+    view.finishStartup();
+    ASSERT_TRUE(pumpUntil([&] { return view.getRankingTool()->getRequestState() != ArtRankingTool::kStateRequesting; }));
+    ASSERT_EQ(view.getRankingTool()->getRequestState(), ArtRankingTool::kStateLoaded);
+    layOut(view.getRootLayout());
+    brelo::GridControl* grid = list->getGridControl();
+    ASSERT_EQ(grid->getItemCount(), 10);
+    ASSERT_GT(grid->getScrollContentWidth(), grid->getContentWidth());
+    const int last = grid->getLastVisibleIndex();
+    ASSERT_GT(last, 0);
+    auto* shown = dynamic_cast<RankingItem*>(grid->getItemComponent(last - 1));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return shown->isThumbnailLoaded(); }));
+
+    brelo::AnimationManager* animations = view.getAnimationManager();
+    ASSERT_NE(animations, nullptr);
+    animations->setFixedTime(true);
+    list->resume();
+    brelo::Timer* timer = list->getAutoScrollTimer();
+    ASSERT_TRUE(timers.isRunning(timer));
+    timer->fire();
+    brelo::Animation* step = animations->findAnimationById(ArtRankingList::kAdvanceAnimationId);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->getDuration(), ArtRankingList::kAdvanceSeconds);
+    // The carousel still takes touches while it moves.
+    EXPECT_FALSE(step->isBlockingHits());
+    const float w = std::min(220.0f, grid->getContentHeight());
+    const float g = grid->getColumnSpacing();
+    for (int i = 0; i < 3; ++i) {
+        animations->executeAnimations(animations->getFrameTime() + 1.0);
+    }
+    EXPECT_FLOAT_EQ(grid->getScrollOffsetX(), w + 2.0f * g);
+    EXPECT_TRUE(timers.isRunning(timer));
+
+    // Into the background: the timer stops and the ranking goes; back in front it is asked for again.
+    view.onEnteredBackground();
+    EXPECT_FALSE(timers.isRunning(timer));
+    EXPECT_EQ(view.getRankingTool()->getArtCount(), 0);
+    view.onEnteringForeground();
+    EXPECT_TRUE(timers.isRunning(timer));
+    EXPECT_EQ(view.getRankingTool()->getRequestState(), ArtRankingTool::kStateRequesting);
+    ASSERT_TRUE(pumpUntil([&] { return view.getRankingTool()->getRequestState() == ArtRankingTool::kStateLoaded; }));
 }
 
 }  // namespace
