@@ -88,6 +88,7 @@ public:
     void serializeClassSpecifics(ChunkOutputStream& out) const override;
     void readClassSpecifics(ChunkInputStream& in) override;
     int32_t getChangeFlags() const override;
+    int32_t getLayerChangeType() const override { return CommandType; }
     brelo::String toString() const override;
     brelo::String toShortString() const override;
     brelo::String getOperationName() const override;

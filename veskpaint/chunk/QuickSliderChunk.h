@@ -19,6 +19,7 @@ public:
     void serializeClassSpecifics(ChunkOutputStream& out) const override;
     void readClassSpecifics(ChunkInputStream& in) override;
     int32_t getChangeFlags() const override { return 0; }
+    int32_t getQuickSliderType() const override { return SliderType; }
     brelo::String toString() const override;
     brelo::String toShortString() const override;
 

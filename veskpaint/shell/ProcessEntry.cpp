@@ -25,6 +25,7 @@
 #include "veskpaint/brush/BuiltInBrushTable.h"
 #include "veskpaint/chunk/EditRecordFactory.h"
 #include "veskpaint/config/ConfigurationSettingsReader.h"
+#include "veskpaint/drawing/VectorFile.h"
 #include "veskpaint/service/RemoteConfiguration.h"
 #include "veskpaint/online/LogReporter.h"
 #include "veskpaint/online/LogReporterSink.h"
@@ -68,6 +69,7 @@ void ProcessEntry::startUpProcess() {
     // Every reader of drawing files and brush records from here on knows the edit records and
     // refills old brushes from the built-in table; the brush arrays live with the settings.
     EditRecordFactory::install();
+    VectorFile::setTopLevelChunkFactory(EditRecordFactory::getInstance().get());
     DefaultBrushTable::install(std::make_shared<BuiltInBrushTable>());
     BrushArrayManager::setSettingsFolder(brelo::File(ApplicationUtil::getSettingsDirectoryPath()));
 }
