@@ -1,82 +1,19 @@
 #include "brelo/ui/table/EditBoxTableItem.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "brelo/ui/control/EditBox.h"
-#include "brelo/ui/control/Label.h"
 
 namespace brelo {
 
 EditBoxTableItem::EditBoxTableItem(int32_t id, const String& label, float fontSize, float controlWidth,
-                                   float controlHeight, float itemWidth, float itemHeight,
-                                   EditableTextEventListener* listener)
-    : TableItem(id, 0.0f, 0.0f, itemWidth, itemHeight) {
-    auto control = std::make_unique<EditBox>(id);
-    control->setSize(controlWidth, controlHeight, true);
-    control->setTextColor(Color(0, 0, 0, 255));
-    control->setBackgroundColor(Color(255, 255, 255, 255));
-    control->setEventListener(listener);
-    textControl = control.get();
-    addChild(std::move(control));
-    auto title = std::make_unique<Label>(label, fontSize);
-    title->setVerticalAlignment(1);
-    titleLabel = title.get();
-    addChild(std::move(title));
-    setBackgroundColor(Color(0, 0, 0, 0));
-    setIsSelectable(false);
-    setNeedsLayout(true);
-}
+                                       float controlHeight, float itemWidth, float itemHeight,
+                                       EditableTextEventListener* listener)
+    : TextEntryTableItem(id, std::make_unique<EditBox>(id), label, fontSize, controlWidth, controlHeight, itemWidth,
+                         itemHeight, listener) {}
 
-void EditBoxTableItem::layoutSubComponents() {
-    const Vector content = getContentSize();
-    if (!titleLabel->getText().empty()) {
-        textControl->setPosition(content.x - textControl->getWidth(), (content.y - textControl->getHeight()) * 0.5f,
-                                 true);
-        titleLabel->setVisible(true, true);
-        titleLabel->setPosition(0.0f, 0.0f, true);
-        titleLabel->setSize(std::max(0.0f, content.x - textControl->getWidth() - 5.0f), content.y, true);
-    } else {
-        textControl->setPosition(0.0f, (content.y - textControl->getHeight()) * 0.5f, true);
-        textControl->setWidth(content.x, true);
-        titleLabel->setVisible(false, true);
-    }
-    TableItem::layoutSubComponents();
-}
-
-void EditBoxTableItem::setIsEnabled(bool value) {
-    TableItem::setIsEnabled(value);
-    titleLabel->setIsEnabled(value);
-    textControl->setIsEnabled(value);
-}
-
-void EditBoxTableItem::clearEventListeners() {
-    TableItem::clearEventListeners();
-    textControl->clearEventListeners();
-}
-
-void EditBoxTableItem::endEditing() {
-    if (textControl->isEditing()) {
-        textControl->requestEndEditing();
-    }
-}
-
-void EditBoxTableItem::setText(String value) { textControl->setText(std::move(value)); }
+EditBox* EditBoxTableItem::getEditBox() const { return static_cast<EditBox*>(textControl); }
 
 String& EditBoxTableItem::getText() { return textControl->getText(); }
-
-// The label's own visibility is left to the layout.
-void EditBoxTableItem::setVisible(bool visible, bool notify) {
-    TableItem::setVisible(visible, notify);
-    textControl->setVisible(visible, notify);
-}
-
-void EditBoxTableItem::setLabelText(const String& text) {
-    if (titleLabel->getText() == text) {
-        return;
-    }
-    titleLabel->setText(text);
-    setNeedsLayout(true);
-}
 
 }  // namespace brelo

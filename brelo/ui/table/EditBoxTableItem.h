@@ -1,38 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
 #include "brelo/engine/String.h"
-#include "brelo/ui/table/TableItem.h"
+#include "brelo/ui/table/TextEntryTableItem.h"
 
 namespace brelo {
 
 class EditBox;
 class EditableTextEventListener;
-class Label;
 
-// A text-entry control in a row: the label on the left and the control at the right end,
-// or the control across the row while the label is empty. The control edits and reports to
-// its listener directly; the item passes visibility, enabling and listener clearing on.
-class EditBoxTableItem : public TableItem {
+// The text-entry row over an edit box.
+class EditBoxTableItem : public TextEntryTableItem {
 public:
     EditBoxTableItem(int32_t id, const String& label, float fontSize, float controlWidth, float controlHeight,
                     float itemWidth, float itemHeight, EditableTextEventListener* listener);
 
-    virtual void setLabelText(const String& text);
-
-    Label* getTitleLabel() const { return titleLabel; }
-    EditBox* getEditBox() const { return textControl; }
-
-    void layoutSubComponents() override;
-    void setIsEnabled(bool value) override;
-    void clearEventListeners() override;
-    void endEditing() override;
-    void setText(String value) override;
+    EditBox* getEditBox() const;
     String& getText() override;
-    void setVisible(bool visible, bool notify) override;
-
-private:
-    Label* titleLabel = nullptr;
-    EditBox* textControl = nullptr;
 };
 
 }  // namespace brelo
