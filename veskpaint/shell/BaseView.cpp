@@ -26,14 +26,19 @@ brelo::Weak<KeyboardShortcutManager> BaseView::getKeyboardShortcutManagerWeak() 
                                               : brelo::Weak<KeyboardShortcutManager>();
 }
 
+// The framework leaves the input-ready flag to the screens: without it no key command and no
+// command a control runs (a window's OK, Escape, Enter) is ever allowed. A screen takes input
+// while it is in the foreground.
 void BaseView::onEnteredForeground() {
     View::onEnteredForeground();
+    setInputReady(true);
     if (auto* engine = dynamic_cast<VeskPaintEngine*>(getEngine()); engine != nullptr && engine->getTapLogger()) {
         engine->getTapLogger()->setForegroundView(this);
     }
 }
 
 void BaseView::onEnteredBackground() {
+    setInputReady(false);
     View::onEnteredBackground();
     if (auto* engine = dynamic_cast<VeskPaintEngine*>(getEngine()); engine != nullptr && engine->getTapLogger()) {
         engine->getTapLogger()->clearForegroundView(this);
