@@ -7,8 +7,8 @@
 namespace brelo {
 
 EditBoxTableItem::EditBoxTableItem(int32_t id, const String& label, float fontSize, float controlWidth,
-                                       float controlHeight, float itemWidth, float itemHeight,
-                                       EditableTextEventListener* listener)
+                                   float controlHeight, float itemWidth, float itemHeight,
+                                   EditableTextEventListener* listener)
     : TextEntryTableItem(id, std::make_unique<EditBox>(id), label, fontSize, controlWidth, controlHeight, itemWidth,
                          itemHeight, listener) {}
 

@@ -17,6 +17,11 @@ public:
                     float itemWidth, float itemHeight, EditableTextEventListener* listener);
 
     EditField* getEditField() const;
+
+    // No relayout: the label shows the new text at the next layout something else asks for.
+    void setLabelText(const String& text) override;
+    // The label hides and shows with the row.
+    void setVisible(bool visible, bool notify) override;
 };
 
 }  // namespace brelo
