@@ -419,6 +419,45 @@ TEST_F(TapGameTest, SideBirdsMirrorInsteadOfStandingOnTheirHeads) {
     EXPECT_NEAR(bird->getFleeDirection(), 180.0f + std::atan(300.0f / 400.0f) * 180.0f / 3.14159265f, 0.01f);
 }
 
+TEST_F(TapGameTest, WanderingBirdsTurnAwayFromTheNearestEdgeEveryThreeTenthsOfASecond) {
+    struct Case {
+        const char* name;
+        float width;
+        float height;
+        float x;
+        float y;
+        float expected;
+    };
+    const Case cases[] = {
+        {"left edge", 480, 320, 30, 160, 0},          {"top edge", 480, 320, 240, 20, 90},
+        {"right edge", 480, 320, 460, 160, 180},      {"bottom edge", 480, 320, 240, 300, 270},
+        {"corner: the later edge wins", 480, 320, 20, 20, 90},
+        {"inside the small margin keeps its way", 480, 320, 50, 160, 45},
+        {"inside the large margin turns", 1000, 700, 60, 350, 0},
+        {"middle keeps its way", 1000, 700, 500, 350, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeStage(c.width, c.height);
+        TapGameCharacter* bird = startGame();
+        hold(bird);
+        // Turning waits for phase 2.
+        EXPECT_FALSE(bird->turnIfDue(bird->getLastTurnTime() + 1.0));
+        wait(6.5);
+        press(bird);
+        ASSERT_EQ(stage->getPhase(), 2);
+        bird->setPosition(c.x, c.y, true);
+        bird->setDirectionSpread(0.0f);
+        bird->setDirection(45.0f);
+        const double last = bird->getLastTurnTime();
+        EXPECT_FALSE(bird->turnIfDue(last + 0.29));
+        EXPECT_TRUE(bird->turnIfDue(last + 0.31));
+        EXPECT_FLOAT_EQ(bird->getDirection(), c.expected);
+        EXPECT_DOUBLE_EQ(bird->getLastTurnTime(), last + 0.31);
+        stage.reset();
+    }
+}
+
 class FixedMetrics : public TitleTextMetrics {
 public:
     brelo::Vector measureText(const String& text, const String&, float fontSize) override {
