@@ -6,12 +6,18 @@
 #include <vector>
 
 #include "brelo/engine/SystemClock.h"
+#include "brelo/gl/GlState.h"
+#include "brelo/gl/shader/DrawingShaderRegistration.h"
+#include "brelo/thread/ThreadManager.h"
 #include "brelo/sprite/GlString.h"
 #include "brelo/ui/control/Label.h"
 #include "brelo/ui/layout/HorizontalLayout.h"
 #include "veskpaint/title/ArtRankingList.h"
 #include "brelo/gl/SpriteManager.h"
 #include "compat/win32/Time.h"
+#include "tests/support/GlPixelCheck.h"
+#include "tests/support/GlStateTestSupport.h"
+#include "tests/support/GlTestContext.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/title/TapGameCharacter.h"
@@ -456,6 +462,41 @@ TEST_F(TapGameTest, WanderingBirdsTurnAwayFromTheNearestEdgeEveryThreeTenthsOfAS
         EXPECT_DOUBLE_EQ(bird->getLastTurnTime(), last + 0.31);
         stage.reset();
     }
+}
+
+// The stage drawn for real on the headless GL surface: only its birds cover the screen.
+class TapGameDrawingTest : public TapGameTest {
+protected:
+    void TearDown() override {
+        TapGameTest::TearDown();
+        brelo::GlState::destroyInstance();
+    }
+};
+
+TEST_F(TapGameDrawingTest, TheIdleChickIsDrawnWhereItRunsAndTheRestOfTheScreenShowsThrough) {
+    brelo::ThreadManager::setMainThread();
+    brelo::DrawingShaderRegistration::registerShaderClasses();
+    brelo::test::GlTestContext::makeCurrent();
+    brelo::test::bindTestGlState(true);
+    const float side = static_cast<float>(brelo::test::GlTestContext::kPbufferSize);
+    makeStage(side, side);
+    run(3.1);
+    ASSERT_EQ(active().size(), 1u);
+    TapGameCharacter* chick = active().front();
+    // Its centre on the left quarter: it covers the left of the surface, not the far right.
+    chick->setPosition(0.0f, side / 2.0f, true);
+    stage->drawWithCache();
+    const auto pixelAt = [](int x, int y) {
+        return brelo::test::readBoundPixels(x, brelo::test::GlTestContext::kPbufferSize - 1 - y, 1, 1);
+    };
+    const std::vector<uint8_t> chickPixel = pixelAt(10, 32);
+    ASSERT_EQ(chickPixel.size(), 4u);
+    EXPECT_EQ(chickPixel[0], 255);
+    EXPECT_GT(chickPixel[1], 180);
+    EXPECT_LT(chickPixel[2], 120);
+    EXPECT_TRUE(brelo::test::pixelsNear(pixelAt(62, 32), brelo::test::solidPixels(1, 1, 0, 0, 0, 0), 1, 2));
+    // Drawing runs the frame: the clock stood still, so the chick did too.
+    EXPECT_FLOAT_EQ(chick->getPosition().x, 0.0f);
 }
 
 class FixedMetrics : public TitleTextMetrics {
