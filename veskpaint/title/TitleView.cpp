@@ -33,11 +33,13 @@
 #include "brelo/ui/view/ViewCommandSelector.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "brelo/engine/SystemClock.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/service/InitialConfiguration.h"
 #include "veskpaint/title/ArtRankingList.h"
 #include "veskpaint/title/ArtRankingTool.h"
 #include "veskpaint/title/MigrateToUserProfileTask.h"
+#include "veskpaint/title/TapGameStage.h"
 #include "veskpaint/title/TitleCommandSelector.h"
 #include "veskpaint/title/TitleTextMetrics.h"
 #include "veskpaint/title/TitleTutorialTool.h"
@@ -66,7 +68,6 @@ constexpr float kLogoToNameGap = 5.0f;
 constexpr float kRankingGap = 10.0f;
 constexpr float kRankingMaxTablet = 320.0f;
 constexpr float kRankingMaxPhone = 210.0f;
-constexpr float kAprilMonth = 3;
 constexpr char32_t kMyGalleryKey[] = U"Title_MyGallery";
 constexpr char32_t kOnlineGalleryKey[] = U"Title_OnlineGallery";
 
@@ -88,15 +89,7 @@ T* adopt(brelo::Layout* layout, std::unique_ptr<T> child, std::unique_ptr<Layout
 }
 
 bool isFirstOfApril() {
-    const std::time_t now = std::time(nullptr);
-    if (now == static_cast<std::time_t>(-1)) {
-        return false;
-    }
-    std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) {
-        return false;
-    }
-    return local.tm_mon == kAprilMonth && local.tm_mday == 1;
+    return TapGameStage::isFirstOfApril(brelo::SystemClock::getCurrentTime());
 }
 
 }  // namespace
@@ -303,6 +296,10 @@ void TitleView::createTitleControls() {
         button->setEventListener(this);
         versionButton = adopt(rootLayout, std::move(button), std::make_unique<brelo::FrameLayoutInfo>());
     }
+    tapGameStage = nullptr;
+    if (TapGameStage::isFirstOfApril(brelo::SystemClock::getCurrentTime())) {
+        tapGameStage = adopt(rootLayout, std::make_unique<TapGameStage>(), fillingFrameInfo());
+    }
     appNameMaxWidth = -1.0f;
 }
 
@@ -507,6 +504,13 @@ void TitleView::updateTitleLayout(bool force) {
         rankingArea->setVisible(true, true);
         rankingList->setHeight(r.rankingHeight, false);
         rankingArea->setHeight(r.rankingHeight + bottom, false);
+    }
+    if (tapGameStage != nullptr) {
+        // The game and its end screen take the room of the band, and of the buttons too
+        // on a screen too small for the band.
+        const bool playing = tapGameStage->getGameState() != Idle;
+        rankingList->setVisible(!playing, true);
+        galleryButtonLayout->setVisible(!playing || !r.rankingHidden, true);
     }
     // The tip follows the button; on the very first run the start-up prompts come first.
     if (tutorialTool && myGalleryButton != nullptr &&

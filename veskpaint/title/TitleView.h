@@ -35,6 +35,7 @@ namespace veskpaint {
 class ArtRankingList;
 class ArtRankingTool;
 class MigrateToUserProfileTask;
+class TapGameStage;
 class TitleTextMetrics;
 class TitleTutorialTool;
 
@@ -251,6 +252,8 @@ public:
     brelo::Button* getOnlineGalleryButton() const { return onlineGalleryButton; }
     brelo::VerticalLayout* getRankingArea() const { return rankingArea; }
     ArtRankingList* getRankingList() const { return rankingList; }
+    // Only on 1 April (local date), else null.
+    TapGameStage* getTapGameStage() const { return tapGameStage; }
     bool getIsLargeScreenLayout() const { return isLargeScreenLayout; }
 
     static const brelo::Color kBackgroundColor;
@@ -300,6 +303,7 @@ private:
     brelo::Control* lowerSpacer = nullptr;
     brelo::VerticalLayout* rankingArea = nullptr;
     ArtRankingList* rankingList = nullptr;
+    TapGameStage* tapGameStage = nullptr;
 
     // Text sizes kept between layout passes: measured again only when the size class changes
     // or a rebuild forces it.
