@@ -623,6 +623,14 @@ void ScrollableControl::setScrollOffset(float x, float y, bool animated, bool st
     }
 }
 
+Vector ScrollableControl::getScrollOffsetToShowComponent(const Vector& size, const Component& component) const {
+    Vector origin;
+    Vector ownOrigin;
+    component.getAbsolutePosition(origin, nullptr);
+    getAbsolutePosition(ownOrigin, nullptr);
+    return getScrollOffsetToShow(size, Rectangle(origin - ownOrigin + getScrollOffset(), component.getSize()));
+}
+
 Vector ScrollableControl::getScrollOffsetToShow(const Vector& size, const Rectangle& rect) const {
     const Vector viewport(size.x - getHorizontalInset(), size.y - getVerticalInset());
     Vector offset;

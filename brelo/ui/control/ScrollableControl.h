@@ -139,6 +139,8 @@ public:
     virtual float getVisibleContentTop() const { return scrollOffset.y - getPadding(kSideTop); }
     virtual Vector getVisibleContentOrigin() const { return {getVisibleContentLeft(), getVisibleContentTop()}; }
     virtual Vector getScrollOffsetToShow(const Vector& size, const Rectangle& rect) const;
+    // The same for a component inside the scrolled content, wherever it sits in the tree.
+    Vector getScrollOffsetToShowComponent(const Vector& size, const Component& component) const;
     virtual void scrollToShow(const Rectangle& rect, bool animated);
     virtual void handleScrollDrag(const PointerPosition& position, double time, bool useSecondaryLocation);
     virtual void stopScrolling();

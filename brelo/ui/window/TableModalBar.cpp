@@ -868,12 +868,7 @@ Vector TableModalBar::getContentOffsetForEditingControl(const Vector& viewport) 
     if (editingControl == nullptr || editingControl == getBottomEditField()) {
         return table->getScrollOffset();
     }
-    Vector origin;
-    Vector tableOrigin;
-    editingControl->getAbsolutePosition(origin, nullptr);
-    table->getAbsolutePosition(tableOrigin, nullptr);
-    const Rectangle rect(origin - tableOrigin + table->getScrollOffset(), editingControl->getSize());
-    return table->getScrollOffsetToShow(viewport, rect);
+    return table->getScrollOffsetToShowComponent(viewport, *editingControl);
 }
 
 void TableModalBar::setEditingControl(Component* control) {

@@ -273,12 +273,7 @@ Vector TablePanel::getContentOffsetForEditingControl(const Rectangle& content) {
         return table->getScrollOffset();
     }
     const Vector viewport(std::floor(content.width), std::floor(std::max(0.0f, content.height - getHeaderHeight())));
-    Vector origin;
-    Vector tableOrigin;
-    editingControl->getAbsolutePosition(origin, nullptr);
-    table->getAbsolutePosition(tableOrigin, nullptr);
-    const Rectangle rect(origin - tableOrigin + table->getScrollOffset(), editingControl->getSize());
-    return table->getScrollOffsetToShow(viewport, rect);
+    return table->getScrollOffsetToShowComponent(viewport, *editingControl);
 }
 
 void TablePanel::setEditingControl(Component* control) {

@@ -376,12 +376,7 @@ Vector TablePopupWindow::getContentOffsetForEditingControl(const Rectangle& cont
     const Vector viewport(std::floor(content.width),
                           std::floor(std::max(content.height - getHeaderHeight() - getFooterHeight(), 0.0f)));
     editingControl->layoutAncestorsIfNeeded();
-    Vector origin;
-    Vector tableOrigin;
-    editingControl->getAbsolutePosition(origin, nullptr);
-    table->getAbsolutePosition(tableOrigin, nullptr);
-    const Rectangle rect(origin - tableOrigin + table->getScrollOffset(), editingControl->getSize());
-    return table->getScrollOffsetToShow(viewport, rect);
+    return table->getScrollOffsetToShowComponent(viewport, *editingControl);
 }
 
 void TablePopupWindow::setEditingControl(Component* control) {
