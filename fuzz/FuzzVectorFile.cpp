@@ -13,8 +13,8 @@
 #include "brelo/thread/StringLock.h"
 #include "veskpaint/chunk/Chunk.h"
 #include "brelo/io/File.h"
-#include "veskpaint/drawing/PaintVectorFile.h"
-#include "veskpaint/drawing/VectorFile.h"
+#include "veskpaint/vectorfile/PaintVectorFile.h"
+#include "veskpaint/vectorfile/VectorFile.h"
 
 using namespace veskpaint;
 

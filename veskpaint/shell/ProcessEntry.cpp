@@ -25,7 +25,7 @@
 #include "veskpaint/brush/BuiltInBrushTable.h"
 #include "veskpaint/chunk/EditRecordFactory.h"
 #include "veskpaint/config/ConfigurationSettingsReader.h"
-#include "veskpaint/drawing/VectorFile.h"
+#include "veskpaint/vectorfile/VectorFile.h"
 #include "veskpaint/service/RemoteConfiguration.h"
 #include "veskpaint/online/LogReporter.h"
 #include "veskpaint/online/LogReporterSink.h"
