@@ -397,10 +397,15 @@ void HttpRequest::startInternal() {
                 scope.unlock();
             }
             if (result == CURLE_OK) {
-                WeakLock<CookieManager> locked;
-                if (CookieManager* manager = lockCookieManager(&locked, shared)) {
-                    manager->updateCookie(url, handle);
-                    manager->updateCookieFromResponseHeaders(url, getResponseHeaderLines());
+                {
+                    // Released before the body is reported: the main thread holds the listener
+                    // while it may ask for the cookie manager (a download starting the next one),
+                    // so holding both here in the other order could deadlock.
+                    WeakLock<CookieManager> locked;
+                    if (CookieManager* manager = lockCookieManager(&locked, shared)) {
+                        manager->updateCookie(url, handle);
+                        manager->updateCookieFromResponseHeaders(url, getResponseHeaderLines());
+                    }
                 }
                 reportBody(shared);
             } else {
