@@ -14,6 +14,7 @@
 #include "compat/gtk/GtkAlertIslandPresenter.h"
 #include "compat/gtk/GtkClipboardBridge.h"
 #include "compat/gtk/GtkFileDialogPresenter.h"
+#include "compat/gtk/GtkMessageBoxPresenter.h"
 #include "compat/gtk/GtkSharePresenter.h"
 #include "compat/gtk/GtkXamlIslandPresenter.h"
 #include "compat/text/FontListing.h"
@@ -574,6 +575,7 @@ bool initialize() {
     win32::setClipboardBackend(new GtkClipboardBridge(host->threadId));
     win32::setFileDialogPresenter(new GtkFileDialogPresenter());
     win32::setAlertIslandPresenter(new GtkAlertIslandPresenter(&host->islands));
+    win32::setMessageBoxPresenter(new GtkMessageBoxPresenter(host->threadId));
     webview2::setBrowserEngine(new WebKitBrowserEngine());
     winrt::setSharePresenter(new GtkSharePresenter());
     winrt::setXamlIslandPresenter(&host->islands);

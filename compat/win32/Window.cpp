@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "compat/win32/Button.h"
 #include "compat/win32/Gdi.h"
 #include "compat/win32/Keyboard.h"
+#include "compat/win32/MessageBoxPresenter.h"
 #include "compat/win32/MessageQueue.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/WindowDirectory.h"
@@ -99,6 +101,7 @@ public:
     HWND foreground = nullptr;
     HWND focus = nullptr;
     std::vector<RecordedMessageBox> messageBoxes;
+    std::deque<int> messageBoxAnswers;
     bool userObjectFailure = false;
 
     std::shared_ptr<WindowRecord> find(HWND hwnd) {
@@ -1280,10 +1283,26 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
 }
 
 int MessageBoxW(HWND hwnd, const WCHAR* text, const WCHAR* caption, UINT type) {
+    const std::u16string shownText = text != nullptr ? text : u"";
+    const std::u16string shownCaption = caption != nullptr ? caption : u"";
+    {
+        std::lock_guard<std::mutex> guard(manager().mutex);
+        manager().messageBoxes.push_back(RecordedMessageBox{hwnd, shownText, shownCaption, type});
+    }
+    // Shown without the manager's lock: the box runs the display's events, which reach the
+    // program's windows while it is open.
+    if (compat::win32::MessageBoxPresenter* presenter = compat::win32::getMessageBoxPresenter()) {
+        if (const int answer = presenter->show(hwnd, shownText, shownCaption, type); answer != 0) {
+            return answer;
+        }
+    }
     std::lock_guard<std::mutex> guard(manager().mutex);
-    manager().messageBoxes.push_back(
-        RecordedMessageBox{hwnd, text != nullptr ? text : u"", caption != nullptr ? caption : u"", type});
-    return IDOK;
+    if (!manager().messageBoxAnswers.empty()) {
+        const int answer = manager().messageBoxAnswers.front();
+        manager().messageBoxAnswers.pop_front();
+        return answer;
+    }
+    return compat::win32::getMessageBoxDefaultButton(type);
 }
 
 HANDLE GetCurrentProcess() {
@@ -1389,6 +1408,16 @@ void injectWheel(HWND hwnd, int delta, int x, int y, WPARAM keys) {
 std::vector<RecordedMessageBox> takeMessageBoxes() {
     std::lock_guard<std::mutex> guard(manager().mutex);
     return std::move(manager().messageBoxes);
+}
+
+void queueMessageBoxAnswer(int answer) {
+    std::lock_guard<std::mutex> guard(manager().mutex);
+    manager().messageBoxAnswers.push_back(answer);
+}
+
+void clearMessageBoxAnswers() {
+    std::lock_guard<std::mutex> guard(manager().mutex);
+    manager().messageBoxAnswers.clear();
 }
 
 void setUserObjectInformationFailure(bool fail) {

@@ -222,12 +222,30 @@ constexpr int SM_CXMAXTRACK = 59;
 constexpr int SM_CYMAXTRACK = 60;
 
 constexpr UINT MB_OK = 0x00000000;
-constexpr UINT MB_ICONERROR = 0x00000010;
+constexpr UINT MB_OKCANCEL = 0x00000001;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x00000002;
+constexpr UINT MB_YESNOCANCEL = 0x00000003;
 constexpr UINT MB_YESNO = 0x00000004;
+constexpr UINT MB_RETRYCANCEL = 0x00000005;
+constexpr UINT MB_CANCELTRYCONTINUE = 0x00000006;
+constexpr UINT MB_TYPEMASK = 0x0000000F;
+constexpr UINT MB_ICONERROR = 0x00000010;
+constexpr UINT MB_ICONQUESTION = 0x00000020;
 constexpr UINT MB_ICONWARNING = 0x00000030;
+constexpr UINT MB_ICONINFORMATION = 0x00000040;
+constexpr UINT MB_ICONMASK = 0x000000F0;
+constexpr UINT MB_DEFBUTTON2 = 0x00000100;
+constexpr UINT MB_DEFBUTTON3 = 0x00000200;
+constexpr UINT MB_DEFMASK = 0x00000F00;
 constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+constexpr int IDTRYAGAIN = 10;
+constexpr int IDCONTINUE = 11;
 
 constexpr DWORD LWA_ALPHA = 0x00000002;
 constexpr UINT RDW_INVALIDATE = 0x0001;
@@ -291,7 +309,9 @@ HRESULT GetScaleFactorForMonitor(HMONITOR monitor, int* scale);
 BOOL SetLayeredWindowAttributes(HWND hwnd, DWORD key, BYTE alpha, DWORD flags);
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllipse, int heightEllipse);
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
-// Headless: recorded for tests (compat::win32::takeMessageBoxes) and answered IDOK.
+// Always recorded for tests (compat::win32::takeMessageBoxes). Shown modally by the display
+// back end's presenter (MessageBoxPresenter.h); headless, answered as tests set it
+// (compat::win32::queueMessageBoxAnswer) or else with the box's default button.
 int MessageBoxW(HWND hwnd, const WCHAR* text, const WCHAR* caption, UINT type);
 HANDLE GetCurrentProcess();
 BOOL SetUserObjectInformationW(HANDLE object, int index, void* information, DWORD length);

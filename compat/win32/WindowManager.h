@@ -67,6 +67,10 @@ struct RecordedMessageBox {
     UINT type;
 };
 std::vector<RecordedMessageBox> takeMessageBoxes();
+// Answers of the next boxes that no presenter shows, in order; once they are used up a box
+// answers with its default button.
+void queueMessageBoxAnswer(int answer);
+void clearMessageBoxAnswers();
 
 // The scale of every monitor in percent (100 at start); a back end with a screen replaces
 // the monitors themselves with setMonitors (Monitor.h).

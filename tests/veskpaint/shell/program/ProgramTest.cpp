@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -109,6 +110,66 @@ std::vector<IconImage> windowIcons(Display* display, Window window) {
     }
     XFree(data);
     return images;
+}
+
+// The viewable top-level window that is a dialog (a modal message box), or 0.
+Window dialogWindow(Display* display) {
+    const Atom typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable) {
+            continue;
+        }
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], typeAtom, 0, 16, False, XA_ATOM, &type, &format, &items, &after,
+                               &data) == Success &&
+            data != nullptr) {
+            const auto* types = reinterpret_cast<const Atom*>(data);
+            for (unsigned long k = 0; k < items; ++k) {
+                if (types[k] == dialogType) {
+                    found = children[i];
+                }
+            }
+            XFree(data);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+// The window that has the X keyboard focus is the dialog or one inside it.
+bool hasFocus(Display* display, Window dialog) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    while (focus != 0 && focus != PointerRoot && focus != dialog) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
+            return false;
+        }
+        XFree(children);
+        if (parent == root) {
+            return false;
+        }
+        focus = parent;
+    }
+    return focus == dialog;
 }
 
 void requestClose(Display* display, Window window) {
@@ -234,6 +295,21 @@ protected:
         ASSERT_NE(nullptr, display) << "needs an X display";
     }
     std::string settingsPath() const { return folder + "/config/.settings/settings.dat"; }
+    // Started by root, the program first warns in a modal box that it runs with administrative
+    // rights, and waits. The test answers as a person would: Return, through the X server, once
+    // the box has the keyboard.
+    void answerTheWarningToARootUser(Program& program) {
+        if (geteuid() != 0) {
+            return;
+        }
+        Window box = 0;
+        ASSERT_TRUE(waitFor([&] { return (box = dialogWindow(display)) != 0 || program.exited(); }))
+            << program.errors();
+        ASSERT_NE(0u, box) << "no warning box: " << program.errors();
+        ASSERT_TRUE(waitFor([&] { return hasFocus(display, box) || program.exited(); })) << program.errors();
+        ASSERT_EQ(0, std::system("xdotool key Return"));
+        ASSERT_TRUE(waitFor([&] { return dialogWindow(display) == 0 || program.exited(); })) << program.errors();
+    }
     bool oneWindowShown() { return programWindows(display).size() == 1; }
 
     std::string folder;
@@ -251,6 +327,10 @@ TEST_F(ProgramTest, OpensOneWindowWritesItsSettingsAndClosesCleanly) {
     {
         Program program(folder, {});
         ASSERT_TRUE(program.started());
+        answerTheWarningToARootUser(program);
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(waitFor([&] { return oneWindowShown() || program.exited(); })) << program.errors();
         ASSERT_TRUE(oneWindowShown()) << program.errors();
         // The window carries the program's icon, the largest size first.
@@ -275,6 +355,8 @@ TEST_F(ProgramTest, OpensOneWindowWritesItsSettingsAndClosesCleanly) {
 
     // A second run keeps the device and leaves the unchanged file alone.
     Program again(folder, {});
+    answerTheWarningToARootUser(again);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitFor([&] { return oneWindowShown() || again.exited(); })) << again.errors();
     ASSERT_TRUE(oneWindowShown()) << again.errors();
     requestClose(display, programWindows(display).front());
@@ -290,6 +372,8 @@ TEST_F(ProgramTest, OpensOneWindowWritesItsSettingsAndClosesCleanly) {
 
 TEST_F(ProgramTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
     Program first(folder, {});
+    answerTheWarningToARootUser(first);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitFor([&] { return oneWindowShown() || first.exited(); })) << first.errors();
     ASSERT_TRUE(oneWindowShown()) << first.errors();
 
