@@ -370,6 +370,34 @@ TEST_F(ProgramTest, OpensOneWindowWritesItsSettingsAndClosesCleanly) {
     EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
 }
 
+// Keys typed into the window reach the start screen: the first start's privacy prompt is
+// answered with Return, and the answer is saved with the settings.
+TEST_F(ProgramTest, APersonAnswersTheFirstStartsPromptWithTheKeyboard) {
+    Program program(folder, {});
+    answerTheWarningToARootUser(program);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return oneWindowShown() || program.exited(); })) << program.errors();
+    ASSERT_TRUE(oneWindowShown()) << program.errors();
+    ASSERT_TRUE(waitFor([&] { return readFile(settingsPath()).size() > 4; }));
+    const std::string before = readFile(settingsPath());
+    // The prompt takes the keyboard when it opens, once the start screen is ready: Return
+    // again until its answer is saved, as a person presses a key that did nothing at first.
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    bool saved = false;
+    while (!saved && !program.exited() && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_EQ(0, std::system("xdotool key Return"));
+        const auto wait = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!saved && std::chrono::steady_clock::now() < wait) {
+            const std::string now = readFile(settingsPath());
+            saved = now.size() > 4 && now != before;
+            std::this_thread::yield();
+        }
+    }
+    EXPECT_TRUE(saved) << program.errors();
+    requestClose(display, programWindows(display).front());
+    EXPECT_EQ(0, program.waitExit()) << program.errors();
+}
+
 TEST_F(ProgramTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
     Program first(folder, {});
     answerTheWarningToARootUser(first);
