@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "brelo/gl/GlState.h"
 #include "brelo/gl/SpriteManager.h"
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
@@ -105,6 +106,45 @@ TEST_F(FrameControlTest, DegenerateRegionsAndUnknownSpritesDrawNothing) {
     EXPECT_FALSE(zigzag.collectPieces(&positions, &coords));
     EXPECT_TRUE(positions.empty());
     zigzag.drawWithCache();
+}
+
+// The mask sprite decides where the line is: where its texels are clear the alpha below
+// stays, where they are set the line is composited. The sprite's top row is set on its
+// left half only, so the top side shows the pieces the regions cut it into.
+TEST_F(FrameControlTest, TheMaskSpriteCutsTheLineIntoItsPieces) {
+    for (int x = 30; x < 40; ++x) {
+        texels[static_cast<size_t>(x * 4 + 3)] = 0;  // sprite row 0, columns 10 to 19
+    }
+    texture = GlState::getInstance()->getTextureManager()->createPixelTexture(texels.data(), Vector(40.0f, 20.0f));
+    SpriteManager::getInstance()->registerSprite(kSprite, texture.get(), 20, 0, 20, 20, 1, 0, 0, 1.0f);
+    FrameControl frame;
+    // Within the 64-pixel test surface: corner pieces of 20 at both ends, 20 between.
+    frame.setSize(60.0f, 40.0f, false);
+    frame.setSpriteId(kSprite);
+    frame.corners = {Vector(0.5f, 0.5f), Vector(59.5f, 0.5f), Vector(59.5f, 39.5f), Vector(0.5f, 39.5f)};
+    frame.drawWithCache();
+    auto alphaAt = [](int x) { return pixelAt(x, 0)[3]; };
+    // Over transparent black: with the destination fetched the line takes the contrasting
+    // grey, whose colour functions give its lightness 0.65 as alpha too; without, the full
+    // control alpha.
+    const bool fetched =
+        (GlState::getInstance()->getCapabilityFlags() & GlState::kCapabilityFramebufferFetch) != 0;
+    const uint8_t set = fetched ? 166 : 255;
+    // Left corner piece: the mask's row from its left; the top piece: the same row stretched
+    // over 20 to 40; the right corner piece turned a quarter: the mask's left column.
+    struct Span {
+        int from;
+        int to;
+        uint8_t alpha;
+    };
+    for (const Span& span : {Span{2, 8, set}, Span{12, 18, 0}, Span{22, 28, set}, Span{32, 38, 0}, Span{42, 57, set}}) {
+        for (int x = span.from; x <= span.to; ++x) {
+            EXPECT_EQ(alphaAt(x), span.alpha) << "x " << x;
+        }
+    }
+    // The right side reads the mask's set rows; inside the frame nothing is drawn.
+    EXPECT_EQ(pixelAt(59, 20)[3], set);
+    EXPECT_EQ(pixelAt(30, 20)[3], 0);
 }
 
 }  // namespace

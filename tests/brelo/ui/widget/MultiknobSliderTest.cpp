@@ -18,6 +18,7 @@
 #include "brelo/ui/widget/MultiknobSlider.h"
 #include "brelo/ui/widget/MultiknobSliderEventListener.h"
 #include "tests/brelo/ui/control/BasicControlTestSupport.h"
+#include "tests/brelo/ui/view/ViewTestSupport.h"
 
 namespace brelo::test {
 namespace {
@@ -351,6 +352,142 @@ TEST_F(MultiknobValueTipTest, TheTipShowsTheDraggedValueAndGoesWithTheDrag) {
     EXPECT_EQ(shown(), nullptr);
     slider->drawWithCache();
     EXPECT_EQ(shown(), nullptr);
+}
+
+}  // namespace
+}  // namespace brelo::test
+
+namespace brelo::test {
+namespace {
+
+// The same slider on a screen, touched as the platform touches it: every sample goes
+// through the screen's own pointer handling, which picks the control under the finger.
+class MultiknobSliderScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ThreadManager::setMainThread();
+        auto made = std::make_unique<MultiknobSlider>(1, 0.0f, 0.0f, 200.0f, 66.0f);
+        slider = made.get();
+        slider->listener = &recorder;
+        screen.addChild(std::move(made));
+        screen.makeInteractive();
+    }
+    void layout() {
+        slider->setNeedsLayout(true);
+        slider->layoutIfNeeded();
+    }
+    float knobCenter(int id) const {
+        const Sprite* sprite = slider->getKnobSprite(id);
+        return sprite->getX() + sprite->getWidth() / 2.0f;
+    }
+    void begin(float x, int finger = 1) {
+        time += 0.02;
+        screen.beginPointers(batch({{finger, x, 42.0f}}, time), time);
+    }
+    void move(float x) {
+        time += 0.02;
+        screen.movePointers(batch({{1, x, 42.0f}}, time), time);
+    }
+    void end(float x) {
+        time += 0.02;
+        screen.endPointers(batch({{1, x, 42.0f, 0}}, time), time);
+    }
+    void cancel(float x) {
+        time += 0.02;
+        screen.cancelPointers(batch({{1, x, 42.0f, 0}}, time), time);
+    }
+    // A tap in the middle of a button, as a finger down and up.
+    void tap(const Control* button) {
+        const float x = button->getX() + button->getWidth() / 2.0f;
+        const float y = button->getY() + button->getHeight() / 2.0f;
+        time += 0.02;
+        screen.beginPointers(batch({{1, x, y}}, time), time);
+        time += 0.02;
+        screen.endPointers(batch({{1, x, y, 0}}, time), time);
+    }
+
+    double time = 1.0;
+    Recorder recorder;
+    TestScreen screen;
+    MultiknobSlider* slider = nullptr;
+};
+
+TEST_F(MultiknobSliderScreenTest, TheNearestKnobWinsAndATieKeepsTheSelectedOne) {
+    slider->addKnob(1);
+    slider->addKnob(2);
+    slider->setRange(0, 86);
+    slider->setKnobValues({{1, 40.0f}, {2, 45.0f}}, false, false);
+    slider->selectKnob(1);
+    layout();
+    const float c1 = knobCenter(1);
+    const float c2 = knobCenter(2);
+    begin(c2 - 2.0f);
+    EXPECT_EQ(slider->getSelectedKnobId(), 2);
+    end(c2 - 2.0f);
+    slider->selectKnob(1);
+    begin((c1 + c2) / 2.0f);
+    EXPECT_EQ(slider->getSelectedKnobId(), 1);
+    end((c1 + c2) / 2.0f);
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"began", "pressed", "released", "ended", "began", "pressed", "released", "ended"}));
+}
+
+// One knob on 0..100: a press away from it brings it there, 40 points past the end clamps.
+TEST_F(MultiknobSliderScreenTest, APressOnTheTrackJumpsAndADragPastTheEndClamps) {
+    slider->addKnob(3);
+    slider->selectKnob(3);
+    layout();
+    begin(100.0f);
+    EXPECT_FLOAT_EQ(slider->getKnobValue(3), 50.0f);
+    move(186.0f + 40.0f);
+    EXPECT_FLOAT_EQ(slider->getKnobValue(3), 100.0f);
+    ASSERT_FALSE(recorder.changes.empty());
+    EXPECT_TRUE(recorder.changes.back().dragging);
+    EXPECT_TRUE(recorder.changes.back().byUser);
+    end(226.0f);
+    EXPECT_FALSE(slider->getIsDragging());
+}
+
+TEST_F(MultiknobSliderScreenTest, StepButtonsTappedOnTheScreenMoveByTheKnobsStep) {
+    slider->addKnob(1);
+    slider->setKnobInteger(1, false);
+    slider->setKnobStep(1, 0.1f);
+    slider->setKnobValue(0.96f, 1, false, false);
+    slider->selectKnob(1);
+    slider->setButtonsShown(true);
+    layout();
+    tap(slider->getIncrementButton());
+    EXPECT_NEAR(slider->getKnobValue(1), 1.1f, 1e-5f);
+    tap(slider->getDecrementButton());
+    EXPECT_NEAR(slider->getKnobValue(1), 1.0f, 1e-5f);
+    EXPECT_EQ(recorder.changes.size(), 2u);
+}
+
+TEST_F(MultiknobSliderScreenTest, ACancelRevertsTheDragAndASecondFingerEndsItWhereItIs) {
+    slider->addKnob(1);
+    slider->setKnobValue(20.0f, 1, false, false);
+    slider->selectKnob(1);
+    layout();
+    const float start = knobCenter(1);
+    begin(start);
+    move(start + 172.0f * 0.15f);
+    EXPECT_FLOAT_EQ(slider->getKnobValue(1), 35.0f);
+    recorder.changes.clear();
+    cancel(start + 172.0f * 0.15f);
+    ASSERT_EQ(recorder.changes.size(), 1u);
+    EXPECT_EQ(recorder.changes[0].oldValues.at(1), 35.0f);
+    EXPECT_EQ(recorder.changes[0].newValues.at(1), 20.0f);
+    EXPECT_TRUE(recorder.changes[0].reverted);
+    EXPECT_EQ(recorder.events.back(), "ended reverted");
+    EXPECT_FLOAT_EQ(knobCenter(1), start);
+
+    begin(start);
+    move(start + 172.0f * 0.15f);
+    begin(10.0f, 2);
+    EXPECT_FALSE(slider->getIsDragging());
+    EXPECT_EQ(recorder.events.back(), "ended");
+    move(start);
+    EXPECT_FLOAT_EQ(slider->getKnobValue(1), 35.0f);
 }
 
 }  // namespace
