@@ -40,6 +40,8 @@ public:
 
     // ---- Identity, language and region ----
     static constexpr char32_t kApplicationName[] = U"veskPaint";
+    // The maker's folder above the product's in the application-data folders.
+    static constexpr char32_t kMakerFolderName[] = U"vesk inc";
     static constexpr char32_t kApplicationIdentifier[] = U"example.veskpaint.app";
     static constexpr char32_t kLanguageKey[] = U"Language";
     static constexpr char32_t kDefaultLanguage[] = U"en";

@@ -8,6 +8,7 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/FinallyScope.h"
 #include "brelo/io/File.h"
+#include "brelo/io/FileSystem.h"
 #include "brelo/gl/shader/DrawingShaderRegistration.h"
 #include "brelo/platform/win32/BreloView.h"
 #include "brelo/platform/win32/BreloWindow.h"
@@ -60,6 +61,10 @@ void ProcessEntry::startUpProcess() {
     if (!compat::gtk::initialize()) {
         throw brelo::Exception(kFailedInitialize, String(U"Failed to open the display: no X11 display is available."));
     }
+    // Before anything asks for a folder: without the names every file would land directly in
+    // the user's home and application-data folders.
+    brelo::FileSystem::setDirectoryNames(String(ApplicationUtil::kMakerFolderName),
+                                         String(ApplicationUtil::kApplicationName));
     brelo::PlatformSetup::initialize();
     brelo::DrawingShaderRegistration::registerShaderClasses();
     ApplicationUtil::initialize();

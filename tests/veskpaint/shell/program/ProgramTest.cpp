@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -294,7 +295,7 @@ protected:
         display = shared;
         ASSERT_NE(nullptr, display) << "needs an X display";
     }
-    std::string settingsPath() const { return folder + "/config/.settings/settings.dat"; }
+    std::string settingsPath() const { return folder + "/config/vesk inc/veskPaint/.settings/settings.dat"; }
     // Started by root, the program first warns in a modal box that it runs with administrative
     // rights, and waits. The test answers as a person would: Return, through the X server, once
     // the box has the keyboard.
@@ -344,6 +345,11 @@ TEST_F(ProgramTest, OpensOneWindowWritesItsSettingsAndClosesCleanly) {
         requestClose(display, programWindows(display).front());
         EXPECT_EQ(0, program.waitExit()) << program.errors();
         firstSettings = readFile(settingsPath());
+    }
+    // The program's files live in its own folders: nothing but the product's folder lands in
+    // the home folder itself.
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/home")) {
+        EXPECT_EQ(entry.path().filename(), "veskPaint");
     }
     ASSERT_GT(firstSettings.size(), 4u);
     EXPECT_EQ(std::string("\x30\x00\x0e\x00", 4), firstSettings.substr(0, 4));
