@@ -16,6 +16,8 @@ public:
     virtual ~FigurePlane() = default;
     virtual bool convertToPlanePoint(const brelo::Vector& canvasPoint, brelo::Vector* planePoint) const = 0;
     virtual bool projectPlanePoint(const brelo::Vector& planePoint, brelo::Vector* canvasPoint) const = 0;
+    // The side of the plane's horizon a plane point lies on: negative beyond it.
+    virtual float getHorizonSideValue(const brelo::Vector& planePoint) const = 0;
 };
 
 // The editing screen as the stabilization tool sees it: the current paint tool, the
@@ -35,6 +37,11 @@ public:
     virtual int32_t getSymmetryType() const { return 0; }
     // The plane of the array symmetry in force; null when it has no usable grid.
     virtual const FigurePlane* getSymmetryPlane() const { return nullptr; }
+    // The mirror, kaleidoscope and rotation rulers: centre in canvas pixels, number of
+    // copies and the angle parameter.
+    virtual brelo::Vector getSymmetryCentre() const { return {}; }
+    virtual int32_t getSymmetryCopyCount() const { return 0; }
+    virtual float getSymmetryAngleParameter() const { return 0.0f; }
     virtual bool isReadjustingShape() const { return false; }
     virtual bool isCurrentShapeRedrawn() const { return false; }
     virtual bool isCurrentShapeMirrored() const { return false; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brelo/engine/Color.h"
+#include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
 #include "veskpaint/tool/DrawingModeType.h"
 #include "veskpaint/tool/FigureTouchPoint.h"
@@ -15,6 +16,7 @@
 namespace veskpaint {
 
 class DrawChunk;
+class FillShape;
 class FigureFrame;
 class FigurePlane;
 class StabilizationHost;
@@ -220,6 +222,28 @@ public:
     static double getReductionCost(const FigureTouchPoint& previous, const FigureTouchPoint& point,
                                    const FigureTouchPoint& next);
     static float getReductionBudget(const std::vector<FigureTouchPoint>& points, float strength);
+
+    // Fill of a figure.
+    bool hasFillableFigure(int32_t mode, const std::vector<brelo::Vector>& points) const;
+    bool buildFigureFillStrip(int32_t mode, bool inPlane, const std::vector<brelo::Vector>& points,
+                              std::vector<brelo::Vector>* strip) const;
+    bool buildRegularPolygonOutline(bool inPlane, const std::vector<brelo::Vector>& points,
+                                    std::vector<brelo::Vector>* out) const;
+    bool buildPolylineOutline(bool inPlane, const std::vector<brelo::Vector>& points,
+                              std::vector<brelo::Vector>* out) const;
+    bool buildCurveOutline(bool inPlane, const std::vector<brelo::Vector>& points,
+                           std::vector<brelo::Vector>* out) const;
+    bool buildRoundedRectangleOutline(bool inPlane, const std::vector<brelo::Vector>& points,
+                                      std::vector<brelo::Vector>* out) const;
+    // Points every ~5 units along each cubic piece of the chain, then its last anchor.
+    static void sampleCurveChain(const std::vector<brelo::Vector>& anchors, const std::vector<brelo::Vector>& handles,
+                                 int32_t curveMode, bool closed, std::vector<brelo::Vector>* out);
+    void addSymmetryCopies(const FillShape& outline, std::vector<FillShape>* copies) const;
+    bool packFillShapes(bool inPlane, const std::vector<FillShape>& shapes, std::vector<brelo::Vector>* strip) const;
+    bool splitAtHorizon(const FillShape& shape, std::vector<FillShape>* out) const;
+    // Grows dirtyRect by the figure's fill, cut to the layer.
+    void extendDirtyRectByFigure(const brelo::Vector& layerSize, brelo::Rectangle* dirtyRect) const;
+    void setCurvePoints(std::vector<brelo::Vector> handles) { curvePoints = std::move(handles); }
 
     // Replay.
     bool rebuildFigure(const std::vector<FigureTouchPoint>& controlPoints, bool isLoop, FigurePointLists* brushPoints,

@@ -6,7 +6,7 @@ namespace veskpaint {
 
 namespace {
 
-constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+constexpr double kTouchRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // Exact values at multiples of 90 degrees, so a pen held upright stays exactly upright.
 void unitVector(float degrees, float* c, float* s) {
@@ -27,12 +27,12 @@ void unitVector(float degrees, float* c, float* s) {
         *c = 0.0f;
         *s = -1.0f;
     } else {
-        *c = static_cast<float>(std::cos(degrees * kDegrees));
-        *s = static_cast<float>(std::sin(degrees * kDegrees));
+        *c = static_cast<float>(std::cos(degrees * kTouchRadiansPerDegree));
+        *s = static_cast<float>(std::sin(degrees * kTouchRadiansPerDegree));
     }
 }
 
-float toDegrees(double radians) { return static_cast<float>(radians / kDegrees); }
+float toDegrees(double radians) { return static_cast<float>(radians / kTouchRadiansPerDegree); }
 
 }  // namespace
 

@@ -88,6 +88,9 @@ TEST(PointReductionTest, AgreesWithTheLoopOnRandomStrokes) {
                 StabilizationTool::reduceByLineDistance(stroke, static_cast<float>(strength), skip, &fast);
                 expectSame(fast, bruteForce(stroke, static_cast<float>(strength), skip));
                 ASSERT_GE(fast.size(), 3u);
+                if (strength == 10 && size >= 60) {
+                    EXPECT_LT(fast.size() + size / 10, stroke.size());
+                }
                 EXPECT_EQ(fast.front().time, stroke.front().time);
                 EXPECT_EQ(fast.back().time, stroke.back().time);
             }

@@ -52,7 +52,10 @@ public:
         *out = brelo::Vector((p.x - 10.0f) / 2.0f, p.y / 2.0f);
         return true;
     }
+    // The horizon is the line y = horizonY on the plane.
+    float getHorizonSideValue(const brelo::Vector& p) const override { return horizonY - p.y; }
     float failBelowX = -1e30f;
+    float horizonY = 1e30f;
 };
 
 class TestHost : public StabilizationHost {
@@ -65,6 +68,9 @@ public:
     bool isReadjustingShape() const override { return readjusting; }
     bool isCurrentShapeMirrored() const override { return mirrored; }
     float getCanvasRotation() const override { return canvasRotation; }
+    brelo::Vector getSymmetryCentre() const override { return symmetryCentre; }
+    int32_t getSymmetryCopyCount() const override { return copyCount; }
+    float getSymmetryAngleParameter() const override { return angleParameter; }
 
     StabilizationPaintTool* tool = nullptr;
     bool modeFlag = false;
@@ -74,6 +80,9 @@ public:
     bool readjusting = false;
     bool mirrored = false;
     float canvasRotation = 0.0f;
+    brelo::Vector symmetryCentre;
+    int32_t copyCount = 0;
+    float angleParameter = 0.0f;
 };
 
 class TestSettingsStore : public StabilizationSettingsStore {
