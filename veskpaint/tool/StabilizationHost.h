@@ -47,6 +47,8 @@ public:
     virtual bool isCurrentShapeMirrored() const { return false; }
     virtual float getCurrentShapeAngle() const { return 0.0f; }
     virtual float getCanvasRotation() const { return 0.0f; }
+    // Width and height of the canvas in pixels.
+    virtual brelo::Vector getCanvasSize() const { return {}; }
 };
 
 }  // namespace veskpaint

@@ -241,6 +241,22 @@ public:
     void addSymmetryCopies(const FillShape& outline, std::vector<FillShape>* copies) const;
     bool packFillShapes(bool inPlane, const std::vector<FillShape>& shapes, std::vector<brelo::Vector>* strip) const;
     bool splitAtHorizon(const FillShape& shape, std::vector<FillShape>* out) const;
+    // A point of an outline with the side of the perspective horizon it lies on.
+    struct SidedPoint {
+        float x = 0.0f;
+        float y = 0.0f;
+        bool negative = false;
+    };
+    static constexpr int32_t kNoBorderCode = 0x7fffffff;
+    // Cuts a symmetry copy where it crosses the horizon; closed pieces are closed along a
+    // border rectangle around the canvas.
+    void splitOutlineAtHorizon(bool closed, const std::vector<brelo::Vector>& points,
+                               std::vector<std::vector<brelo::Vector>>* out) const;
+    static void splitSidedPoints(bool closed, const brelo::Rectangle& border, const std::vector<SidedPoint>& points,
+                                 std::vector<std::vector<brelo::Vector>>* out);
+    // 0 top-left corner, 1 top edge, 2 top-right corner ... 7 left edge, clockwise.
+    static int32_t getBorderCode(const brelo::Rectangle& border, const brelo::Vector& p);
+    static void closePieceAlongBorder(const brelo::Rectangle& border, std::vector<brelo::Vector>* piece);
     // Grows dirtyRect by the figure's fill, cut to the layer.
     void extendDirtyRectByFigure(const brelo::Vector& layerSize, brelo::Rectangle* dirtyRect) const;
     void setCurvePoints(std::vector<brelo::Vector> handles) { curvePoints = std::move(handles); }

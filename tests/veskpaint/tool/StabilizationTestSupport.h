@@ -69,6 +69,7 @@ public:
     bool isCurrentShapeMirrored() const override { return mirrored; }
     float getCanvasRotation() const override { return canvasRotation; }
     brelo::Vector getSymmetryCentre() const override { return symmetryCentre; }
+    brelo::Vector getCanvasSize() const override { return canvasSize; }
     int32_t getSymmetryCopyCount() const override { return copyCount; }
     float getSymmetryAngleParameter() const override { return angleParameter; }
 
@@ -81,6 +82,7 @@ public:
     bool mirrored = false;
     float canvasRotation = 0.0f;
     brelo::Vector symmetryCentre;
+    brelo::Vector canvasSize{100.0f, 100.0f};
     int32_t copyCount = 0;
     float angleParameter = 0.0f;
 };
