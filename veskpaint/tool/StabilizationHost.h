@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "brelo/engine/Color.h"
 #include "brelo/geometry/Vector.h"
 
 namespace veskpaint {
@@ -49,6 +50,8 @@ public:
     virtual float getCanvasRotation() const { return 0.0f; }
     // Width and height of the canvas in pixels.
     virtual brelo::Vector getCanvasSize() const { return {}; }
+    // Puts a colour at the front of the screen's colour history.
+    virtual void addColorToHistory(const brelo::Color& color) { (void)color; }
 };
 
 }  // namespace veskpaint

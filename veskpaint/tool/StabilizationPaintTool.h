@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "brelo/engine/Color.h"
+
 #include "veskpaint/tool/DrawingModeType.h"
 
 namespace veskpaint {
@@ -27,6 +29,8 @@ public:
     virtual bool hasVaryingStrokeLook() const { return false; }
     // The brush tool's stroke record is of a version above 21.
     virtual bool isRecordAboveVersion21() const { return true; }
+    // The drawing colour, used by figures set to fill with the current colour.
+    virtual brelo::Color getCurrentColor() const { return {0, 0, 0, 255}; }
 
     bool isBrushFamily() const { return getKind() <= kBlur; }
 };

@@ -13,6 +13,10 @@
 #include "veskpaint/tool/MovingAverage.h"
 #include "veskpaint/tool/TouchArithmetic.h"
 
+namespace brelo {
+class Framebuffer;
+}  // namespace brelo
+
 namespace veskpaint {
 
 class DrawChunk;
@@ -257,6 +261,11 @@ public:
     // 0 top-left corner, 1 top edge, 2 top-right corner ... 7 left edge, clockwise.
     static int32_t getBorderCode(const brelo::Rectangle& border, const brelo::Vector& p);
     static void closePieceAlongBorder(const brelo::Rectangle& border, std::vector<brelo::Vector>* piece);
+    // The figure's fill painted into (or, for the eraser, erased from) the layer's
+    // framebuffer in the fill colour of its mode; false when nothing was drawn.
+    bool fillDrawingModeShape(brelo::Framebuffer* layer);
+    bool fillDrawingModeShapeEraser(brelo::Framebuffer* layer);
+    brelo::Color getFigureFillColor(int32_t mode) const;
     // Grows dirtyRect by the figure's fill, cut to the layer.
     void extendDirtyRectByFigure(const brelo::Vector& layerSize, brelo::Rectangle* dirtyRect) const;
     void setCurvePoints(std::vector<brelo::Vector> handles) { curvePoints = std::move(handles); }
@@ -274,6 +283,7 @@ private:
     bool usesPlaneForFigure() const;
     void requireIndex(int32_t index) const;
     bool convertToPlane(const brelo::Vector& in, brelo::Vector* out) const;
+    bool fillFigure(brelo::Framebuffer* layer, bool erase);
 
     StabilizationHost* host;
     StabilizationSettingsStore* store;

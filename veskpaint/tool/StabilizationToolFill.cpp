@@ -7,6 +7,7 @@
 #include "brelo/geometry/Circle.h"
 #include "brelo/geometry/RoundedRectangle.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/tool/FigureFill.h"
 #include "veskpaint/tool/FigureFrame.h"
 #include "veskpaint/tool/FillShape.h"
 #include "veskpaint/tool/StabilizationHost.h"
@@ -335,5 +336,42 @@ void StabilizationTool::extendDirtyRectByFigure(const Vector& layerSize, brelo::
     box.intersectWith(brelo::Rectangle(0.0f, 0.0f, layerSize.x, layerSize.y));
     dirtyRect->unionWith(box);
 }
+
+}  // namespace veskpaint
+
+namespace veskpaint {
+
+brelo::Color StabilizationTool::getFigureFillColor(int32_t mode) const {
+    const StabilizationSubChunk* settings = getStabilizationSubChunk(getCurrentStabilizationIndex());
+    StabilizationPaintTool* tool = currentTool();
+    if (settings->getIsFillCurrentColor(mode) && tool != nullptr) {
+        return tool->getCurrentColor();
+    }
+    return settings->getFillColor(mode);
+}
+
+bool StabilizationTool::fillFigure(brelo::Framebuffer* layer, bool erase) {
+    const int32_t mode = getDrawingModeType();
+    if (layer == nullptr || !hasFillableFigure(mode, figurePoints)) {
+        return false;
+    }
+    std::vector<Vector> strip;
+    if (!buildFigureFillStrip(mode, usesPlaneForFigure(), figurePoints, &strip)) {
+        return false;
+    }
+    const brelo::Color color = getFigureFillColor(mode);
+    const bool antialias = getStabilizationSubChunk(getCurrentStabilizationIndex())->getIsAntialiasing(mode);
+    if (!FigureFill::fill(layer, mode, strip, color, antialias, erase)) {
+        return false;
+    }
+    if (!erase && !isReadjustingShape() && !isCurveOrPolylineMode(mode)) {
+        host->addColorToHistory(brelo::Color(color.r, color.g, color.b, 255));
+    }
+    return true;
+}
+
+bool StabilizationTool::fillDrawingModeShape(brelo::Framebuffer* layer) { return fillFigure(layer, false); }
+
+bool StabilizationTool::fillDrawingModeShapeEraser(brelo::Framebuffer* layer) { return fillFigure(layer, true); }
 
 }  // namespace veskpaint

@@ -221,5 +221,51 @@ TEST_F(FigureFillTest, FiguresOutsideTheLayerFillNothing) {
                                   Color(255, 0, 0, 255), false, false));
 }
 
+class HistoryHost : public test::TestHost {
+public:
+    void addColorToHistory(const Color& color) override { history.push_back(color); }
+    std::vector<Color> history;
+};
+
+TEST_F(FigureFillTest, ToolFillsItsFigureInTheModeColour) {
+    HistoryHost historyHost;
+    historyHost.tool = &brush;
+    StabilizationTool filler(&historyHost, nullptr);
+    brush.tool = &filler;
+    StabilizationSubChunk* settings = filler.getStabilizationSubChunk(0);
+    test::setMode(settings, kDrawingModeRectangle);
+    settings->setFillColor(kDrawingModeRectangle, Color(0, 255, 0, 255));
+    settings->setIsFillCurrentColor(kDrawingModeRectangle, false);
+    settings->setIsAntialiasing(kDrawingModeRectangle, false);
+    filler.setFigureAnchors({10, 10}, {30, 20});
+    FigurePointLists stroke;
+    stroke.add(FigureTouchPoint(Vector(0, 0), 0.0));
+    stroke.add(FigureTouchPoint(Vector(1, 0), 1.0));
+    FigurePointLists brushPoints;
+    FigurePointLists control;
+    ASSERT_TRUE(filler.reduceStrokePoints(true, *settings, 0, stroke, &brushPoints, &control));
+
+    std::unique_ptr<Framebuffer> layer = makeLayer(Color(0, 0, 0, 0));
+    ASSERT_TRUE(filler.fillDrawingModeShape(layer.get()));
+    std::vector<uint8_t> pixels = readTopDown(layer.get());
+    const auto at = [&](int x, int y, int c) { return static_cast<int>(pixels[static_cast<size_t>((y * kSize + x) * 4 + c)]); };
+    EXPECT_EQ(at(15, 15, 1), 255);
+    EXPECT_EQ(at(15, 15, 3), 255);
+    EXPECT_EQ(at(35, 15, 3), 0);
+    ASSERT_EQ(historyHost.history.size(), 1u);
+    EXPECT_EQ(historyHost.history[0].g, 255);
+
+    std::unique_ptr<Framebuffer> painted = makeLayer(Color(9, 9, 9, 255));
+    ASSERT_TRUE(filler.fillDrawingModeShapeEraser(painted.get()));
+    pixels = readTopDown(painted.get());
+    EXPECT_EQ(at(15, 15, 3), 0);
+    EXPECT_EQ(at(35, 15, 3), 255);
+    EXPECT_EQ(historyHost.history.size(), 1u);
+
+    // No fill switch on the tool: nothing is drawn.
+    brush.fills = false;
+    EXPECT_FALSE(filler.fillDrawingModeShape(layer.get()));
+}
+
 }  // namespace
 }  // namespace veskpaint
