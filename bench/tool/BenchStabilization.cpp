@@ -6,7 +6,14 @@
 #include <random>
 #include <vector>
 
+#include "brelo/gl/Framebuffer.h"
+#include "brelo/gl/GlState.h"
+#include "brelo/gl/TextureManager.h"
+#include "brelo/gl/shader/DrawingShaderRegistration.h"
+#include "brelo/thread/ThreadManager.h"
+#include "bench/gl/BenchEglContext.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/tool/FigureFill.h"
 #include "veskpaint/tool/StabilizationTool.h"
 
 namespace {
@@ -92,6 +99,39 @@ void BM_MovingAveragePerTouch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MovingAveragePerTouch);
+
+// An anti-aliased fill of a 64-sided polygon covering most of a square layer.
+void BM_AntialiasedFill(benchmark::State& state) {
+    static BenchEglContext egl;
+    brelo::ThreadManager::setMainThread();
+    brelo::DrawingShaderRegistration::registerShaderClasses();
+    brelo::GlState::destroyInstance();
+    brelo::GlState* gl = brelo::GlState::getInstance();
+    gl->setBaseViewport(0.0f, 0.0f, 16.0f, 16.0f);
+    gl->getTextureManager()->setMemoryLimit(1ULL << 33);
+    const float side = static_cast<float>(state.range(0));
+    std::vector<brelo::Vector> strip;
+    const brelo::Vector centre(side / 2.0f, side / 2.0f);
+    const brelo::Vector first(side / 2.0f, side * 0.05f);
+    for (int i = 1; i < 64; ++i) {
+        const float a = static_cast<float>(i) * 6.2831853f / 64.0f;
+        const brelo::Vector d = first - centre;
+        strip.push_back(centre + brelo::Vector(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)));
+        strip.push_back(first);
+    }
+    std::unique_ptr<brelo::Framebuffer> layer = gl->getTextureManager()->createUnswappableFramebuffer(
+        brelo::Vector(side, side), brelo::Color(0, 0, 0, 0), brelo::Framebuffer::kAlphaMask);
+    std::vector<uint8_t> pixel(4);
+    for (auto _ : state) {
+        veskpaint::FigureFill::fill(layer.get(), veskpaint::kDrawingModeRegularPolygon, strip,
+                                    brelo::Color(10, 20, 200, 255), true, false);
+        // Wait for the GPU, so the time is that of the drawing and not of queuing it.
+        layer->readPixels(brelo::Rectangle(0, 0, 1, 1), pixel.data(), 4, false, nullptr, true, false);
+    }
+    layer.reset();
+    brelo::GlState::destroyInstance();
+}
+BENCHMARK(BM_AntialiasedFill)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
