@@ -211,6 +211,14 @@ public:
     bool buildPolylinePath(bool inPlane, int32_t sideIndex, std::vector<brelo::Vector>* outline,
                            FigurePointLists* brushPoints, FigurePointLists* controlPoints) const;
 
+    // A stroke's raw touch points replaced by those of the stored figure.
+    void setTouchPointsFromFigure(FigurePointLists* points) const;
+    // The special tool's strokes arrive and leave as bare positions; polygonal figures leave
+    // as their control points.
+    bool reduceSpecialStrokePoints(bool reducesAllPoints, const StabilizationSubChunk& settings,
+                                   std::vector<brelo::Vector>* positions, std::vector<brelo::Vector>* outline,
+                                   std::vector<brelo::Vector>* controlPositions);
+
     // End of a stroke.
     bool reduceStrokePoints(bool reducesAllPoints, const StabilizationSubChunk& settings, int32_t sideIndex,
                             const FigurePointLists& input, FigurePointLists* brushPoints,

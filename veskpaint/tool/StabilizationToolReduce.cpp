@@ -7,6 +7,7 @@
 #include <queue>
 #include <tuple>
 
+#include "brelo/engine/SystemClock.h"
 #include "brelo/geometry/Circle.h"
 #include "brelo/geometry/Ellipse.h"
 #include "brelo/geometry/ExponentialScale.h"
@@ -360,6 +361,82 @@ bool StabilizationTool::rebuildFigure(const std::vector<FigureTouchPoint>& contr
             for (const FigureTouchPoint& p : controlPoints) {
                 figurePoints.push_back(p.getPosition());
             }
+        }
+    }
+    return true;
+}
+
+}  // namespace veskpaint
+
+namespace veskpaint {
+
+void StabilizationTool::setTouchPointsFromFigure(FigurePointLists* points) const {
+    points->clear();
+    const int32_t mode = getDrawingModeType();
+    if (figure == nullptr || currentTool() == nullptr || mode < kDrawingModeLine || mode > kDrawingModeThinArrow ||
+        isFreehandDrawingMode(mode) || isCurveOrPolylineMode(mode)) {
+        return;
+    }
+    const double s = figureStartTime;
+    const double e = figureEndTime;
+    if (mode == kDrawingModeRectangle) {
+        const brelo::RotatedRectangle frame = figure->getFrame();
+        const int corners[] = {0, 1, 3, 2, 0};
+        for (int i = 0; i < 5; ++i) {
+            points->add(FigureTouchPoint(frame.getCornerPoint(corners[i]), s + i * (e - s) * 0.25));
+        }
+        return;
+    }
+    Vector start;
+    Vector end;
+    figure->getAnchorPoints(&start, &end);
+    if (mode == kDrawingModeRegularPolygon) {
+        const int32_t n = figure->getSides();
+        Vector vertex = end;
+        for (int32_t i = 0; n > 0 && i <= n; ++i) {
+            points->add(FigureTouchPoint(vertex, s + i * (e - s) / n));
+            vertex = start + rotateVector(vertex - start, 360.0f / static_cast<float>(n));
+        }
+        return;
+    }
+    points->add(FigureTouchPoint(start, s));
+    points->add(FigureTouchPoint(end, e));
+}
+
+bool StabilizationTool::reduceSpecialStrokePoints(bool reducesAllPoints, const StabilizationSubChunk& settings,
+                                                  std::vector<Vector>* positions, std::vector<Vector>* outline,
+                                                  std::vector<Vector>* controlPositions) {
+    const int32_t mode = getDrawingModeType();
+    FigurePointLists input;
+    if (currentTool() == nullptr || !isFreehandDrawingMode(mode)) {
+        const double now = brelo::SystemClock::getCurrentTime();
+        input.add(FigureTouchPoint(Vector(), now - 1.0));
+        input.add(FigureTouchPoint(Vector(), now));
+    } else {
+        for (const Vector& p : *positions) {
+            input.add(FigureTouchPoint(p, 0.0));
+        }
+    }
+    positions->clear();
+    FigurePointLists brushPoints;
+    FigurePointLists controlPoints;
+    if (!reduceStrokePoints(reducesAllPoints, settings, 0, input, &brushPoints, &controlPoints)) {
+        return false;
+    }
+    if (isStraightMode(mode)) {
+        // The symmetry ruler's plane conversion of the control points belongs to the
+        // symmetry ruler tool, which this tool does not reach yet.
+        for (const FigureTouchPoint& p : controlPoints.current()) {
+            outline->push_back(p.getPosition());
+        }
+    } else {
+        for (const FigureTouchPoint& p : brushPoints.current()) {
+            outline->push_back(p.getPosition());
+        }
+    }
+    if (controlPositions != nullptr) {
+        for (const FigureTouchPoint& p : controlPoints.current()) {
+            controlPositions->push_back(p.getPosition());
         }
     }
     return true;

@@ -287,3 +287,68 @@ TEST(FigurePlaneTest, ProjectionThinsNearPoints) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST_F(FigurePathTest, TouchPointsFromTheStoredFigure) {
+    FigurePointLists points;
+    setMode(kDrawingModeRectangle);
+    tool.setFigureTimes(0.0, 4.0);
+    tool.setFigure(std::make_unique<FigureFrame>(kDrawingModeRectangle, Vector(10, 10), Vector(110, 60), 0.0f, 3, 0.1f));
+    tool.setTouchPointsFromFigure(&points);
+    ASSERT_EQ(points.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_DOUBLE_EQ(points[i].time, i);
+        EXPECT_EQ(points[i].pressure, 1.0f);
+    }
+    expectNear(points[1].getPosition(), {110, 10});
+    expectNear(points[2].getPosition(), {110, 60});
+    expectNear(points[4].getPosition(), {10, 10});
+
+    setMode(kDrawingModeRegularPolygon);
+    tool.setFigure(std::make_unique<FigureFrame>(kDrawingModeRegularPolygon, Vector(0, 0), Vector(0, -10), 0.0f, 4, 0.1f));
+    tool.setTouchPointsFromFigure(&points);
+    ASSERT_EQ(points.size(), 5u);
+    expectNear(points[1].getPosition(), {10, 0});
+    expectNear(points[4].getPosition(), {0, -10});
+    EXPECT_DOUBLE_EQ(points[1].time, 1.0);
+
+    setMode(kDrawingModeEllipse);
+    tool.setFigure(std::make_unique<FigureFrame>(kDrawingModeEllipse, Vector(1, 2), Vector(30, 40), 0.0f, 3, 0.1f));
+    tool.setTouchPointsFromFigure(&points);
+    ASSERT_EQ(points.size(), 2u);
+    expectNear(points[1].getPosition(), {30, 40});
+    EXPECT_DOUBLE_EQ(points[1].time, 4.0);
+
+    setMode(kDrawingModePolyline);
+    tool.setTouchPointsFromFigure(&points);
+    EXPECT_TRUE(points.empty());
+}
+
+TEST_F(FigurePathTest, SpecialStrokesAsPositions) {
+    TestPaintTool special(StabilizationPaintTool::kSpecial);
+    special.tool = &tool;
+    host.tool = &special;
+    StabilizationSubChunk& settings = *tool.getStabilizationSubChunk(4);
+    settings.Value = 0.0f;
+    std::vector<Vector> positions{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 5}};
+    std::vector<Vector> outline;
+    ASSERT_TRUE(tool.reduceSpecialStrokePoints(true, settings, &positions, &outline, nullptr));
+    EXPECT_TRUE(positions.empty());
+    // (1, 0) and then (2, 0) lie on the line through their neighbours; the corner stays.
+    ASSERT_EQ(outline.size(), 3u);
+    expectNear(outline[1], {3, 0});
+
+    test::setMode(&settings, kDrawingModeRectangle);
+    tool.setFigureAnchors({0, 0}, {10, 5});
+    std::vector<Vector> control;
+    outline.clear();
+    ASSERT_TRUE(tool.reduceSpecialStrokePoints(true, settings, &positions, &outline, &control));
+    ASSERT_EQ(outline.size(), 5u);
+    expectNear(outline[2], {10, 5});
+    EXPECT_EQ(control.size(), 5u);
+}
+
+}  // namespace
+}  // namespace veskpaint
