@@ -193,6 +193,9 @@ public:
                      bool reverse, std::vector<brelo::Vector>* out, std::vector<brelo::Vector>* planeOut) const;
     bool buildEllipse(int32_t segments, const std::array<brelo::Vector, 2>& anchors, bool inPlane, bool projectBack,
                       float angle, std::vector<brelo::Vector>* out, std::vector<brelo::Vector>* planeOut) const;
+    bool buildRoundedRectangle(int32_t segments, float radiusRatio, const std::array<brelo::Vector, 2>& anchors,
+                               bool inPlane, bool projectBack, bool reverse, bool rotate, float angle,
+                               std::vector<brelo::Vector>* out, std::vector<brelo::Vector>* planeOut) const;
     bool convertFigureAnchors(bool toPlane, bool normalizeEllipse, const std::array<brelo::Vector, 2>& in,
                               std::array<brelo::Vector, 2>* out) const;
 
@@ -208,6 +211,8 @@ public:
     bool buildRegularPolygonPath(int32_t sideIndex, double startTime, double endTime, bool inPlane,
                                  std::vector<brelo::Vector>* outline, FigurePointLists* brushPoints,
                                  FigurePointLists* controlPoints) const;
+    bool buildRoundedRectanglePath(double startTime, double endTime, bool inPlane, std::vector<brelo::Vector>* outline,
+                                   FigurePointLists* brushPoints, FigurePointLists* controlPoints);
     bool buildPolylinePath(bool inPlane, int32_t sideIndex, std::vector<brelo::Vector>* outline,
                            FigurePointLists* brushPoints, FigurePointLists* controlPoints) const;
 

@@ -4,6 +4,7 @@
 
 #include "brelo/geometry/Circle.h"
 #include "brelo/geometry/Ellipse.h"
+#include "brelo/geometry/RoundedRectangle.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/tool/FigureFrame.h"
 #include "veskpaint/tool/StabilizationHost.h"
@@ -424,6 +425,67 @@ bool StabilizationTool::buildPolylinePath(bool inPlane, int32_t sideIndex, std::
     }
     if (inPlane) {
         return projectPlanePointsToView(symmetryPlane(), outline, nullptr, false, 1.0f, 1.0f);
+    }
+    return true;
+}
+
+}  // namespace veskpaint
+
+namespace veskpaint {
+
+bool StabilizationTool::buildRoundedRectangle(int32_t segments, float radiusRatio, const std::array<Vector, 2>& anchors,
+                                              bool inPlane, bool projectBack, bool reverse, bool rotate, float angle,
+                                              std::vector<Vector>* out, std::vector<Vector>* planeOut) const {
+    std::array<Vector, 2> corners = anchors;
+    if (inPlane && (!convertToPlane(anchors[0], &corners[0]) || !convertToPlane(anchors[1], &corners[1]))) {
+        return false;
+    }
+    std::vector<Vector> points;
+    brelo::RoundedRectangle::makeOutlineFromDrag(std::max(1, segments), radiusRatio, corners, reverse, angle, rotate,
+                                                 &points);
+    if (inPlane && projectBack &&
+        !projectPlanePointsToView(symmetryPlane(), &points, planeOut, false, 1.0f, 1.0f)) {
+        return false;
+    }
+    out->insert(out->end(), points.begin(), points.end());
+    return true;
+}
+
+// The outline's anchors go to the brush as they are, timed evenly over the stroke; the brush
+// tool's curve builder smooths them when it draws.
+bool StabilizationTool::buildRoundedRectanglePath(double s, double e, bool inPlane, std::vector<Vector>* outline,
+                                                  FigurePointLists* brushPoints, FigurePointLists* controlPoints) {
+    const float ratio =
+        getStabilizationSubChunk(getCurrentStabilizationIndex())->getRadiusRatio(kDrawingModeRoundedRectangle);
+    const float angle = getFigurePathAngle();
+    const Vector p = figureStartPoint;
+    const Vector q = figureEndPoint;
+    const Vector size = rotateVector(q - p, -angle);
+    const float radius = std::min(size.x, size.y) * ratio;
+    if (controlPoints != nullptr) {
+        controlPoints->add(FigureTouchPoint(p, s));
+        controlPoints->add(FigureTouchPoint(q, e));
+        controlPoints->add(FigureTouchPoint(p + rotateVector(Vector(radius, 0.0f), angle), (s + e) / 2.0));
+    }
+    std::vector<Vector> anchors;
+    const bool reverse = host != nullptr && host->isCurrentShapeMirrored();
+    const bool rotate = !isDrawingNewFigure || isReadjustingShape();
+    if (!buildRoundedRectangle(getFigureSegmentCount(), ratio, {p, q}, inPlane, false, reverse, rotate, angle, &anchors,
+                               nullptr)) {
+        return false;
+    }
+    figureVertexPoints.clear();
+    outline->clear();
+    if (anchors.size() <= 7) {
+        return false;
+    }
+    const size_t count = anchors.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (brushPoints != nullptr) {
+            brushPoints->add(FigureTouchPoint(
+                anchors[i], s + static_cast<double>(i) * (e - s) / static_cast<double>(std::max<size_t>(count - 1, 1)),
+                inPlane));
+        }
     }
     return true;
 }

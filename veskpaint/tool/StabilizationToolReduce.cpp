@@ -243,8 +243,10 @@ bool StabilizationTool::reducePointsDrawingMode(const StabilizationSubChunk& set
             return buildRegularPolygonPath(sideIndex, s, e, inPlane, &outline, brushPoints, controlPoints);
         case kDrawingModePolyline:
             return buildPolylinePath(inPlane, sideIndex, &outline, brushPoints, controlPoints);
+        case kDrawingModeRoundedRectangle:
+            return buildRoundedRectanglePath(s, e, inPlane, &outline, brushPoints, controlPoints);
         default:
-            // Curves, rounded rectangles, speech bubbles and thin arrows are built from the
+            // Curves, speech bubbles and thin arrows are built from the
             // on-canvas curve handles, which are not part of this tool yet.
             return false;
     }
@@ -255,7 +257,7 @@ bool StabilizationTool::rebuildFigure(const std::vector<FigureTouchPoint>& contr
     const int32_t mode = getDrawingModeType();
     const int16_t index = getCurrentStabilizationIndex();
     // Raises for a settings index outside 0..4 before anything changes.
-    getStabilizationSubChunk(index);
+    const StabilizationSubChunk* settings = getStabilizationSubChunk(index);
     brushPoints->clear();
     figureVertexPoints.clear();
     const bool inPlane = usesPlaneForFigure();
@@ -316,13 +318,19 @@ bool StabilizationTool::rebuildFigure(const std::vector<FigureTouchPoint>& contr
             break;
         }
         case kDrawingModeCircle:
-        case kDrawingModeEllipse: {
+        case kDrawingModeEllipse:
+        case kDrawingModeRoundedRectangle: {
             if (controlPoints.empty()) {
                 return false;
             }
             std::vector<Vector> outline;
             if (mode == kDrawingModeCircle) {
                 ok = buildCircle(segments, anchors, inPlane, false, reverse, &outline, nullptr);
+            } else if (mode == kDrawingModeRoundedRectangle) {
+                // Free unless the stroke in progress draws it.
+                const bool free = isReadjustingShape() || !(figure != nullptr && isDrawingNewFigure);
+                ok = buildRoundedRectangle(segments, settings->getRadiusRatio(mode), anchors, inPlane, false, reverse,
+                                           free, getFigurePathAngle(), &outline, nullptr);
             } else {
                 std::array<Vector, 2> box;
                 ok = convertFigureAnchors(inPlane, true, anchors, &box);
@@ -342,8 +350,8 @@ bool StabilizationTool::rebuildFigure(const std::vector<FigureTouchPoint>& contr
         case kDrawingModeNone:
             return true;
         default:
-            // Curves, rounded rectangles, speech bubbles and thin arrows need the curve
-            // builder of the brush tools.
+            // Curves, speech bubbles and thin arrows need the curve builder of the brush
+            // tools.
             return false;
     }
     if (!ok) {

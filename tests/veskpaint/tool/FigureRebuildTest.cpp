@@ -178,3 +178,44 @@ TEST_F(FigureRebuildTest, StraightFiguresGoOnTheArrayPlane) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST_F(FigureRebuildTest, RoundedRectangleKeepsItsOutline) {
+    setMode(kDrawingModeRoundedRectangle);
+    tool.getStabilizationSubChunk(0)->setRadiusRatio(kDrawingModeRoundedRectangle, 0.2f);
+    tool.setFigureAnchors({0, 0}, {100, 50});
+    FigurePointLists stroke;
+    for (int i = 0; i < 6; ++i) {
+        stroke.add(FigureTouchPoint(Vector(static_cast<float>(i), 0.0f), 10.0 + i));
+    }
+    FigurePointLists brushPoints;
+    FigurePointLists control;
+    ASSERT_TRUE(tool.reduceStrokePoints(true, *tool.getStabilizationSubChunk(0), 0, stroke, &brushPoints, &control));
+    ASSERT_EQ(control.size(), 3u);
+    EXPECT_NEAR(control[2].x, 10.0f, 1e-4f);
+    EXPECT_NEAR(control[2].y, 0.0f, 1e-4f);
+    EXPECT_DOUBLE_EQ(control[2].time, 12.5);
+    ASSERT_GT(brushPoints.size(), 7u);
+    EXPECT_DOUBLE_EQ(brushPoints[0].time, 10.0);
+    EXPECT_DOUBLE_EQ(brushPoints.current().back().time, 15.0);
+
+    const std::vector<FigureTouchPoint> recorded = throughRecord(control, kDrawingModeRoundedRectangle);
+    FigurePointLists rebuilt;
+    ASSERT_TRUE(tool.rebuildFigure(recorded, true, &rebuilt, true));
+    ASSERT_EQ(rebuilt.size(), brushPoints.size());
+    for (size_t i = 0; i < rebuilt.size(); ++i) {
+        EXPECT_EQ(rebuilt[i].x, brushPoints[i].x) << i;
+        EXPECT_EQ(rebuilt[i].y, brushPoints[i].y) << i;
+    }
+
+    // Too small to make a smooth outline of more than 7 anchors: nothing is drawn.
+    tool.setSegmentCountOverride(1);
+    brushPoints.clear();
+    control.clear();
+    EXPECT_FALSE(tool.reduceStrokePoints(true, *tool.getStabilizationSubChunk(0), 0, stroke, &brushPoints, &control));
+}
+
+}  // namespace
+}  // namespace veskpaint
