@@ -1,0 +1,603 @@
+#include "veskpaint/vectorfile/EditTool.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "brelo/engine/Exception.h"
+#include "brelo/thread/LockScope.h"
+#include "brelo/thread/ThreadManager.h"
+#include "veskpaint/chunk/EndEditChunk.h"
+#include "veskpaint/chunk/MetaInfoChunk.h"
+#include "veskpaint/chunk/StartEditChunk.h"
+#include "veskpaint/layer/LayerFolder.h"
+#include "veskpaint/layer/LayerManager.h"
+#include "veskpaint/vectorfile/EditToolCanvas.h"
+#include "veskpaint/vectorfile/EditToolListener.h"
+#include "veskpaint/vectorfile/IOThread.h"
+#include "veskpaint/vectorfile/PaintVectorFile.h"
+#include "veskpaint/vectorfile/PaintVectorFileEndEditHandler.h"
+#include "veskpaint/vectorfile/VectorFile.h"
+
+namespace veskpaint {
+
+// What a main-thread task carries from another thread.
+struct EditTool::TaskParameter {
+    int64_t byteCount = 0;
+    int32_t taskType = 0;
+    brelo::String errorText;
+};
+
+namespace {
+
+// The parameter of the undo and redo waits: {showMessage, 0}.
+struct WaitParameter {
+    uint8_t bytes[2] = {0, 0};
+};
+
+}  // namespace
+
+EditTool::EditTool(EditToolCanvas* canvas) : canvas(canvas) {}
+
+EditTool::~EditTool() {
+    // A worker job must not outlive its owner.
+    for (int job : {kJobMemoryWarning, kJobUndoWait, kJobRedoWait}) {
+        if (brelo::ThreadManager::isInitialized()) {
+            brelo::ThreadManager::joinRunningThread(this, job);
+        }
+    }
+    if (ioThread) {
+        if (brelo::ThreadManager::isInitialized()) {
+            brelo::ThreadManager::joinThread(ioThread.get(), IOThread::kThreadId);
+        }
+        ioThread.reset();
+    }
+    if (getViewType() == 0 && !editSessionEnded) {
+        // A session that did not end keeps its files for the repair of the drawing file.
+        if (undoCacheFile) {
+            undoCacheFile->setRemoveFilesOnDestroy(false);
+        }
+        if (redoFile) {
+            redoFile->setRemoveFileOnDestroy(false);
+        }
+        if (impUndoFile) {
+            impUndoFile->setRemoveFileOnDestroy(false);
+        }
+    }
+    if (undoCacheFile) {
+        undoCacheFile->setUndoLimitListener(nullptr);
+    }
+    impUndoFile.reset();
+    redoFile.reset();
+    undoCacheFile.reset();
+    if (brelo::ThreadManager::isInitialized()) {
+        brelo::ThreadManager::forgetThreadObject(this);
+        brelo::ThreadManager::getInstance()->cancelAllMainThreadTasks(this);
+    }
+}
+
+LayerManager* EditTool::getLayerManager() const {
+    return canvas != nullptr ? canvas->getLayerManager() : nullptr;
+}
+
+int32_t EditTool::getViewType() const {
+    return canvas != nullptr ? canvas->getViewType() : 0;
+}
+
+MetaInfoChunk* EditTool::getMetaInfoChunk() const {
+    return paintVectorFile != nullptr ? paintVectorFile->getMetaInfoChunk() : nullptr;
+}
+
+void EditTool::attachEditFiles(PaintVectorFile* drawing, std::unique_ptr<UndoCacheFile> undoCache,
+                               std::unique_ptr<VectorFile> redo, std::unique_ptr<VectorFile> impUndo) {
+    paintVectorFile = drawing;
+    undoCacheFile = std::move(undoCache);
+    redoFile = std::move(redo);
+    impUndoFile = std::move(impUndo);
+    if (undoCacheFile) {
+        undoCacheFile->setUndoLimitListener(this);
+    }
+    if (paintVectorFile != nullptr) {
+        paintVectorFile->addAddChunkListener(this);
+    }
+}
+
+void EditTool::startEditSession(double time) {
+    if (paintVectorFile == nullptr) {
+        throw brelo::Exception(kStateCode, brelo::String(U"Vector file is not opened."));
+    }
+    startEditChunk = std::make_unique<StartEditChunk>();
+    startEditChunk->setOperationTime(time);
+    paintVectorFile->startEdit(startEditChunk.get(), false, true);
+    {
+        brelo::LockScope lock = paintVectorFile->lockFile();
+        paintVectorFile->addChunk(startEditChunk.get(), true);
+    }
+    // The start of a session is a boundary: nothing before it is undone.
+    undoTime = kNoTime;
+    editSessionEnded = false;
+    if (LayerManager* manager = getLayerManager()) {
+        canvasWidth.store(static_cast<int32_t>(manager->getCanvasSize().x));
+        canvasHeight.store(static_cast<int32_t>(manager->getCanvasSize().y));
+    }
+    ioThread = std::make_unique<IOThread>(paintVectorFile, undoCacheFile.get(), impUndoFile.get());
+    brelo::ThreadManager::startThread(ioThread.get(), IOThread::kThreadId, IOThread::kThreadName, nullptr);
+}
+
+void EditTool::secureEditSession() {
+    waitForIOThread();
+    if (paintVectorFile != nullptr && paintVectorFile->getIsEditing()) {
+        brelo::LockScope lock = paintVectorFile->lockFile();
+        paintVectorFile->saveMetaInfo(nullptr);
+    }
+}
+
+void EditTool::endEditSession(PaintVectorFileEndEditHandler* handler, double time) {
+    if (paintVectorFile == nullptr) {
+        return;
+    }
+    cancelUndoRedoJobs();
+    confirmTemporaryEdit();
+    waitForIOThread();
+    if (ioThread) {
+        brelo::ThreadManager::joinThread(ioThread.get(), IOThread::kThreadId);
+        ioThread.reset();
+    }
+    const bool failed = false;
+    {
+        brelo::LockScope lock = paintVectorFile->lockFile();
+        paintVectorFile->moveChunkPositionLast();
+        if (!endEditMarks.empty()) {
+            writeEndEditMark(endEditMarks.front(), paintVectorFile, true);
+            endEditMarks.clear();
+        }
+        if (handler != nullptr) {
+            paintVectorFile->finishEditWithHandler(handler, time);
+        } else {
+            paintVectorFile->endEdit(time);
+        }
+    }
+    editSessionEnded = !failed;
+    startEditChunk.reset();
+    undoTime = kNoTime;
+}
+
+void EditTool::addEditToolListener(brelo::Weak<EditToolListener> listener) {
+    EditToolListener* object = listener.get();
+    if (object == nullptr) {
+        return;
+    }
+    for (const auto& entry : listeners) {
+        if (entry.get() == object) {
+            return;
+        }
+    }
+    listeners.push_back(std::move(listener));
+}
+
+void EditTool::removeEditToolListener(const brelo::Weak<EditToolListener>& listener) {
+    EditToolListener* object = listener.get();
+    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
+        if (it->get() == object) {
+            listeners.erase(it);
+            return;
+        }
+    }
+}
+
+void EditTool::notifyListeners(const std::function<void(EditToolListener*)>& call) {
+    const std::vector<brelo::Weak<EditToolListener>> copy = listeners;
+    for (const auto& entry : copy) {
+        if (auto locked = entry.lock()) {
+            call(locked.get());
+        }
+    }
+}
+
+void EditTool::addChunkToPaintVectorFile(Chunk* chunk) {
+    if (recordingSuspended || chunk == nullptr) {
+        return;
+    }
+    if (paintVectorFile == nullptr) {
+        throw brelo::Exception(kStateCode, brelo::String(U"Vector file is not opened."));
+    }
+    brelo::LockScope lock = paintVectorFile->lockFile();
+    if (undoRedoState.load() != kStateSavingTemporary && chunk->isUndoable()) {
+        IOThreadData cut = IOThread::createTruncateUndoCacheTask();
+        cut.listener = this;
+        addIOThreadTask(std::move(cut));
+    }
+    flushEndEditMarks(chunk);
+    paintVectorFile->addChunk(chunk, false);
+    if (chunk->isModifyingArt()) {
+        paintVectorFile->setLastEditDate(chunk->getOperationTime());
+        MetaInfoChunk* meta = getMetaInfoChunk();
+        LayerManager* manager = getLayerManager();
+        if (chunk->isModifyingLayerStructure() && meta != nullptr && manager != nullptr) {
+            meta->setNodeList(manager->createLayerSubChunkList());
+            if (Layer* current = manager->getCurrentLayer()) {
+                meta->CurrentLayerNo = manager->getLayerIndex(current) + 1;
+            }
+        }
+        if (paintVectorFile->getIsEditing() && ioThread && paintVectorFile->getMetaInfoChunk() != nullptr) {
+            std::unique_ptr<Chunk> copy = paintVectorFile->getMetaInfoChunk()->clone();
+            IOThreadData save = IOThread::createSaveMetaInfoTask(
+                std::unique_ptr<MetaInfoChunk>(static_cast<MetaInfoChunk*>(copy.release())));
+            save.listener = this;
+            addIOThreadTask(std::move(save));
+        }
+    }
+    if (chunk->isModifyingLayerImage()) {
+        notifyListeners([this, chunk](EditToolListener* listener) { listener->onEditRecorded(this, chunk); });
+    }
+}
+
+void EditTool::flushEndEditMarks(Chunk* chunk) {
+    const int32_t id = chunk->getChunkId();
+    if (id == Chunk::kStartEditChunkId || id == EndEditChunk::kChunkId) {
+        return;
+    }
+    if (!chunk->isUndoable() && !isRedoFileEmpty()) {
+        return;
+    }
+    if (!endEditMarks.empty()) {
+        writeEndEditMark(endEditMarks.front(), paintVectorFile, false);
+        endEditMarks.clear();
+    }
+}
+
+void EditTool::writeEndEditMark(const EndEditMark& mark, VectorFile* file, bool writeNow) {
+    if (file == nullptr) {
+        return;
+    }
+    EndEditChunk end;
+    end.setOperationTime(mark.operationTime);
+    end.TotalTime = mark.totalTime;
+    file->addChunk(&end, writeNow);
+}
+
+void EditTool::addIOThreadTask(IOThreadData&& task) {
+    IOThreadData owned = std::move(task);
+    if (ioThread && (!recordingSuspended || owned.type == IOThreadData::kTypeSaveMetaInfo)) {
+        ioThread->addTask(std::move(owned));
+    }
+}
+
+bool EditTool::isRedoFileEmpty() const {
+    return !redoFile || !redoFile->isOpened() || const_cast<VectorFile*>(redoFile.get())->isEmpty();
+}
+
+void EditTool::onChunkAdded(Chunk* chunk, bool writeNow) {
+    const bool mainThread = brelo::ThreadManager::isMainThread();
+    if (chunk->isUndoable()) {
+        undoTime = std::max(undoTime, chunk->getOperationTime());
+        if (mainThread) {
+            if (undoRedoState.load() == kStateIdle && canvas != nullptr) {
+                undoButtonsEnabled = true;
+                canvas->setUndoButtonsEnabled(true);
+            }
+            updateUndoButton();
+        }
+        if (chunk->getNeedsUndoCache()) {
+            if (!writeNow) {
+                int32_t expected = kStateSavingTemporary;
+                if (undoRedoState.compare_exchange_strong(expected, kStateTemporaryPending)) {
+                    if (undoButtonsWereDisabled) {
+                        undoLimitTime = chunk->getOperationTime();
+                        undoButtonsWereDisabled = false;
+                        updateUndoButton();
+                    }
+                } else {
+                    confirmTemporaryEdit();
+                    undoRedoState.store(kStateIdle);
+                    if (mainThread && canvas != nullptr) {
+                        canvas->setRedoButtonsEnabled(false);
+                    }
+                }
+            }
+            if (undoRedoState.load() == kStateIdle && !isRedoFileEmpty()) {
+                redoFile->clearAll();
+                drawingLayerStale = false;
+                if (mainThread) {
+                    updateRedoButton();
+                }
+            }
+        }
+    } else if (chunk->getChunkId() != EndEditChunk::kChunkId && !writeNow && !isRedoFileEmpty()) {
+        // State records are not appended while a redo is possible.
+        return;
+    }
+    if (mainThread) {
+        if (LayerManager* manager = getLayerManager()) {
+            layerCount.store(manager->getLayerCount());
+        }
+    }
+    if (writeNow) {
+        checkStorage();
+        return;
+    }
+    if (ioThread) {
+        IOThreadData append = IOThread::createAddChunkTask(chunk->clone());
+        append.listener = this;
+        addIOThreadTask(std::move(append));
+    }
+    if (chunk->isModifyingLayerImage() && chunk->getNeedsUndoCache() && ioThread &&
+        ioThread->getTaskCount() > kMemoryWaitTaskCount) {
+        waitingForIOMemory.store(true);
+        waitForIOThreadMemory();
+        waitingForIOMemory.store(false);
+    }
+}
+
+int64_t EditTool::getNeededStorageBytes(int32_t width, int32_t height, int32_t layers) {
+    const double perCanvas =
+        static_cast<double>(width) * static_cast<double>(height) * static_cast<double>(std::max(layers, 0) + 2) * 0.1 * 4.0;
+    return std::max<int64_t>(kStorageReserve, static_cast<int64_t>(perCanvas)) + kStorageReserve;
+}
+
+void EditTool::checkStorage() {
+    if (getViewType() != 0 || lowStorageWarned.load() || canvas == nullptr) {
+        return;
+    }
+    const int64_t free = canvas->getFreeStorageBytes();
+    if (free < 0) {
+        return;
+    }
+    const int64_t needed = getNeededStorageBytes(canvasWidth.load(), canvasHeight.load(), layerCount.load());
+    if (free >= needed) {
+        return;
+    }
+    lowStorageWarned.store(true);
+    if (brelo::ThreadManager::isMainThread()) {
+        canvas->onLowStorage(needed);
+    } else {
+        auto parameter = std::make_unique<TaskParameter>();
+        parameter->byteCount = needed;
+        postTask(kTaskLowStorage, std::move(parameter));
+    }
+}
+
+void EditTool::postTask(int what, std::unique_ptr<TaskParameter> parameter) {
+    // runTask frees the parameter.
+    brelo::ThreadManager::getInstance()->dispatchMainThreadTask(this, what, parameter.release(), false, false);
+}
+
+void EditTool::onIOThreadTaskEnd(int) {
+    if (ioThread && brelo::ThreadManager::getInstance()->isThreadRunning(this, kJobMemoryWarning)) {
+        const int64_t queued = ioThread->getTaskCount();
+        const double left = (1.0 - static_cast<double>(queued) / static_cast<double>(kMemoryWaitTaskCount)) * 100.0;
+        memoryWaitProgress.store(std::max(0, static_cast<int32_t>(left)));
+    }
+}
+
+void EditTool::onIOThreadTaskError(IOThreadData* task, brelo::Exception* error) {
+    auto parameter = std::make_unique<TaskParameter>();
+    parameter->taskType = task != nullptr ? task->type : -1;
+    parameter->errorText = error != nullptr ? error->getMessage() : brelo::String();
+    postTask(kTaskIOError, std::move(parameter));
+}
+
+void EditTool::waitForIOThreadMemory() {
+    if (!undoCacheFile || !ioThread || !ioThread->hasPendingWork()) {
+        return;
+    }
+    brelo::ThreadManager* threads = brelo::ThreadManager::getInstance();
+    if (threads->isThreadRunning(this, kJobMemoryWarning)) {
+        return;
+    }
+    memoryWaitProgress.store(0);
+    brelo::ThreadManager::startThread(this, kJobMemoryWarning, brelo::String(U"MemoryWarning"), nullptr);
+}
+
+void EditTool::beginTemporaryEdit(bool keepInUndoCache) {
+    undoRedoState.store(kStateSavingTemporary);
+    undoButtonsWereDisabled = !undoButtonsEnabled;
+    keepTemporaryInUndoCache = keepInUndoCache;
+}
+
+int32_t EditTool::confirmTemporaryEdit() {
+    const int32_t state = undoRedoState.load();
+    if (state != kStateTemporaryPending) {
+        return state;
+    }
+    if (keepTemporaryInUndoCache) {
+        keepTemporaryInUndoCache = false;
+    } else if (ioThread) {
+        IOThreadData move = IOThread::createMoveImpUndoChunksTask();
+        move.listener = this;
+        addIOThreadTask(std::move(move));
+    }
+    undoRedoState.store(kStateIdle);
+    drawingLayerStale = false;
+    return kStateTemporaryPending;
+}
+
+void EditTool::cancelTemporaryEdit(int32_t id) {
+    if (recordingSuspended) {
+        return;
+    }
+    if (id == temporaryEditId && undoRedoState.load() == kStateTemporaryPending) {
+        undoRedoState.store(kStateCancellingTemporary);
+        cancelUndoRedoJobs();
+        requestUndo(false, true);
+        cancelUndoRedoJobs();
+        undoRedoState.store(kStateIdle);
+    }
+    temporaryEditId = 0;
+}
+
+bool EditTool::canUndo() const {
+    return !recordingSuspended && undoTime > undoLimitTime;
+}
+
+bool EditTool::canRedo() const {
+    return !recordingSuspended && !isRedoFileEmpty();
+}
+
+void EditTool::requestUndo(bool showMessage, bool force) {
+    if (recordingSuspended) {
+        return;
+    }
+    if (canvas != nullptr) {
+        canvas->cancelCanvasTouch();
+    }
+    if (ioThread && ioThread->getTaskCount() > 0) {
+        if (!force && brelo::ThreadManager::getInstance()->isThreadRunning(this, kJobUndoWait)) {
+            return;
+        }
+        auto* parameter = new WaitParameter();
+        parameter->bytes[0] = showMessage ? 1 : 0;
+        brelo::ThreadManager::startThread(this, kJobUndoWait, brelo::String(U"UndoWait"), parameter);
+        return;
+    }
+    undo(showMessage);
+}
+
+void EditTool::requestRedo(bool showMessage) {
+    if (recordingSuspended) {
+        return;
+    }
+    if (canvas != nullptr) {
+        canvas->cancelCanvasTouch();
+    }
+    if (ioThread && ioThread->getTaskCount() > 0) {
+        if (brelo::ThreadManager::getInstance()->isThreadRunning(this, kJobRedoWait)) {
+            return;
+        }
+        auto* parameter = new WaitParameter();
+        parameter->bytes[0] = showMessage ? 1 : 0;
+        brelo::ThreadManager::startThread(this, kJobRedoWait, brelo::String(U"RedoWait"), parameter);
+        return;
+    }
+    redo(showMessage);
+}
+
+void* EditTool::onThread(int threadId, void* parameter) {
+    switch (threadId) {
+        case kJobMemoryWarning:
+            if (ioThread) {
+                ioThread->waitForMemoryReduction();
+            }
+            break;
+        case kJobUndoWait:
+        case kJobRedoWait:
+            if (ioThread) {
+                ioThread->waitForEmpty();
+            }
+            break;
+        default:
+            break;
+    }
+    // The finishing side frees the parameter.
+    return parameter != nullptr ? parameter : this;
+}
+
+void EditTool::onThreadFinished(int threadId, void* result) {
+    auto* parameter = result != this ? static_cast<WaitParameter*>(result) : nullptr;
+    std::unique_ptr<WaitParameter> owned(parameter);
+    const bool showMessage = parameter != nullptr && parameter->bytes[0] != 0;
+    switch (threadId) {
+        case kJobUndoWait: undo(showMessage); break;
+        case kJobRedoWait: redo(showMessage); break;
+        default: break;
+    }
+    if (canvas != nullptr) {
+        canvas->requestRender();
+    }
+}
+
+void EditTool::cancelUndoRedoJobs() {
+    for (int job : {kJobMemoryWarning, kJobUndoWait, kJobRedoWait}) {
+        brelo::ThreadManager::getInstance()->waitThread(this, job, false);
+    }
+}
+
+void EditTool::waitForIOThread() {
+    if (ioThread) {
+        ioThread->waitForEmpty();
+    }
+}
+
+void EditTool::runTask(int what, void* parameter) {
+    std::unique_ptr<TaskParameter> owned(static_cast<TaskParameter*>(parameter));
+    TaskParameter* task = owned.get();
+    switch (what) {
+        case kTaskLowStorage:
+            if (canvas != nullptr && task != nullptr) {
+                canvas->onLowStorage(task->byteCount);
+            }
+            break;
+        case kTaskIOError:
+            if (canvas != nullptr && task != nullptr) {
+                canvas->onIOThreadError(task->taskType, task->errorText);
+            }
+            break;
+        case kTaskUpdateUndoButton: updateUndoButton(); break;
+        case kTaskUpdateRedoButton: updateRedoButton(); break;
+        default: break;
+    }
+}
+
+void EditTool::updateUndoButton() {
+    if (!brelo::ThreadManager::isMainThread()) {
+        postTask(kTaskUpdateUndoButton, nullptr);
+        return;
+    }
+    undoButtonsEnabled = canUndo();
+    if (canvas != nullptr) {
+        canvas->setUndoButtonsEnabled(undoButtonsEnabled);
+        canvas->requestRender();
+    }
+}
+
+void EditTool::updateRedoButton() {
+    if (!brelo::ThreadManager::isMainThread()) {
+        postTask(kTaskUpdateRedoButton, nullptr);
+        return;
+    }
+    if (canvas != nullptr) {
+        canvas->setRedoButtonsEnabled(canRedo());
+        canvas->requestRender();
+    }
+}
+
+void EditTool::updateUndoRedoButtons() {
+    updateUndoButton();
+    updateRedoButton();
+}
+
+void EditTool::setUndoLimitTime(double time) {
+    undoLimitTime = time;
+    updateUndoButton();
+}
+
+bool EditTool::isUndoRedoIdle() const {
+    return undoRedoState.load() == kStateIdle;
+}
+
+void EditTool::clearRedoFile(bool afterNewEdit) {
+    if (!afterNewEdit || paintVectorFile == nullptr || !paintVectorFile->getIsEditing() || recordingSuspended ||
+        isRedoFileEmpty()) {
+        return;
+    }
+    redoFile->clearAll();
+    updateRedoButton();
+}
+
+void EditTool::truncateUndoCacheFrom(double time) {
+    if (!undoCacheFile) {
+        return;
+    }
+    waitForIOThread();
+    brelo::LockScope lock = undoCacheFile->lockUndoRedo();
+    while (undoCacheFile->getPosition() > 0) {
+        UndoCacheChunk* record =
+            undoCacheFile->getCurrentChunk(ChunkReadStopPositionType::StopBeforeData, true, U"[EditTool::truncateUndoCacheFrom]");
+        if (record->getOperationTime() < time) {
+            break;
+        }
+        undoCacheFile->backCurrentChunk();
+    }
+    undoCacheFile->truncateNowPosition();
+}
+
+}  // namespace veskpaint
