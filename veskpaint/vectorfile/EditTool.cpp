@@ -105,6 +105,13 @@ void EditTool::startEditSession(double time) {
     if (paintVectorFile == nullptr) {
         throw brelo::Exception(kStateCode, brelo::String(U"Vector file is not opened."));
     }
+    // Nothing undone in an earlier session can be redone in this one.
+    if (redoFile && redoFile->isOpened()) {
+        redoFile->clearAll();
+    }
+    if (impUndoFile && impUndoFile->isOpened()) {
+        impUndoFile->clearAll();
+    }
     startEditChunk = std::make_unique<StartEditChunk>();
     startEditChunk->setOperationTime(time);
     paintVectorFile->startEdit(startEditChunk.get(), false, true);
@@ -389,6 +396,8 @@ void EditTool::waitForIOThreadMemory() {
 }
 
 void EditTool::beginTemporaryEdit(bool keepInUndoCache) {
+    // A commit in a row with another: the earlier one becomes permanent first.
+    confirmTemporaryEdit();
     undoRedoState.store(kStateSavingTemporary);
     undoButtonsWereDisabled = !undoButtonsEnabled;
     keepTemporaryInUndoCache = keepInUndoCache;

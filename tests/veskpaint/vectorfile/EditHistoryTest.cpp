@@ -164,7 +164,9 @@ protected:
     void addLayerWith(const brelo::Rectangle& area, const brelo::Color& color) {
         ManageLayerChunk chunk = manageChunk(ManageLayerChunk::kAdd);
         Layer* added = manager->addNewLayer(current());
-        added->fillColor(area, color);
+        if (area.width > 0.0f && area.height > 0.0f) {
+            added->fillColor(area, color);
+        }
         manager->setCurrentLayer(added, false);
         std::vector<std::unique_ptr<LayerSubChunk>> target;
         target.push_back(std::make_unique<LayerSubChunk>(added->getLayerSubChunk()));
@@ -244,6 +246,70 @@ protected:
         editTool->addChunkToPaintVectorFile(&chunk);
     }
 
+    // A temporary edit as the drawing layer's commit makes it: its undo data wait in the staged
+    // undo file until the next undoable edit confirms it.
+    void temporaryEdit(const brelo::Rectangle& area, const brelo::Color& color, int32_t id) {
+        editTool->beginTemporaryEdit(false);
+        Layer* layer = current();
+        backups.keep(layer);
+        layer->fillColor(area, color);
+        ChangeLayerChunk chunk;
+        chunk.CommandType = ChangeLayerChunk::kComposeLiquify;
+        chunk.LayerID = layer->getLayerId();
+        chunk.BackFloat = 0.0f;
+        chunk.NowFloat = 1.0f;
+        chunk.setOperationTime(now += 1.0);
+        editTool->saveLayerToUndoCache(&chunk, false, area);
+        editTool->addChunkToPaintVectorFile(&chunk);
+        editTool->setTemporaryEditId(id);
+    }
+
+    int64_t lengthOf(VectorFile* file) {
+        editTool->waitForIOThread();
+        return file->getFileLength();
+    }
+
+    void randomEdit(std::mt19937& random) {
+        std::uniform_int_distribution<int> kind(0, 8);
+        std::uniform_int_distribution<int> x(0, kWidth - 1);
+        std::uniform_int_distribution<int> y(0, kHeight - 1);
+        std::uniform_int_distribution<int> channel(0, 255);
+        const auto rectangle = [&]() {
+            const int left = x(random);
+            const int top = y(random);
+            return brelo::Rectangle(static_cast<float>(left), static_cast<float>(top),
+                                    static_cast<float>(1 + (x(random) % (kWidth - left))),
+                                    static_cast<float>(1 + (y(random) % (kHeight - top))));
+        };
+        const auto color = [&]() {
+            return brelo::Color(static_cast<uint8_t>(channel(random)), static_cast<uint8_t>(channel(random)),
+                                static_cast<uint8_t>(channel(random)), 255);
+        };
+        switch (kind(random)) {
+            case 0:
+            case 1: stroke(rectangle(), color()); break;
+            case 2: opacity(10 + channel(random) % 90); break;
+            case 3: flipLayer(channel(random) % 2 == 0); break;
+            case 4: invertColor(); break;
+            case 5: addLayerWith(rectangle(), color()); break;
+            case 6:
+                if (manager->getLayerCount() > 1) {
+                    deleteCurrent();
+                } else {
+                    flipCanvas();
+                }
+                break;
+            case 7:
+                if (current()->getSiblingLayer(-1) != nullptr) {
+                    mergeDown();
+                } else {
+                    visibility(!current()->getIsVisible());
+                }
+                break;
+            default: select(rectangle()); break;
+        }
+    }
+
     void undoNow() {
         editTool->waitForIOThread();
         editTool->undo(false);
@@ -312,6 +378,227 @@ TEST_F(EditHistoryTest, UndoAndRedoOfEveryEditKindRestoreEachStepPixelForPixel) 
     }
     EXPECT_FALSE(editTool->canRedo());
     EXPECT_TRUE(canvas.ioErrors.empty());
+}
+
+// Random mixes of undo, redo and new edits (fixed seeds) against a model stack of what the
+// user saw: a new edit drops everything that was undone.
+TEST_F(EditHistoryTest, RandomMixesOfUndoRedoAndEditsMatchAModelStack) {
+    for (uint32_t seed : {7u, 1234u, 99991u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::vector<Snapshot> model{snapshotOf(manager.get())};
+        size_t at = 0;
+        for (int step = 0; step < 40; ++step) {
+            const int action = std::uniform_int_distribution<int>(0, 9)(random);
+            if (action < 3) {
+                undoNow();
+                at = at > 0 ? at - 1 : 0;
+            } else if (action < 5) {
+                redoNow();
+                at = at + 1 < model.size() ? at + 1 : at;
+            } else {
+                randomEdit(random);
+                model.resize(at + 1);
+                model.push_back(snapshotOf(manager.get()));
+                ++at;
+            }
+            ASSERT_EQ(editTool->canUndo(), at > 0) << "step " << step;
+            ASSERT_EQ(editTool->canRedo(), at + 1 < model.size()) << "step " << step;
+            const Snapshot seen = snapshotOf(manager.get());
+            ASSERT_TRUE(seen == model[at]) << "step " << step << ": " << describeDifference(seen, model[at]);
+        }
+        closeSession();
+        openSession();
+    }
+}
+
+// A session boundary is never undone: edits of an earlier session stay, also when the
+// drawing file was closed and opened again in between.
+TEST_F(EditHistoryTest, UndoStopsAtTheStartOfTheSession) {
+    stroke(brelo::Rectangle(0, 0, 4, 4), brelo::Color(1, 100, 1, 255));
+    const Snapshot firstSession = snapshotOf(manager.get());
+    closeSession();
+    drawing = openFile();
+    std::filesystem::create_directories(editingDirectory());
+    editTool = std::make_unique<EditTool>(&canvas);
+    editTool->setBackupSource(&backups);
+    editTool->attachEditFiles(drawing.get(), std::make_unique<UndoCacheFile>(tool.get(), folder(), U"art", nullptr, 5),
+                              std::make_unique<VectorFile>(brelo::String::fromUtf8Text(editingDirectory() + "/redo.zredo"), true),
+                              std::make_unique<VectorFile>(drawing->getImportUndoTemporaryFilePath(), true));
+    editTool->startEditSession(now += 1.0);
+    EXPECT_FALSE(editTool->canUndo());
+    stroke(brelo::Rectangle(2, 2, 6, 6), brelo::Color(200, 1, 1, 255));
+    opacity(30);
+    undoNow();
+    undoNow();
+    EXPECT_FALSE(editTool->canUndo());
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == firstSession);
+    EXPECT_EQ(editTool->getUndoTime(), EditTool::kNoTime);
+}
+
+// Records that change nothing undoable are not appended while a redo is possible, and a new
+// undoable edit empties the redo file.
+TEST_F(EditHistoryTest, RedoFileFollowsNewEditsAndStateRecordsWait) {
+    stroke(brelo::Rectangle(0, 0, 3, 3), brelo::Color(5, 5, 250, 255));
+    undoNow();
+    ASSERT_TRUE(editTool->canRedo());
+    const int64_t before = lengthOf(drawing.get());
+    ChangeLayerChunk view;  // a colour mode change that is not undone
+    view.CommandType = ChangeLayerChunk::kChangeColorModeWithoutUndo;
+    view.setOperationTime(now += 1.0);
+    ASSERT_FALSE(view.isUndoable());
+    editTool->addChunkToPaintVectorFile(&view);
+    EXPECT_EQ(lengthOf(drawing.get()), before);
+    EXPECT_TRUE(editTool->canRedo());
+    stroke(brelo::Rectangle(5, 5, 3, 3), brelo::Color(5, 250, 5, 255));
+    EXPECT_FALSE(editTool->canRedo());
+    EXPECT_EQ(lengthOf(editTool->getRedoFile()), 0);
+}
+
+// Temporary edits: staged until confirmed, moved into the undo cache by the next undoable
+// edit, cancelled only by their own id, and undone first when a redo comes over them.
+TEST_F(EditHistoryTest, TemporaryEditsStageTheirUndoDataUntilConfirmed) {
+    // The stroke on the drawing layer comes first: the undo buttons are on when it commits.
+    stroke(brelo::Rectangle(9, 12, 2, 2), brelo::Color(60, 60, 60, 255));
+    const Snapshot start = snapshotOf(manager.get());
+    temporaryEdit(brelo::Rectangle(1, 1, 4, 4), brelo::Color(0, 128, 255, 255), 0x0A0000CB);
+    EXPECT_EQ(editTool->getUndoRedoState(), EditTool::kStateTemporaryPending);
+    const int64_t cacheBefore = lengthOf(drawing.get()) >= 0 ? editTool->getUndoCacheFile()->getTotalLength() : 0;
+    EXPECT_GT(lengthOf(editTool->getImpUndoFile()), 0);
+    const Snapshot afterTemporary = snapshotOf(manager.get());
+    // Another operation's id cancels nothing, but forgets the id.
+    editTool->cancelTemporaryEdit(0x020000CE);
+    EXPECT_EQ(editTool->getTemporaryEditId(), 0);
+    EXPECT_TRUE(snapshotOf(manager.get()) == afterTemporary);
+    // The next undoable edit confirms it: its records move from the staged file to the cache.
+    stroke(brelo::Rectangle(6, 6, 3, 3), brelo::Color(9, 9, 9, 255));
+    EXPECT_EQ(editTool->getUndoRedoState(), EditTool::kStateIdle);
+    EXPECT_EQ(lengthOf(editTool->getImpUndoFile()), 0);
+    EXPECT_GT(editTool->getUndoCacheFile()->getTotalLength(), cacheBefore);
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == afterTemporary);
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start);
+    redoNow();
+    redoNow();
+    EXPECT_FALSE(editTool->canRedo());
+}
+
+TEST_F(EditHistoryTest, CancellingATemporaryEditByItsIdUndoesItWithoutARedoEntry) {
+    // The stroke on the drawing layer comes first: the undo buttons are on when it commits.
+    stroke(brelo::Rectangle(9, 12, 2, 2), brelo::Color(60, 60, 60, 255));
+    const Snapshot start = snapshotOf(manager.get());
+    temporaryEdit(brelo::Rectangle(0, 0, 6, 6), brelo::Color(255, 0, 255, 255), 0x020000CF);
+    editTool->waitForIOThread();
+    editTool->cancelTemporaryEdit(0x020000CF);
+    EXPECT_TRUE(snapshotOf(manager.get()) == start);
+    EXPECT_FALSE(editTool->canRedo());
+    EXPECT_EQ(editTool->getUndoRedoState(), EditTool::kStateIdle);
+    EXPECT_EQ(lengthOf(editTool->getImpUndoFile()), 0);
+}
+
+TEST_F(EditHistoryTest, TwoTemporaryEditsInARowAndARedoOverAPendingOne) {
+    // The stroke on the drawing layer comes first: the undo buttons are on when it commits.
+    stroke(brelo::Rectangle(9, 12, 2, 2), brelo::Color(60, 60, 60, 255));
+    const Snapshot start = snapshotOf(manager.get());
+    temporaryEdit(brelo::Rectangle(0, 0, 4, 4), brelo::Color(10, 20, 30, 255), 1);
+    const Snapshot first = snapshotOf(manager.get());
+    temporaryEdit(brelo::Rectangle(2, 2, 4, 4), brelo::Color(40, 50, 60, 255), 2);
+    // The first one was confirmed before the second one's undo data were saved.
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == first);
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start);
+    // A temporary edit over a possible redo keeps the redo; the redo undoes it first.
+    temporaryEdit(brelo::Rectangle(8, 8, 4, 4), brelo::Color(70, 80, 90, 255), 3);
+    ASSERT_TRUE(editTool->canRedo());
+    redoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == first);
+    EXPECT_FALSE(editTool->canRedo());
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start);
+}
+
+// An undo asked while IO work is queued waits on its job and runs on the main thread after
+// the queue drained.
+TEST_F(EditHistoryTest, UndoWhileIOWorkIsQueuedWaitsForTheDrain) {
+    const Snapshot start = snapshotOf(manager.get());
+    editTool->getIOThread()->setPaused(true);
+    stroke(brelo::Rectangle(0, 0, 5, 5), brelo::Color(3, 3, 3, 255));
+    const Snapshot stroked = snapshotOf(manager.get());
+    editTool->requestUndo(false, false);
+    EXPECT_TRUE(editTool->isThreadRunning(EditTool::kJobUndoWait));
+    EXPECT_TRUE(snapshotOf(manager.get()) == stroked);
+    editTool->getIOThread()->setPaused(false);
+    ASSERT_TRUE(callback.pumpUntil([this] { return !editTool->canUndo(); }));
+    brelo::ThreadManager::getInstance()->waitThread(editTool.get(), EditTool::kJobUndoWait, false);
+    EXPECT_TRUE(snapshotOf(manager.get()) == start);
+}
+
+// More than 40 queued IO tasks when a layer edit is appended start the memory wait; 40 do not.
+TEST_F(EditHistoryTest, TheFortyFirstQueuedTaskStartsTheMemoryWait) {
+    for (int fillers : {38, 39}) {
+        SCOPED_TRACE(fillers);
+        IOThread* io = editTool->getIOThread();
+        io->setPaused(true);
+        for (int i = 0; i < fillers; ++i) {
+            io->addTask(IOThread::createTruncateUndoCacheTask());
+        }
+        DrawChunk chunk;
+        chunk.setOperationTime(now += 1.0);
+        editTool->addChunkToPaintVectorFile(&chunk);
+        EXPECT_EQ(io->getTaskCount(), fillers + 3);
+        EXPECT_EQ(editTool->isThreadRunning(EditTool::kJobMemoryWarning), fillers + 2 > 40);
+        io->setPaused(false);
+        editTool->waitForIOThread();
+        brelo::ThreadManager::getInstance()->waitThread(editTool.get(), EditTool::kJobMemoryWarning, false);
+    }
+}
+
+// Layers that are all clear cost no pixel read; whole-layer records only where a layer
+// appears or goes.
+TEST_F(EditHistoryTest, AllClearLayersAreSavedWithoutReadingPixels) {
+    addLayerWith(brelo::Rectangle(0, 0, 0, 0), brelo::Color(0, 0, 0, 255));
+    ASSERT_TRUE(current()->getIsAllClear());
+    flipLayer(true);
+    deleteCurrent();
+    EXPECT_EQ(editTool->getPixelReadCount(), 0);
+    stroke(brelo::Rectangle(3, 3, 2, 2), brelo::Color(0, 0, 0, 255));
+    EXPECT_EQ(editTool->getPixelReadCount(), 1);
+    const Snapshot after = snapshotOf(manager.get());
+    undoNow();
+    undoNow();
+    undoNow();
+    redoNow();
+    redoNow();
+    redoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == after);
+}
+
+TEST(EditToolStorageTest, NeededFreeSpaceFollowsTheCanvasAndLayerCount) {
+    struct Case {
+        int32_t width, height, layers;
+        int64_t needed;
+    } cases[] = {
+        {1000, 1000, 3, 209715200},
+        {8192, 8192, 10, static_cast<int64_t>(8192.0 * 8192.0 * 12 * 0.4) + 104857600},
+        {100, 100, -1, 209715200},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EditTool::getNeededStorageBytes(c.width, c.height, c.layers), c.needed) << c.width << "x" << c.height;
+    }
+}
+
+TEST(EditToolUndoTypesTest, ImageTypesMapToTheirGroupsAndVectorLayersTakeDifferences) {
+    const int32_t groups[16] = {0, 0, 0, 0, 0, 0, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2};
+    for (int32_t type = 0; type < 16; ++type) {
+        EXPECT_EQ(EditTool::getUndoImageTypeGroup(type), groups[type]) << type;
+    }
+    EXPECT_EQ(EditTool::getUndoImageTypeForLayer(9, nullptr), 9);
+    EXPECT_EQ(EditTool::getUndoShapeTypeForLayer(4, nullptr, false, true), 4);
+    EXPECT_EQ(EditTool::getUndoShapeTypeForLayer(4, nullptr, true, true), 0);
+    EXPECT_EQ(EditTool::getUndoShapeTypeForLayer(4, nullptr, false, false), 0);
 }
 
 }  // namespace
