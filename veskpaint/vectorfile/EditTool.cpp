@@ -6,6 +6,8 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/thread/LockScope.h"
 #include "brelo/thread/ThreadManager.h"
+#include "brelo/io/FileUtil.h"
+#include "brelo/util/StringUtil.h"
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/MetaInfoChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
@@ -69,6 +71,9 @@ EditTool::~EditTool() {
     impUndoFile.reset();
     redoFile.reset();
     undoCacheFile.reset();
+    if (paintVectorFile != nullptr) {
+        paintVectorFile->removeAddChunkListener(this);
+    }
     if (brelo::ThreadManager::isInitialized()) {
         brelo::ThreadManager::forgetThreadObject(this);
         brelo::ThreadManager::getInstance()->cancelAllMainThreadTasks(this);
@@ -101,71 +106,250 @@ void EditTool::attachEditFiles(PaintVectorFile* drawing, std::unique_ptr<UndoCac
     }
 }
 
-void EditTool::startEditSession(double time) {
+void EditTool::startEditSession(double time, bool resume) {
     if (paintVectorFile == nullptr) {
         throw brelo::Exception(kStateCode, brelo::String(U"Vector file is not opened."));
     }
-    // Nothing undone in an earlier session can be redone in this one.
-    if (redoFile && redoFile->isOpened()) {
+    if (paintVectorFile->getIsEditing()) {
+        return;
+    }
+    waitForIOThread();
+    bool stepBack = false;
+    {
+        brelo::LockScope lock = paintVectorFile->lockFile();
+        const int64_t remembered = paintVectorFile->getFilePosition();
+        paintVectorFile->moveChunkPositionLast();
+        Chunk* last = paintVectorFile->getFilePosition() > 0
+                          ? paintVectorFile->getCurrentChunk(ChunkReadStopPositionType::StopBeforeData, true)
+                          : nullptr;
+        if (last == nullptr) {
+            paintVectorFile->setFilePosition(remembered);
+            throw brelo::Exception(kChunkReadError, brelo::StringUtil::localize(brelo::String(U"Chunk_Error_Read")));
+        }
+        const int32_t id = last->getChunkId();
+        if (id == EndEditChunk::kChunkId) {
+            if (!getIsEditingStateSaved()) {
+                paintVectorFile->setFilePosition(remembered);
+                throw brelo::Exception(kStateCode, brelo::StringUtil::localize(brelo::String(U"Canvas_Cache_Not_Exist_Error")));
+            }
+            if (resume && !isRedoFileEmpty()) {
+                // The end of the secured session leaves the live end of the file; it is written
+                // again when the history moves on.
+                endEditMarks.insert(endEditMarks.begin(),
+                                    EndEditMark{last->getOperationTime(), static_cast<EndEditChunk*>(last)->TotalTime});
+                stepBack = true;
+            }
+        } else if (id != Chunk::kMetaInfoChunkId || !paintVectorFile->isTrailingChunksComplete()) {
+            paintVectorFile->setFilePosition(remembered);
+            throw brelo::Exception(kBadDataCode, brelo::StringUtil::localize(brelo::String(U"Canvas_Broken_Vector_Error")));
+        }
+        paintVectorFile->setFilePosition(remembered);
+        if (id == EndEditChunk::kChunkId && paintVectorFile->getMetaInfoChunk() == nullptr) {
+            loadMetaInfoSideFile();
+        }
+        if (!startEditChunk) {
+            startEditChunk = std::make_unique<StartEditChunk>();
+            startEditChunk->setOperationTime(time);
+        }
+        paintVectorFile->startEdit(startEditChunk.get(), false, true);
+        if (stepBack) {
+            paintVectorFile->moveChunkPositionLast();
+            paintVectorFile->backToPreviousChunk();
+        }
+        if (!resume) {
+            paintVectorFile->addChunk(startEditChunk.get(), true);
+        }
+    }
+    // Nothing undone in an earlier session can be redone in a new one.
+    if (!resume && redoFile && redoFile->isOpened()) {
         redoFile->clearAll();
     }
     if (impUndoFile && impUndoFile->isOpened()) {
         impUndoFile->clearAll();
     }
-    startEditChunk = std::make_unique<StartEditChunk>();
-    startEditChunk->setOperationTime(time);
-    paintVectorFile->startEdit(startEditChunk.get(), false, true);
-    {
+    LayerManager* manager = getLayerManager();
+    if (MetaInfoChunk* meta = getMetaInfoChunk(); meta != nullptr && manager != nullptr) {
+        meta->setNodeList(manager->createLayerSubChunkList());
+        if (Layer* current = manager->getCurrentLayer()) {
+            meta->CurrentLayerNo = manager->getLayerIndex(current) + 1;
+        }
         brelo::LockScope lock = paintVectorFile->lockFile();
-        paintVectorFile->addChunk(startEditChunk.get(), true);
-    }
-    // The start of a session is a boundary: nothing before it is undone.
-    undoTime = kNoTime;
-    editSessionEnded = false;
-    if (LayerManager* manager = getLayerManager()) {
-        canvasWidth.store(static_cast<int32_t>(manager->getCanvasSize().x));
-        canvasHeight.store(static_cast<int32_t>(manager->getCanvasSize().y));
-    }
-    ioThread = std::make_unique<IOThread>(paintVectorFile, undoCacheFile.get(), impUndoFile.get());
-    brelo::ThreadManager::startThread(ioThread.get(), IOThread::kThreadId, IOThread::kThreadName, nullptr);
-}
-
-void EditTool::secureEditSession() {
-    waitForIOThread();
-    if (paintVectorFile != nullptr && paintVectorFile->getIsEditing()) {
-        brelo::LockScope lock = paintVectorFile->lockFile();
+        paintVectorFile->setLastEditDate(time);
         paintVectorFile->saveMetaInfo(nullptr);
     }
+    if (manager != nullptr) {
+        canvasWidth.store(static_cast<int32_t>(manager->getCanvasSize().x));
+        canvasHeight.store(static_cast<int32_t>(manager->getCanvasSize().y));
+        layerCount.store(manager->getLayerCount());
+    }
+    undoTime = resume ? findLastUndoableTime() : kNoTime;
+    if (resume && undoCacheFile) {
+        // The undo cache stands behind the records of the last edit that is not undone.
+        brelo::LockScope lock = undoCacheFile->lockUndoRedo();
+        undoCacheFile->moveChunkPositionLast();
+        while (undoCacheFile->getPosition() > 0 &&
+               undoCacheFile->getCurrentChunk(ChunkReadStopPositionType::StopBeforeData, true, U"[EditTool::startEditSession]")
+                       ->getOperationTime() > undoTime) {
+            undoCacheFile->backCurrentChunk();
+        }
+    }
+    editSessionEnded = false;
+    if (!ioThread) {
+        ioThread = std::make_unique<IOThread>(paintVectorFile, undoCacheFile.get(), impUndoFile.get());
+        brelo::ThreadManager::startThread(ioThread.get(), IOThread::kThreadId, IOThread::kThreadName, nullptr);
+    } else {
+        ioThread->setPaused(false);
+    }
+    updateUndoRedoButtons();
 }
 
-void EditTool::endEditSession(PaintVectorFileEndEditHandler* handler, double time) {
-    if (paintVectorFile == nullptr) {
+double EditTool::findLastUndoableTime() {
+    brelo::LockScope lock = paintVectorFile->lockFile();
+    const int64_t remembered = paintVectorFile->getFilePosition();
+    double found = kNoTime;
+    while (paintVectorFile->getFilePosition() > 0) {
+        Chunk* chunk = paintVectorFile->getCurrentChunk(ChunkReadStopPositionType::StopBeforeData, true);
+        if (chunk == nullptr || chunk->isCanvasSetupChunk()) {
+            break;
+        }
+        if (chunk->isUndoable()) {
+            found = chunk->getOperationTime();
+            break;
+        }
+        if (paintVectorFile->isPointingFirstChunk()) {
+            break;
+        }
+        paintVectorFile->backToPreviousChunk();
+    }
+    paintVectorFile->setFilePosition(remembered);
+    return found;
+}
+
+void EditTool::loadMetaInfoSideFile() {
+    // A secured session's file ends without its meta information: the side file holds it.
+    VectorFile side(paintVectorFile->getMetaInfoSideFilePath(), false);
+    side.moveChunkPositionLast();
+    if (side.getFilePosition() <= 0) {
+        return;
+    }
+    std::unique_ptr<Chunk> chunk = side.takeCurrentChunk(ChunkReadStopPositionType::StopAtEnd, true);
+    if (chunk && chunk->getChunkId() == Chunk::kMetaInfoChunkId) {
+        paintVectorFile->setMetaInfoChunk(std::unique_ptr<MetaInfoChunk>(static_cast<MetaInfoChunk*>(chunk.release())));
+    }
+}
+
+bool EditTool::getIsEditingStateSaved() const {
+    if (paintVectorFile == nullptr || !undoCacheFile || !redoFile) {
+        return false;
+    }
+    const brelo::String meta = paintVectorFile->getMetaInfoSideFilePath();
+    return !meta.empty() && brelo::FileUtil::exists(meta) && brelo::FileUtil::exists(redoFile->getPath()) &&
+           (brelo::FileUtil::exists(undoCacheFile->getPartPath(U"0", false)) ||
+            brelo::FileUtil::exists(undoCacheFile->getPartPath(U"1", false)));
+}
+
+void EditTool::closeEditSession(bool keepSessionOpen, PaintVectorFileEndEditHandler* handler, double time) {
+    if (paintVectorFile == nullptr || !paintVectorFile->getIsEditing()) {
         return;
     }
     cancelUndoRedoJobs();
     confirmTemporaryEdit();
     waitForIOThread();
-    if (ioThread) {
-        brelo::ThreadManager::joinThread(ioThread.get(), IOThread::kThreadId);
-        ioThread.reset();
-    }
-    const bool failed = false;
     {
         brelo::LockScope lock = paintVectorFile->lockFile();
-        paintVectorFile->moveChunkPositionLast();
+        if (LayerManager* manager = getLayerManager()) {
+            if (MetaInfoChunk* meta = getMetaInfoChunk()) {
+                meta->setNodeList(manager->createLayerSubChunkList());
+            }
+        }
+        // The position is the live end: undone records behind it are cut off by the append.
         if (!endEditMarks.empty()) {
             writeEndEditMark(endEditMarks.front(), paintVectorFile, true);
             endEditMarks.clear();
         }
+        paintVectorFile->endEdit(time);
+    }
+    if (keepSessionOpen) {
+        // The session goes on after a return to the foreground or a resume: its files stay.
+        return;
+    }
+    startEditChunk.reset();
+    stopIOThread();
+    {
+        brelo::LockScope lock = paintVectorFile->lockFile();
         if (handler != nullptr) {
             paintVectorFile->finishEditWithHandler(handler, time);
         } else {
-            paintVectorFile->endEdit(time);
+            paintVectorFile->finishEdit(time);
         }
     }
-    editSessionEnded = !failed;
-    startEditChunk.reset();
-    undoTime = kNoTime;
+    editSessionEnded = true;
+    closeEditFiles();
+}
+
+void EditTool::stopIOThread() {
+    if (ioThread) {
+        brelo::ThreadManager::joinThread(ioThread.get(), IOThread::kThreadId);
+        ioThread.reset();
+    }
+}
+
+void EditTool::endEditing(bool closeFiles) {
+    cancelUndoRedoJobs();
+    waitForIOThread();
+    stopIOThread();
+    if (paintVectorFile == nullptr) {
+        return;
+    }
+    if (getViewType() == 0) {
+        {
+            brelo::LockScope lock = paintVectorFile->lockFile();
+            if (paintVectorFile->getIsEditing()) {
+                paintVectorFile->clearEditingFlag();
+            }
+        }
+        if (undoCacheFile) {
+            undoCacheFile->setRemoveFilesOnDestroy(false);
+        }
+        if (redoFile) {
+            redoFile->setRemoveFileOnDestroy(false);
+        }
+        // The editing directory holds the undo cache and the meta information that the repair
+        // of a drawing file without its trailing chunks needs: it goes only with a whole file.
+        if (closeFiles) {
+            bool complete = false;
+            {
+                brelo::LockScope lock = paintVectorFile->lockFile();
+                const int64_t remembered = paintVectorFile->getFilePosition();
+                complete = paintVectorFile->isTrailingChunksComplete();
+                paintVectorFile->setFilePosition(remembered);
+            }
+            if (complete) {
+                closeEditFiles();
+            }
+        }
+    }
+    paintVectorFile->removeAddChunkListener(this);
+    paintVectorFile = nullptr;
+    // Tools that still finish an operation find nothing to record into.
+    recordingSuspended = true;
+}
+
+void EditTool::closeEditFiles() {
+    try {
+        if (undoCacheFile) {
+            undoCacheFile->setUndoLimitListener(nullptr);
+            undoCacheFile->setRemoveFilesOnDestroy(true);
+        }
+        undoCacheFile.reset();
+        redoFile.reset();
+        impUndoFile.reset();
+    } catch (const brelo::Exception&) {
+        // A file that cannot be closed is left to the next session's clean-up.
+    }
+    if (paintVectorFile != nullptr) {
+        paintVectorFile->removeEditingDirectory();
+    }
 }
 
 void EditTool::addEditToolListener(brelo::Weak<EditToolListener> listener) {

@@ -71,6 +71,8 @@ public:
     static constexpr int64_t kMemoryWaitTaskCount = 40;
     static constexpr int64_t kStorageReserve = 104857600;
     static constexpr uint64_t kStateCode = 0x0001000200000000ULL;
+    static constexpr uint64_t kBadDataCode = 0x0001000100000000ULL;
+    static constexpr uint64_t kChunkReadError = 0xce00000100000000ULL;
     static constexpr double kNoTime = std::numeric_limits<double>::lowest();
 
     explicit EditTool(EditToolCanvas* canvas);
@@ -82,15 +84,24 @@ public:
     // undo file of a temporary edit (owned). Call before the session starts.
     void attachEditFiles(PaintVectorFile* drawing, std::unique_ptr<UndoCacheFile> undoCache, std::unique_ptr<VectorFile> redo,
                          std::unique_ptr<VectorFile> impUndo);
-    // Starts the edit session on the calling thread: the drawing file's edit session, its start
-    // record and the IO thread. The start is a boundary no undo passes.
-    void startEditSession(double time);
-    // Ends it: waits for the IO thread, closes the session in the drawing file with the given
-    // end images and lets the files go. Without a handler the trailing chunks stay off.
-    void endEditSession(PaintVectorFileEndEditHandler* handler, double time);
-    // The process goes to the background: the history so far reaches the disk and the session
-    // stays open.
-    void secureEditSession();
+    // The start of the edit session (the start job's body, on the calling thread): checks the
+    // drawing file's tail, opens its edit session, records the start (a boundary no undo
+    // passes) and starts the IO thread. With resume, a session secured earlier goes on: no new
+    // start is recorded and the redo file is kept.
+    void startEditSession(double time, bool resume);
+    // The meta information side file, the undo cache and the redo file are all on disk.
+    bool getIsEditingStateSaved() const;
+    // Writes the session's end into the drawing file. keepSessionOpen (the process goes to the
+    // background): only the end record; the edit files stay for a resume. Otherwise the
+    // trailing images from the handler follow (none without one) and the edit files go.
+    void closeEditSession(bool keepSessionOpen, PaintVectorFileEndEditHandler* handler, double time);
+    // The end of editing on the calling thread, after a failure or when the screen goes: the
+    // IO thread stops, the session's files are kept, and with closeFiles the editing
+    // directory goes once the drawing file holds its trailing chunks.
+    void endEditing(bool closeFiles);
+    void closeEditFiles();
+    void stopIOThread();
+    bool getIsEditSessionEnded() const { return editSessionEnded; }
     bool isDrawingOpen() const { return paintVectorFile != nullptr; }
     PaintVectorFile* getPaintVectorFile() const { return paintVectorFile; }
     IOThread* getIOThread() const { return ioThread.get(); }
@@ -194,6 +205,8 @@ private:
     void restoreFromRecord(Layer* layer, const UndoCacheChunk& record, const brelo::PlainImageInner<true>* image, bool isUndo);
     Layer* layerForRecord(const UndoCacheChunk& record);
 
+    double findLastUndoableTime();
+    void loadMetaInfoSideFile();
     void rebuildLayerOrder(const std::vector<int32_t>& order);
     void selectCurrentLayerByNumber(int32_t number);
 

@@ -9,6 +9,8 @@
 #include "EditHistoryTestSupport.h"
 #include "veskpaint/chunk/EditRecordFactory.h"
 #include "veskpaint/chunk/EndEditChunk.h"
+#include "veskpaint/chunk/ImageChunk.h"
+#include "veskpaint/vectorfile/LayerImageEndEditHandler.h"
 
 namespace veskpaint::test {
 namespace {
@@ -56,15 +58,36 @@ protected:
         editTool = std::make_unique<EditTool>(&canvas);
         editTool->setBackupSource(&backups);
         editTool->attachEditFiles(drawing.get(), std::move(undoCache), std::move(redo), std::move(staged));
-        editTool->startEditSession(now += 1.0);
+        editTool->startEditSession(now += 1.0, false);
+    }
+
+    // The edit tool of a screen that opens the same drawing again, on its files as they are.
+    void reopenTool(PaintVectorFileFixType fixType) {
+        drawing = openFile(fixType);
+        std::filesystem::create_directories(editingDirectory());
+        editTool = std::make_unique<EditTool>(&canvas);
+        editTool->setBackupSource(&backups);
+        editTool->attachEditFiles(drawing.get(), std::make_unique<UndoCacheFile>(tool.get(), folder(), U"art", nullptr, 5),
+                                  std::make_unique<VectorFile>(brelo::String::fromUtf8Text(editingDirectory() + "/redo.zredo"), true),
+                                  std::make_unique<VectorFile>(drawing->getImportUndoTemporaryFilePath(), true));
     }
 
     void closeSession() {
         if (editTool) {
-            editTool->endEditSession(nullptr, now += 1.0);
+            LayerImageEndEditHandler images(manager.get());
+            editTool->closeEditSession(false, &images, now += 1.0);
         }
         editTool.reset();
         drawing.reset();
+    }
+
+    uint64_t startFailure(bool resume) {
+        try {
+            editTool->startEditSession(now += 1.0, resume);
+        } catch (const brelo::Exception& error) {
+            return error.getCode();
+        }
+        return 0;
     }
 
     Pixels solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a) const {
@@ -418,14 +441,8 @@ TEST_F(EditHistoryTest, UndoStopsAtTheStartOfTheSession) {
     stroke(brelo::Rectangle(0, 0, 4, 4), brelo::Color(1, 100, 1, 255));
     const Snapshot firstSession = snapshotOf(manager.get());
     closeSession();
-    drawing = openFile();
-    std::filesystem::create_directories(editingDirectory());
-    editTool = std::make_unique<EditTool>(&canvas);
-    editTool->setBackupSource(&backups);
-    editTool->attachEditFiles(drawing.get(), std::make_unique<UndoCacheFile>(tool.get(), folder(), U"art", nullptr, 5),
-                              std::make_unique<VectorFile>(brelo::String::fromUtf8Text(editingDirectory() + "/redo.zredo"), true),
-                              std::make_unique<VectorFile>(drawing->getImportUndoTemporaryFilePath(), true));
-    editTool->startEditSession(now += 1.0);
+    reopenTool(PaintVectorFileFixType::None);
+    editTool->startEditSession(now += 1.0, false);
     EXPECT_FALSE(editTool->canUndo());
     stroke(brelo::Rectangle(2, 2, 6, 6), brelo::Color(200, 1, 1, 255));
     opacity(30);
@@ -574,6 +591,116 @@ TEST_F(EditHistoryTest, AllClearLayersAreSavedWithoutReadingPixels) {
     redoNow();
     redoNow();
     EXPECT_TRUE(snapshotOf(manager.get()) == after);
+}
+
+// Secured in the background and dropped without an end (the process killed), the session
+// resumes on a new edit tool: undo and redo go on over the earlier edits with the same pixels.
+TEST_F(EditHistoryTest, ASecuredSessionResumesWithItsUndoAndRedo) {
+    const Snapshot start = snapshotOf(manager.get());
+    stroke(brelo::Rectangle(1, 1, 5, 5), brelo::Color(200, 100, 0, 255));
+    const Snapshot afterA = snapshotOf(manager.get());
+    addLayerWith(brelo::Rectangle(4, 4, 6, 6), brelo::Color(0, 100, 200, 255));
+    const Snapshot afterB = snapshotOf(manager.get());
+    stroke(brelo::Rectangle(0, 8, 12, 2), brelo::Color(50, 50, 50, 255));
+    undoNow();
+    ASSERT_TRUE(snapshotOf(manager.get()) == afterB);
+    editTool->closeEditSession(true, nullptr, now += 1.0);
+    editTool.reset();
+    drawing.reset();
+    reopenTool(PaintVectorFileFixType::None);
+    ASSERT_TRUE(editTool->getIsEditingStateSaved());
+    ASSERT_EQ(startFailure(true), 0u);
+    EXPECT_TRUE(editTool->canRedo());
+    EXPECT_TRUE(editTool->canUndo());
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == afterA);
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start);
+    EXPECT_FALSE(editTool->canUndo());
+    redoNow();
+    redoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == afterB);
+    stroke(brelo::Rectangle(2, 2, 2, 2), brelo::Color(1, 1, 1, 255));
+    const Snapshot last = snapshotOf(manager.get());
+    // Closed normally later, the file ends with images equal to the live layers.
+    closeSession();
+    drawing = openFile();
+    std::map<int32_t, Pixels> images;
+    drawing->setFilePosition(0);
+    while (!drawing->isPointingLastChunk()) {
+        drawing->forwardToNextChunk();
+        Chunk* any = drawing->getCurrentChunk(ChunkReadStopPositionType::StopAtEnd, true);
+        auto* image = dynamic_cast<ImageChunk*>(any);
+        if (image != nullptr && image->Type == PaintVectorFile::kImageTypeLayer) {
+            brelo::PlainImageInner<true> decoded(1, 1, brelo::PixelDataFormat::RGBA8bit);
+            ASSERT_TRUE(image->decodeImage(kWidth, kHeight, &decoded));
+            const uint8_t* bytes = decoded.getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit);
+            images[image->LayerID] = Pixels(bytes, bytes + decoded.getByteLength());
+        }
+    }
+    const std::vector<Layer*> layers = manager->getCanvasLayer()->getDescendants();
+    for (Layer* layer : layers) {
+        ASSERT_EQ(images.count(layer->getLayerId()), 1u) << layer->getLayerId();
+        EXPECT_EQ(pixelsText(images[layer->getLayerId()]), pixelsText(layer->readPixelsTopDown())) << layer->getLayerId();
+    }
+    EXPECT_TRUE(snapshotOf(manager.get()) == last);
+}
+
+// The tail of the drawing file decides whether a session may start.
+TEST_F(EditHistoryTest, ASessionStartsOnlyOnAWholeFileOrASavedEditingState) {
+    stroke(brelo::Rectangle(1, 1, 2, 2), brelo::Color(9, 99, 9, 255));
+    // The screen aborted: the file ends with the edit, no end and no trailing images.
+    editTool->endEditing(true);
+    EXPECT_TRUE(std::filesystem::exists(editingDirectory()));
+    editTool.reset();
+    drawing.reset();
+    reopenTool(PaintVectorFileFixType::None);
+    EXPECT_EQ(startFailure(false), EditTool::kBadDataCode);
+    // No chunk at all.
+    editTool.reset();
+    drawing.reset();
+    std::filesystem::resize_file(zefPath(), 0);
+    reopenTool(PaintVectorFileFixType::None);
+    EXPECT_EQ(startFailure(false), EditTool::kChunkReadError);
+    // A secured session whose editing state is gone.
+    editTool.reset();
+    drawing.reset();
+    openSession();
+    stroke(brelo::Rectangle(1, 1, 2, 2), brelo::Color(9, 99, 9, 255));
+    editTool->closeEditSession(true, nullptr, now += 1.0);
+    editTool.reset();
+    const std::string sideFile = drawing->getMetaInfoSideFilePath().toUtf8();
+    drawing.reset();
+    ASSERT_TRUE(std::filesystem::exists(sideFile));
+    std::filesystem::remove(sideFile);
+    reopenTool(PaintVectorFileFixType::None);
+    EXPECT_EQ(startFailure(true), EditTool::kStateCode);
+}
+
+// After an IO failure and the screen's abort nothing more is recorded: the file ends with the
+// last edit whose tasks completed.
+TEST_F(EditHistoryTest, AfterAnIOFailureTheFileEndsWithTheLastCompletedEdit) {
+    stroke(brelo::Rectangle(1, 1, 2, 2), brelo::Color(9, 99, 9, 255));
+    editTool->waitForIOThread();
+    const double lastTime = now;
+    UndoCacheFile* cache = editTool->getUndoCacheFile();
+    {
+        brelo::LockScope lock = cache->lockUndoRedo();
+        cache->getLatterFile()->setFilePosition(0);
+        cache->getLatterFile()->truncateNowPosition();
+    }
+    stroke(brelo::Rectangle(3, 3, 2, 2), brelo::Color(99, 9, 9, 255));
+    ASSERT_TRUE(callback.pumpUntil([this] { return !canvas.ioErrors.empty(); }));
+    editTool->endEditing(false);
+    stroke(brelo::Rectangle(5, 5, 2, 2), brelo::Color(9, 9, 99, 255));
+    editTool.reset();
+    drawing.reset();
+    drawing = openFile();
+    drawing->moveChunkPositionLast();
+    Chunk* last = drawing->getCurrentChunk(ChunkReadStopPositionType::StopAtEnd, true);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getChunkId(), DrawChunk::kChunkId);
+    EXPECT_EQ(last->getOperationTime(), lastTime);
 }
 
 TEST(EditToolStorageTest, NeededFreeSpaceFollowsTheCanvasAndLayerCount) {
