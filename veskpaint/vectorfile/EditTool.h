@@ -19,11 +19,14 @@
 #include "veskpaint/vectorfile/UndoCacheFile.h"
 
 namespace brelo {
+class DataInputStream;
+class DataOutputStream;
 class Exception;
 }  // namespace brelo
 
 namespace veskpaint {
 
+class ArtInfoSubChunk;
 class ChangeLayerChunk;
 class EditToolCanvas;
 class EditToolListener;
@@ -173,6 +176,17 @@ public:
     static int64_t getNeededStorageBytes(int32_t width, int32_t height, int32_t layerCount);
     // Pixel reads that went to the GPU for undo records; all-clear layers cost none.
     int64_t getPixelReadCount() const { return pixelReadCount; }
+
+    // Interface-state records and other services between edits.
+    void recordToolChange(int32_t oldTool, int32_t newTool, int32_t value);
+    // Queues a rewrite of the meta information; false outside an edit session.
+    bool saveMetaInfo();
+    void uniteDirtyRectangle(const brelo::Rectangle& area);
+    const brelo::Rectangle& getDirtyRectangle() const { return dirtyRectangle; }
+    // The editing state that a restart reads back: the art directory and the art information.
+    static void saveEditState(brelo::DataOutputStream* out, const brelo::String& artDirectory, const ArtInfoSubChunk* artInfo);
+    static void readEditingState(brelo::DataInputStream* in, brelo::String* artDirectory,
+                                 std::shared_ptr<ArtInfoSubChunk>* artInformation);
 
     // The work of each record kind in a step.
     void undoChunk(Chunk* chunk);

@@ -7,6 +7,13 @@
 #include <vector>
 
 #include "EditHistoryTestSupport.h"
+#include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/stream/ByteArrayOutputStream.h"
+#include "brelo/stream/DataInputStream.h"
+#include "brelo/stream/DataOutputStream.h"
+#include "veskpaint/chunk/ArtInfoSubChunk.h"
+#include "veskpaint/chunk/ChangeToolChunk.h"
+#include "veskpaint/chunk/ChunkOutputStream.h"
 #include "veskpaint/chunk/EditRecordFactory.h"
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/ImageChunk.h"
@@ -701,6 +708,59 @@ TEST_F(EditHistoryTest, AfterAnIOFailureTheFileEndsWithTheLastCompletedEdit) {
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->getChunkId(), DrawChunk::kChunkId);
     EXPECT_EQ(last->getOperationTime(), lastTime);
+}
+
+// A tool change is recorded only when the tool really changes.
+TEST_F(EditHistoryTest, ToolChangesAreRecordedOnlyWhenTheToolChanges) {
+    const int64_t before = lengthOf(drawing.get());
+    editTool->recordToolChange(0x105, 0x205, 1);
+    EXPECT_EQ(lengthOf(drawing.get()), before);
+    editTool->recordToolChange(1, 3, 1);
+    EXPECT_GT(lengthOf(drawing.get()), before);
+    drawing->moveChunkPositionLast();
+    Chunk* last = drawing->getCurrentChunk(ChunkReadStopPositionType::StopAtEnd, true);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getChunkId(), ChangeToolChunk::kChunkId);
+    EXPECT_EQ(static_cast<ChangeToolChunk*>(last)->NowTool, 3);
+    EXPECT_TRUE(editTool->saveMetaInfo());
+}
+
+TEST(EditToolStateTest, TheEditingStateReadsBackWhatWasSaved) {
+    struct Case {
+        const char* name;
+        bool withInfo;
+        int32_t otherId;
+    } cases[] = {{"with art information", true, 0}, {"without", false, 0}, {"another record", false, 0x30000e05}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        brelo::ByteArrayOutputStream bytes;
+        {
+            brelo::DataOutputStream out(&bytes, false);
+            ArtInfoSubChunk info;
+            info.setArtName(U"Harbour", false);
+            if (c.otherId != 0) {
+                out.writeUTF(U"/art/dir");
+                ChunkOutputStream record;
+                ChangeToolChunk other;
+                other.setChunkId(c.otherId);
+                other.serialize(record);
+                out.writeInt(record.getLength());
+                out.write(record.getBuffer(), 0, record.getLength());
+            } else {
+                EditTool::saveEditState(&out, U"/art/dir", c.withInfo ? &info : nullptr);
+            }
+            out.flush();
+        }
+        brelo::ByteArrayInputStream raw(bytes.getBuffer(), bytes.getLength());
+        brelo::DataInputStream in(&raw, false);
+        brelo::String directory;
+        auto kept = std::make_shared<ArtInfoSubChunk>();
+        kept->setArtName(U"kept", false);
+        std::shared_ptr<ArtInfoSubChunk> holder = kept;
+        EditTool::readEditingState(&in, &directory, &holder);
+        EXPECT_EQ(directory.toUtf8(), "/art/dir");
+        EXPECT_EQ(holder->getArtName().toUtf8(), c.withInfo ? "Harbour" : "kept");
+    }
 }
 
 TEST(EditToolStorageTest, NeededFreeSpaceFollowsTheCanvasAndLayerCount) {
