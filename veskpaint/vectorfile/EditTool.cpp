@@ -78,6 +78,10 @@ EditTool::~EditTool() {
         brelo::ThreadManager::forgetThreadObject(this);
         brelo::ThreadManager::getInstance()->cancelAllMainThreadTasks(this);
     }
+    for (TaskParameter* parameter : pendingParameters) {
+        delete parameter;
+    }
+    pendingParameters.clear();
 }
 
 LayerManager* EditTool::getLayerManager() const {
@@ -460,8 +464,10 @@ bool EditTool::isRedoFileEmpty() const {
 void EditTool::onChunkAdded(Chunk* chunk, bool writeNow) {
     const bool mainThread = brelo::ThreadManager::isMainThread();
     if (chunk->isUndoable()) {
-        undoTime = std::max(undoTime, chunk->getOperationTime());
+        // The IO thread's call for a chunk follows the main thread's for the same chunk: the
+        // undo state is the main thread's alone.
         if (mainThread) {
+            undoTime = std::max(undoTime, chunk->getOperationTime());
             if (undoRedoState.load() == kStateIdle && canvas != nullptr) {
                 undoButtonsEnabled = true;
                 canvas->setUndoButtonsEnabled(true);
@@ -485,12 +491,10 @@ void EditTool::onChunkAdded(Chunk* chunk, bool writeNow) {
                     }
                 }
             }
-            if (undoRedoState.load() == kStateIdle && !isRedoFileEmpty()) {
+            if (mainThread && undoRedoState.load() == kStateIdle && !isRedoFileEmpty()) {
                 redoFile->clearAll();
                 drawingLayerStale = false;
-                if (mainThread) {
-                    updateRedoButton();
-                }
+                updateRedoButton();
             }
         }
     } else if (chunk->getChunkId() != EndEditChunk::kChunkId && !writeNow && !isRedoFileEmpty()) {
@@ -548,8 +552,13 @@ void EditTool::checkStorage() {
 }
 
 void EditTool::postTask(int what, std::unique_ptr<TaskParameter> parameter) {
-    // runTask frees the parameter.
-    brelo::ThreadManager::getInstance()->dispatchMainThreadTask(this, what, parameter.release(), false, false);
+    // runTask frees the parameter; the destructor frees those of withdrawn tasks.
+    TaskParameter* raw = parameter.release();
+    if (raw != nullptr) {
+        std::lock_guard<std::mutex> guard(pendingParametersMutex);
+        pendingParameters.push_back(raw);
+    }
+    brelo::ThreadManager::getInstance()->dispatchMainThreadTask(this, what, raw, false, false);
 }
 
 void EditTool::onIOThreadTaskEnd(int) {
@@ -712,6 +721,11 @@ void EditTool::waitForIOThread() {
 
 void EditTool::runTask(int what, void* parameter) {
     std::unique_ptr<TaskParameter> owned(static_cast<TaskParameter*>(parameter));
+    if (owned) {
+        std::lock_guard<std::mutex> guard(pendingParametersMutex);
+        pendingParameters.erase(std::remove(pendingParameters.begin(), pendingParameters.end(), owned.get()),
+                                pendingParameters.end());
+    }
     TaskParameter* task = owned.get();
     switch (what) {
         case kTaskLowStorage:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "brelo/engine/Weak.h"
@@ -252,6 +253,10 @@ private:
     std::atomic<int32_t> memoryWaitProgress{0};
     bool recordingSuspended = false;
     int64_t pixelReadCount = 0;
+    // Parameters of posted main-thread tasks not yet run: freed with the tool when their
+    // tasks are withdrawn.
+    std::mutex pendingParametersMutex;
+    std::vector<TaskParameter*> pendingParameters;
 };
 
 }  // namespace veskpaint
