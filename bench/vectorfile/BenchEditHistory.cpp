@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/gl/BenchEglContext.h"
+#include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/gl/shader/DrawingShaderRegistration.h"

@@ -8,6 +8,7 @@
 
 #include "EditHistoryTestSupport.h"
 #include "brelo/stream/ByteArrayInputStream.h"
+#include "brelo/util/StringUtil.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
@@ -708,6 +709,29 @@ TEST_F(EditHistoryTest, AfterAnIOFailureTheFileEndsWithTheLastCompletedEdit) {
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->getChunkId(), DrawChunk::kChunkId);
     EXPECT_EQ(last->getOperationTime(), lastTime);
+}
+
+// Steps asked with a message name the operation; while recording is suspended nothing is
+// recorded, undone or redone.
+TEST_F(EditHistoryTest, MessagesNameTheStepAndSuspendedRecordingDoesNothing) {
+    stroke(brelo::Rectangle(1, 1, 3, 3), brelo::Color(90, 9, 9, 255));
+    editTool->waitForIOThread();
+    editTool->requestUndo(true, false);
+    editTool->requestRedo(true);
+    ASSERT_EQ(canvas.messages.size(), 2u);
+    const std::string name = DrawChunk().getOperationName().toUtf8();
+    EXPECT_EQ(canvas.messages[0], brelo::StringUtil::localize(U"Canvas_EditTool_Undo").toUtf8() + " " + name);
+    EXPECT_EQ(canvas.messages[1], brelo::StringUtil::localize(U"Canvas_EditTool_Redo").toUtf8() + " " + name);
+    const Snapshot before = snapshotOf(manager.get());
+    const int64_t length = lengthOf(drawing.get());
+    editTool->setRecordingSuspended(true);
+    EXPECT_FALSE(editTool->canUndo());
+    opacity(10);
+    editTool->requestUndo(false, false);
+    EXPECT_EQ(lengthOf(drawing.get()), length);
+    editTool->setRecordingSuspended(false);
+    EXPECT_TRUE(editTool->canUndo());
+    EXPECT_FALSE(snapshotOf(manager.get()) == before);  // the opacity change itself stands, unrecorded
 }
 
 // A tool change is recorded only when the tool really changes.
