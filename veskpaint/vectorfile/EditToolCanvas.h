@@ -23,9 +23,9 @@ public:
     // Undo and redo messages ("Canvas_EditTool_Undo" with the operation's name).
     virtual void showMessageTip(const brelo::String&) {}
     // A failed write of the history: the screen shows "Canvas_IOThread_Error".
-    virtual void onIOThreadError(int32_t taskType, const brelo::String& errorText) {}
+    virtual void onIOThreadError(int32_t /*taskType*/, const brelo::String& /*errorText*/) {}
     // Free storage fell below what the session needs.
-    virtual void onLowStorage(int64_t neededBytes) {}
+    virtual void onLowStorage(int64_t /*neededBytes*/) {}
     // Bytes free on the drive of the user's data; negative when unknown (no check).
     virtual int64_t getFreeStorageBytes() { return -1; }
     // Ends the touch handling in progress before an undo or redo.
