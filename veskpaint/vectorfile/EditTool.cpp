@@ -204,6 +204,7 @@ void EditTool::startEditSession(double time, bool resume) {
     } else {
         ioThread->setPaused(false);
     }
+    setUndoCacheSizeLimit(kStartUndoCacheSizeLimit);
     updateUndoRedoButtons();
 }
 

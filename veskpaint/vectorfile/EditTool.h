@@ -74,6 +74,7 @@ public:
     // More queued IO tasks than this after a layer edit make the user wait for the disk.
     static constexpr int64_t kMemoryWaitTaskCount = 40;
     static constexpr int64_t kStorageReserve = 104857600;
+    static constexpr int64_t kStartUndoCacheSizeLimit = 1073741824;
     static constexpr uint64_t kStateCode = 0x0001000200000000ULL;
     static constexpr uint64_t kBadDataCode = 0x0001000100000000ULL;
     static constexpr uint64_t kChunkReadError = 0xce00000100000000ULL;
@@ -175,6 +176,11 @@ public:
     // The space an edit session keeps free: at least 100 MiB, else a tenth of the canvas for
     // each layer and two more, plus 100 MiB.
     static int64_t getNeededStorageBytes(int32_t width, int32_t height, int32_t layerCount);
+    // The undo cache may use what the storage has free beyond the session's need and a reserve,
+    // at most the requested bytes; half of it triggers compaction. A negative result keeps the
+    // limit as it was.
+    void setUndoCacheSizeLimit(int64_t requested);
+    int64_t getUndoCacheSizeLimit() const { return undoCacheSizeLimit; }
     // Pixel reads that went to the GPU for undo records; all-clear layers cost none.
     int64_t getPixelReadCount() const { return pixelReadCount; }
 
@@ -253,6 +259,7 @@ private:
     std::atomic<int32_t> memoryWaitProgress{0};
     bool recordingSuspended = false;
     int64_t pixelReadCount = 0;
+    int64_t undoCacheSizeLimit = 0;
     // Parameters of posted main-thread tasks not yet run: freed with the tool when their
     // tasks are withdrawn.
     std::mutex pendingParametersMutex;

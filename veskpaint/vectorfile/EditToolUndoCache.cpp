@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "brelo/thread/LockScope.h"
 #include "veskpaint/chunk/ChangeLayerChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/LassoChunk.h"
@@ -343,6 +344,28 @@ void EditTool::saveWholeLayerToUndoCache(Layer* layer, UndoImageType imageType, 
     confirmTemporaryEdit();
     saveLayerToUndoCacheBoundingBoxParameter(layer, brelo::Rectangle(0.0f, 0.0f, layer->getWidth(), layer->getHeight()),
                                              imageType, shapeType, time, flags, {});
+}
+
+void EditTool::setUndoCacheSizeLimit(int64_t requested) {
+    if (!undoCacheFile || canvas == nullptr) {
+        return;
+    }
+    const int64_t free = canvas->getFreeStorageBytes();
+    const double canvasBytes = static_cast<double>(canvasWidth.load()) * static_cast<double>(canvasHeight.load()) * 2.0 * 0.1 * 4.0;
+    const int64_t need = std::max<int64_t>(kStorageReserve, static_cast<int64_t>(canvasBytes));
+    const int64_t limit = std::min(free - need - kStorageReserve, requested);
+    if (free < 0 || limit < 0) {
+        return;
+    }
+    waitForIOThread();
+    if (limit != undoCacheSizeLimit) {
+        undoCacheFile->setCompactionThreshold(limit / 2);
+        if (undoCacheFile->getTotalLength() > limit) {
+            brelo::LockScope lock = undoCacheFile->lockUndoRedo();
+            undoCacheFile->compact();
+        }
+    }
+    undoCacheSizeLimit = limit;
 }
 
 void EditTool::saveTransparentLayerCompactionBase(Layer* layer, double time) {

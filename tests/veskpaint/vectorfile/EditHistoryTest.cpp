@@ -734,6 +734,26 @@ TEST_F(EditHistoryTest, MessagesNameTheStepAndSuspendedRecordingDoesNothing) {
     EXPECT_FALSE(snapshotOf(manager.get()) == before);  // the opacity change itself stands, unrecorded
 }
 
+// The undo cache's size limit: what the storage has free beyond the need and 100 MiB, at most
+// the requested bytes; a negative result keeps the previous limit.
+TEST_F(EditHistoryTest, UndoCacheSizeLimitFollowsTheFreeStorage) {
+    constexpr int64_t kMiB = 1048576;
+    struct Case {
+        int64_t free, requested, limit;
+    } cases[] = {
+        {1000 * kMiB, 1024 * kMiB, 800 * kMiB},
+        {1000 * kMiB, 300 * kMiB, 300 * kMiB},
+        {150 * kMiB, 300 * kMiB, 300 * kMiB},  // nothing left: the previous limit stays
+        {5000 * kMiB, 1024 * kMiB, 1024 * kMiB},
+    };
+    for (const Case& c : cases) {
+        canvas.freeBytes = c.free;
+        editTool->setUndoCacheSizeLimit(c.requested);
+        EXPECT_EQ(editTool->getUndoCacheSizeLimit(), c.limit) << c.free / kMiB << " MiB free";
+        EXPECT_EQ(editTool->getUndoCacheFile()->getCompactionThreshold(), editTool->getUndoCacheSizeLimit() / 2);
+    }
+}
+
 // A tool change is recorded only when the tool really changes.
 TEST_F(EditHistoryTest, ToolChangesAreRecordedOnlyWhenTheToolChanges) {
     const int64_t before = lengthOf(drawing.get());
