@@ -356,8 +356,14 @@ void IOThread::executeTask(IOThreadData& task) {
             break;
         case IOThreadData::kTypeMoveImpUndoChunks:
             if (paintVectorFile != nullptr && impUndoFile != nullptr) {
-                brelo::LockScope lock = paintVectorFile->lockFile();
-                std::vector<std::unique_ptr<UndoCacheChunk>> group = readLastUndoCacheChunkGroup(impUndoFile);
+                // The undo cache takes its own lock for the appends; the drawing file's lock is
+                // not held meanwhile, so that it is never taken before the undo cache's, the
+                // order of an undo step.
+                std::vector<std::unique_ptr<UndoCacheChunk>> group;
+                {
+                    brelo::LockScope lock = paintVectorFile->lockFile();
+                    group = readLastUndoCacheChunkGroup(impUndoFile);
+                }
                 if (undoCacheFile == nullptr) {
                     break;
                 }
@@ -367,6 +373,7 @@ void IOThread::executeTask(IOThreadData& task) {
                 for (auto record = group.rbegin(); record != group.rend(); ++record) {
                     undoCacheFile->addUndoCacheChunkDirect(record->get());
                 }
+                brelo::LockScope lock = paintVectorFile->lockFile();
                 impUndoFile->clearAll();
             }
             break;

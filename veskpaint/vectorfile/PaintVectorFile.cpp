@@ -232,6 +232,13 @@ brelo::String PaintVectorFile::getImportUndoTemporaryFilePath() const {
     return directory + U"/impUndo.tmp";
 }
 
+brelo::String PaintVectorFile::getMetaInfoSideFilePath() const {
+    if (artTool == nullptr || !artListDirectory) {
+        return brelo::String();
+    }
+    return artTool->getEditingMetaInfoFilePath(*artListDirectory, getFileBaseName(), false);
+}
+
 void PaintVectorFile::removeEditingDirectory() {
     try {
         requireEditingServices(U"An Art tool class is not set.");

@@ -135,6 +135,8 @@ public:
     static bool isSmoothZoomingByDefault(int32_t width, int32_t height);
     brelo::String getEditingDirectoryPath() const;
     brelo::String getImportUndoTemporaryFilePath() const;
+    // The meta information kept beside the drawing during an edit session.
+    brelo::String getMetaInfoSideFilePath() const;
     void removeEditingDirectory();
     void notifyProgress(float ratio, bool animated);
     ArtTool* getArtTool() const { return artTool; }

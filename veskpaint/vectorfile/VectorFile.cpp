@@ -226,6 +226,10 @@ void VectorFile::addAddChunkListener(AddChunkListener* listener) {
     }
 }
 
+void VectorFile::removeAddChunkListener(AddChunkListener* listener) {
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
 int32_t VectorFile::readInt(const char* where) {
     VectorFileStream& file = requireStream();
     uint8_t bytes[4];

@@ -58,6 +58,7 @@ public:
     bool isOpened() const { return stream != nullptr; }
     void setRemoveFileOnDestroy(bool value) { removeFileOnDestroy = value; }
     void addAddChunkListener(AddChunkListener* listener);
+    void removeAddChunkListener(AddChunkListener* listener);
     brelo::String getHistoryLog() const { return historyLog; }
     const brelo::String& getPath() const { return path; }
     bool isLastChunkDamagedFlag() const { return lastChunkDamaged; }
