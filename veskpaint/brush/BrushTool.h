@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "brelo/geometry/Rectangle.h"
+#include "brelo/geometry/Vector.h"
+#include "brelo/input/PointerPosition.h"
+#include "veskpaint/brush/CenterPointsInfo.h"
+#include "veskpaint/brush/SegmentBounds.h"
+#include "veskpaint/brush/TouchEvent.h"
+#include "veskpaint/brush/TouchPoint.h"
+#include "veskpaint/chunk/BrushParameterSubChunk.h"
+
+namespace veskpaint {
+
+class StrokeStabilization;
+
+// The stroke engine that the brush, eraser, smudge and blur tools share: it queues pointer
+// samples, drains them once per frame into the stroke's touch points, places the stamps and
+// works out their sizes, opacities and the area a stroke can touch. The drawing itself is
+// the subclass's drawSegmentsToLayer. Main thread only.
+class BrushTool {
+public:
+    static constexpr int32_t kCurrentDrawingVersion = 34;
+    // Brush kinds.
+    static constexpr int16_t kKindBrush = 0;
+    static constexpr int16_t kKindEraser = 1;
+    static constexpr int16_t kKindSmudge = 2;
+    static constexpr int16_t kKindBlur = 3;
+    // Stroke phases.
+    static constexpr int32_t kPhaseIdle = 0;
+    static constexpr int32_t kPhaseBegan = 1;
+    static constexpr int32_t kPhaseMoving = 2;
+    static constexpr int32_t kPhaseEnded = 3;
+    // A speed changes by at most this much per second.
+    static constexpr float kMaxSpeedChangePerSecond = 24000.0f;
+    static constexpr float kMinStampSize = 0.3f;
+    // Carried lengths are kept below this so that a runaway segment cannot poison the next.
+    static constexpr float kMaxCarriedLength = 10000000.0f;
+
+    explicit BrushTool(int16_t brushKind);
+    BrushTool(const BrushTool&) = delete;
+    BrushTool& operator=(const BrushTool&) = delete;
+    virtual ~BrushTool();
+
+    int16_t getBrushKind() const { return brushKind; }
+
+    // --- Configuration of the stroke being drawn.
+    void setDrawingParameter(const BrushParameterSubChunk& parameter);
+    const BrushParameterSubChunk& getDrawingBrushParameter() const { return drawingParameter; }
+    BrushParameterSubChunk& getDrawingBrushParameter() { return drawingParameter; }
+    void setDrawingVersion(int32_t version) { drawingVersion = version; }
+    int32_t getDrawingVersion() const { return drawingVersion; }
+    // A tool without canvas view draws headless (brush previews); it has no canvas size then.
+    void setCanvasView(bool present, int32_t width, int32_t height);
+    bool hasCanvasView() const { return canvasViewPresent; }
+    float getCanvasShortSide() const;
+    brelo::Rectangle getCanvasRectangle() const;
+    void setDrawingModeType(int32_t mode) { drawingModeType = mode; }
+    int32_t getDrawingModeType() const { return drawingModeType; }
+    static bool isFreehandDrawingMode(int32_t mode) { return mode == 0 || mode == 8; }
+    // Null restores the pass-through stabilization.
+    void setStabilization(StrokeStabilization* stabilization);
+    void setReplayDrawing(bool replay) { replayDrawing = replay; }
+    bool isReplayDrawing() const { return replayDrawing; }
+    void setShapeDrawingMode(bool shape) { shapeDrawingMode = shape; }
+    bool isShapeDrawingMode() const { return shapeDrawingMode; }
+    void setSpeedScale(float scale) { speedScale = scale; }
+    void setViewScale(float scale) { viewScale = scale; }
+    void setPressureMultipliers(float thickness, float opacity);
+    float getThicknessPressureMultiplier() const { return thicknessPressureMultiplier; }
+    void setToolAlpha(int32_t alpha) { toolAlpha = alpha; }
+
+    // --- Input: samples are only queued here; processPendingWork drains them.
+    void handleTouch(TouchType type, const brelo::PointerPosition& sample);
+    void addInterpolatedEvent(const TouchEvent& event);
+    void addInterpolatedEvents(const std::function<brelo::Vector(double)>& positionAt, const TouchPoint& start,
+                               const TouchPoint& end, float distance, float step);
+    const std::deque<TouchEvent>& getQueuedEvents() const { return eventQueue; }
+    virtual bool getIsTouchInterpolated() const { return false; }
+    virtual float getTouchInterpolationStep(bool selectionActive, float thickness, float maxThickness) const;
+
+    // --- The frame drain and the stroke steps.
+    void processPendingWork();
+    void processQueuedTouchEvents();
+    int32_t getPhase() const { return phase; }
+    double getStrokeTime() const { return strokeTime; }
+    void addPoint(const TouchEvent& event, TouchType touchPhase, bool replayed, brelo::Rectangle* changedArea);
+    CenterPointsInfo& getBrushPoints() { return points; }
+    const CenterPointsInfo& getBrushPoints() const { return points; }
+    int32_t getPointCount() const { return points.getTouchPointCount(); }
+
+    // --- Speeds and interpolation of samples.
+    static void calculatePointSpeeds(float scale, int32_t from, CenterPointsInfo& holder);
+    void updatePointSpeeds(bool useViewScale);
+    static float limitSpeedChange(float speed, float previousSpeed, double timeStep);
+    static void interpolateTouchPoint(TouchPoint* out, const TouchPoint& a, const TouchPoint& b, double t);
+    static float interpolateAngle(float a, float b, double t);
+
+    // --- Stamp placement of the old stroke versions and the end taper.
+    float calculateSpacing(float size) const;
+    double calculateEndTaperDuration(double endTime);
+    static double calculateEndTaperDurationFor(double sinceStart, double sinceReference, double base);
+    void addLinearSegments(bool isLast, CenterPointsInfo& holder);
+    float addLinearSegmentPoints(const TouchPoint& a, const TouchPoint& b, float carried, CenterPointsInfo& holder);
+    float addQuadraticSegmentPoints(const TouchPoint& a, const TouchPoint& control, const TouchPoint& b, float carried,
+                                    CenterPointsInfo& holder);
+    static float clampCarriedLength(float length);
+
+    // --- Per-stamp dynamics.
+    bool hasSpeedDynamics() const;
+    static float taper(float a, float from, float to, bool linear);
+    // The size of a stamp at time; -1 asks the caller to drop it (a stamp past the end taper).
+    // t is the stamp's place between the segment ends, whose pressures are p0 and p1; the
+    // interpolated pressure goes to pressureOut when either end differs from 1.
+    float calculateThicknessAlongStroke(double t, double time, double lastTime, double fadeDuration, bool ending,
+                                        float p0, float p1, float* pressureOut) const;
+    static float calculateSpeedFactor(float gain, float speed, float value);
+    int32_t calculateStampAlpha(float size, float opacity) const;
+
+    // --- The area a stroke can touch, from its curve pieces alone.
+    brelo::Rectangle calculateStrokeBounds(CenterPointsInfo* holder, const std::vector<brelo::Vector>& controlPoints);
+    void buildSegmentBounds(const CenterPointsInfo& holder, const std::vector<brelo::Vector>& controlPoints,
+                            std::vector<SegmentBounds>* out) const;
+    // The frame shadow of "Double" brushes: where a point of a stamp's unit square lands in the
+    // shadow's square, and how far in pixels the shadow's centre moves.
+    void calculateTextureOffset(brelo::Vector* out, const brelo::Vector& point, const brelo::Vector& u,
+                                const brelo::Vector& v, float angle, float squeeze) const;
+    float getAnchorOffsetLength(const brelo::Vector& size, float angle, float squeeze) const;
+    void setFrameShadowAngle(float degrees) { frameShadowAngle = degrees; }
+
+protected:
+    // Draws the stamps of the centre points made since the last call; last on the ended point.
+    virtual void drawSegmentsToLayer(bool last, bool replayed, bool offscreen, brelo::Rectangle* changedArea);
+    void doStartTouch(const TouchEvent& event, bool replayed, brelo::Rectangle* changedArea);
+    void doMoveTouch(const TouchEvent& event, bool replayed, brelo::Rectangle* changedArea);
+    void doEndTouch(const TouchEvent& event, bool replayed, brelo::Rectangle* changedArea);
+    virtual void finishPendingStroke();
+
+    BrushParameterSubChunk drawingParameter;
+    CenterPointsInfo points;
+    std::deque<TouchEvent> eventQueue;
+
+private:
+    bool getStartPoint(TouchPoint* start) const;
+    static TouchPoint touchPointOf(const TouchEvent& event);
+    StrokeStabilization& stabilizationTool() const;
+    void appendBrushPoint(CenterPointsInfo& holder, const TouchPoint& point);
+    float linearSpacing() const;
+
+    int16_t brushKind;
+    int32_t drawingVersion = kCurrentDrawingVersion;
+    bool canvasViewPresent = true;
+    int32_t canvasWidth = 256;
+    int32_t canvasHeight = 256;
+    int32_t drawingModeType = 0;
+    StrokeStabilization* stabilization = nullptr;
+    bool replayDrawing = false;
+    bool shapeDrawingMode = false;
+    float speedScale = 1.0f;
+    float viewScale = 1.0f;
+    float thicknessPressureMultiplier = 1.0f;
+    float opacityPressureMultiplier = 1.0f;
+    int32_t toolAlpha = 255;
+    float frameShadowAngle = 0.0f;
+    int32_t phase = kPhaseIdle;
+    double strokeTime = 0.0;
+    brelo::Rectangle changedArea;
+};
+
+}  // namespace veskpaint

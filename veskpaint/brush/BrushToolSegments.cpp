@@ -1,0 +1,212 @@
+// Stamp spacing, the end taper and the straight stepping of the oldest stroke versions.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "brelo/geometry/Vector2d.h"
+#include "brelo/geometry/Vector3d.h"
+#include "veskpaint/brush/BrushTool.h"
+
+namespace veskpaint {
+
+namespace {
+
+constexpr int32_t kSpacingCategoryPen = 1;
+constexpr int32_t kSpacingCategoryGPenHard = 6;
+
+float distanceBetween(const TouchPoint& a, const TouchPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+float distanceBetween(float ax, float ay, float bx, float by) { return std::hypot(bx - ax, by - ay); }
+
+}  // namespace
+
+float BrushTool::clampCarriedLength(float length) {
+    if (std::isnan(length) || length >= kMaxCarriedLength) {
+        length = kMaxCarriedLength;
+    }
+    return std::max(0.0f, length);
+}
+
+float BrushTool::calculateSpacing(float size) const {
+    const BrushParameterSubChunk& p = drawingParameter;
+    const float c = (p.Flag & BrushParameterSubChunk::kSpacingUpperLimit) != 0 ? std::min(size, 30.0f) : size;
+    float d = p.Spacing * c;
+    // The stabilization settings' even-spacing bit is never set while no stabilization is wired.
+    const bool thinApplies = drawingVersion >= 10 || drawingVersion != 8;
+    if ((p.Flag & BrushParameterSubChunk::kThinSpacing) != 0 && c < 3.0f && thinApplies) {
+        d = p.Spacing * 3.0f;
+    }
+    if ((drawingVersion == 7 || drawingVersion >= 9) && (p.Flag & BrushParameterSubChunk::kAntialis) != 0 &&
+        (p.Flag & BrushParameterSubChunk::kMultiSamplingAntialias) != 0 && p.Thickness < 48.0f) {
+        const int32_t category = p.getBrushCategory();
+        float minimum = 0.45f;
+        if (category == kSpacingCategoryGPenHard) {
+            minimum = 1.0f;
+        } else if (category == kSpacingCategoryPen && p.BrushId == 4) {
+            minimum = 0.5f;
+        }
+        d = std::max(d, minimum);
+    }
+    float r = size * 0.01f;
+    if (size < 25.0f) {
+        r = 0.25f;
+    } else if (size > 100.0f) {
+        r = 1.0f;
+    }
+    return std::max(d, r);
+}
+
+double BrushTool::calculateEndTaperDurationFor(double sinceStart, double sinceReference, double base) {
+    if (sinceStart == sinceReference) {
+        if (sinceStart < base + 0.1) {
+            return std::min(base, sinceStart * 0.5);
+        }
+        return std::min(base, sinceStart - 0.1);
+    }
+    return std::min(base, sinceReference);
+}
+
+double BrushTool::calculateEndTaperDuration(double endTime) {
+    const auto& p = points.touchPoints.current();
+    const size_t n = p.size();
+    if (points.delayReferenceTime < 0.0) {
+        if (n <= 2) {
+            points.delayReferenceTime = n > 0 ? p[0].time : strokeTime;
+        } else {
+            points.delayReferenceTime = (p[n - 3].time + p[n - 2].time) * 0.5;
+        }
+    }
+    const double base =
+        canvasViewPresent && drawingParameter.isNewShapeFadeEnd() && drawingVersion >= 22 ? 0.05 : 0.1;
+    return calculateEndTaperDurationFor(endTime - strokeTime, endTime - points.delayReferenceTime, base);
+}
+
+void BrushTool::appendBrushPoint(CenterPointsInfo& holder, const TouchPoint& point) {
+    holder.centerPoints.pushBack(BrushPoint(point, 0.0f, 0.0f));
+    holder.previousStamp = point;
+    holder.hasPreviousStamp = true;
+    holder.isFirstSegment = false;
+}
+
+// The straight stepping: a straight piece to the first midpoint, quadratic pieces between
+// consecutive midpoints around each touch point, a straight piece to the last point at the end.
+// processedTouchCount counts the pieces already stepped.
+void BrushTool::addLinearSegments(bool isLast, CenterPointsInfo& holder) {
+    const auto& p = holder.touchPoints.current();
+    const auto n = static_cast<int32_t>(p.size());
+    if (isLast && n == 1 && holder.processedTouchCount == 0) {
+        TouchPoint only = p[0];
+        only.time = 0.0;
+        holder.centerPoints.pushBack(BrushPoint(only, 0.0f, 0.0f));
+        holder.processedTouchCount = 1;
+        return;
+    }
+    auto mid = [&](int32_t i) {
+        TouchPoint m;
+        interpolateTouchPoint(&m, p[static_cast<size_t>(i)], p[static_cast<size_t>(i + 1)], 0.5);
+        return m;
+    };
+    // Piece k (k >= 1) is the quadratic around touch point k; it needs point k + 1.
+    while (true) {
+        const int32_t piece = holder.processedTouchCount;
+        if (piece == 0) {
+            if (n < 2) {
+                return;
+            }
+            holder.carriedLength = addLinearSegmentPoints(p[0], mid(0), holder.carriedLength, holder);
+        } else if (piece < n - 1) {
+            holder.carriedLength = addQuadraticSegmentPoints(mid(piece - 1), p[static_cast<size_t>(piece)],
+                                                             mid(piece), holder.carriedLength, holder);
+        } else if (isLast && piece == n - 1 && n >= 2) {
+            holder.carriedLength = addLinearSegmentPoints(mid(n - 2), p[static_cast<size_t>(n - 1)],
+                                                          holder.carriedLength, holder);
+        } else {
+            return;
+        }
+        holder.processedTouchCount = piece + 1;
+    }
+}
+
+float BrushTool::addLinearSegmentPoints(const TouchPoint& a, const TouchPoint& b, float carried,
+                                        CenterPointsInfo& holder) {
+    const BrushParameterSubChunk& parameter = drawingParameter;
+    const float length = distanceBetween(a, b);
+    if (length == 0.0f) {
+        return 0.0f;
+    }
+    const float h = linearSpacing();
+    const bool antialias = (parameter.Flag & BrushParameterSubChunk::kAntialis) != 0;
+    double t = carried == 0.0f ? 0.0 : (h - carried) / length;
+    bool placed = false;
+    TouchPoint last;
+    for (; t < 1.0; t += h / length) {
+        TouchPoint stamp;
+        interpolateTouchPoint(&stamp, a, b, t);
+        if (a.altitude == b.altitude && a.azimuth == b.azimuth) {
+            stamp.altitude = a.altitude;
+            stamp.azimuth = a.azimuth;
+        }
+        if (a.roll == b.roll) {
+            stamp.roll = a.roll;
+        }
+        if (!antialias) {
+            stamp.x = std::floor(stamp.x);
+            stamp.y = std::floor(stamp.y);
+        }
+        appendBrushPoint(holder, stamp);
+        last = stamp;
+        placed = true;
+    }
+    if (!placed) {
+        return drawingVersion >= 2 ? length + carried : length;
+    }
+    return distanceBetween(last, b);
+}
+
+float BrushTool::addQuadraticSegmentPoints(const TouchPoint& a, const TouchPoint& control, const TouchPoint& b,
+                                           float carried, CenterPointsInfo& holder) {
+    const float length =
+        (distanceBetween(a, b) + 2.0f * (distanceBetween(a, control) + distanceBetween(control, b))) / 3.0f;
+    if (length == 0.0f) {
+        return 0.0f;
+    }
+    const float h = linearSpacing();
+    const bool antialias = (drawingParameter.Flag & BrushParameterSubChunk::kAntialis) != 0;
+    double t = carried == 0.0f ? 0.0 : (h - carried) / length;
+    bool placed = false;
+    float lastX = 0.0f;
+    float lastY = 0.0f;
+    for (; t < 1.0; t += h / length) {
+        const auto tf = static_cast<float>(t);
+        const float w = 1.0f - tf;
+        TouchPoint stamp;
+        stamp.x = w * w * a.x + 2.0f * w * tf * control.x + tf * tf * b.x;
+        stamp.y = w * w * a.y + 2.0f * w * tf * control.y + tf * tf * b.y;
+        stamp.time = (1.0 - t) * a.time + t * b.time;
+        stamp.pressure = 1.0f;
+        stamp.altitude = 90.0f;
+        stamp.isPlane = a.isPlane;
+        if (!antialias) {
+            stamp.x = std::floor(stamp.x);
+            stamp.y = std::floor(stamp.y);
+        }
+        appendBrushPoint(holder, stamp);
+        lastX = stamp.x;
+        lastY = stamp.y;
+        placed = true;
+    }
+    if (!placed) {
+        return drawingVersion >= 2 ? length + carried : length;
+    }
+    return distanceBetween(lastX, lastY, b.x, b.y);
+}
+
+float BrushTool::linearSpacing() const {
+    const BrushParameterSubChunk& p = drawingParameter;
+    if ((p.Flag & BrushParameterSubChunk::kThinSpacing) != 0 && p.Thickness < 3.0f) {
+        return std::max(1.0f, 3.0f * p.Spacing / (1.0f - (3.0f - p.Thickness) / 3.0f));
+    }
+    return std::max(1.0f, p.Spacing * p.Thickness);
+}
+
+}  // namespace veskpaint
