@@ -321,6 +321,9 @@ void BrushTool::drawSegmentsToLayer(bool last, bool replayed, bool offscreen, br
     (void)area;
     if (drawingVersion < 4) {
         addLinearSegments(last, points);
+    } else if (drawingVersion >= 22) {
+        updatePointSpeeds(true);
+        addSegments(last, points, {});
     }
 }
 

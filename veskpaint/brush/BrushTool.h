@@ -17,6 +17,7 @@
 namespace veskpaint {
 
 class StrokeStabilization;
+struct InterpolationCurve;
 
 // The stroke engine that the brush, eraser, smudge and blur tools share: it queues pointer
 // samples, drains them once per frame into the stroke's touch points, places the stamps and
@@ -109,9 +110,14 @@ public:
     float addQuadraticSegmentPoints(const TouchPoint& a, const TouchPoint& control, const TouchPoint& b, float carried,
                                     CenterPointsInfo& holder);
     static float clampCarriedLength(float length);
+    // Cuts every curve piece that is ready and places its stamps (strokes of version 22 on).
+    void addSegments(bool isLast, CenterPointsInfo& holder, const std::vector<brelo::Vector>& controlPoints);
+    float addCurveSegmentPoints(float carried, bool isLast, CenterPointsInfo& holder, InterpolationCurve& curve);
+    int32_t getCurveKind() const;
 
     // --- Per-stamp dynamics.
     bool hasSpeedDynamics() const;
+    bool hasPressureDynamics() const;
     static float taper(float a, float from, float to, bool linear);
     // The size of a stamp at time; -1 asks the caller to drop it (a stamp past the end taper).
     // t is the stamp's place between the segment ends, whose pressures are p0 and p1; the

@@ -23,6 +23,16 @@ bool BrushTool::hasSpeedDynamics() const {
     return !canvasViewPresent || isFreehandDrawingMode(drawingModeType);
 }
 
+bool BrushTool::hasPressureDynamics() const {
+    if (!canvasViewPresent) {
+        return false;
+    }
+    const BrushParameterSubChunk& p = drawingParameter;
+    const bool thickness = p.ThicknessToPressure != 0.0f && thicknessPressureMultiplier != 0.0f;
+    const bool opacity = p.OpacityToPressure != 0.0f && opacityPressureMultiplier != 0.0f;
+    return thickness || opacity || p.BlurringToPressure != 0.0f;
+}
+
 float BrushTool::taper(float a, float from, float to, bool linear) {
     if (linear) {
         return from + (to - from) * a;

@@ -2,10 +2,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <vector>
 
 #include "brelo/geometry/Vector2d.h"
 #include "brelo/geometry/Vector3d.h"
 #include "veskpaint/brush/BrushTool.h"
+#include "veskpaint/brush/InterpolationCurve.h"
+#include "veskpaint/brush/StrokeStabilization.h"
 
 namespace veskpaint {
 
@@ -207,6 +211,122 @@ float BrushTool::linearSpacing() const {
         return std::max(1.0f, 3.0f * p.Spacing / (1.0f - (3.0f - p.Thickness) / 3.0f));
     }
     return std::max(1.0f, p.Spacing * p.Thickness);
+}
+
+}  // namespace veskpaint
+
+namespace veskpaint {
+
+int32_t BrushTool::getCurveKind() const {
+    return stabilizationTool().getCurveKind(canvasViewPresent ? drawingModeType : 0);
+}
+
+void BrushTool::addSegments(bool isLast, CenterPointsInfo& holder, const std::vector<brelo::Vector>& controlPoints) {
+    InterpolationCurve curve(this, false);
+    const bool firstAndLast = holder.isFirstSegment && isLast;
+    const int32_t n = holder.getTouchPointCount();
+    int32_t index = firstAndLast ? 0 : holder.processedTouchCount;
+    // The newest point of a live stroke has no final speed yet; it waits for the stroke's end
+    // unless the stroke is smoothed and the brush ignores speed.
+    const bool holdBack = !isLast && canvasViewPresent &&
+                          !(stabilizationTool().smoothsStroke(brushKind) && !hasSpeedDynamics());
+    auto& list = holder.touchPoints.current();
+    for (;;) {
+        brelo::Curve* segment = nullptr;
+        if (holdBack && !list.empty()) {
+            const TouchPoint held = list.back();
+            list.pop_back();
+            try {
+                segment = curve.createNextCurve(isLast, list, controlPoints, &index);
+            } catch (...) {
+                list.push_back(held);
+                throw;
+            }
+            list.push_back(held);
+        } else {
+            segment = curve.createNextCurve(isLast, list, controlPoints, &index);
+        }
+        if (segment == nullptr) {
+            break;
+        }
+        holder.tailDistance = 0.0f;
+        holder.carriedLength = clampCarriedLength(addCurveSegmentPoints(holder.carriedLength, isLast, holder, curve));
+        if (!firstAndLast) {
+            holder.segmentCenterPointCount = holder.tailCenterPointCount =
+                static_cast<int32_t>(holder.centerPoints.size());
+            holder.processedTouchCount = index;
+        }
+    }
+    if (!firstAndLast) {
+        holder.segmentCenterPointCount = static_cast<int32_t>(holder.centerPoints.size());
+        holder.processedTouchCount = index;
+        if (holder.processedTouchCount == n) {
+            holder.tailDistance = 0.0f;
+        }
+    }
+}
+
+float BrushTool::addCurveSegmentPoints(float carried, bool isLast, CenterPointsInfo& holder,
+                                       InterpolationCurve& curve) {
+    const auto& touches = holder.touchPoints.current();
+    double endTime = touches.empty() ? strokeTime : touches.back().time;
+    if (shapeDrawingMode) {
+        endTime = holder.shapeEndTimeOffset + strokeTime;
+    }
+    double endTaper = std::numeric_limits<double>::quiet_NaN();
+    if (!canvasViewPresent) {
+        endTaper = 0.1;
+    } else if (isLast) {
+        endTaper = calculateEndTaperDuration(endTime);
+    }
+    curve.measureCurve(holder.previousStamp);
+    if (!curve.hasNextPoint) {
+        holder.lengthSoFar += curve.stepLength;
+        if (!curve.isWholeStroke) {
+            holder.strokeLength += curve.stepLength;
+        }
+        holder.previousStampLength = holder.lengthSoFar;
+        holder.hasPreviousStamp = true;
+        holder.isFirstSegment = false;
+        return curve.carriedLength;
+    }
+    constexpr double kStartTaper = 0.1;
+    BrushPoint stamp;
+    double parameter = 0.0;
+    if (holder.hasPreviousStamp) {
+        curve.carriedLength = carried;
+        curve.isFirstStep = true;
+        parameter = curve.getNextBrushPointByTime(0.0, holder.previousStamp.time, strokeTime, kStartTaper, endTime,
+                                                  endTaper, holder.previousStampSize, isLast, &stamp);
+    } else {
+        curve.getFirstBrushPoint(&stamp);
+        parameter = 0.0;
+    }
+    while (curve.hasNextPoint) {
+        float fraction = 0.0f;
+        if (curve.curveLength > 0.0f) {
+            const float rest = curve.curve->getLengthBetween(static_cast<float>(parameter), 1.0f, 10);
+            fraction = std::clamp(1.0f - rest / curve.curveLength, 0.0f, 1.0f);
+        }
+        stamp.time = curve.getTimeAt(fraction);
+        holder.lengthSoFar += curve.stepLength;
+        stamp.length = holder.lengthSoFar;
+        holder.centerPoints.pushBack(stamp);
+        holder.previousStamp = stamp;
+        holder.previousStampSize = stamp.thickness;
+        holder.previousStampLength = stamp.length;
+        holder.hasPreviousStamp = true;
+        holder.isFirstSegment = false;
+        curve.isFirstStep = false;
+        const double previousTime = stamp.time;
+        const float previousSize = stamp.thickness;
+        parameter = curve.getNextBrushPointByTime(parameter, previousTime, strokeTime, kStartTaper, endTime, endTaper,
+                                                  previousSize, isLast, &stamp);
+    }
+    if (!curve.isWholeStroke) {
+        holder.strokeLength += curve.wholeCurveLength;
+    }
+    return curve.carriedLength;
 }
 
 }  // namespace veskpaint

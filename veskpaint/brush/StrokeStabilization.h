@@ -24,6 +24,12 @@ public:
     virtual void feed(TouchEvent& event) { (void)event; }
     // Set while a stabilized stroke is being drawn again from its stored points.
     virtual bool isRedrawingStabilizedStroke() const { return false; }
+    // Whether a live stroke's newest point may enter a curve piece before the stroke ends
+    // (for brushes without speed dynamics).
+    virtual bool smoothsStroke(int16_t brushKind) const {
+        (void)brushKind;
+        return true;
+    }
     // The curve the stroke is fitted with: 0 midpoint, 1 Catmull-Rom, 2 rounder.
     virtual int32_t getCurveKind(int32_t drawingMode) const {
         (void)drawingMode;

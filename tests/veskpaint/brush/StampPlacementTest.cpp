@@ -267,3 +267,120 @@ TEST(StampPlacementTest, StampAlpha) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+void setUpCurveBrush(BrushTool& tool, int32_t version, float ofStart, float ofEnd) {
+    tool.setDrawingVersion(version);
+    Sub& p = tool.getDrawingBrushParameter();
+    p.Flag = Sub::kAntialis;
+    p.Thickness = 10.0f;
+    p.Spacing = 0.5f;
+    p.ThicknessOfStart = ofStart;
+    p.ThicknessOfEnd = ofEnd;
+    p.ThicknessToPressure = 0.0f;
+    p.OpacityToPressure = 0.0f;
+}
+
+TEST(CurveStampTest, EvenStampsAlongAStraightStrokeAtCurrentVersions) {
+    for (int32_t version : {34, 22}) {
+        BrushTool tool(BrushTool::kKindBrush);
+        setUpCurveBrush(tool, version, 1.0f, 1.0f);
+        test::drive(tool, {{T::Began, 0.0f, 0.0f, 0.0}, {T::Moved, 100.0f, 0.0f, 0.5}});
+        // Live, only the piece up to the first midpoint is ready.
+        EXPECT_EQ(tool.getBrushPoints().centerPoints.size(), 11u) << version;
+        test::drive(tool, {{T::Ended, 100.0f, 0.0f, 0.6}});
+        const auto& stamps = tool.getBrushPoints().centerPoints.current();
+        ASSERT_EQ(stamps.size(), 21u) << version;
+        for (size_t i = 0; i < stamps.size(); ++i) {
+            EXPECT_NEAR(stamps[i].x, 5.0f * static_cast<float>(i), 2e-3f) << version << " " << i;
+            EXPECT_FLOAT_EQ(stamps[i].y, 0.0f);
+            EXPECT_FLOAT_EQ(stamps[i].thickness, 10.0f);
+            EXPECT_NEAR(stamps[i].length, 5.0f * static_cast<float>(i), 2e-3f);
+        }
+        // Times follow the arc-length fraction of each piece.
+        EXPECT_NEAR(stamps[5].time, 0.125, 1e-4);
+        EXPECT_NEAR(stamps[10].time, 0.25, 1e-4);
+        EXPECT_NEAR(stamps[20].time, 0.5, 1e-4);  // the last piece runs from 0.25 s to the end point at 0.5 s
+        EXPECT_NEAR(tool.getBrushPoints().strokeLength, 100.0f, 1e-3f);
+    }
+}
+
+TEST(CurveStampTest, StartTaperGrowsFromTheTipAndSpacingFollowsTheSize) {
+    BrushTool tool(BrushTool::kKindBrush);
+    setUpCurveBrush(tool, 34, 0.2f, 1.0f);
+    test::drive(tool, {{T::Began, 0.0f, 0.0f, 0.0}, {T::Moved, 50.0f, 0.0f, 0.1}, {T::Moved, 100.0f, 0.0f, 0.2},
+                       {T::Ended, 150.0f, 0.0f, 0.3}});
+    const auto& stamps = tool.getBrushPoints().centerPoints.current();
+    ASSERT_GT(stamps.size(), 5u);
+    EXPECT_FLOAT_EQ(stamps[0].thickness, 2.0f);  // the start tip
+    for (size_t i = 1; i < stamps.size(); ++i) {
+        EXPECT_GE(stamps[i].thickness, stamps[i - 1].thickness - 1e-4f) << i;
+        // Each step is half the mean of the two sizes.
+        const float step = stamps[i].x - stamps[i - 1].x;
+        EXPECT_NEAR(step, (stamps[i].thickness + stamps[i - 1].thickness) * 0.25f, 0.02f) << i;
+        if (stamps[i].time >= 0.1) {
+            EXPECT_FLOAT_EQ(stamps[i].thickness, 10.0f) << i;
+        }
+    }
+    EXPECT_FLOAT_EQ(stamps.back().thickness, 10.0f);
+    EXPECT_NEAR(stamps.back().x, 150.0f, 5.0f);
+}
+
+TEST(CurveStampTest, EndTaperShrinksTowardsTheLastPoint) {
+    BrushTool tool(BrushTool::kKindBrush);
+    setUpCurveBrush(tool, 34, 1.0f, 0.2f);
+    test::drive(tool, {{T::Began, 0.0f, 0.0f, 0.0}, {T::Moved, 100.0f, 0.0f, 0.5}, {T::Moved, 200.0f, 0.0f, 1.0},
+                       {T::Ended, 300.0f, 0.0f, 1.5}});
+    const auto& stamps = tool.getBrushPoints().centerPoints.current();
+    ASSERT_GT(stamps.size(), 10u);
+    // The end zone spans the taper duration before the end (0.1 s here): 20 pixels at 200 px/s.
+    for (const BrushPoint& s : stamps) {
+        if (s.x < 270.0f) {
+            EXPECT_FLOAT_EQ(s.thickness, 10.0f) << s.x;
+        }
+    }
+    EXPECT_LT(stamps.back().thickness, 5.0f);
+    EXPECT_GE(stamps.back().thickness, 2.0f);
+    for (size_t i = 1; i < stamps.size(); ++i) {
+        EXPECT_LE(stamps[i].thickness, stamps[i - 1].thickness + 1e-4f);
+    }
+}
+
+TEST(CurveStampTest, CarriedLengthCrossesPiecesAndShortPiecesCarryOn) {
+    BrushTool tool(BrushTool::kKindBrush);
+    setUpCurveBrush(tool, 34, 1.0f, 1.0f);
+    tool.getDrawingBrushParameter().Spacing = 3.0f;  // 30 pixels between stamps
+    test::drive(tool, {{T::Began, 0.0f, 0.0f, 0.0},
+                       {T::Moved, 10.0f, 0.0f, 0.1},
+                       {T::Moved, 20.0f, 0.0f, 0.2},
+                       {T::Moved, 30.0f, 0.0f, 0.3},
+                       {T::Moved, 40.0f, 0.0f, 0.4},
+                       {T::Ended, 70.0f, 0.0f, 0.5}});
+    const auto& stamps = tool.getBrushPoints().centerPoints.current();
+    ASSERT_EQ(stamps.size(), 3u);
+    EXPECT_NEAR(stamps[1].x, 30.0f, 1e-3f);
+    EXPECT_NEAR(stamps[2].x, 60.0f, 1e-3f);
+    EXPECT_NEAR(tool.getBrushPoints().carriedLength, 10.0f, 1e-3f);
+}
+
+TEST(CurveStampTest, CurvedStrokeStampsLieOnTheMidpointCurve) {
+    BrushTool tool(BrushTool::kKindBrush);
+    setUpCurveBrush(tool, 34, 1.0f, 1.0f);
+    tool.getDrawingBrushParameter().Spacing = 0.2f;
+    test::drive(tool, {{T::Began, 0.0f, 0.0f, 0.0}, {T::Moved, 100.0f, 0.0f, 0.1}, {T::Ended, 100.0f, 100.0f, 0.2}});
+    const auto& stamps = tool.getBrushPoints().centerPoints.current();
+    ASSERT_GT(stamps.size(), 50u);
+    for (size_t i = 1; i < stamps.size(); ++i) {
+        const float chord = std::hypot(stamps[i].x - stamps[i - 1].x, stamps[i].y - stamps[i - 1].y);
+        EXPECT_NEAR(chord, 2.0f, 2e-3f) << i;
+        // The corner is rounded: no stamp comes near (100, 0).
+        EXPECT_GT(std::hypot(stamps[i].x - 100.0f, stamps[i].y), 10.0f) << i;
+    }
+    EXPECT_NEAR(stamps.back().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(stamps.back().y, 100.0f, 2.0f);
+}
+
+}  // namespace
+}  // namespace veskpaint
