@@ -5,7 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "brelo/engine/Color.h"
 #include "brelo/geometry/Rectangle.h"
+#include "brelo/geometry/Vector4.h"
 #include "brelo/geometry/Vector.h"
 #include "brelo/input/PointerPosition.h"
 #include "veskpaint/brush/CenterPointsInfo.h"
@@ -138,6 +140,40 @@ public:
     float getAnchorOffsetLength(const brelo::Vector& size, float angle, float squeeze) const;
     void setFrameShadowAngle(float degrees) { frameShadowAngle = degrees; }
 
+    // --- Stamp quads: six vertices per stamp (c0, c0, c1, c2, c3, c3), one triangle strip.
+    struct StampQuad {
+        brelo::Vector corner[4];
+    };
+    void setToolColor(const brelo::Color& color) { toolColor = color; }
+    void setPassKind(int32_t kind) { passKind = kind; }
+    int32_t getPassKind() const { return passKind; }
+    void setAngleOffset(float degrees) { angleOffset = degrees; }
+    void setGridOrigin(const brelo::Vector& origin) { gridOrigin = origin; }
+    bool usesThinMultiSampling() const;
+    bool usesPixelAlignedQuad() const;
+    // Fills six vertices per stamp for the centre points first .. first + count - 1 and grows
+    // the changed area by their corners; returns the number of vertices written.
+    int32_t buildStampVertices(int32_t first, int32_t count, bool lastCall, bool force, const CenterPointsInfo& holder,
+                               brelo::Vector* positions, brelo::Vector* texCoords, brelo::Color* colors,
+                               brelo::Vector4* stampParameters, brelo::Rectangle* area);
+    void buildStampQuad(const brelo::Vector& centre, float angle, bool projected, float size, bool multisampled,
+                        bool axisAligned, bool ellipseScaled, float scale, brelo::Vector* positions,
+                        brelo::Vector* texCoords, brelo::Vector4* stampParameters);
+    void calculateAspectStampQuad(const brelo::Vector& centre, const brelo::Vector& half, float angle,
+                                  bool ellipseScaled, float scale, const brelo::Vector* offsets, StampQuad* texture,
+                                  StampQuad* drawn) const;
+    void writeStampTextureCoordinates(const StampQuad& texture, const StampQuad& drawn, float angle, float scale,
+                                      brelo::Vector* positions, brelo::Vector* texCoords,
+                                      brelo::Vector4* stampParameters);
+    void quantizeStampPosition(brelo::Vector* out, const brelo::Vector& point, float size) const;
+    bool isStampBatchAligned() const { return stampBatchAligned; }
+    float calculateStartOpacity(const CenterPointsInfo& holder, bool lastCall) const;
+    float calculateOpacityAlongStroke(const BrushPoint& point, float startOpacity, double lastTime, double fadeStart,
+                                      double fadeDuration, bool ending) const;
+    float calculateStampAngle(const std::vector<BrushPoint>& centres, int32_t index) const;
+    static float calculateDirectionAngle(const std::vector<BrushPoint>& centres, int32_t index);
+    brelo::Color getStampColor(float opacity) const;
+
 protected:
     // Draws the stamps of the centre points made since the last call; last on the ended point.
     virtual void drawSegmentsToLayer(bool last, bool replayed, bool offscreen, brelo::Rectangle* changedArea);
@@ -172,6 +208,11 @@ private:
     float opacityPressureMultiplier = 1.0f;
     int32_t toolAlpha = 255;
     float frameShadowAngle = 0.0f;
+    brelo::Color toolColor{0, 0, 0, 255};
+    int32_t passKind = 0;
+    float angleOffset = 0.0f;
+    brelo::Vector gridOrigin;
+    bool stampBatchAligned = true;
     int32_t phase = kPhaseIdle;
     double strokeTime = 0.0;
     brelo::Rectangle changedArea;
