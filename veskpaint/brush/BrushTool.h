@@ -16,6 +16,13 @@
 #include "veskpaint/brush/TouchPoint.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 
+namespace brelo {
+class BlendConfiguration;
+class BrushBaseShader;
+class Framebuffer;
+class Texture;
+}  // namespace brelo
+
 namespace veskpaint {
 
 class StrokeStabilization;
@@ -174,6 +181,28 @@ public:
     static float calculateDirectionAngle(const std::vector<BrushPoint>& centres, int32_t index);
     brelo::Color getStampColor(float opacity) const;
 
+    // --- The stamp pass on the GPU.
+    // One draw call carries at most this many vertices; a flush follows every this many.
+    static constexpr int32_t kMaxBatchVertices = 6750;
+    // Vertices submitted on this thread since the last forced flush.
+    static int32_t getSubmittedVertexCount();
+    static void resetSubmittedVertexCount();
+    // The flushes this thread has forced, for callers that watch the GPU queue.
+    static int64_t getForcedFlushCount();
+    int64_t getDrawCallCount() const { return drawCallCount; }
+    // The blend of the stamps: over for the brush, alpha subtraction for the eraser's direct pass.
+    brelo::BlendConfiguration getBrushBlendConfiguration() const;
+    // The shader variant for this brush: multisampled for thin antialiased brushes.
+    brelo::BrushBaseShader* getStampShader() const;
+    void drawStampVerticesInBatches(brelo::BrushBaseShader* shader, brelo::Framebuffer* target, brelo::Texture* tip,
+                                    const brelo::Vector* positions, const brelo::Vector* texCoords,
+                                    const brelo::Color* colors, const brelo::Vector4* stampParameters,
+                                    int32_t vertexCount);
+    // Builds the vertices of the centre points first .. first + count - 1 and draws them into
+    // target with the brush shape tip; the changed area grows by their corners.
+    void drawStamps(brelo::Framebuffer* target, brelo::Texture* tip, int32_t first, int32_t count, bool lastCall,
+                    brelo::Rectangle* area);
+
 protected:
     // Draws the stamps of the centre points made since the last call; last on the ended point.
     virtual void drawSegmentsToLayer(bool last, bool replayed, bool offscreen, brelo::Rectangle* changedArea);
@@ -213,6 +242,7 @@ private:
     float angleOffset = 0.0f;
     brelo::Vector gridOrigin;
     bool stampBatchAligned = true;
+    int64_t drawCallCount = 0;
     int32_t phase = kPhaseIdle;
     double strokeTime = 0.0;
     brelo::Rectangle changedArea;
