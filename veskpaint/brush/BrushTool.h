@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,6 +28,7 @@ namespace veskpaint {
 
 class StrokeStabilization;
 struct InterpolationCurve;
+struct MixingState;
 
 // The stroke engine that the brush, eraser, smudge and blur tools share: it queues pointer
 // samples, drains them once per frame into the stroke's touch points, places the stamps and
@@ -202,6 +204,24 @@ public:
     // target with the brush shape tip; the changed area grows by their corners.
     void drawStamps(brelo::Framebuffer* target, brelo::Texture* tip, int32_t first, int32_t count, bool lastCall,
                     brelo::Rectangle* area);
+
+    // --- Colour pickup of mixing brushes.
+    static int32_t getMixingFactor(float value);
+    static int32_t getWetnessFactor(float wetness);
+    // The alpha of a wet stamp on the 0..65025 scale, never below 0.
+    static int64_t calculateWetAlpha(int64_t wet, int64_t pickedAlpha, int64_t carriedAlpha, int64_t dragging);
+    // The outline of a stamp (510 points round the circle inscribed in its texture square,
+    // starting at its leading point) and the inverse of its projective map; false when the
+    // stamp's corners admit no map.
+    static bool buildTextureContour(const MixingState& state, const brelo::Vector* corners, brelo::Vector* centre,
+                                    std::vector<brelo::Vector>* contour, std::array<double, 9>* inverse);
+    // One stamp (its corners c0..c3): samples the bottom-up buffer of the area along the
+    // stamp's outline, mixes, updates the record and writes the two output colours of its six
+    // vertices.
+    void sampleMixingColorOfStamp(const brelo::Rectangle& area, MixingState& record, const uint32_t* buffer,
+                                  int32_t x0, int32_t y0, int32_t width, int32_t height, int32_t colourMixFactor,
+                                  int32_t draggingFactor, int32_t wetnessFactor, const brelo::Vector* corners,
+                                  uint32_t inputColor, uint32_t* firstOut, uint32_t* secondOut) const;
 
 protected:
     // Draws the stamps of the centre points made since the last call; last on the ended point.
