@@ -6,7 +6,10 @@
 
 #include "brelo/geometry/Vector2d.h"
 #include "brelo/geometry/Vector3d.h"
+#include "veskpaint/brush/StrokeRecordListener.h"
 #include "veskpaint/brush/StrokeStabilization.h"
+#include "veskpaint/chunk/DrawChunk.h"
+#include "veskpaint/chunk/PointSubChunk.h"
 
 namespace veskpaint {
 
@@ -259,6 +262,9 @@ void BrushTool::doStartTouch(const TouchEvent& event, bool replayed, brelo::Rect
     points.reset(true);
     changedArea = brelo::Rectangle();
     strokeTime = event.time;
+    if (!replayed && !replayDrawing) {
+        createDrawChunk(event.time);
+    }
     addPoint(event, TouchType::Began, replayed, area);
 }
 
@@ -285,9 +291,21 @@ void BrushTool::doEndTouch(const TouchEvent& event, bool replayed, brelo::Rectan
     }
     phase = kPhaseEnded;
     addPoint(event, TouchType::Ended, replayed, area);
+    if (record) {
+        record->EndTime = event.time;
+        record->setPoints(std::move(pendingPoints));
+        record->DrawDirection = static_cast<int16_t>(record->DrawDirection & ~0xFF);
+    }
+    pendingPoints.clear();
 }
 
-void BrushTool::finishPendingStroke() { phase = kPhaseIdle; }
+void BrushTool::finishPendingStroke() {
+    phase = kPhaseIdle;
+    if (record && !temporaryStroke && recordListener != nullptr) {
+        recordListener->addStrokeRecord(*record);
+        record.reset();
+    }
+}
 
 void BrushTool::addPoint(const TouchEvent& event, TouchType touchPhase, bool replayed, brelo::Rectangle* area) {
     const float pressure = event.pressure;
@@ -301,6 +319,7 @@ void BrushTool::addPoint(const TouchEvent& event, TouchType touchPhase, bool rep
         point.isPlane = false;
         points.touchPoints.pushBack(point);
         points.lastAddedPosition = event.position;
+        addPointSubChunk(event.position, pressure, event.altitude, event.orientation, event.spareValue, event.time);
     } else if (touchPhase == TouchType::Ended && points.getTouchPointCount() >= 2) {
         TouchPoint& last = points.touchPoints.back();
         last.x = event.position.x;
@@ -309,6 +328,19 @@ void BrushTool::addPoint(const TouchEvent& event, TouchType touchPhase, bool rep
         last.altitude = event.altitude;
         last.azimuth = event.orientation;
         last.roll = event.spareValue;
+        if (record && !temporaryStroke && !pendingPoints.empty()) {
+            PointSubChunk& stored = *pendingPoints.back();
+            stored.X = event.position.x;
+            stored.Y = event.position.y;
+            stored.Pressure = pressure;
+            stored.Altitude = event.altitude;
+            stored.Azimuth = event.orientation;
+            stored.Roll = event.spareValue;
+        }
+    }
+    if (record) {
+        // Pressure is linear: full pressure maps to itself.
+        record->FullPressure = 1.0f;
     }
     if (touchPhase == TouchType::Moved || touchPhase == TouchType::Ended) {
         drawSegmentsToLayer(touchPhase == TouchType::Ended, replayed, false, area);

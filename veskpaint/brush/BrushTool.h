@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "brelo/engine/Color.h"
@@ -26,6 +27,9 @@ class Texture;
 
 namespace veskpaint {
 
+class DrawChunk;
+class PointSubChunk;
+class StrokeRecordListener;
 class StrokeStabilization;
 struct InterpolationCurve;
 struct MixingState;
@@ -223,6 +227,21 @@ public:
                                   int32_t draggingFactor, int32_t wetnessFactor, const brelo::Vector* corners,
                                   uint32_t inputColor, uint32_t* firstOut, uint32_t* secondOut) const;
 
+    // --- Stroke records. A tool records only while it has somewhere to hand its records.
+    void setStrokeRecordListener(StrokeRecordListener* listener) { recordListener = listener; }
+    void setIsTemporaryStroke(bool value) { temporaryStroke = value; }
+    bool getIsTemporaryStroke() const { return temporaryStroke; }
+    // Starts the record of the stroke beginning at startTime; replays and temporary strokes
+    // have none.
+    void createDrawChunk(double startTime);
+    const DrawChunk* getDrawChunk() const { return record.get(); }
+    void addPointSubChunk(const brelo::Vector& position, float pressure, float altitude, float azimuth, float roll,
+                          double time);
+    void deletePendingPointSubChunks();
+    // Draws a recorded stroke again as it was drawn: its version, parameter, colour and
+    // pressure multipliers, its points fed through the frame drain as replayed samples.
+    void replayStrokeRecord(const DrawChunk& stroke);
+
 protected:
     // Draws the stamps of the centre points made since the last call; last on the ended point.
     virtual void drawSegmentsToLayer(bool last, bool replayed, bool offscreen, brelo::Rectangle* changedArea);
@@ -263,6 +282,10 @@ private:
     brelo::Vector gridOrigin;
     bool stampBatchAligned = true;
     int64_t drawCallCount = 0;
+    StrokeRecordListener* recordListener = nullptr;
+    bool temporaryStroke = false;
+    std::unique_ptr<DrawChunk> record;
+    std::vector<std::unique_ptr<PointSubChunk>> pendingPoints;
     int32_t phase = kPhaseIdle;
     double strokeTime = 0.0;
     brelo::Rectangle changedArea;

@@ -25,10 +25,11 @@ public:
     // Set while a stabilized stroke is being drawn again from its stored points.
     virtual bool isRedrawingStabilizedStroke() const { return false; }
     // Whether a live stroke's newest point may enter a curve piece before the stroke ends
-    // (for brushes without speed dynamics).
+    // (for brushes without speed dynamics). Without stabilization it waits: the ended sample
+    // may still change it, and a replay must place the stamps the live stroke placed.
     virtual bool smoothsStroke(int16_t brushKind) const {
         (void)brushKind;
-        return true;
+        return false;
     }
     // The curve the stroke is fitted with: 0 midpoint, 1 Catmull-Rom, 2 rounder.
     virtual int32_t getCurveKind(int32_t drawingMode) const {

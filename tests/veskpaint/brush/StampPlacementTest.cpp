@@ -288,8 +288,8 @@ TEST(CurveStampTest, EvenStampsAlongAStraightStrokeAtCurrentVersions) {
         BrushTool tool(BrushTool::kKindBrush);
         setUpCurveBrush(tool, version, 1.0f, 1.0f);
         test::drive(tool, {{T::Began, 0.0f, 0.0f, 0.0}, {T::Moved, 100.0f, 0.0f, 0.5}});
-        // Live, only the piece up to the first midpoint is ready.
-        EXPECT_EQ(tool.getBrushPoints().centerPoints.size(), 11u) << version;
+        // Live, the newest point waits for the next one: no piece is ready yet.
+        EXPECT_EQ(tool.getBrushPoints().centerPoints.size(), 0u) << version;
         test::drive(tool, {{T::Ended, 100.0f, 0.0f, 0.6}});
         const auto& stamps = tool.getBrushPoints().centerPoints.current();
         ASSERT_EQ(stamps.size(), 21u) << version;
