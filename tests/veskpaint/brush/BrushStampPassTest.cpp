@@ -16,6 +16,9 @@
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
 #include "tests/brelo/gl/shader/ShaderTestFixture.h"
+#include "tests/veskpaint/chunk/ChunkTestSupport.h"
+#include "veskpaint/brush/StrokeRecordListener.h"
+#include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/brush/BrushTool.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 
@@ -299,6 +302,42 @@ TEST_F(BrushStampPassTest, FlushCountCarriesAcrossStrokes) {
                                     params.data(), 0);
     EXPECT_EQ(tool.getDrawCallCount(), calls);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+class KeepingHistory : public StrokeRecordListener {
+public:
+    void addStrokeRecord(const DrawChunk& stroke) override { kept = std::make_unique<DrawChunk>(stroke); }
+    std::unique_ptr<DrawChunk> kept;
+};
+
+TEST_F(BrushStampPassTest, ReplayedStrokePaintsTheSamePixels) {
+    for (int16_t kind : {BrushTool::kKindBrush, BrushTool::kKindEraser}) {
+        const brelo::Color background = kind == BrushTool::kKindBrush ? brelo::Color(0, 0, 0, 0)
+                                                                      : brelo::Color(200, 100, 50, 255);
+        KeepingHistory history;
+        BrushTool live(kind);
+        setUpBrush(live, 14.0f);
+        live.getDrawingBrushParameter().ThicknessToPressure = 1.0f;
+        live.getDrawingBrushParameter().ThicknessOfStart = 0.2f;
+        live.setStrokeRecordListener(&history);
+        clearTarget(background);
+        drawS(live);
+        ASSERT_TRUE(history.kept);
+        live.drawStamps(target.get(), tip.get(), 0, static_cast<int32_t>(live.getBrushPoints().centerPoints.size()),
+                        true, nullptr);
+        const std::vector<uint8_t> livePixels = readTarget();
+
+        const std::unique_ptr<DrawChunk> read = test::readRecord<DrawChunk>(test::serialized(*history.kept));
+        for (int replay = 0; replay < 2; ++replay) {
+            BrushTool player(kind);
+            player.setCanvasView(true, kSide, kSide);
+            clearTarget(background);
+            player.replayStrokeRecord(*read);
+            player.drawStamps(target.get(), tip.get(), 0,
+                              static_cast<int32_t>(player.getBrushPoints().centerPoints.size()), true, nullptr);
+            EXPECT_EQ(readTarget(), livePixels) << kind << " replay " << replay;
+        }
+    }
 }
 
 }  // namespace
