@@ -353,7 +353,7 @@ void BrushTool::drawSegmentsToLayer(bool last, bool replayed, bool offscreen, br
     (void)area;
     if (drawingVersion < 4) {
         addLinearSegments(last, points);
-    } else if (drawingVersion >= 22) {
+    } else {
         updatePointSpeeds(true);
         addSegments(last, points, {});
     }

@@ -129,6 +129,12 @@ public:
     void addSegments(bool isLast, CenterPointsInfo& holder, const std::vector<brelo::Vector>& controlPoints);
     float addCurveSegmentPoints(float carried, bool isLast, CenterPointsInfo& holder, InterpolationCurve& curve);
     int32_t getCurveKind() const;
+    // The stepping of strokes of versions 4 to 21, kept so that their stamps land where they
+    // were first drawn.
+    float addCurveSegmentPointsV21(float carried, bool isLast, CenterPointsInfo& holder, InterpolationCurve& curve);
+    // Measures the unfinished tail of the stroke for the end taper of versions below 22; may
+    // clear isLast for a segment that is not the tail.
+    void updateTailDistance(bool isTailSegment, bool* isLast, CenterPointsInfo& holder, InterpolationCurve& curve);
 
     // --- Per-stamp dynamics.
     bool hasSpeedDynamics() const;

@@ -250,7 +250,14 @@ void BrushTool::addSegments(bool isLast, CenterPointsInfo& holder, const std::ve
             break;
         }
         holder.tailDistance = 0.0f;
-        holder.carriedLength = clampCarriedLength(addCurveSegmentPoints(holder.carriedLength, isLast, holder, curve));
+        bool segmentIsLast = isLast;
+        if (drawingVersion < 22 && !holder.isFirstSegment && getCurveKind() == 0 && !holder.getIsAtEnd(0)) {
+            // Piece i of the midpoint curve starts between touch points i - 1 and i; the tail is
+            // the piece that starts at touch point n - 2.
+            updateTailDistance(index - 1 == n - 1, &segmentIsLast, holder, curve);
+        }
+        const float carried = addCurveSegmentPoints(holder.carriedLength, segmentIsLast, holder, curve);
+        holder.carriedLength = drawingVersion >= 22 ? clampCarriedLength(carried) : carried;
         if (!firstAndLast) {
             holder.segmentCenterPointCount = holder.tailCenterPointCount =
                 static_cast<int32_t>(holder.centerPoints.size());
@@ -268,6 +275,9 @@ void BrushTool::addSegments(bool isLast, CenterPointsInfo& holder, const std::ve
 
 float BrushTool::addCurveSegmentPoints(float carried, bool isLast, CenterPointsInfo& holder,
                                        InterpolationCurve& curve) {
+    if (drawingVersion < 22) {
+        return addCurveSegmentPointsV21(carried, isLast, holder, curve);
+    }
     const auto& touches = holder.touchPoints.current();
     double endTime = touches.empty() ? strokeTime : touches.back().time;
     if (shapeDrawingMode) {
@@ -327,6 +337,174 @@ float BrushTool::addCurveSegmentPoints(float carried, bool isLast, CenterPointsI
         holder.strokeLength += curve.wholeCurveLength;
     }
     return curve.carriedLength;
+}
+
+void BrushTool::updateTailDistance(bool isTailSegment, bool* isLast, CenterPointsInfo& holder,
+                                   InterpolationCurve& curve) {
+    if (!isTailSegment) {
+        holder.tailDistance = 0.0f;
+        if (drawingVersion >= 19) {
+            *isLast = false;
+        }
+        return;
+    }
+    const auto& centres = holder.centerPoints.current();
+    const auto& touches = holder.touchPoints.current();
+    holder.tailLength = centres.empty() ? 0.0f : centres.back().length;
+    const brelo::Vector end = curve.curve->getEndPoint();
+    const TouchPoint& lastTouch = touches.back();
+    holder.tailDistance = curve.curve->getLength(10) + std::hypot(lastTouch.x - end.x, lastTouch.y - end.y);
+    holder.tailTime = holder.isFirstSegment && *isLast && !centres.empty() ? centres.back().time : curve.startPoint.time;
+    holder.tailCenterPointCount = static_cast<int32_t>(centres.size());
+}
+
+float BrushTool::addCurveSegmentPointsV21(float carried, bool isLast, CenterPointsInfo& holder,
+                                          InterpolationCurve& curve) {
+    const brelo::Curve& c = *curve.curve;
+    const double t0 = curve.startPoint.time;
+    const double t1 = curve.endPoint.time;
+    const float p0 = curve.startPoint.pressure;
+    const float p1 = curve.endPoint.pressure;
+    const float length = c.getLength(10);
+    if (drawingVersion < 18 && length == 0.0f) {
+        return 0.0f;
+    }
+    auto pointAt = [&](double d) {
+        brelo::Vector p;
+        c.evaluate(static_cast<float>(d), &p);
+        return p;
+    };
+    const auto& centres = holder.centerPoints.current();
+    double d = 0.0;
+    if (!centres.empty()) {
+        const BrushPoint& lastCentre = centres.back();
+        const brelo::Vector lastPosition(lastCentre.x, lastCentre.y);
+        const float g = calculateSpacing(lastCentre.thickness);
+        d = (g - carried) / length;
+        if (drawingVersion == 8) {
+            d = std::max(d, 0.0);
+        }
+        if (drawingVersion == 19) {
+            d *= pointAt(d).getDistance(lastPosition) / g;
+        }
+        if ((drawingVersion == 20 || drawingVersion == 21) && g <= carried + length) {
+            // The parameter whose chord from the segment start, plus the carried length, is g.
+            const brelo::Vector start = pointAt(0.0);
+            double lo = std::min(0.0, d);
+            double hi = std::max(1.0, d);
+            double mid = d;
+            double previousWidth = hi - lo;
+            for (int i = 0; i < 5000; ++i) {
+                const float reach = pointAt(mid).getDistance(start) + carried;
+                if (reach < g) {
+                    lo = mid;
+                } else {
+                    hi = mid;
+                }
+                const double width = hi - lo;
+                if (width < 0.0 || width > previousWidth) {
+                    mid = d;
+                    break;
+                }
+                previousWidth = width;
+                mid = (lo + hi) * 0.5;
+                if (width <= 0.1 * g / length && mid < 1.0) {
+                    break;
+                }
+            }
+            d = mid;
+        }
+    }
+    const auto& touches = holder.touchPoints.current();
+    const double lastTime = touches.back().time;
+    const double windowStart = lastTime - 0.1;
+    double endDuration = lastTime - t0;
+    if (holder.tailCenterPointCount < static_cast<int32_t>(centres.size())) {
+        endDuration = drawingVersion <= 18 ? lastTime - centres[static_cast<size_t>(holder.tailCenterPointCount)].time
+                                           : lastTime - holder.tailTime;
+    }
+    if (drawingVersion >= 8) {
+        endDuration = std::min(endDuration, 0.1);
+    }
+    const bool antialias = (drawingParameter.Flag & BrushParameterSubChunk::kAntialis) != 0;
+    bool placed = false;
+    while (d < 1.0) {
+        double time = (1.0 - d) * t0 + d * t1;
+        if (drawingVersion >= 8) {
+            time = std::clamp(time, std::min(t0, t1), std::max(t0, t1));
+        }
+        const auto centreCount = static_cast<int32_t>(holder.centerPoints.size());
+        bool inEnd = false;
+        if ((drawingVersion == 20 || drawingVersion == 21) && touches.size() >= 3) {
+            inEnd = isLast && holder.tailCenterPointCount > 0 && holder.tailDistance > 0.0f &&
+                    centreCount >= holder.tailCenterPointCount && holder.lengthSoFar >= holder.tailLength;
+        } else {
+            inEnd = holder.tailCenterPointCount > 0 && centreCount >= holder.tailCenterPointCount &&
+                    time >= windowStart;
+        }
+        float pressure = 1.0f;
+        const float thickness = calculateThicknessAlongStroke(d, time, lastTime, endDuration, isLast && inEnd, p0,
+                                                              p1, &pressure);
+        if (drawingVersion >= 19 && thickness == -1.0f && isLast) {
+            return 0.0f;
+        }
+        if (drawingVersion < 5 || (drawingVersion < 8 && p0 == 1.0f && p1 == 1.0f)) {
+            pressure = 1.0f;
+        }
+        brelo::Vector position = pointAt(d);
+        if (!antialias && drawingVersion < 15) {
+            position = brelo::Vector(std::floor(position.x), std::floor(position.y));
+        }
+        if (holder.hasPreviousStamp) {
+            holder.lengthSoFar += std::hypot(position.x - holder.previousStamp.x, position.y - holder.previousStamp.y);
+        }
+        TouchPoint stampPoint;
+        stampPoint.x = position.x;
+        stampPoint.y = position.y;
+        stampPoint.time = time;
+        stampPoint.pressure = pressure;
+        stampPoint.isPlane = curve.startPoint.isPlane;
+        holder.centerPoints.pushBack(BrushPoint(stampPoint, thickness, holder.lengthSoFar));
+        holder.previousStamp = stampPoint;
+        holder.previousStampSize = thickness;
+        holder.hasPreviousStamp = true;
+        holder.isFirstSegment = false;
+        placed = true;
+
+        const float g = calculateSpacing(thickness);
+        const double secant = static_cast<double>(g) / length;
+        auto secantStep = [&]() {
+            const float chord = position.getDistance(pointAt(d + secant));
+            return chord > 0.0f ? secant * g / chord : secant;
+        };
+        double next = d;
+        if (drawingVersion < 8) {
+            next = d + secantStep();
+        } else {
+            if (g > position.getDistance(c.getEndPoint())) {
+                break;
+            }
+            double found = 0.0;
+            const bool ok = c.findParameterAtDistance(d, g, drawingVersion < 9 ? 0 : 1, &found);
+            if (!ok || ((drawingVersion == 20 || drawingVersion == 21) && found >= 1.0)) {
+                next = d + secantStep();
+                if (drawingVersion == 19 && next == d) {
+                    break;
+                }
+            } else {
+                next = found;
+            }
+        }
+        if (next >= 1.0 || next <= d) {
+            break;
+        }
+        d = next;
+    }
+    if (!placed) {
+        return carried + length;
+    }
+    const brelo::Vector end = c.getEndPoint();
+    return std::hypot(end.x - holder.previousStamp.x, end.y - holder.previousStamp.y);
 }
 
 }  // namespace veskpaint

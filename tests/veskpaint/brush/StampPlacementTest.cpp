@@ -384,3 +384,93 @@ TEST(CurveStampTest, CurvedStrokeStampsLieOnTheMidpointCurve) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+void setUpLegacyBrush(BrushTool& tool, int32_t version, float ofStart, float ofEnd, uint32_t flags) {
+    tool.setDrawingVersion(version);
+    Sub& p = tool.getDrawingBrushParameter();
+    p.Flag = flags;
+    p.Thickness = 10.0f;
+    p.Spacing = 0.2f;
+    p.ThicknessOfStart = ofStart;
+    p.ThicknessOfEnd = ofEnd;
+    p.ThicknessToPressure = 0.0f;
+    p.OpacityToPressure = 0.0f;
+}
+
+const std::vector<Sample> kLegacyLine = {
+    {T::Began, 0.0f, 0.0f, 0.0}, {T::Moved, 50.0f, 0.0f, 0.25}, {T::Moved, 100.0f, 0.0f, 0.5},
+    {T::Ended, 150.0f, 0.0f, 0.75}};
+
+TEST(LegacyStampTest, OldVersionsStepByTheLegacySpacing) {
+    for (int32_t version : {21, 20, 19, 18, 10, 8, 7, 4}) {
+        BrushTool tool(BrushTool::kKindBrush);
+        setUpLegacyBrush(tool, version, 1.0f, 1.0f, Sub::kAntialis);
+        test::drive(tool, kLegacyLine);
+        const auto& stamps = tool.getBrushPoints().centerPoints.current();
+        ASSERT_GE(stamps.size(), 70u) << version;
+        EXPECT_FLOAT_EQ(stamps[0].x, 0.0f) << version;
+        for (size_t i = 1; i < stamps.size(); ++i) {
+            // Spacing 0.2 x 10: two pixels between stamps, across the pieces too, where versions
+            // 20 and 21 search the first stamp of a piece to a tenth of the spacing.
+            const float tolerance = version == 20 || version == 21 ? 0.2f : 0.02f;
+            EXPECT_NEAR(stamps[i].x - stamps[i - 1].x, 2.0f, tolerance) << version << " " << i;
+            EXPECT_FLOAT_EQ(stamps[i].y, 0.0f);
+            EXPECT_FLOAT_EQ(stamps[i].thickness, 10.0f) << version << " " << i;
+            EXPECT_NEAR(stamps[i].length, stamps[i].x, 0.05f) << version << " " << i;
+        }
+        EXPECT_GT(stamps.back().x, 146.0f) << version;
+    }
+}
+
+TEST(LegacyStampTest, OldVersionsTaperByTime) {
+    struct Case {
+        int32_t version;
+        float firstSize;
+        float sizeAt20ms;
+    };
+    // Start taper 0.5 over 0.1 s: quadratic from version 8, linear below with a 0.7 floor.
+    const Case cases[] = {{21, 5.0f, 5.0f + 5.0f * (0.4f - 0.04f)}, {10, 5.0f, 5.0f + 5.0f * (0.4f - 0.04f)},
+                          {7, 5.0f, 6.0f}};
+    for (const Case& c : cases) {
+        BrushTool tool(BrushTool::kKindBrush);
+        setUpLegacyBrush(tool, c.version, 0.5f, 1.0f, Sub::kAntialis);
+        test::drive(tool, kLegacyLine);
+        const auto& stamps = tool.getBrushPoints().centerPoints.current();
+        ASSERT_GT(stamps.size(), 10u);
+        EXPECT_NEAR(stamps[0].thickness, c.firstSize, 1e-3f) << c.version;
+        for (const BrushPoint& s : stamps) {
+            if (std::fabs(s.time - 0.02) < 1e-6) {
+                EXPECT_NEAR(s.thickness, c.sizeAt20ms, 0.05f) << c.version;
+            }
+            if (s.time > 0.1) {
+                EXPECT_FLOAT_EQ(s.thickness, 10.0f) << c.version;
+            }
+        }
+    }
+}
+
+TEST(LegacyStampTest, EndTaperAndPixelFlooring) {
+    BrushTool tool(BrushTool::kKindBrush);
+    setUpLegacyBrush(tool, 21, 1.0f, 0.2f, Sub::kAntialis);
+    test::drive(tool, kLegacyLine);
+    const auto& stamps = tool.getBrushPoints().centerPoints.current();
+    ASSERT_GT(stamps.size(), 10u);
+    EXPECT_LT(stamps.back().thickness, 10.0f);
+    EXPECT_FLOAT_EQ(stamps[stamps.size() / 2].thickness, 10.0f);
+
+    // Before version 15, without antialiasing, stamps sit on whole pixels.
+    BrushTool aliased(BrushTool::kKindBrush);
+    setUpLegacyBrush(aliased, 10, 1.0f, 1.0f, 0);
+    test::drive(aliased, {{T::Began, 0.3f, 0.6f, 0.0}, {T::Moved, 50.7f, 20.2f, 0.25}, {T::Ended, 90.1f, 3.3f, 0.5}});
+    ASSERT_GT(aliased.getBrushPoints().centerPoints.size(), 10u);
+    for (const BrushPoint& s : aliased.getBrushPoints().centerPoints.current()) {
+        EXPECT_EQ(s.x, std::floor(s.x));
+        EXPECT_EQ(s.y, std::floor(s.y));
+    }
+}
+
+}  // namespace
+}  // namespace veskpaint
