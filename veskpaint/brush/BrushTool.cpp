@@ -6,6 +6,10 @@
 
 #include "brelo/geometry/Vector2d.h"
 #include "brelo/geometry/Vector3d.h"
+#include "veskpaint/brush/BrushToolBlur.h"
+#include "veskpaint/brush/BrushToolBrush.h"
+#include "veskpaint/brush/BrushToolEraser.h"
+#include "veskpaint/brush/BrushToolSmudge.h"
 #include "veskpaint/brush/StrokeRecordListener.h"
 #include "veskpaint/brush/StrokeStabilization.h"
 #include "veskpaint/chunk/DrawChunk.h"
@@ -51,6 +55,42 @@ void interpolateTilt(float altitudeA, float azimuthA, float altitudeB, float azi
 BrushTool::BrushTool(int16_t kind) : brushKind(kind) {}
 
 BrushTool::~BrushTool() = default;
+
+std::unique_ptr<BrushTool> BrushTool::create(int16_t kind) {
+    switch (kind) {
+        case kKindEraser:
+            return std::make_unique<BrushToolEraser>();
+        case kKindSmudge:
+            return std::make_unique<BrushToolSmudge>();
+        case kKindBlur:
+            return std::make_unique<BrushToolBlur>();
+        default:
+            return std::make_unique<BrushToolBrush>();
+    }
+}
+
+int32_t BrushTool::getToolTypeOfBrushKind(int16_t kind) {
+    switch (kind) {
+        case kKindEraser:
+            return 1;
+        case kKindSmudge:
+            return 6;
+        case kKindBlur:
+            return 7;
+        default:
+            return 0;
+    }
+}
+
+void BrushTool::getToolButtonImageIds(int32_t* normal, int32_t* selected) const {
+    *normal = 4;
+    *selected = 558;
+}
+
+void BrushTool::initializeRandom() {
+    const double seed = recordedSeedTime >= 0.0 ? recordedSeedTime : strokeTime;
+    random.setSeed(static_cast<int64_t>(seed * 1000.0));
+}
 
 void BrushTool::setDrawingParameter(const BrushParameterSubChunk& parameter) { drawingParameter = parameter; }
 
@@ -262,6 +302,7 @@ void BrushTool::doStartTouch(const TouchEvent& event, bool replayed, brelo::Rect
     points.reset(true);
     changedArea = brelo::Rectangle();
     strokeTime = event.time;
+    initializeRandom();
     if (!replayed && !replayDrawing) {
         createDrawChunk(event.time);
     }

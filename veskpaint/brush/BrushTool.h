@@ -12,6 +12,7 @@
 #include "brelo/geometry/Vector4.h"
 #include "brelo/geometry/Vector.h"
 #include "brelo/input/PointerPosition.h"
+#include "veskpaint/brush/BrushToolRandom.h"
 #include "veskpaint/brush/CenterPointsInfo.h"
 #include "veskpaint/brush/SegmentBounds.h"
 #include "veskpaint/brush/TouchEvent.h"
@@ -63,6 +64,24 @@ public:
     virtual ~BrushTool();
 
     int16_t getBrushKind() const { return brushKind; }
+
+    // --- What the editing screen asks of a brush tool of each kind.
+    // The tool of a brush kind: brush, eraser, smudge, blur; any other kind is a brush.
+    static std::unique_ptr<BrushTool> create(int16_t brushKind);
+    // Kind 1 is tool type 1 (eraser), 2 is 6 (smudge), 3 is 7 (blur), anything else 0 (brush).
+    static int32_t getToolTypeOfBrushKind(int16_t brushKind);
+    // 15/16 of x: the half thickness of a vector shape's stroke.
+    static float scaleBy15Sixteenths(float x) { return x * 240.0f / 256.0f; }
+    virtual int32_t getToolType() const { return getToolTypeOfBrushKind(brushKind); }
+    virtual bool getIsDrawingDirectly() const { return brushKind != kKindBrush; }
+    virtual bool getIsColorSelectable() const { return brushKind == kKindBrush; }
+    virtual void getToolButtonImageIds(int32_t* normal, int32_t* selected) const;
+    virtual bool getUsesDrawingLayerAsMask() const { return false; }
+    // Seeds the jitter generators for a stroke: the recorded seed time when there is one (0 or
+    // more), else the stroke's start time, in milliseconds.
+    void initializeRandom();
+    void setRecordedSeedTime(double seconds) { recordedSeedTime = seconds; }
+    BrushToolRandom& getRandom() { return random; }
 
     // --- Configuration of the stroke being drawn.
     void setDrawingParameter(const BrushParameterSubChunk& parameter);
@@ -288,6 +307,8 @@ private:
     brelo::Vector gridOrigin;
     bool stampBatchAligned = true;
     int64_t drawCallCount = 0;
+    BrushToolRandom random;
+    double recordedSeedTime = -1.0;
     StrokeRecordListener* recordListener = nullptr;
     bool temporaryStroke = false;
     std::unique_ptr<DrawChunk> record;

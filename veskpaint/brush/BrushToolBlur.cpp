@@ -8,6 +8,11 @@ BrushToolBlur::BrushToolBlur() : BrushTool(kKindBlur) {}
 
 BrushToolBlur::~BrushToolBlur() = default;
 
+void BrushToolBlur::getToolButtonImageIds(int32_t* normal, int32_t* selected) const {
+    *normal = 17;
+    *selected = 574;
+}
+
 // Curve, rounded-rectangle, speech-bubble and arrow figures are drawn from their own points.
 bool BrushToolBlur::getIsTouchInterpolated() const {
     const int32_t mode = getDrawingModeType();

@@ -17,6 +17,11 @@ public:
     void setAvailable(bool value) { available = value; }
     bool isAvailable() const { return available; }
 
+    int32_t getToolType() const override { return kToolType; }
+    bool getIsDrawingDirectly() const override { return true; }
+    bool getIsColorSelectable() const override { return false; }
+    void getToolButtonImageIds(int32_t* normal, int32_t* selected) const override;
+    bool getUsesDrawingLayerAsMask() const override { return true; }
     bool getIsTouchInterpolated() const override;
     float getTouchInterpolationStep(bool selectionActive, float thickness, float maxThickness) const override;
     static float calculateTouchInterpolationStep(bool selectionActive, float thickness, float maxThickness);

@@ -8,23 +8,6 @@
 
 namespace veskpaint {
 
-namespace {
-
-int16_t toolTypeOfKind(int16_t kind) {
-    switch (kind) {
-        case BrushTool::kKindEraser:
-            return 1;
-        case BrushTool::kKindSmudge:
-            return 6;
-        case BrushTool::kKindBlur:
-            return 7;
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
-
 void BrushTool::createDrawChunk(double startTime) {
     if (temporaryStroke) {
         return;
@@ -35,7 +18,7 @@ void BrushTool::createDrawChunk(double startTime) {
     }
     record = std::make_unique<DrawChunk>();
     record->Chunk::setOperationTime(startTime);
-    record->ToolType = toolTypeOfKind(brushKind);
+    record->ToolType = static_cast<int16_t>(getToolTypeOfBrushKind(brushKind));
     record->CurrentColor = toolColor;
     record->CurrentColor.a = static_cast<uint8_t>(toolAlpha);
     record->CurrentBrushParameter = std::make_unique<BrushParameterSubChunk>(drawingParameter);
