@@ -474,3 +474,35 @@ TEST(LegacyStampTest, EndTaperAndPixelFlooring) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST(CurveStampTest, SpeedChangesTheStampSize) {
+    struct Case {
+        double secondsPer100px;
+        float size;
+    };
+    // Speed response 1: 2500 px/s and faster give 1.5 x, 500 px/s and slower 0.5 x.
+    const Case cases[] = {{0.04, 15.0f}, {0.5, 5.0f}};
+    for (const Case& c : cases) {
+        BrushTool tool(BrushTool::kKindBrush);
+        setUpCurveBrush(tool, 34, 1.0f, 1.0f);
+        tool.getDrawingBrushParameter().ThicknessToSpeed = 1.0f;
+        ASSERT_TRUE(tool.hasSpeedDynamics());
+        std::vector<Sample> samples;
+        for (int i = 0; i <= 6; ++i) {
+            samples.push_back({i == 0 ? T::Began : (i == 6 ? T::Ended : T::Moved), 100.0f * static_cast<float>(i),
+                               0.0f, c.secondsPer100px * i});
+        }
+        test::drive(tool, samples);
+        const auto& stamps = tool.getBrushPoints().centerPoints.current();
+        ASSERT_GT(stamps.size(), 20u);
+        // Away from the ends, where the speed is settled.
+        EXPECT_NEAR(stamps[stamps.size() / 2].thickness, c.size, 0.05f) << c.secondsPer100px;
+        EXPECT_NEAR(stamps[stamps.size() / 2].speed, c.size > 10.0f ? 2500.0f : 500.0f, 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace veskpaint
