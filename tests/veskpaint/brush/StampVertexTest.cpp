@@ -8,6 +8,7 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector4.h"
 #include "veskpaint/brush/BrushTool.h"
+#include "veskpaint/brush/DecompositionDisconnected.h"
 #include "veskpaint/brush/FloatRounder.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 
@@ -242,6 +243,40 @@ TEST(StampVertexTest, LoneDabOpacity) {
         EXPECT_NEAR(tool.calculateStartOpacity(holder, true), c.expected, 1e-6f) << c.version << " " << c.kind;
         EXPECT_NEAR(tool.calculateStartOpacity(holder, false), 0.6f, 1e-6f);
     }
+}
+
+}  // namespace
+}  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST(StampVertexTest, DisconnectedGroupsOfQuads) {
+    // Quads as (left, top, size): 0 and 1 overlap, 2 touches 1 edge to edge, 3 stands alone.
+    const float quads[][3] = {{0, 0, 10}, {5, 5, 10}, {15, 5, 4}, {40, 40, 4}};
+    std::vector<Vector> positions;
+    std::vector<brelo::Color> colors;
+    for (int q = 0; q < 4; ++q) {
+        const float l = quads[q][0], t = quads[q][1], s = quads[q][2];
+        for (const Vector& v : {Vector(l, t), Vector(l, t), Vector(l + s, t), Vector(l, t + s), Vector(l + s, t + s),
+                                Vector(l + s, t + s)}) {
+            positions.push_back(v);
+            colors.push_back(brelo::Color(static_cast<uint8_t>(q), 0, 0, 255));
+        }
+    }
+    DecompositionDisconnected split(positions.data(), nullptr, nullptr, colors.data(), nullptr, nullptr,
+                                    static_cast<int32_t>(positions.size()) + 1);  // a stray vertex is no quad
+    ASSERT_EQ(split.decompose(), 2);
+    EXPECT_EQ(split.getGroups()[0], (std::vector<int32_t>{0, 2, 3}));
+    EXPECT_EQ(split.getGroups()[1], (std::vector<int32_t>{1}));
+    EXPECT_EQ(split.getVertices(0), 18);
+    EXPECT_EQ(split.outColors[6].r, 2);
+    EXPECT_TRUE(split.outTexCoords.empty());
+    EXPECT_EQ(split.getVertices(1), 6);
+    EXPECT_EQ(split.outPositions[1].x, 5.0f);
+    EXPECT_EQ(split.getVertices(5), 0);
+    DecompositionDisconnected none(positions.data(), nullptr, nullptr, nullptr, nullptr, nullptr, 5);
+    EXPECT_EQ(none.decompose(), 0);
 }
 
 }  // namespace
