@@ -10,6 +10,7 @@
 #include "veskpaint/brush/BrushToolBrush.h"
 #include "veskpaint/brush/BrushToolEraser.h"
 #include "veskpaint/brush/BrushToolSmudge.h"
+#include "veskpaint/brush/PaintToolEventListener.h"
 #include "veskpaint/brush/StrokeRecordListener.h"
 #include "veskpaint/brush/StrokeStabilization.h"
 #include "veskpaint/chunk/DrawChunk.h"
@@ -85,6 +86,31 @@ int32_t BrushTool::getToolTypeOfBrushKind(int16_t kind) {
 void BrushTool::getToolButtonImageIds(int32_t* normal, int32_t* selected) const {
     *normal = 4;
     *selected = 558;
+}
+
+// The brush tool's own layer rules (locked and hidden layers, vector layers) come with the
+// layer checks of the editing screen; a missing layer is refused here.
+int32_t BrushTool::checkLayerDrawable(const Layer* layer) const {
+    return layer == nullptr ? kLayerRefused : kLayerDrawable;
+}
+
+void BrushTool::startTouch(const brelo::PointerPosition& sample) { handleTouch(TouchType::Began, sample); }
+
+void BrushTool::moveTouch(const brelo::PointerPosition& sample) { handleTouch(TouchType::Moved, sample); }
+
+void BrushTool::endTouch(const brelo::PointerPosition& sample) { handleTouch(TouchType::Ended, sample); }
+
+// The press and the release of a click arrive as startTouch and endTouch already.
+void BrushTool::clickTouch(const brelo::PointerPosition& sample) { (void)sample; }
+
+void BrushTool::enterTouch(const brelo::PointerPosition& sample) { handleTouch(TouchType::Began, sample); }
+
+void BrushTool::cancelTouch() {
+    eventQueue.clear();
+    points.reset(true);
+    pendingPoints.clear();
+    record.reset();
+    phase = kPhaseIdle;
 }
 
 void BrushTool::initializeRandom() {
@@ -283,9 +309,7 @@ void BrushTool::processQueuedTouchEvents() {
                 return;
             case TouchType::Cancelled:
                 // The stroke is dropped with everything still queued for it.
-                eventQueue.clear();
-                points.reset(true);
-                phase = kPhaseIdle;
+                cancelTouch();
                 return;
             case TouchType::ReplayMarker:
                 replayed = true;
@@ -307,6 +331,9 @@ void BrushTool::doStartTouch(const TouchEvent& event, bool replayed, brelo::Rect
         createDrawChunk(event.time);
     }
     addPoint(event, TouchType::Began, replayed, area);
+    if (!replayed && getPaintToolEventListener() != nullptr) {
+        getPaintToolEventListener()->onToolTouchBegan(this, event.position);
+    }
 }
 
 void BrushTool::doMoveTouch(const TouchEvent& event, bool replayed, brelo::Rectangle* area) {
@@ -320,6 +347,9 @@ void BrushTool::doMoveTouch(const TouchEvent& event, bool replayed, brelo::Recta
     phase = kPhaseMoving;
     if (replayed || replayDrawing || isFreehandDrawingMode(drawingModeType)) {
         addPoint(event, TouchType::Moved, replayed, area);
+    }
+    if (!replayed && getPaintToolEventListener() != nullptr) {
+        getPaintToolEventListener()->onToolTouchMoved(this, event, event.secondPosition);
     }
 }
 
@@ -338,6 +368,9 @@ void BrushTool::doEndTouch(const TouchEvent& event, bool replayed, brelo::Rectan
         record->DrawDirection = static_cast<int16_t>(record->DrawDirection & ~0xFF);
     }
     pendingPoints.clear();
+    if (!replayed && getPaintToolEventListener() != nullptr) {
+        getPaintToolEventListener()->onToolFinished(this);
+    }
 }
 
 void BrushTool::finishPendingStroke() {

@@ -14,6 +14,7 @@
 #include "brelo/input/PointerPosition.h"
 #include "veskpaint/brush/BrushToolRandom.h"
 #include "veskpaint/brush/CenterPointsInfo.h"
+#include "veskpaint/brush/PaintTool.h"
 #include "veskpaint/brush/SegmentBounds.h"
 #include "veskpaint/brush/TouchEvent.h"
 #include "veskpaint/brush/TouchPoint.h"
@@ -39,7 +40,7 @@ struct MixingState;
 // samples, drains them once per frame into the stroke's touch points, places the stamps and
 // works out their sizes, opacities and the area a stroke can touch. The drawing itself is
 // the subclass's drawSegmentsToLayer. Main thread only.
-class BrushTool {
+class BrushTool : public PaintTool {
 public:
     static constexpr int32_t kCurrentDrawingVersion = 34;
     // Brush kinds.
@@ -61,9 +62,21 @@ public:
     explicit BrushTool(int16_t brushKind);
     BrushTool(const BrushTool&) = delete;
     BrushTool& operator=(const BrushTool&) = delete;
-    virtual ~BrushTool();
+    ~BrushTool() override;
 
-    int16_t getBrushKind() const { return brushKind; }
+    int16_t getBrushKind() const override { return brushKind; }
+
+    // --- The paint tool contract: touches are queued, the frame drains them.
+    int32_t checkLayerDrawable(const Layer* layer) const override;
+    bool isStrokeTool() const override { return true; }
+    void startTouch(const brelo::PointerPosition& sample) override;
+    void moveTouch(const brelo::PointerPosition& sample) override;
+    void endTouch(const brelo::PointerPosition& sample) override;
+    void clickTouch(const brelo::PointerPosition& sample) override;
+    bool acceptsEnteringTouch() const override { return true; }
+    void enterTouch(const brelo::PointerPosition& sample) override;
+    // Drops the stroke in progress with everything queued for it.
+    void cancelTouch() override;
 
     // --- What the editing screen asks of a brush tool of each kind.
     // The tool of a brush kind: brush, eraser, smudge, blur; any other kind is a brush.
@@ -72,7 +85,7 @@ public:
     static int32_t getToolTypeOfBrushKind(int16_t brushKind);
     // 15/16 of x: the half thickness of a vector shape's stroke.
     static float scaleBy15Sixteenths(float x) { return x * 240.0f / 256.0f; }
-    virtual int32_t getToolType() const { return getToolTypeOfBrushKind(brushKind); }
+    int32_t getToolType() const override { return getToolTypeOfBrushKind(brushKind); }
     virtual bool getIsDrawingDirectly() const { return brushKind != kKindBrush; }
     virtual bool getIsColorSelectable() const { return brushKind == kKindBrush; }
     virtual void getToolButtonImageIds(int32_t* normal, int32_t* selected) const;
@@ -95,7 +108,7 @@ public:
     float getCanvasShortSide() const;
     brelo::Rectangle getCanvasRectangle() const;
     void setDrawingModeType(int32_t mode) { drawingModeType = mode; }
-    int32_t getDrawingModeType() const { return drawingModeType; }
+    int32_t getDrawingModeType() const override { return drawingModeType; }
     static bool isFreehandDrawingMode(int32_t mode) { return mode == 0 || mode == 8; }
     // Null restores the pass-through stabilization.
     void setStabilization(StrokeStabilization* stabilization);
@@ -119,8 +132,10 @@ public:
     virtual float getTouchInterpolationStep(bool selectionActive, float thickness, float maxThickness) const;
 
     // --- The frame drain and the stroke steps.
-    void processPendingWork();
-    void processQueuedTouchEvents();
+    void processPendingWork() override;
+    void processQueuedTouchEvents() override;
+    // Completes an ended stroke: hands its record on and returns to idle.
+    void finishPendingStroke() override;
     int32_t getPhase() const { return phase; }
     double getStrokeTime() const { return strokeTime; }
     void addPoint(const TouchEvent& event, TouchType touchPhase, bool replayed, brelo::Rectangle* changedArea);
@@ -273,7 +288,6 @@ protected:
     void doStartTouch(const TouchEvent& event, bool replayed, brelo::Rectangle* changedArea);
     void doMoveTouch(const TouchEvent& event, bool replayed, brelo::Rectangle* changedArea);
     void doEndTouch(const TouchEvent& event, bool replayed, brelo::Rectangle* changedArea);
-    virtual void finishPendingStroke();
 
     BrushParameterSubChunk drawingParameter;
     CenterPointsInfo points;
