@@ -192,6 +192,12 @@ public:
                                 const brelo::Vector& v, float angle, float squeeze) const;
     float getAnchorOffsetLength(const brelo::Vector& size, float angle, float squeeze) const;
     void setFrameShadowAngle(float degrees) { frameShadowAngle = degrees; }
+    // Re-expresses the frame shadow of a "Double" pass in the frame of the batch's first stamp
+    // (its drawn corners, vertices 1 to 3, against its texture corners): from version 27,
+    // without antialiasing, for pass kind 2; otherwise, or when the maps cannot be formed,
+    // angle and distance stay.
+    void adjustTextureForTransform(const brelo::Vector* positions, const brelo::Vector* texCoords, float* angle,
+                                   float* distance) const;
 
     // --- Stamp quads: six vertices per stamp (c0, c0, c1, c2, c3, c3), one triangle strip.
     struct StampQuad {

@@ -274,4 +274,29 @@ float BrushTool::getAnchorOffsetLength(const brelo::Vector& size, float angle, f
     return brelo::Vector((0.5f - o.x) * size.x, (0.5f - o.y) * size.y).getLength();
 }
 
+void BrushTool::adjustTextureForTransform(const brelo::Vector* positions, const brelo::Vector* texCoords,
+                                          float* angle, float* distance) const {
+    if (drawingVersion < 27 || (drawingParameter.Flag & BrushParameterSubChunk::kAntialis) != 0 || passKind != 2) {
+        return;
+    }
+    // The two maps between the drawn corners and the texture corners must both exist.
+    const brelo::Vector d1 = positions[2] - positions[1];
+    const brelo::Vector d2 = positions[3] - positions[1];
+    const brelo::Vector t1 = texCoords[2] - texCoords[1];
+    const brelo::Vector t2 = texCoords[3] - texCoords[1];
+    const double drawnDet = static_cast<double>(d1.x) * d2.y - static_cast<double>(d1.y) * d2.x;
+    const double textureDet = static_cast<double>(t1.x) * t2.y - static_cast<double>(t1.y) * t2.x;
+    if (drawnDet == 0.0 || textureDet == 0.0 || !std::isfinite(drawnDet) || !std::isfinite(textureDet)) {
+        return;
+    }
+    const double radians = static_cast<double>(*angle) * 3.14159265358979323846 / 180.0;
+    const double x = *distance * std::cos(radians);
+    const double y = *distance * std::sin(radians);
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return;
+    }
+    *angle = (x == 0.0 && y == 0.0) ? 0.0f : static_cast<float>(std::atan2(y, x) * 180.0 / 3.14159265358979323846);
+    *distance = static_cast<float>(std::hypot(x, y));
+}
+
 }  // namespace veskpaint

@@ -13,6 +13,7 @@ namespace {
 
 using Sub = BrushParameterSubChunk;
 using T = TouchType;
+using brelo::Vector;
 
 struct Box {
     float x;
@@ -184,6 +185,51 @@ TEST_F(StrokeBoundsTest, FrameShadowOffset) {
     tool.calculateTextureOffset(&out, brelo::Vector(1.0f, 1.0f), brelo::Vector(10.0f, 0.0f),
                                 brelo::Vector(0.0f, 10.0f), 0.0f, 1.0f);
     EXPECT_NEAR(out.x, 0.5f + 0.5f * (2.0f * 2.0f * 0.1f + 1.0f), 1e-5f);
+}
+
+}  // namespace
+}  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST(FrameShadowTransformTest, ShadowTurnsIntoTheStampFrame) {
+    struct Case {
+        int32_t version;
+        uint32_t flags;
+        int32_t passKind;
+        float angle;
+        float distance;
+        float expectedAngle;
+        float expectedDistance;
+    };
+    const Case cases[] = {
+        {34, 0, 2, 270.0f, 4.0f, -90.0f, 4.0f},  {34, 0, 2, 270.0f, -4.0f, 90.0f, 4.0f},
+        {34, 0, 2, 45.0f, 0.0f, 0.0f, 0.0f},     {26, 0, 2, 270.0f, 4.0f, 270.0f, 4.0f},
+        {34, Sub::kAntialis, 2, 270.0f, 4.0f, 270.0f, 4.0f}, {34, 0, 0, 270.0f, 4.0f, 270.0f, 4.0f},
+    };
+    const Vector positions[6] = {{0, 0}, {0, 0}, {10, 0}, {0, 10}, {10, 10}, {10, 10}};
+    const Vector tex[6] = {{0, 0}, {0, 0}, {1, 0}, {0, 1}, {1, 1}, {1, 1}};
+    for (const Case& c : cases) {
+        BrushTool tool(BrushTool::kKindBrush);
+        tool.setDrawingVersion(c.version);
+        tool.setPassKind(c.passKind);
+        tool.getDrawingBrushParameter().Flag = c.flags;
+        float angle = c.angle;
+        float distance = c.distance;
+        tool.adjustTextureForTransform(positions, tex, &angle, &distance);
+        EXPECT_NEAR(angle, c.expectedAngle, 1e-4f) << c.version << " " << c.angle << " " << c.distance;
+        EXPECT_NEAR(distance, c.expectedDistance, 1e-4f);
+    }
+    // A flat stamp admits no map: nothing changes.
+    BrushTool tool(BrushTool::kKindBrush);
+    tool.setPassKind(2);
+    tool.getDrawingBrushParameter().Flag = 0;
+    const Vector flat[6] = {{0, 0}, {0, 0}, {10, 0}, {20, 0}, {30, 0}, {30, 0}};
+    float angle = 270.0f;
+    float distance = 4.0f;
+    tool.adjustTextureForTransform(flat, tex, &angle, &distance);
+    EXPECT_EQ(angle, 270.0f);
 }
 
 }  // namespace
