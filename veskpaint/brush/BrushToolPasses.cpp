@@ -46,8 +46,11 @@ brelo::BrushBaseShader* BrushTool::getStampShader() const {
         kind = drawingParameter.Thickness < 10.0f ? brelo::BrushBaseShader::kMs16FlatKind
                                                   : brelo::BrushBaseShader::kMs4FlatKind;
     }
+    // The colour tip form with premultiplied output: the over blend of the pass takes
+    // premultiplied colour, so a stamp of alpha 0 leaves the layer as it was.
     const uint64_t key = static_cast<uint64_t>(kind) |
-                         (static_cast<uint64_t>(brelo::TipModeMask) << brelo::BrushBaseShader::kTipModeShift);
+                         (static_cast<uint64_t>(brelo::TipModeColor) << brelo::BrushBaseShader::kTipModeShift) |
+                         brelo::BrushBaseShader::kPremultipliedOutput;
     return static_cast<brelo::BrushBaseShader*>(
         brelo::GlState::getInstance()->getShaderManager()->getShader(brelo::ShaderId::fromValue(key)));
 }

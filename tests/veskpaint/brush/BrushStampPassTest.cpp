@@ -87,7 +87,8 @@ public:
                 } else {
                     const double rgb[3] = {colour.r / 255.0, colour.g / 255.0, colour.b / 255.0};
                     for (int c = 0; c < 3; ++c) {
-                        d[c] = static_cast<uint8_t>(std::lround(std::min(1.0, rgb[c] + d[c] / 255.0 * (1.0 - a)) * 255.0));
+                        d[c] = static_cast<uint8_t>(
+                            std::lround(std::min(1.0, rgb[c] * a + d[c] / 255.0 * (1.0 - a)) * 255.0));
                     }
                     d[3] = static_cast<uint8_t>(std::lround(std::min(1.0, a + d[3] / 255.0 * (1.0 - a)) * 255.0));
                 }
@@ -229,6 +230,18 @@ TEST_F(BrushStampPassTest, PlainBrushMatchesTheCpuReference) {
     }
 }
 
+TEST_F(BrushStampPassTest, ColouredStampsArePremultiplied) {
+    clearTarget(brelo::Color(0, 0, 0, 0));
+    BrushTool tool(BrushTool::kKindBrush);
+    setUpBrush(tool, 16.0f);
+    tool.setPassKind(1);  // the tool colour goes into the stamps
+    tool.setToolColor(brelo::Color(200, 40, 90, 255));
+    drawS(tool);
+    tool.drawStamps(target.get(), tip.get(), 0, static_cast<int32_t>(tool.getBrushPoints().centerPoints.size()), true,
+                    nullptr);
+    expectMatchesReference(tool, std::vector<uint8_t>(kSide * kSide * 4, 0), "coloured");
+}
+
 TEST_F(BrushStampPassTest, EraserTakesAlphaAwayAndKeepsColour) {
     for (float thickness : {10.0f, 48.0f}) {
         clearTarget(brelo::Color(30, 120, 200, 255));
@@ -274,6 +287,18 @@ TEST_F(BrushStampPassTest, LongStrokesAreDrawnInBatchesWithOneFlushPerBatch) {
     EXPECT_EQ(BrushTool::getForcedFlushCount(), 1);
     EXPECT_EQ(BrushTool::getSubmittedVertexCount(), 6 * n - BrushTool::kMaxBatchVertices);
     expectMatchesReference(tool, std::vector<uint8_t>(kSide * kSide * 4, 0), "long stroke");
+}
+
+TEST_F(BrushStampPassTest, InvisibleStampsLeaveTheLayerAsItWas) {
+    clearTarget(brelo::Color(0, 0, 0, 0));
+    const std::vector<uint8_t> before = readTarget();
+    BrushTool tool(BrushTool::kKindBrush);
+    setUpBrush(tool, 20.0f);
+    tool.getDrawingBrushParameter().PatternAlpha = 0.0f;
+    drawS(tool);
+    tool.drawStamps(target.get(), tip.get(), 0, static_cast<int32_t>(tool.getBrushPoints().centerPoints.size()), true,
+                    nullptr);
+    EXPECT_EQ(readTarget(), before);
 }
 
 TEST_F(BrushStampPassTest, FlushCountCarriesAcrossStrokes) {
