@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace veskpaint {
+
+class Chunk;
+
+// What the editing screen and its canvas hand to the edit history: view and layer records
+// for the drawing file, the end of the drawing in progress before a tool changes, and the
+// rewrite of the meta information. The edit history implements it.
+class CanvasEditRecorder {
+public:
+    virtual ~CanvasEditRecorder() = default;
+    virtual bool isDrawingFileOpen() const = 0;
+    virtual void addChunkToPaintVectorFile(std::unique_ptr<Chunk> chunk) = 0;
+    virtual void finishCurrentDrawing(int32_t editCode) {}
+    virtual void saveMetaInfo() {}
+};
+
+}  // namespace veskpaint

@@ -1,0 +1,225 @@
+#include "veskpaint/canvas/CanvasView.h"
+
+#include <utility>
+
+#include "veskpaint/canvas/Canvas.h"
+#include "veskpaint/canvas/CanvasEditRecorder.h"
+#include "veskpaint/canvas/CanvasPaintTool.h"
+#include "veskpaint/layer/LayerManager.h"
+
+namespace veskpaint {
+
+CanvasView::CanvasView(int32_t mode) : viewMode(mode), layerManagerLock(kLayerManagerLockName) {}
+
+CanvasView::~CanvasView() {
+    // The tool may reach the canvas and the layers while it goes down.
+    if (currentPaintTool) {
+        deactivate(currentPaintTool.get());
+        currentPaintTool.reset();
+    }
+    while (getChildCount() > 0) {
+        removeChild(getChildCount() - 1);
+    }
+    canvas = nullptr;
+}
+
+brelo::String CanvasView::getSavedViewName() const {
+    return brelo::String(U"Canvas") + brelo::String::fromInt(viewMode);
+}
+
+int32_t CanvasView::getModeFromSavedViewName(const brelo::String& name) {
+    const std::u32string& text = name;
+    const std::u32string prefix = U"Canvas";
+    if (text.size() != prefix.size() + 1 || text.compare(0, prefix.size(), prefix) != 0) {
+        return -1;
+    }
+    const char32_t digit = text.back();
+    return digit >= U'0' && digit <= U'4' ? static_cast<int32_t>(digit - U'0') : -1;
+}
+
+void CanvasView::setLayerManager(std::unique_ptr<LayerManager> manager) { layerManager = std::move(manager); }
+
+Canvas* CanvasView::createCanvas(float artworkWidth, float artworkHeight) {
+    if (canvas != nullptr) {
+        removeChild(canvas);
+        canvas = nullptr;
+    }
+    auto control = std::make_unique<Canvas>(Canvas::kControlId, artworkWidth, artworkHeight, this);
+    canvas = control.get();
+    insertChild(0, std::move(control));
+    canvas->fitToViewRect(getCanvasArea(), canvas->getArtworkSize(), 0, false);
+    canvas->updateGestureBounds();
+    canvas->fitToView(false, false);
+    canvas->resetTransform(canvas->getFitQuarterTurns(), false);
+    return canvas;
+}
+
+brelo::Rectangle CanvasView::getCanvasArea() const { return brelo::Rectangle(0.0f, 0.0f, getWidth(), getHeight()); }
+
+void CanvasView::setBrushSizeSlider(brelo::Slider* slider, brelo::SliderListener* listener) {
+    brushSizeSlider = slider;
+    brushSliderListener = listener;
+}
+
+int32_t CanvasView::getCurrentToolType() const { return currentPaintTool ? currentPaintTool->getToolType() : 0; }
+
+void CanvasView::activate(CanvasPaintTool* tool) {
+    tool->setIsSelected(true);
+    tool->onSelect();
+    tool->setIsStarted(true);
+    tool->onStart();
+    tool->setIsActive(true);
+    tool->onActivate();
+}
+
+void CanvasView::deactivate(CanvasPaintTool* tool) {
+    tool->setIsActive(false);
+    tool->onDeactivate();
+    tool->setIsStarted(false);
+    tool->onStop();
+    tool->setIsSelected(false);
+    tool->onDeselect();
+}
+
+void CanvasView::setCurrentPaintTool(std::unique_ptr<CanvasPaintTool> tool,
+                                     std::unique_ptr<CanvasPaintTool>* previousTool) {
+    if (tool != nullptr && tool.get() == currentPaintTool.get()) {
+        (void)tool.release();
+        return;
+    }
+    if (tool == nullptr && currentPaintTool == nullptr) {
+        return;
+    }
+    if (currentPaintTool && tool) {
+        toolTypeBeforeSwitch = currentPaintTool->getToolType();
+    }
+    if (editRecorder != nullptr) {
+        editRecorder->finishCurrentDrawing(kFinishForToolChange);
+    }
+    std::unique_ptr<CanvasPaintTool> old = std::move(currentPaintTool);
+    if (old) {
+        deactivate(old.get());
+    }
+    if (previousTool != nullptr) {
+        *previousTool = std::move(old);
+    } else {
+        old.reset();
+    }
+    currentPaintTool = std::move(tool);
+    if (!currentPaintTool) {
+        return;
+    }
+    activate(currentPaintTool.get());
+    storedToolType = currentPaintTool->getToolType();
+    if (editRecorder != nullptr && editRecorder->isDrawingFileOpen()) {
+        editRecorder->saveMetaInfo();
+    }
+}
+
+void CanvasView::changeCurrentTool(int32_t type, bool isShowWindow) {
+    if (type < 0 || type >= kToolTypeCount || paintToolFactory == nullptr) {
+        return;
+    }
+    if (currentPaintTool && currentPaintTool->getToolType() == type) {
+        return;
+    }
+    std::unique_ptr<CanvasPaintTool> tool = paintToolFactory->createPaintTool(type);
+    if (tool) {
+        setCurrentPaintTool(std::move(tool), nullptr);
+    }
+}
+
+void CanvasView::changeCurrentToolIfDifferent(int32_t type) {
+    if (currentPaintTool && currentPaintTool->getToolType() == type) {
+        return;
+    }
+    changeCurrentTool(type, true);
+}
+
+void CanvasView::pushCurrentToolType() { pendingToolChanges.push_back(getCurrentToolType()); }
+
+void CanvasView::popPreviousTool() {
+    if (pendingToolChanges.empty()) {
+        return;
+    }
+    const int32_t type = pendingToolChanges.back();
+    pendingToolChanges.pop_back();
+    changeCurrentTool(type, true);
+}
+
+void CanvasView::cancelCanvasInput() {
+    if (canvas != nullptr) {
+        canvas->cancelAll(true);
+    }
+}
+
+void CanvasView::onCanvasReady() { canvasReady = true; }
+
+void CanvasView::showToolUnavailableMessage(const brelo::String& message, bool warning) {
+    lastToolMessage = message;
+    lastToolMessageWarning = warning;
+}
+
+void CanvasView::showLayerRefusal(Layer* layer, int32_t reason, bool warning) {
+    lastLayerRefusal = reason;
+    lastToolMessageWarning = warning;
+}
+
+void CanvasView::showNewerFileAlert(int32_t version) {
+    shownAlertTag = 100;
+    switch (viewMode) {
+    case Play: shownAlertMessageKey = brelo::String(U"VectorPlayer_NewFileVersion"); break;
+    case Restore: shownAlertMessageKey = brelo::String(U"Restorer_NewFileVersion"); break;
+    default: shownAlertMessageKey = brelo::String(U"Uploading_NewFileVersion"); break;
+    }
+}
+
+bool CanvasView::beginDraw() {
+    if (!layerManagerLock.tryLock()) {
+        ++skippedFrames;
+        return false;
+    }
+    frameLocked = true;
+    return View::beginDraw();
+}
+
+void CanvasView::endDraw() {
+    if (frameLocked) {
+        frameLocked = false;
+        layerManagerLock.unlock();
+    }
+    View::endDraw();
+}
+
+void CanvasView::drawChildren() {
+    if (canvas == nullptr) {
+        return;
+    }
+    if (!canvasReady) {
+        // Until the layers are ready only the canvas is drawn.
+        canvas->drawWithCache();
+        return;
+    }
+    Control::drawChildren();
+}
+
+void CanvasView::onEnteredForeground() {
+    View::onEnteredForeground();
+    setInputReady(true);
+    if (canvas != nullptr && !canvas->isFirstDrawPending() && !canvas->isLayerInitializationStarted()) {
+        canvas->startLayerInitialization();
+    }
+}
+
+void CanvasView::onEnteredBackground() {
+    setInputReady(false);
+    if (canvas != nullptr) {
+        canvas->cancelAll(false);
+    }
+    if (editRecorder != nullptr) {
+        editRecorder->finishCurrentDrawing(kFinishForToolChange);
+    }
+    View::onEnteredBackground();
+}
+
+}  // namespace veskpaint

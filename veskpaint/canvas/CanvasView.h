@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "brelo/engine/String.h"
+#include "brelo/engine/Weak.h"
+#include "brelo/geometry/Rectangle.h"
+#include "brelo/thread/Lock.h"
+#include "brelo/ui/view/View.h"
+
+namespace brelo {
+class Slider;
+class SliderListener;
+}  // namespace brelo
+
+namespace veskpaint {
+
+class Canvas;
+class CanvasEditRecorder;
+class CanvasLayerPicker;
+class CanvasPaintTool;
+class CanvasPaintToolFactory;
+class Layer;
+class LayerManager;
+
+// The screen on which one artwork is open, in one of five modes: editing, or a replay that
+// plays, uploads, restores or exports the drawing. It owns the canvas control, switches the
+// paint tools and draws each frame under the layer manager's lock. Main thread only.
+class CanvasView : public brelo::View {
+public:
+    enum Mode : int32_t { Edit = 0, Play = 1, Upload = 2, Restore = 3, Movie = 4 };
+    // CurrentToolType numbers, stored in drawing files.
+    static constexpr int32_t kToolBrush = 0;
+    static constexpr int32_t kToolEraser = 1;
+    static constexpr int32_t kToolSpuit = 2;
+    static constexpr int32_t kToolSpecial = 11;
+    static constexpr int32_t kToolTypeCount = 13;
+    // The edit code with which a tool change finishes the drawing in progress.
+    static constexpr int32_t kFinishForToolChange = 0x8000064;
+    static constexpr char32_t kLayerManagerLockName[] = U"LayerManagerLock";
+
+    explicit CanvasView(int32_t mode);
+    ~CanvasView() override;
+
+    int32_t getViewMode() const { return viewMode; }
+    bool isReplayMode() const { return viewMode != Edit; }
+    // "Canvas" followed by the mode digit.
+    brelo::String getSavedViewName() const;
+    static int32_t getModeFromSavedViewName(const brelo::String& name);
+
+    // The artwork: its layer manager (owned), the canvas control made for its size, and the
+    // quarter turns of a canvas stored upright.
+    void setLayerManager(std::unique_ptr<LayerManager> manager);
+    LayerManager* getLayerManager() const { return layerManager.get(); }
+    Canvas* createCanvas(float artworkWidth, float artworkHeight);
+    Canvas* getCanvas() const { return canvas; }
+    int32_t getStoredCanvasQuarterTurns() const { return storedCanvasQuarterTurns; }
+    void setStoredCanvasQuarterTurns(int32_t value) { storedCanvasQuarterTurns = value & 3; }
+    // The part of the screen the canvas is fitted into.
+    virtual brelo::Rectangle getCanvasArea() const;
+    brelo::Lock* getLayerManagerLock() { return &layerManagerLock; }
+
+    // Seams of the subsystems the screen reaches.
+    void setEditRecorder(CanvasEditRecorder* value) { editRecorder = value; }
+    CanvasEditRecorder* getEditRecorder() const { return editRecorder; }
+    void setPaintToolFactory(CanvasPaintToolFactory* value) { paintToolFactory = value; }
+    CanvasPaintToolFactory* getPaintToolFactory() const { return paintToolFactory; }
+    void setLayerPicker(CanvasLayerPicker* value) { layerPicker = value; }
+    CanvasLayerPicker* getLayerPicker() const { return layerPicker; }
+    void setBrushSizeSlider(brelo::Slider* slider, brelo::SliderListener* listener);
+    brelo::Slider* getBrushSizeSlider() const { return brushSizeSlider; }
+    brelo::SliderListener* getBrushSliderListener() const { return brushSliderListener; }
+
+    // Paint tools.
+    CanvasPaintTool* getCurrentPaintTool() const { return currentPaintTool.get(); }
+    int32_t getCurrentToolType() const;
+    int32_t getToolTypeBeforeSwitch() const { return toolTypeBeforeSwitch; }
+    void setCurrentPaintTool(std::unique_ptr<CanvasPaintTool> tool, std::unique_ptr<CanvasPaintTool>* previousTool);
+    void changeCurrentTool(int32_t type, bool isShowWindow);
+    void changeCurrentToolIfDifferent(int32_t type);
+    void pushCurrentToolType();
+    void popPreviousTool();
+    // The tool type the meta information stores.
+    int32_t getStoredToolType() const { return storedToolType; }
+    void setStoredToolType(int32_t value) { storedToolType = value; }
+    void cancelCanvasInput();
+
+    // What the canvas reports.
+    virtual void onCanvasZoomChanged(float zoom) { zoomLabelShown = true; }
+    virtual void fadeZoomLabel() { zoomLabelShown = false; }
+    bool isZoomLabelShown() const { return zoomLabelShown; }
+    virtual void onCanvasReady();
+    bool isCanvasReady() const { return canvasReady; }
+    virtual void showToolUnavailableMessage(const brelo::String& message, bool warning);
+    virtual void showLayerRefusal(Layer* layer, int32_t reason, bool warning);
+    int32_t getLastLayerRefusal() const { return lastLayerRefusal; }
+    // The rotation notice (alert 101) and the newer-file error (alert 100) of the canvas.
+    virtual void showCanvasRotationNotice() { ++rotationNoticeCount; }
+    int32_t getRotationNoticeCount() const { return rotationNoticeCount; }
+    virtual void showNewerFileAlert(int32_t version);
+    int32_t getShownAlertTag() const { return shownAlertTag; }
+    const brelo::String& getShownAlertMessageKey() const { return shownAlertMessageKey; }
+    // The version of the application that wrote the open drawing file (meta information).
+    int32_t getArtFileVersion() const { return artFileVersion; }
+    void setArtFileVersion(int32_t value) { artFileVersion = value; }
+    static constexpr int32_t kNewestReadableFileVersion = 1400;
+    const brelo::String& getLastToolMessage() const { return lastToolMessage; }
+    bool wasLastToolMessageWarning() const { return lastToolMessageWarning; }
+    int32_t getToolbarPosition() const { return toolbarPosition; }
+    void setToolbarPosition(int32_t value) { toolbarPosition = value; }
+    bool areToolbarsBuilt() const { return toolbarsBuilt; }
+    void setToolbarsBuilt(bool value) { toolbarsBuilt = value; }
+    bool isEditingAborted() const { return editingAborted; }
+    void abortEditing() { editingAborted = true; }
+    int32_t getSkippedFrameCount() const { return skippedFrames; }
+
+    // The frame is drawn under the layer manager's lock, or skipped while a worker holds it.
+    bool beginDraw() override;
+    void endDraw() override;
+    void drawChildren() override;
+    void onEnteredForeground() override;
+    void onEnteredBackground() override;
+
+    bool canSaveWindow(brelo::ViewWindow* window) override { return false; }
+    brelo::String getWindowClassName(brelo::ViewWindow* window) override { return brelo::String(); }
+    std::unique_ptr<brelo::ViewWindow> createWindow(const brelo::String& className) override { return nullptr; }
+    std::unique_ptr<brelo::ViewData> createViewData(int type) override { return nullptr; }
+
+private:
+    void activate(CanvasPaintTool* tool);
+    void deactivate(CanvasPaintTool* tool);
+
+    int32_t viewMode;
+    std::unique_ptr<LayerManager> layerManager;
+    Canvas* canvas = nullptr;
+    int32_t storedCanvasQuarterTurns = 0;
+    brelo::Lock layerManagerLock;
+    bool frameLocked = false;
+    int32_t skippedFrames = 0;
+    CanvasEditRecorder* editRecorder = nullptr;
+    CanvasPaintToolFactory* paintToolFactory = nullptr;
+    CanvasLayerPicker* layerPicker = nullptr;
+    brelo::Slider* brushSizeSlider = nullptr;
+    brelo::SliderListener* brushSliderListener = nullptr;
+    std::unique_ptr<CanvasPaintTool> currentPaintTool;
+    int32_t toolTypeBeforeSwitch = 0;
+    std::deque<int32_t> pendingToolChanges;
+    int32_t storedToolType = 0;
+    bool zoomLabelShown = false;
+    bool canvasReady = false;
+    brelo::String lastToolMessage;
+    bool lastToolMessageWarning = false;
+    int32_t toolbarPosition = 0;
+    bool toolbarsBuilt = true;
+    bool editingAborted = false;
+    int32_t lastLayerRefusal = 0;
+    int32_t rotationNoticeCount = 0;
+    int32_t shownAlertTag = 0;
+    brelo::String shownAlertMessageKey;
+    int32_t artFileVersion = kNewestReadableFileVersion;
+};
+
+}  // namespace veskpaint
