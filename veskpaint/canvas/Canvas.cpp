@@ -208,9 +208,11 @@ void Canvas::fitToViewRectForMonitor(const Rectangle& rect, const Vector& size, 
     if (monitor.x <= 0.0f || monitor.y <= 0.0f) {
         return;
     }
+    // The unit of the gesture's scale is the fit with the artwork's long side along the
+    // monitor's long side, so that turning the device does not change it.
     float x = size.x;
     float y = size.y;
-    if ((size.y < size.x) == (monitor.y > monitor.x)) {
+    if ((size.y < size.x) == (monitor.x > monitor.y)) {
         x = size.y;
         y = size.x;
     }

@@ -28,7 +28,7 @@ bool holds(const brelo::ViewGestureTranslatorListener::KeySet& keys, brelo::KeyC
 CanvasGesture::CanvasGesture(Canvas* owner) : TwoFingersGesture(owner), canvas(owner) {
     getTranslator()->addDragKeyBinding(
         brelo::ViewGestureTranslator::kModeCustom,
-        {static_cast<int32_t>(brelo::KeyCodeType::kKeyControl), static_cast<int32_t>(brelo::KeyCodeType::kKeyAlt)});
+        {static_cast<int32_t>(brelo::KeyCodeType::kKeyCtrl), static_cast<int32_t>(brelo::KeyCodeType::kKeyAlt)});
     getTranslator()->addDragKeyBinding(
         brelo::ViewGestureTranslator::kModeCustom,
         {static_cast<int32_t>(brelo::KeyCodeType::kKeyAlt), static_cast<int32_t>(brelo::KeyCodeType::kKeyShift)});
@@ -37,7 +37,7 @@ CanvasGesture::CanvasGesture(Canvas* owner) : TwoFingersGesture(owner), canvas(o
 CanvasGesture::~CanvasGesture() = default;
 
 int32_t CanvasGesture::combinationOf(const KeySet& keys) {
-    if (holds(keys, brelo::KeyCodeType::kKeyControl) && holds(keys, brelo::KeyCodeType::kKeyAlt)) {
+    if (holds(keys, brelo::KeyCodeType::kKeyCtrl) && holds(keys, brelo::KeyCodeType::kKeyAlt)) {
         return kCombinationSize;
     }
     if (holds(keys, brelo::KeyCodeType::kKeyAlt) && holds(keys, brelo::KeyCodeType::kKeyShift)) {
