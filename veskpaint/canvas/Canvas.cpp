@@ -49,7 +49,7 @@ Canvas::Canvas(int32_t id, float artworkWidth, float artworkHeight, CanvasView* 
     if (rotation) {
         flags |= brelo::TwoFingersGesture::kFlagRotationEnabled;
     }
-    gesture->setFlags(flags);
+    gesture->setFlags(gesture->getFlags() | flags);
     gesture->setRotationEnabled(rotation);
     gesture->setRotationSnapStep(90.0f);
     gesture->setMinScale(kMinScaleFactor, false);

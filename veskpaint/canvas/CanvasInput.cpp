@@ -189,9 +189,10 @@ void Canvas::handleTouchPressed(const PointerPosition& p, double time, uint64_t 
             if (gestureActive) {
                 return;
             }
-            // The pen takes over from the palm.
+            // The pen takes over from the palm, and the palm is judged against the pen.
             primary = true;
             toolTouchActive = false;
+            firstPointer = p;
         }
     }
     if (gesture == nullptr) {
@@ -241,6 +242,11 @@ void Canvas::handleTouchMoved(const PointerPosition& p, double time) {
     if (fingerCount == 0 && p.device == kFinger) {
         addFinger(p);
     }
+    // A palm that lands during a pen stroke was refused at its press; its moves are not
+    // the stroke's.
+    if (touchActive && p.pointerId != firstPointer.pointerId && !isPalmCompatible(p, firstPointer)) {
+        return;
+    }
     const PointerPosition local = makeLocalPointerPosition(p);
     const PointerPosition record = toCanvasPointerPosition(local, time);
     gesture->handleTouchMoved(p, time);
@@ -268,10 +274,13 @@ void Canvas::handleTouchMoved(const PointerPosition& p, double time) {
     }
 }
 
+// A rejected palm's end keeps the pen's touch; the rejection holds for that one end only,
+// so that the pen's own release then ends its touch.
 void Canvas::finishRelease() {
     if (!touchRejected) {
         touchActive = false;
     }
+    touchRejected = false;
 }
 
 void Canvas::handleTouchReleased(const PointerPosition& p, double time, uint64_t touchCount) {
@@ -433,35 +442,25 @@ bool Canvas::handlePenTakeover(const PointerPosition& p, double time) {
     return false;
 }
 
+// The two-finger notifications reach the gesture as the component sends them: the gesture
+// keeps the frame the control had when it began itself.
 void Canvas::handleTwoFingerTouchMoved(const PointerPosition& first, const PointerPosition& second, double time,
                                        bool close) {
-    if (isInputBlocked(0)) {
-        return;
+    if (!isInputBlocked(0)) {
+        Control::handleTwoFingerTouchMoved(first, second, time, close);
     }
-    PointerPosition a;
-    PointerPosition b;
-    gesture->convertPointerPosition(true, const_cast<PointerPosition*>(&first), &a);
-    gesture->convertPointerPosition(true, const_cast<PointerPosition*>(&second), &b);
-    const Vector centre((a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f);
-    gesture->handleTwoFingerTouchMoved(a, b, centre, time, close);
 }
 
 void Canvas::handleTwoFingerRotated(float degrees, const Vector& centre, double time, bool close) {
-    if (isInputBlocked(0)) {
-        return;
+    if (!isInputBlocked(0)) {
+        Control::handleTwoFingerRotated(degrees, centre, time, close);
     }
-    Vector converted;
-    gesture->convertPoint(true, const_cast<Vector*>(&centre), &converted);
-    gesture->handleTwoFingerRotated(degrees, converted, time, close);
 }
 
 void Canvas::handleTwoFingerCenterMoved(const PointerPosition& midpoint, double time, bool close) {
-    if (isInputBlocked(0)) {
-        return;
+    if (!isInputBlocked(0)) {
+        Control::handleTwoFingerCenterMoved(midpoint, time, close);
     }
-    PointerPosition converted;
-    gesture->convertPointerPosition(true, const_cast<PointerPosition*>(&midpoint), &converted);
-    gesture->handleTwoFingerCenterMoved(converted, time, close);
 }
 
 void Canvas::handlePointerPressed(int32_t index, const PointerPosition& p, brelo::PointerButtonType button,
