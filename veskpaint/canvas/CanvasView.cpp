@@ -5,6 +5,8 @@
 #include "veskpaint/canvas/Canvas.h"
 #include "veskpaint/canvas/CanvasEditRecorder.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
+#include "brelo/thread/LockScope.h"
+#include "veskpaint/vectorfile/IOThread.h"
 #include "veskpaint/layer/LayerManager.h"
 
 namespace veskpaint {
@@ -206,20 +208,48 @@ void CanvasView::drawChildren() {
 void CanvasView::onEnteredForeground() {
     View::onEnteredForeground();
     setInputReady(true);
+    if (isFinishing() || hasFailed()) {
+        return;
+    }
+    if (editRecorder != nullptr) {
+        editRecorder->ensureIOThread();
+        if (IOThread* io = editRecorder->getIOThread(); io != nullptr) {
+            io->setPaused(false);
+        }
+    }
     if (canvas != nullptr && !canvas->isFirstDrawPending() && !canvas->isLayerInitializationStarted()) {
         canvas->startLayerInitialization();
     }
 }
 
+// Before the application is suspended the stroke in progress ends, the IO worker has written
+// everything queued and stops, and the drawing file is made complete: a process killed in
+// the background then loses nothing.
 void CanvasView::onEnteredBackground() {
     setInputReady(false);
-    if (canvas != nullptr) {
-        canvas->cancelAll(false);
+    View::onEnteredBackground();
+    const bool drawing = canvas != nullptr && canvas->isLayerInitializationStarted();
+    if (!drawing && viewMode != Edit) {
+        return;
+    }
+    if (viewMode == Edit) {
+        if (canvas != nullptr) {
+            canvas->cancelAll(false);
+        }
+        if (drawing && editRecorder != nullptr) {
+            editRecorder->finishCurrentDrawing(kFinishForBackground);
+        }
     }
     if (editRecorder != nullptr) {
-        editRecorder->finishCurrentDrawing(kFinishForToolChange);
+        if (IOThread* io = editRecorder->getIOThread(); io != nullptr) {
+            io->waitForEmpty();
+            io->setPaused(true);
+        }
     }
-    View::onEnteredBackground();
+    if (viewMode == Edit && editRecorder != nullptr && editRecorder->isDrawingFileOpen()) {
+        brelo::LockScope locked(&layerManagerLock);
+        editRecorder->saveArtInformation();
+    }
 }
 
 }  // namespace veskpaint

@@ -39,6 +39,8 @@ public:
     static constexpr int32_t kToolTypeCount = 13;
     // The edit code with which a tool change finishes the drawing in progress.
     static constexpr int32_t kFinishForToolChange = 0x8000064;
+    // The edit code with which going to the background finishes the drawing in progress.
+    static constexpr int32_t kFinishForBackground = 0x0a00006b;
     static constexpr char32_t kLayerManagerLockName[] = U"LayerManagerLock";
 
     explicit CanvasView(int32_t mode);

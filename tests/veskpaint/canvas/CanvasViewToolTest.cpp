@@ -66,7 +66,7 @@ TEST_F(CanvasTest, GoingToTheBackgroundMidStrokeEndsTheStroke) {
     EXPECT_EQ(log, (Log{"0 start 100.0,50.0 p1.00 a90 e0", "0 cancel", "0 finish"}));
     EXPECT_FALSE(canvas->isBusy());
     EXPECT_FALSE(view->isInputReady());
-    EXPECT_EQ(recorder.finishCodes, (std::vector<int32_t>{CanvasView::kFinishForToolChange}));
+    EXPECT_TRUE(recorder.finishCodes.empty());
 }
 
 }  // namespace
