@@ -1,7 +1,9 @@
 #include "veskpaint/canvas/CanvasView.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "brelo/engine/Exception.h"
 #include "veskpaint/canvas/Canvas.h"
 #include "veskpaint/canvas/CanvasEditRecorder.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
@@ -52,8 +54,38 @@ Canvas* CanvasView::createCanvas(float artworkWidth, float artworkHeight) {
     canvas->fitToViewRect(getCanvasArea(), canvas->getArtworkSize(), 0, false);
     canvas->updateGestureBounds();
     canvas->fitToView(false, false);
-    canvas->resetTransform(canvas->getFitQuarterTurns(), false);
+    // The fit already carries the stored quarter turns: the view starts at the fit itself.
+    canvas->resetTransform(0, false);
     return canvas;
+}
+
+void CanvasView::initializeScreen(const brelo::Vector& viewSize, const brelo::Vector& canvasSize, bool isNewArt) {
+    setSize(viewSize, false);
+    if (viewMode == Edit && !isNewArt && canvasSize.x > canvasSize.y) {
+        canvasRotation = 3;
+        canvasRotated = true;
+    }
+    setStoredCanvasQuarterTurns(canvasRotation);
+    // A turned artwork is kept upright: its shorter side first.
+    const brelo::Vector stored = canvasRotated ? brelo::Vector(std::min(canvasSize.x, canvasSize.y),
+                                                               std::max(canvasSize.x, canvasSize.y))
+                                               : canvasSize;
+    createCanvas(stored.x, stored.y);
+    initialized = true;
+}
+
+bool CanvasView::isAnimationArt() const {
+    if (artType < 0) {
+        throw brelo::Exception(kArtTypeUnknown, U"Failed to get art type.");
+    }
+    return artType == 1;
+}
+
+bool CanvasView::isBrushPatternArt() const {
+    if (artType < 0) {
+        throw brelo::Exception(kArtTypeUnknown, U"Failed to get art type.");
+    }
+    return artType >= 2 && artType <= 5;
 }
 
 brelo::Rectangle CanvasView::getCanvasArea() const { return brelo::Rectangle(0.0f, 0.0f, getWidth(), getHeight()); }

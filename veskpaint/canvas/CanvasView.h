@@ -57,6 +57,18 @@ public:
     void setLayerManager(std::unique_ptr<LayerManager> manager);
     LayerManager* getLayerManager() const { return layerManager.get(); }
     Canvas* createCanvas(float artworkWidth, float artworkHeight);
+    // The one-time set-up for an artwork of that size: an artwork wider than tall is kept
+    // upright, turned by three quarters, unless it is new or replayed as stored.
+    void initializeScreen(const brelo::Vector& viewSize, const brelo::Vector& canvasSize, bool isNewArt);
+    bool isInitialized() const { return initialized; }
+    bool isCanvasRotated() const { return canvasRotated; }
+    int32_t getCanvasRotation() const { return canvasRotation; }
+    // The art type of the open artwork (0 illustration, 1 animation, 2 to 5 brush patterns),
+    // -1 while unknown; asking the kind before it is known throws.
+    void setArtType(int32_t value) { artType = value; }
+    bool isAnimationArt() const;
+    bool isBrushPatternArt() const;
+    static constexpr uint64_t kArtTypeUnknown = 0x0001000200000000ULL;
     Canvas* getCanvas() const { return canvas; }
     int32_t getStoredCanvasQuarterTurns() const { return storedCanvasQuarterTurns; }
     void setStoredCanvasQuarterTurns(int32_t value) { storedCanvasQuarterTurns = value & 3; }
@@ -162,6 +174,10 @@ private:
     int32_t shownAlertTag = 0;
     brelo::String shownAlertMessageKey;
     int32_t artFileVersion = kNewestReadableFileVersion;
+    bool initialized = false;
+    bool canvasRotated = false;
+    int32_t canvasRotation = 0;
+    int32_t artType = -1;
 };
 
 }  // namespace veskpaint

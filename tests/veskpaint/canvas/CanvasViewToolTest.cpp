@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "brelo/engine/Exception.h"
 #include "tests/veskpaint/canvas/CanvasTestSupport.h"
 
 namespace veskpaint::test {
@@ -67,6 +70,53 @@ TEST_F(CanvasTest, GoingToTheBackgroundMidStrokeEndsTheStroke) {
     EXPECT_FALSE(canvas->isBusy());
     EXPECT_FALSE(view->isInputReady());
     EXPECT_TRUE(recorder.finishCodes.empty());
+}
+
+TEST_F(CanvasTest, AWideArtworkOpensUprightWithAQuarterTurn) {
+    struct Case {
+        const char* name;
+        brelo::Vector size;
+        bool isNew;
+        bool turned;
+        brelo::Vector stored;
+        int32_t quarterTurns;
+    };
+    for (const Case& c : {Case{"1920 x 1080", {1920, 1080}, false, true, {1080, 1920}, 1},
+                          Case{"1200 x 800", {1200, 800}, false, true, {800, 1200}, 1},
+                          Case{"800 x 1200", {800, 1200}, false, false, {800, 1200}, 0},
+                          Case{"a new wide artwork", {1920, 1080}, true, false, {1920, 1080}, 0}}) {
+        SCOPED_TRACE(c.name);
+        view = std::make_unique<CanvasView>(CanvasView::Edit);
+        view->initializeScreen(brelo::Vector(400, 300), c.size, c.isNew);
+        canvas = view->getCanvas();
+        EXPECT_TRUE(view->isInitialized());
+        EXPECT_EQ(view->isCanvasRotated(), c.turned);
+        EXPECT_EQ(view->getCanvasRotation(), c.turned ? 3 : 0);
+        EXPECT_EQ(canvas->getArtworkSize(), c.stored);
+        EXPECT_EQ(canvas->getQuarterTurnIndex(), c.quarterTurns);
+        // The whole artwork is inside the screen and touches two of its sides.
+        const brelo::Vector a = canvas->canvasToView(brelo::Vector(0, 0));
+        const brelo::Vector b = canvas->canvasToView(c.stored);
+        EXPECT_NEAR(std::min(a.x, b.x), 400 - std::max(a.x, b.x), 1e-2f);
+        EXPECT_NEAR(std::min(a.y, b.y), 300 - std::max(a.y, b.y), 1e-2f);
+        EXPECT_TRUE(std::min(a.x, b.x) < 1e-2f || std::min(a.y, b.y) < 1e-2f);
+    }
+}
+
+TEST_F(CanvasTest, TheKindOfArtworkIsKnownOnlyOnceItsTypeIs) {
+    EXPECT_THROW(view->isAnimationArt(), brelo::Exception);
+    EXPECT_THROW(view->isBrushPatternArt(), brelo::Exception);
+    struct Case {
+        int32_t type;
+        bool animation;
+        bool pattern;
+    };
+    for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{5, false, true},
+                         Case{6, false, false}}) {
+        view->setArtType(c.type);
+        EXPECT_EQ(view->isAnimationArt(), c.animation) << c.type;
+        EXPECT_EQ(view->isBrushPatternArt(), c.pattern) << c.type;
+    }
 }
 
 }  // namespace
