@@ -5,6 +5,7 @@
 
 #include "brelo/engine/String.h"
 #include "brelo/geometry/Vector.h"
+#include "brelo/image/Color.h"
 #include "brelo/input/PointerPosition.h"
 
 namespace brelo {
@@ -13,7 +14,20 @@ class ViewWindow;
 
 namespace veskpaint {
 
+class CanvasPaintTool;
 class Layer;
+
+// Hears the touches a paint tool handles, on the main thread from its touch handlers; the
+// editing screen registers itself for the tool it makes current.
+class CanvasPaintToolEventListener {
+public:
+    virtual ~CanvasPaintToolEventListener() = default;
+    virtual void onPaintToolTouchBegan(CanvasPaintTool* tool, const brelo::PointerPosition& event) = 0;
+    virtual void onPaintToolTouchMoved(CanvasPaintTool* tool, const brelo::Vector& position,
+                                       const brelo::Vector& second) = 0;
+    virtual void onPaintToolTouchEnded(CanvasPaintTool* tool, const brelo::PointerPosition& event) = 0;
+    virtual void onPaintToolTouchCancelled(CanvasPaintTool* tool) = 0;
+};
 
 // What the canvas control and the editing screen need of a paint tool: the touch protocol
 // in canvas pixels, the three activation flags with their hooks, and the drawing hooks.
@@ -69,6 +83,20 @@ public:
     virtual bool hasTemporaryEraserMode() const { return false; }
     virtual void setTemporaryEraserMode(bool on) {}
 
+    // The listener its touch handlers report to.
+    void setEventListener(CanvasPaintToolEventListener* value) { eventListener = value; }
+    CanvasPaintToolEventListener* getEventListener() const { return eventListener; }
+
+    // A brush-kind tool (brush, eraser, smudge, blur, special) with its brush size in canvas
+    // pixels, and whether its stroke follows a stabilised position.
+    virtual bool isBrushBaseTool() const { return false; }
+    virtual float getBrushSize() const { return 0.0f; }
+    virtual bool isStabilizing() const { return false; }
+    // A colour picker's answer at the end of its touch: false when it is none.
+    virtual bool getPickedColors(bool onSelectionLayer, brelo::Color* picked, brelo::Color* toUse) { return false; }
+    // The tool type a colour picker gives way to when it was the current tool.
+    virtual int32_t getReturnToolType() const { return 0; }
+
     // Before the canvas draws, and its overlay on the canvas (drawn size, zoom, opacity).
     virtual void preDraw() {}
     virtual void drawCanvasOverlay(const brelo::Vector& size, float zoom, float alpha) {}
@@ -76,6 +104,7 @@ public:
     virtual void drawOverlay() {}
 
 private:
+    CanvasPaintToolEventListener* eventListener = nullptr;
     bool touching = false;
     bool selected = false;
     bool started = false;

@@ -16,6 +16,7 @@ namespace veskpaint {
 CanvasView::CanvasView(int32_t mode) : viewMode(mode), layerManagerLock(kLayerManagerLockName) {}
 
 CanvasView::~CanvasView() {
+    retiredTools.clear();
     // The tool may reach the canvas and the layers while it goes down.
     if (currentPaintTool) {
         deactivate(currentPaintTool.get());
@@ -143,6 +144,7 @@ void CanvasView::setCurrentPaintTool(std::unique_ptr<CanvasPaintTool> tool,
     if (!currentPaintTool) {
         return;
     }
+    currentPaintTool->setEventListener(this);
     activate(currentPaintTool.get());
     storedToolType = currentPaintTool->getToolType();
     if (editRecorder != nullptr && editRecorder->isDrawingFileOpen()) {
@@ -208,7 +210,82 @@ void CanvasView::showNewerFileAlert(int32_t version) {
     }
 }
 
+void CanvasView::onPaintToolTouchBegan(CanvasPaintTool* tool, const brelo::PointerPosition& event) {
+    CanvasPaintTool* current = currentPaintTool.get();
+    if (current == nullptr || !current->isBrushBaseTool() || viewMode != Edit) {
+        return;
+    }
+    if (current->getBrushSize() >= 4.0f && canvas != nullptr) {
+        hoverCircleDiameter = current->getBrushSize() * canvas->getZoom() / LinearTransform::getScreenScale();
+        hoverCircleShown = current->isActive();
+    } else {
+        hoverCircleShown = false;
+    }
+    if (canvas != nullptr) {
+        moveHoverCircle(canvas->canvasToView(event.position));
+    }
+    strokeInProgress = true;
+}
+
+void CanvasView::onPaintToolTouchMoved(CanvasPaintTool* tool, const brelo::Vector& position,
+                                       const brelo::Vector& second) {
+    CanvasPaintTool* current = currentPaintTool.get();
+    if (current == nullptr || !current->isBrushBaseTool() || viewMode != Edit || canvas == nullptr) {
+        return;
+    }
+    moveHoverCircle(canvas->canvasToView(current->isStabilizing() ? second : position));
+}
+
+void CanvasView::onPaintToolTouchEnded(CanvasPaintTool* tool, const brelo::PointerPosition& event) {
+    const int32_t type = tool->getToolType();
+    bool handled = false;
+    if (type == kToolFloodFill && viewMode == Edit) {
+        colorHistory.push_back(currentColor);
+    }
+    brelo::Color picked;
+    brelo::Color toUse;
+    if (type == kToolSpuit && tool->getPickedColors(false, &picked, &toUse)) {
+        if (tool == currentPaintTool.get()) {
+            // The picker gives way to the tool it came from; it is still running this call, so
+            // it is kept until the next frame instead of being destroyed here.
+            std::unique_ptr<CanvasPaintTool> self;
+            if (paintToolFactory != nullptr) {
+                std::unique_ptr<CanvasPaintTool> next = paintToolFactory->createPaintTool(tool->getReturnToolType());
+                if (next) {
+                    setCurrentPaintTool(std::move(next), &self);
+                }
+            }
+            if (self) {
+                retiredTools.push_back(std::move(self));
+            }
+            handled = true;
+        }
+        const uint8_t alpha = currentColor.a;
+        currentColor = toUse;
+        currentColor.a = alpha;
+        (void)picked;
+    }
+    CanvasPaintTool* brush = currentPaintTool && currentPaintTool->isBrushBaseTool() ? currentPaintTool.get() : nullptr;
+    if (type == kToolBrush && brush != nullptr && viewMode == Edit) {
+        colorHistory.push_back(currentColor);
+    }
+    if (!handled && brush != nullptr) {
+        hoverCircleShown = false;
+        strokeInProgress = false;
+    }
+}
+
+void CanvasView::onPaintToolTouchCancelled(CanvasPaintTool* tool) {
+    CanvasPaintTool* current = currentPaintTool.get();
+    if (current == nullptr || !current->isBrushBaseTool() || viewMode != Edit) {
+        return;
+    }
+    hoverCircleShown = false;
+    strokeInProgress = false;
+}
+
 bool CanvasView::beginDraw() {
+    retiredTools.clear();
     if (!layerManagerLock.tryLock()) {
         ++skippedFrames;
         return false;

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 #include <memory>
 
 #include "brelo/engine/String.h"
 #include "brelo/engine/Weak.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/thread/Lock.h"
+#include "brelo/image/Color.h"
 #include "brelo/ui/view/View.h"
+#include "veskpaint/canvas/CanvasPaintTool.h"
 
 namespace brelo {
 class Slider;
@@ -28,13 +31,14 @@ class LayerManager;
 // The screen on which one artwork is open, in one of five modes: editing, or a replay that
 // plays, uploads, restores or exports the drawing. It owns the canvas control, switches the
 // paint tools and draws each frame under the layer manager's lock. Main thread only.
-class CanvasView : public brelo::View {
+class CanvasView : public brelo::View, public CanvasPaintToolEventListener {
 public:
     enum Mode : int32_t { Edit = 0, Play = 1, Upload = 2, Restore = 3, Movie = 4 };
     // CurrentToolType numbers, stored in drawing files.
     static constexpr int32_t kToolBrush = 0;
     static constexpr int32_t kToolEraser = 1;
     static constexpr int32_t kToolSpuit = 2;
+    static constexpr int32_t kToolFloodFill = 3;
     static constexpr int32_t kToolSpecial = 11;
     static constexpr int32_t kToolTypeCount = 13;
     // The edit code with which a tool change finishes the drawing in progress.
@@ -100,6 +104,23 @@ public:
     int32_t getStoredToolType() const { return storedToolType; }
     void setStoredToolType(int32_t value) { storedToolType = value; }
     void cancelCanvasInput();
+
+    // What the paint tools report: the stroke in progress, the hover circle under a brush,
+    // the colours used and the colour picker giving way to the tool it came from.
+    void onPaintToolTouchBegan(CanvasPaintTool* tool, const brelo::PointerPosition& event) override;
+    void onPaintToolTouchMoved(CanvasPaintTool* tool, const brelo::Vector& position,
+                               const brelo::Vector& second) override;
+    void onPaintToolTouchEnded(CanvasPaintTool* tool, const brelo::PointerPosition& event) override;
+    void onPaintToolTouchCancelled(CanvasPaintTool* tool) override;
+    bool isStrokeInProgress() const { return strokeInProgress; }
+    bool isHoverCircleShown() const { return hoverCircleShown; }
+    float getHoverCircleDiameter() const { return hoverCircleDiameter; }
+    const brelo::Vector& getHoverCirclePosition() const { return hoverCirclePosition; }
+    void moveHoverCircle(const brelo::Vector& screenPosition) { hoverCirclePosition = screenPosition; }
+    const brelo::Color& getCurrentColor() const { return currentColor; }
+    void setCurrentColor(const brelo::Color& value) { currentColor = value; }
+    const std::vector<brelo::Color>& getColorHistory() const { return colorHistory; }
+    size_t getRetiredToolCount() const { return retiredTools.size(); }
 
     // What the canvas reports.
     virtual void onCanvasZoomChanged(float zoom) { zoomLabelShown = true; }
@@ -178,6 +199,14 @@ private:
     bool canvasRotated = false;
     int32_t canvasRotation = 0;
     int32_t artType = -1;
+    bool strokeInProgress = false;
+    bool hoverCircleShown = false;
+    float hoverCircleDiameter = 0.0f;
+    brelo::Vector hoverCirclePosition;
+    brelo::Color currentColor{0, 0, 0, 255};
+    std::vector<brelo::Color> colorHistory;
+    // Tools that replaced themselves while their own code still ran; deleted at the next frame.
+    std::vector<std::unique_ptr<CanvasPaintTool>> retiredTools;
 };
 
 }  // namespace veskpaint
