@@ -40,6 +40,11 @@ struct CanvasBenchContext {
     CanvasBenchContext() {
         brelo::ThreadManager::setMainThread();
         brelo::DrawingShaderRegistration::registerShaderClasses();
+        reset();
+    }
+
+    // A fresh GL state; its texture manager needs its limit and swap place again.
+    void reset() {
         state = brelo::GlState::getInstance();
         state->setBaseViewport(0.0f, 0.0f, 16.0f, 16.0f);
         brelo::TextureManager* textures = state->getTextureManager();
@@ -172,8 +177,9 @@ void BM_RawFullScreenQuad(benchmark::State& run) {
     glDeleteTextures(1, &target);
     glDeleteTextures(1, &source);
     glDeleteProgram(program);
+    // The state's mirror no longer matches what this pass bound.
     brelo::GlState::destroyInstance();
-    context().state = brelo::GlState::getInstance();
+    context().reset();
 }
 BENCHMARK(BM_RawFullScreenQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -226,6 +226,7 @@ private:
     int32_t temporarySpuitPointerId = -1;
     int32_t temporarySpuitButton = 0;
 
+    bool pressureSensitive = true;
     bool shouldDrawCanvasElements = true;
     bool hasInitialImage = false;
     int32_t fitQuarterTurns = 0;

@@ -51,7 +51,7 @@ PointerPosition Canvas::toCanvasPointerPosition(const PointerPosition& local, do
     out.position = local.position * factor;
     out.secondPosition = out.position;
     out.previousPosition = local.previousPosition * factor;
-    if (canvasView != nullptr && !ConfigurationChunk::getConfigurationChunk()->getEnablePressureSensitivity()) {
+    if (!pressureSensitive) {
         out.pressure = 1.0f;
     }
     out.time = time;
@@ -176,6 +176,11 @@ void Canvas::handleTouchPressed(const PointerPosition& p, double time, uint64_t 
     touchRejected = false;
     if (isInputBlocked(0)) {
         return;
+    }
+    // Read once per press rather than for every sample of the stroke.
+    if (touchCount < 2) {
+        pressureSensitive =
+            canvasView == nullptr || ConfigurationChunk::getConfigurationChunk()->getEnablePressureSensitivity();
     }
     addFinger(p);
     bool primary = touchCount < 2;
