@@ -1,14 +1,18 @@
 #include "veskpaint/canvas/CanvasView.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "brelo/engine/Exception.h"
+#include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/canvas/Canvas.h"
 #include "veskpaint/canvas/CanvasEditRecorder.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
 #include "brelo/thread/LockScope.h"
 #include "veskpaint/vectorfile/IOThread.h"
+#include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/layer/LayerManager.h"
 
 namespace veskpaint {
@@ -282,6 +286,27 @@ void CanvasView::onPaintToolTouchCancelled(CanvasPaintTool* tool) {
     }
     hoverCircleShown = false;
     strokeInProgress = false;
+}
+
+int32_t CanvasView::onCloudStorageTurnOnRequested(const brelo::String& pageUrl, CanvasCloudAccountCheck* check) {
+    const std::string url = pageUrl.toUtf8();
+    const bool secure = url.rfind("https://", 0) == 0;
+    if (!secure || !ApplicationUtil::isServiceUrl(url)) {
+        // A page from anywhere else must not change the user's storage setting.
+        ++ignoredCloudRequests;
+        std::fprintf(stderr, "[CanvasView] cloud storage request from a page outside the service ignored: %s\n",
+                     url.c_str());
+        return 0;
+    }
+    brelo::String message;
+    if (check == nullptr || !check->canTurnOnCloudStorage(&message)) {
+        lastAlertMessage = message;
+        return 2;
+    }
+    ConfigurationChunk* configuration = ConfigurationChunk::getConfigurationChunk();
+    configuration->setCloudStorageFlag(0x2u, true);
+    configuration->saveWithoutThrowing(false);
+    return 3;
 }
 
 bool CanvasView::beginDraw() {

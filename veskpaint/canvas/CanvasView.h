@@ -31,6 +31,14 @@ class LayerManager;
 // The screen on which one artwork is open, in one of five modes: editing, or a replay that
 // plays, uploads, restores or exports the drawing. It owns the canvas control, switches the
 // paint tools and draws each frame under the layer manager's lock. Main thread only.
+// Whether the user may turn cloud storage on: logged in to the selected upload service and
+// agreed to its terms; otherwise the message to show.
+class CanvasCloudAccountCheck {
+public:
+    virtual ~CanvasCloudAccountCheck() = default;
+    virtual bool canTurnOnCloudStorage(brelo::String* message) = 0;
+};
+
 class CanvasView : public brelo::View, public CanvasPaintToolEventListener {
 public:
     enum Mode : int32_t { Edit = 0, Play = 1, Upload = 2, Restore = 3, Movie = 4 };
@@ -122,6 +130,13 @@ public:
     const std::vector<brelo::Color>& getColorHistory() const { return colorHistory; }
     size_t getRetiredToolCount() const { return retiredTools.size(); }
 
+    // A page of the web view window asks to turn cloud storage on. Only a page of the
+    // service's own hosts over https may; any other is ignored. Answers the mode the settings
+    // window opens in: 3 turned on, 2 refused by the account check, 0 ignored.
+    int32_t onCloudStorageTurnOnRequested(const brelo::String& pageUrl, CanvasCloudAccountCheck* check);
+    int32_t getIgnoredCloudRequestCount() const { return ignoredCloudRequests; }
+    const brelo::String& getLastAlertMessage() const { return lastAlertMessage; }
+
     // What the canvas reports.
     virtual void onCanvasZoomChanged(float zoom) { zoomLabelShown = true; }
     virtual void fadeZoomLabel() { zoomLabelShown = false; }
@@ -199,6 +214,8 @@ private:
     bool canvasRotated = false;
     int32_t canvasRotation = 0;
     int32_t artType = -1;
+    int32_t ignoredCloudRequests = 0;
+    brelo::String lastAlertMessage;
     bool strokeInProgress = false;
     bool hoverCircleShown = false;
     float hoverCircleDiameter = 0.0f;

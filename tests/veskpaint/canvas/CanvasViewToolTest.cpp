@@ -2,6 +2,8 @@
 
 #include "brelo/engine/Exception.h"
 #include "tests/veskpaint/canvas/CanvasTestSupport.h"
+#include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/app/ServiceSettings.h"
 
 namespace veskpaint::test {
 namespace {
@@ -117,6 +119,52 @@ TEST_F(CanvasTest, TheKindOfArtworkIsKnownOnlyOnceItsTypeIs) {
         EXPECT_EQ(view->isAnimationArt(), c.animation) << c.type;
         EXPECT_EQ(view->isBrushPatternArt(), c.pattern) << c.type;
     }
+}
+
+class FixedCloudCheck : public CanvasCloudAccountCheck {
+public:
+    explicit FixedCloudCheck(bool passes) : passes(passes) {}
+    bool canTurnOnCloudStorage(brelo::String* message) override {
+        ++asked;
+        if (!passes) {
+            *message = brelo::String(U"Please log in first.");
+        }
+        return passes;
+    }
+    bool passes;
+    int asked = 0;
+};
+
+// Only a page of the service's own hosts, over https, may turn cloud storage on.
+TEST_F(CanvasTest, OnlyTheServicesOwnPagesMayTurnCloudStorageOn) {
+    const ServiceSettings saved = ApplicationUtil::getServiceSettings();
+    const bool savedFlag = settings->configuration->getCloudStorageFlag(0x2u);
+    ServiceSettings service = saved;
+    service.domain = brelo::String(U"service.example");
+    ApplicationUtil::setServiceSettings(service);
+    struct Case {
+        const char32_t* url;
+        bool passes;
+        int32_t mode;
+    };
+    for (const Case c : {Case{U"https://evil.test/cloud", true, 0}, Case{U"http://www.service.example/cloud", true, 0},
+                         Case{U"https://service.example@evil.test/cloud", true, 0},
+                         Case{U"https://service.example.evil.test/cloud", true, 0},
+                         Case{U"https://notservice.example/cloud", true, 0}, Case{U"not a url", true, 0},
+                         Case{U"https://www.service.example/cloud", false, 2},
+                         Case{U"https://www.service.example/cloud", true, 3},
+                         Case{U"https://SERVICE.example:443/cloud", true, 3}}) {
+        settings->configuration->setCloudStorageFlag(0x2u, false);
+        FixedCloudCheck check(c.passes);
+        EXPECT_EQ(view->onCloudStorageTurnOnRequested(brelo::String(c.url), &check), c.mode)
+            << brelo::String(c.url).toUtf8();
+        EXPECT_EQ(settings->configuration->getCloudStorageFlag(0x2u), c.mode == 3);
+        EXPECT_EQ(check.asked, c.mode == 0 ? 0 : 1);
+    }
+    EXPECT_EQ(view->getIgnoredCloudRequestCount(), 6);
+    EXPECT_EQ(view->getLastAlertMessage(), brelo::String(U"Please log in first."));
+    settings->configuration->setCloudStorageFlag(0x2u, savedFlag);
+    ApplicationUtil::setServiceSettings(saved);
 }
 
 }  // namespace
