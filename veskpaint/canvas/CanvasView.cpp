@@ -309,6 +309,53 @@ int32_t CanvasView::onCloudStorageTurnOnRequested(const brelo::String& pageUrl, 
     return 3;
 }
 
+void CanvasView::abortEditing(const brelo::Exception& exception) {
+    editingAborted = true;
+    if (exception.getCustomCode() == 2) {
+        fileErrorOnClose = true;
+    }
+}
+
+void CanvasView::onIOThreadError(int32_t taskKind, const brelo::Exception& exception) {
+    abortEditing(exception);
+    // One alert at a time: a confirmation that was open gives way to the error.
+    shownAlertTag = kAlertIOThreadError;
+    shownAlertMessageKey = brelo::String(U"Canvas_IOThread_Error");
+    lastAlertMessage = brelo::String::fromInt(taskKind) + U" " + exception.getMessage();
+}
+
+void CanvasView::showMemoryLackError() {
+    editingAborted = true;
+    shownAlertTag = kAlertMemoryLack;
+    shownAlertMessageKey = brelo::String(U"Canvas_Memory_Lack_Error");
+}
+
+void CanvasView::showStorageFullError(int64_t requiredBytes) {
+    editingAborted = true;
+    shownAlertTag = kAlertStorageFull;
+    shownAlertMessageKey = brelo::String(U"Canvas_Save_Storage_Full_Error");
+    lastAlertMessage = brelo::String::fromInt64(requiredBytes);
+}
+
+void CanvasView::onFatalAlertAnswered(int32_t tag) {
+    if (tag == kAlertIOThreadError || tag == kAlertMemoryLack || tag == kAlertStorageFull) {
+        shownAlertTag = 0;
+        requestClose(-1);
+    }
+}
+
+void CanvasView::requestClose(int32_t closeType) {
+    closeRequested = true;
+    const bool saves = (closeType == 0 || closeType == 2 || closeType == 3) && !editingAborted;
+    if (saves && editRecorder != nullptr) {
+        editRecorder->finishCurrentDrawing(kFinishForBackground);
+        if (editRecorder->isDrawingFileOpen()) {
+            editRecorder->saveArtInformation();
+        }
+    }
+    savedOnClose = saves;
+}
+
 bool CanvasView::beginDraw() {
     retiredTools.clear();
     if (!layerManagerLock.tryLock()) {

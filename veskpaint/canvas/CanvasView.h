@@ -14,6 +14,7 @@
 #include "veskpaint/canvas/CanvasPaintTool.h"
 
 namespace brelo {
+class Exception;
 class Slider;
 class SliderListener;
 }  // namespace brelo
@@ -162,8 +163,25 @@ public:
     void setToolbarPosition(int32_t value) { toolbarPosition = value; }
     bool areToolbarsBuilt() const { return toolbarsBuilt; }
     void setToolbarsBuilt(bool value) { toolbarsBuilt = value; }
+    // Failures that end editing: from then on leaving the artwork closes it without saving
+    // further changes. An exception with custom code 2 also marks the file as failed.
     bool isEditingAborted() const { return editingAborted; }
-    void abortEditing() { editingAborted = true; }
+    void abortEditing(const brelo::Exception& exception);
+    bool hasFileErrorOnClose() const { return fileErrorOnClose; }
+    // The IO worker failed a task of that kind (alert 2387), memory ran short (2388), the
+    // storage cannot hold the save (2389); each alert's only answer closes the artwork.
+    void onIOThreadError(int32_t taskKind, const brelo::Exception& exception);
+    void showMemoryLackError();
+    void showStorageFullError(int64_t requiredBytes);
+    void onFatalAlertAnswered(int32_t tag);
+    // The close request: type -1 leaves without saving; types 0, 2 and 3 save unless editing
+    // was aborted.
+    void requestClose(int32_t closeType);
+    bool isCloseRequested() const { return closeRequested; }
+    bool didSaveOnClose() const { return savedOnClose; }
+    static constexpr int32_t kAlertIOThreadError = 2387;
+    static constexpr int32_t kAlertMemoryLack = 2388;
+    static constexpr int32_t kAlertStorageFull = 2389;
     int32_t getSkippedFrameCount() const { return skippedFrames; }
 
     // The frame is drawn under the layer manager's lock, or skipped while a worker holds it.
@@ -205,6 +223,9 @@ private:
     int32_t toolbarPosition = 0;
     bool toolbarsBuilt = true;
     bool editingAborted = false;
+    bool fileErrorOnClose = false;
+    bool closeRequested = false;
+    bool savedOnClose = false;
     int32_t lastLayerRefusal = 0;
     int32_t rotationNoticeCount = 0;
     int32_t shownAlertTag = 0;

@@ -167,5 +167,43 @@ TEST_F(CanvasTest, OnlyTheServicesOwnPagesMayTurnCloudStorageOn) {
     ApplicationUtil::setServiceSettings(saved);
 }
 
+TEST_F(CanvasTest, AnIOFailureShowsItsAlertAndTheAnswerClosesWithoutSaving) {
+    struct Case {
+        const char* name;
+        void (*fail)(CanvasView*);
+        int32_t tag;
+        bool fileError;
+    };
+    for (const Case& c : {
+             Case{"IO worker", [](CanvasView* v) { v->onIOThreadError(2, brelo::Exception(1, 2, U"disk", U"")); },
+                  CanvasView::kAlertIOThreadError, true},
+             Case{"IO worker, other failure",
+                  [](CanvasView* v) { v->onIOThreadError(0, brelo::Exception(1, 0, U"disk", U"")); },
+                  CanvasView::kAlertIOThreadError, false},
+             Case{"memory", [](CanvasView* v) { v->showMemoryLackError(); }, CanvasView::kAlertMemoryLack, false},
+             Case{"storage", [](CanvasView* v) { v->showStorageFullError(1 << 20); }, CanvasView::kAlertStorageFull,
+                  false},
+         }) {
+        SCOPED_TRACE(c.name);
+        view = std::make_unique<CanvasView>(CanvasView::Edit);
+        view->setEditRecorder(&recorder);
+        recorder.finishCodes.clear();
+        c.fail(view.get());
+        EXPECT_TRUE(view->isEditingAborted());
+        EXPECT_EQ(view->hasFileErrorOnClose(), c.fileError);
+        EXPECT_EQ(view->getShownAlertTag(), c.tag);
+        view->onFatalAlertAnswered(c.tag);
+        EXPECT_TRUE(view->isCloseRequested());
+        EXPECT_FALSE(view->didSaveOnClose());
+        EXPECT_TRUE(recorder.finishCodes.empty());
+    }
+    // Without a failure the ordinary close finishes the drawing and saves.
+    view = std::make_unique<CanvasView>(CanvasView::Edit);
+    view->setEditRecorder(&recorder);
+    view->requestClose(0);
+    EXPECT_TRUE(view->didSaveOnClose());
+    EXPECT_EQ(recorder.finishCodes.size(), 1u);
+}
+
 }  // namespace
 }  // namespace veskpaint::test
