@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/geometry/CompatibilityFlags.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/canvas/Canvas.h"
 #include "veskpaint/canvas/CanvasEditRecorder.h"
@@ -48,19 +49,20 @@ int32_t CanvasView::getModeFromSavedViewName(const brelo::String& name) {
 
 void CanvasView::setLayerManager(std::unique_ptr<LayerManager> manager) { layerManager = std::move(manager); }
 
-Canvas* CanvasView::createCanvas(float artworkWidth, float artworkHeight) {
+Canvas* CanvasView::createCanvas(float artworkWidth, float artworkHeight, int32_t direction) {
+    // Content drawn from now on is this version's.
+    brelo::CompatibilityFlags::getInstance().store(0);
     if (canvas != nullptr) {
         removeChild(canvas);
         canvas = nullptr;
     }
+    artDirection = direction & 3;
     auto control = std::make_unique<Canvas>(Canvas::kControlId, artworkWidth, artworkHeight, this);
     canvas = control.get();
     insertChild(0, std::move(control));
-    canvas->fitToViewRect(getCanvasArea(), canvas->getArtworkSize(), 0, false);
+    canvas->fitToViewRect(getCanvasArea(), canvas->getArtworkSize(), artDirection, false);
+    canvas->resetTransform(artDirection, false);
     canvas->updateGestureBounds();
-    canvas->fitToView(false, false);
-    // The fit already carries the stored quarter turns: the view starts at the fit itself.
-    canvas->resetTransform(0, false);
     return canvas;
 }
 
@@ -70,12 +72,10 @@ void CanvasView::initializeScreen(const brelo::Vector& viewSize, const brelo::Ve
         canvasRotation = 3;
         canvasRotated = true;
     }
-    setStoredCanvasQuarterTurns(canvasRotation);
-    // A turned artwork is kept upright: its shorter side first.
-    const brelo::Vector stored = canvasRotated ? brelo::Vector(std::min(canvasSize.x, canvasSize.y),
-                                                               std::max(canvasSize.x, canvasSize.y))
-                                               : canvasSize;
-    createCanvas(stored.x, stored.y);
+    // The canvas always holds the artwork upright; a landscape artwork is shown turned by
+    // its direction, one quarter.
+    const bool landscape = canvasSize.x > canvasSize.y;
+    createCanvas(landscape ? canvasSize.y : canvasSize.x, landscape ? canvasSize.x : canvasSize.y, landscape ? 1 : 0);
     initialized = true;
 }
 

@@ -69,7 +69,10 @@ public:
     // quarter turns of a canvas stored upright.
     void setLayerManager(std::unique_ptr<LayerManager> manager);
     LayerManager* getLayerManager() const { return layerManager.get(); }
-    Canvas* createCanvas(float artworkWidth, float artworkHeight);
+    // The canvas control for an upright artwork of that size, fitted into the canvas area with
+    // the artwork's direction (quarter turns) as the view's turn.
+    Canvas* createCanvas(float artworkWidth, float artworkHeight, int32_t artDirection = 0);
+    int32_t getArtDirection() const { return artDirection; }
     // The one-time set-up for an artwork of that size: an artwork wider than tall is kept
     // upright, turned by three quarters, unless it is new or replayed as stored.
     void initializeScreen(const brelo::Vector& viewSize, const brelo::Vector& canvasSize, bool isNewArt);
@@ -235,6 +238,7 @@ private:
     bool canvasRotated = false;
     int32_t canvasRotation = 0;
     int32_t artType = -1;
+    int32_t artDirection = 0;
     int32_t ignoredCloudRequests = 0;
     brelo::String lastAlertMessage;
     bool strokeInProgress = false;

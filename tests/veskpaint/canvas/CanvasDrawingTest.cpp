@@ -29,27 +29,32 @@ protected:
     void SetUp() override {
         LayerGlTest::SetUp();
         settings = std::make_unique<CanvasSettingsGuard>();
-        makeManager(40, 20);
+        build(40, 20, 0);
+    }
+
+    void build(int32_t w, int32_t h, int32_t direction) {
+        view.reset();
+        makeManager(w, h);
         manager->setCanvasBackgroundColor(Color(255, 255, 255, 255));
         // Opaque blocks, a half-transparent stripe pattern and a partly covering layer.
-        Pixels base(40 * 20 * 4);
-        Pixels middle(40 * 20 * 4);
-        Pixels top(40 * 20 * 4, 0);
-        for (int32_t y = 0; y < 20; ++y) {
-            for (int32_t x = 0; x < 40; ++x) {
-                uint8_t* b = &base[static_cast<size_t>(y * 40 + x) * 4];
+        Pixels base(static_cast<size_t>(w) * h * 4);
+        Pixels middle(static_cast<size_t>(w) * h * 4);
+        Pixels top(static_cast<size_t>(w) * h * 4, 0);
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                uint8_t* b = &base[static_cast<size_t>(y * w + x) * 4];
                 const int32_t block = (y / kBlock) * 8 + x / kBlock;
                 b[0] = static_cast<uint8_t>(block * 7);
                 b[1] = static_cast<uint8_t>(255 - block * 5);
                 b[2] = static_cast<uint8_t>((block % 3) * 90);
                 b[3] = 255;
-                uint8_t* m = &middle[static_cast<size_t>(y * 40 + x) * 4];
+                uint8_t* m = &middle[static_cast<size_t>(y * w + x) * 4];
                 m[0] = 200;
                 m[1] = 40;
                 m[2] = 40;
                 m[3] = (x / kBlock) % 2 == 0 ? 128 : 0;
                 if (y / kBlock == 1 && x / kBlock >= 4) {
-                    uint8_t* t = &top[static_cast<size_t>(y * 40 + x) * 4];
+                    uint8_t* t = &top[static_cast<size_t>(y * w + x) * 4];
                     t[0] = 10;
                     t[1] = 200;
                     t[2] = 90;
@@ -73,7 +78,7 @@ protected:
         view->setSize(kScreenWidth, kScreenHeight, false);
         view->setLayerManager(std::move(manager));
         view->onEnteredForeground();
-        canvas = view->createCanvas(40, 20);
+        canvas = view->createCanvas(static_cast<float>(w), static_cast<float>(h), direction);
     }
     void TearDown() override {
         view.reset();
@@ -112,14 +117,18 @@ protected:
                 const Vector p = transform.inverseTransformPoint(Vector(sx + 0.5f, sy + 0.5f));
                 const uint8_t* got = &shown[static_cast<size_t>(sy * kScreenWidth + sx) * 4];
                 const float margin = 1.0f;
-                const bool inside = p.x > margin && p.y > margin && p.x < 40 - margin && p.y < 20 - margin;
-                const bool outside = p.x < -margin || p.y < -margin || p.x > 40 + margin || p.y > 20 + margin;
+                const float w = static_cast<float>(canvasWidth);
+                const float h = static_cast<float>(canvasHeight);
+                const bool inside = p.x > margin && p.y > margin && p.x < w - margin && p.y < h - margin;
+                const bool outside = p.x < -margin || p.y < -margin || p.x > w + margin || p.y > h + margin;
                 const float fx = std::fmod(p.x, static_cast<float>(kBlock));
                 const float fy = std::fmod(p.y, static_cast<float>(kBlock));
                 const bool nearEdge = fx < margin || fx > kBlock - margin || fy < margin || fy > kBlock - margin;
                 const uint8_t* want = nullptr;
                 if (inside && !nearEdge) {
-                    want = &composed[static_cast<size_t>(static_cast<int32_t>(p.y) * 40 + static_cast<int32_t>(p.x)) * 4];
+                    want = &composed[static_cast<size_t>(static_cast<int32_t>(p.y) * canvasWidth +
+                                                         static_cast<int32_t>(p.x)) *
+                                     4];
                 } else if (outside) {
                     want = reinterpret_cast<const uint8_t*>(&kScreenColor);
                 } else {
@@ -240,6 +249,20 @@ TEST_F(CanvasDrawingTest, AReplayOfANewerFileShowsTheErrorAndOnlyTheCanvasIsDraw
         EXPECT_EQ(view->getShownAlertTag(), newer ? 100 : 0);
         EXPECT_EQ(view->getShownAlertMessageKey(), brelo::String(c.key));
         EXPECT_EQ(shown[(2 * kScreenWidth + 2) * 4] == 255 && shown[(2 * kScreenWidth + 2) * 4 + 2] == 0, !newer);
+    }
+}
+
+TEST_F(CanvasDrawingTest, AnUprightCanvasOfALandscapeArtworkIsShownTurnedAQuarter) {
+    build(20, 40, 1);
+    EXPECT_EQ(canvas->getQuarterTurnIndex(), 1);
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        const Pixels shown = drawFrame();
+        int32_t checked = 0;
+        EXPECT_EQ(compare(shown, &checked), "");
+        EXPECT_GT(checked, 500);
+        canvas->rotateBy(-5.0f);
+        canvas->zoomBy(Canvas::kZoomInFactor);
     }
 }
 

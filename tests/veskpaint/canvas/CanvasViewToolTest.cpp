@@ -86,7 +86,7 @@ TEST_F(CanvasTest, AWideArtworkOpensUprightWithAQuarterTurn) {
     for (const Case& c : {Case{"1920 x 1080", {1920, 1080}, false, true, {1080, 1920}, 1},
                           Case{"1200 x 800", {1200, 800}, false, true, {800, 1200}, 1},
                           Case{"800 x 1200", {800, 1200}, false, false, {800, 1200}, 0},
-                          Case{"a new wide artwork", {1920, 1080}, true, false, {1920, 1080}, 0}}) {
+                          Case{"a new wide artwork", {1920, 1080}, true, false, {1080, 1920}, 1}}) {
         SCOPED_TRACE(c.name);
         view = std::make_unique<CanvasView>(CanvasView::Edit);
         view->initializeScreen(brelo::Vector(400, 300), c.size, c.isNew);
