@@ -21,6 +21,9 @@ public:
     std::unique_ptr<Chunk> clone() const override { return std::make_unique<PanZoomChunk>(*this); }
     double getOperationTime() const override { return EndTime; }
     void setOperationTime(double time) override { EndTime = time; }
+    // When the movement began.
+    double getStartTime() const { return OperationTime; }
+    void setStartTime(double time) { OperationTime = time; }
     void serializeClassSpecifics(ChunkOutputStream& out) const override;
     void readClassSpecifics(ChunkInputStream& in) override;
     int32_t getChangeFlags() const override { return 0; }

@@ -138,6 +138,7 @@ public:
     double getScaleParameter() const { return curvature; }
     void setIsAutoCurvature(bool value);
     void setDecimalPlaces(int places, int denominator, int numerator);
+    int getDecimalPlaces() const { return decimalPlaces; }
     void setIntegerThreshold(int value);
     void setButtonStep(int value) { buttonStep = value; }
     void setPrefixText(String value) { prefixText = std::move(value); }
