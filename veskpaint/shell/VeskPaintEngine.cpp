@@ -74,17 +74,15 @@ VeskPaintEngine::VeskPaintEngine() {
     }
     launchNotificationAlertManager = std::make_unique<LaunchNotificationAlertManager>(this);
     tapLogger = std::make_unique<TapLogger>(this);
-    stylusSettings = std::make_unique<ConfigurationStylusSettings>();
+    // The pen settings read the one configuration record: one reader serves every engine.
+    static ConfigurationStylusSettings configurationStylusSettings;
     if (StylusSettings::get() == nullptr) {
-        StylusSettings::install(stylusSettings.get());
+        StylusSettings::install(&configurationStylusSettings);
     }
 }
 
 VeskPaintEngine::~VeskPaintEngine() {
     setDestroyed<VeskPaintEngine>();
-    if (StylusSettings::get() == stylusSettings.get()) {
-        StylusSettings::install(nullptr);
-    }
     if (digitalStylusController != nullptr) {
         if (digitalStylusController->getEventListener() == this) {
             digitalStylusController->setEventListener(nullptr);

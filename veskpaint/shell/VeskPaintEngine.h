@@ -25,7 +25,6 @@ class BuiltInBrushTable;
 class InitialViewFactory;
 class LaunchNotificationAlertManager;
 class ConfigurationChunk;
-class ConfigurationStylusSettings;
 class DigitalStylus;
 class DigitalStylusControllerAdapter;
 class RegisterDeviceTokenRequest;
@@ -289,7 +288,6 @@ private:
     // Fingers a pen on the surface made the engine drop; they reach no screen until they end.
     std::unordered_set<int> ignoredPointerIds;
     std::unique_ptr<StylusTool> stylusTool;
-    std::unique_ptr<ConfigurationStylusSettings> stylusSettings;
     StylusRulerQuery* canvasRuler = nullptr;
     StylusStabilizationQuery* canvasStabilization = nullptr;
     brelo::Weak<PhotoImagePickerEventListener> photoImagePickerRequester;
