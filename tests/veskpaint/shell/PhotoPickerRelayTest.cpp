@@ -69,6 +69,8 @@ TEST_F(PhotoPickerRelayTest, OnePickAtATimeAndItsResultGoesToWhoAskedFirst) {
     engine.startPhotoImagePicker(first.weak(), brelo::Rectangle(), 1, false);
     engine.startPhotoImagePicker(second.weak(), brelo::Rectangle(), 1, false);
     EXPECT_TRUE(engine.isPhotoImagePickerActive());
+    // An engine that is not running takes no result yet; the picker tries again later.
+    EXPECT_FALSE(engine.canDeliverPhotoImagePickerResult());
     // Someone else's cancel changes nothing.
     engine.cancelPhotoImagePicker(second.weak());
     EXPECT_TRUE(engine.isPhotoImagePickerActive());
