@@ -266,5 +266,21 @@ TEST_F(PenFrameTest, ThePenComesAndGoesWithTheDeviceAndTheScreensHearIt) {
     EXPECT_NE(engine->getLastStylusMessage().find(U"Studio Pen"), String::npos);
 }
 
+TEST_F(PenFrameTest, ChoosingAnotherStylusTypeLetsThePenGoAndChoosingItAgainFindsTheDevicesAgain) {
+    addPen(0, 1024);
+    ASSERT_TRUE(engine->hasCurrentDigitalStylus());
+    DigitalStylusControllerAdapter* adapter = view->getStylusAdapter();
+    listener.log.clear();
+    engine->setSelectionDigitalStylusType(0);
+    ASSERT_TRUE(pumpUntil([&] { return adapter->getStylusType() == 0; }));
+    EXPECT_FALSE(engine->hasCurrentDigitalStylus());
+    EXPECT_EQ(adapter->getWindowsInk(), nullptr);
+    engine->setSelectionDigitalStylusType(16);
+    ASSERT_TRUE(pumpUntil([&] { return engine->hasCurrentDigitalStylus(); }));
+    const std::vector<std::string> expected = {"type 16 0", "detached", "disconnected 16 Studio Pen", "type 0 16",
+                                               "connected 16 Studio Pen", "activated 16 Studio Pen", "attached"};
+    EXPECT_EQ(listener.log, expected);
+}
+
 }  // namespace
 }  // namespace veskpaint
