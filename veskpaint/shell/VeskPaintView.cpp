@@ -16,7 +16,13 @@ bool isDeviceHandle(void* handle) { return handle != nullptr && handle != reinte
 
 VeskPaintView::VeskPaintView(HINSTANCE module, brelo::BreloWindow* window) : BreloView(module, window) {}
 
-VeskPaintView::~VeskPaintView() { stylusAdapter.reset(); }
+VeskPaintView::~VeskPaintView() {
+    // Without the notifications of a stop; the view must not call the adapter once it is gone.
+    if (stylusAdapter) {
+        removePointerDeviceListener(stylusAdapter.get());
+        stylusAdapter.reset();
+    }
+}
 
 void VeskPaintView::tellEngine(brelo::FrameEngine* target, DigitalStylusControllerAdapter* adapter) {
     if (target == nullptr || !target->isInitialized()) {
