@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "brelo/engine/Exception.h"
 #include "brelo/engine/String.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/shader/DrawingShaderRegistration.h"
@@ -228,6 +229,33 @@ TEST_F(StylusHubTest, AListenerAddedLaterHearsTheStateOnceAndThenEveryRelay) {
     engine->onDigitalStylusAttached(&stylus);
     EXPECT_EQ(listener.log, (std::vector<std::string>{"down 0", "up 0", "detached"}));
     engine->onDigitalStylusDetached(&stylus);
+}
+
+// A screen whose handling of a new stylus fails.
+class ThrowingListener : public DigitalStylusEventListener {
+public:
+    void onDigitalStylusAttached(DigitalStylus*) override {
+        throw brelo::Exception(0x0001000200000000ULL, String(U"broken screen"));
+    }
+};
+
+TEST_F(StylusHubTest, AFailingListenerRaisesTheErrorAlertAndNothingIsRelayedWhileItShows) {
+    ThrowingListener failing;
+    RecordingStylusListener recording;
+    engine->addDigitalStylusEventListener(&failing);
+    engine->addDigitalStylusEventListener(&recording);
+    recording.log.clear();
+    TestStylus stylus(16, {3, 2});
+    engine->onDigitalStylusAttached(&stylus);
+    EXPECT_TRUE(engine->isErrorShown());
+    // The engine's own state still follows the stylus.
+    EXPECT_TRUE(engine->hasCurrentDigitalStylus());
+    engine->onDigitalStylusConnected(16, String(U"Pen"));
+    engine->onDigitalStylusDetached(&stylus);
+    EXPECT_FALSE(engine->hasCurrentDigitalStylus());
+    EXPECT_TRUE(recording.log.empty());
+    engine->removeDigitalStylusEventListener(&failing);
+    engine->removeDigitalStylusEventListener(&recording);
 }
 
 TEST_F(StylusHubTest, AHeldButtonIsCancelledWhenInputStopsAndPressedAgainWhenItResumes) {
