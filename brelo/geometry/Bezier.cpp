@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "brelo/geometry/PolynomialSolver.h"
+
 namespace brelo {
 
 namespace {
@@ -182,62 +184,96 @@ float Bezier::getLengthBetween(float t0, float t1, int divisions) const {
 bool Bezier::findParameterAtDistance(double t0, double distance, int precision, double* outT) const {
     Vector origin;
     evaluate(static_cast<float>(t0), &origin);
-    // B(t) - P = a t^2 + b t + c per coordinate.
-    const double ax = static_cast<double>(start.x) - 2.0 * control.x + end.x;
-    const double ay = static_cast<double>(start.y) - 2.0 * control.y + end.y;
-    const double bx = 2.0 * (static_cast<double>(control.x) - start.x);
-    const double by = 2.0 * (static_cast<double>(control.y) - start.y);
-    const double cx = static_cast<double>(start.x) - origin.x;
-    const double cy = static_cast<double>(start.y) - origin.y;
-    const std::vector<double> quartic{cx * cx + cy * cy - distance * distance, 2.0 * (bx * cx + by * cy),
-                                      bx * bx + by * by + 2.0 * (ax * cx + ay * cy), 2.0 * (ax * bx + ay * by),
-                                      ax * ax + ay * ay};
-    const auto accepted = [&](double t) {
-        Vector q;
-        evaluate(static_cast<float>(t), &q);
-        const double g = (q - origin).getLength();
-        return std::max(g / distance, distance / g) <= kDistanceAcceptance;
-    };
-    const std::vector<double> roots = findPolynomialRoots(quartic);
+    const float q[2] = {origin.x, origin.y};
     if (precision == 0) {
-        for (double t : roots) {
-            if (t > t0 && accepted(t)) {
-                *outT = t;
-                return true;
-            }
-        }
-        *outT = t0;
-        return false;
+        double t = t0;
+        const bool found = findNearestRoot(t0, q, distance, kQuarticEpsilon, t);
+        *outT = t;
+        return found;
     }
+    std::vector<double> roots;
+    if (findRootsAfter(t0, origin.x, origin.y, distance, kQuarticEpsilon, roots) &&
+        isAtDistance(q, roots.front(), distance)) {
+        *outT = roots.front();
+        return true;
+    }
+    double t = t0;
+    const bool converged = findRootByNewton(t0, origin.x, origin.y, distance, t);
+    *outT = t;
+    return converged && isAtDistance(q, t, distance);
+}
+
+void Bezier::findDistanceRoots(double qx, double qy, double distance, double epsilon,
+                               std::vector<double>& roots) const {
+    // B(t) - Q = D t^2 + E t + (P0 - Q) per coordinate.
+    const double dx = static_cast<double>(start.x) - 2.0 * control.x + end.x;
+    const double dy = static_cast<double>(start.y) - 2.0 * control.y + end.y;
+    const double ex = 2.0 * (static_cast<double>(control.x) - start.x);
+    const double ey = 2.0 * (static_cast<double>(control.y) - start.y);
+    const double fx = static_cast<double>(start.x) - qx;
+    const double fy = static_cast<double>(start.y) - qy;
+    PolynomialSolver::solveQuartic(dx * dx + dy * dy, 2.0 * (dx * ex + dy * ey),
+                                   ex * ex + ey * ey + 2.0 * (dx * fx + dy * fy), 2.0 * (ex * fx + ey * fy),
+                                   fx * fx + fy * fy - distance * distance, epsilon, roots);
+}
+
+bool Bezier::findRootsAfter(double tMin, double qx, double qy, double distance, double epsilon,
+                            std::vector<double>& out) const {
+    std::vector<double> roots;
+    findDistanceRoots(qx, qy, distance, epsilon, roots);
     for (double t : roots) {
-        if (t >= t0) {
-            if (accepted(t)) {
-                *outT = t;
-                return true;
-            }
-            break;
+        if (t >= tMin) {
+            out.push_back(t);
         }
     }
-    double t = (t0 + 1.0) / 2.0;
+    std::sort(out.begin(), out.end());
+    return !out.empty();
+}
+
+bool Bezier::isAtDistance(const float q[2], double t, double distance) const {
+    Vector point;
+    evaluate(static_cast<float>(t), &point);
+    const double g = (point - Vector(q[0], q[1])).getLength();
+    return std::max(g, distance) / std::min(g, distance) <= kDistanceAcceptance;
+}
+
+bool Bezier::findNearestRoot(double tMin, const float q[2], double distance, double epsilon, double& t) const {
+    t = tMin;
+    std::vector<double> roots;
+    findDistanceRoots(q[0], q[1], distance, epsilon, roots);
+    for (double u : roots) {
+        if (u > tMin && isAtDistance(q, u, distance) && (t == tMin || t > u)) {
+            t = u;
+        }
+    }
+    return t != tMin;
+}
+
+bool Bezier::findRootByNewton(double tMin, double qx, double qy, double distance, double& t) const {
+    t = (tMin + 1.0) / 2.0;
     std::set<double> visited;
     int steps = 0;
-    while (t >= t0 && t <= 2.0 && steps < kMaxNewtonSteps && visited.insert(t).second) {
-        Vector q;
-        evaluate(static_cast<float>(t), &q);
-        Vector2d d;
-        evaluateDerivative(t, &d);
-        const double px = static_cast<double>(origin.x) - q.x;
-        const double py = static_cast<double>(origin.y) - q.y;
+    while (t >= tMin && t <= 2.0 && steps < kMaxNewtonSteps && visited.insert(t).second) {
+        // In double: float points would keep the iteration wandering by their rounding
+        // instead of settling on a repeated value.
+        const double mixed = 2.0 * t - t * t;
+        const double x = (static_cast<double>(end.x) - control.x) * t * t +
+                         (static_cast<double>(control.x) - start.x) * mixed + start.x;
+        const double y = (static_cast<double>(end.y) - control.y) * t * t +
+                         (static_cast<double>(control.y) - start.y) * mixed + start.y;
+        Vector2d slope;
+        evaluateDerivative(t, &slope);
+        const double px = qx - x;
+        const double py = qy - y;
         const double f = px * px + py * py - distance * distance;
-        const double slope = -2.0 * (px * d.x + py * d.y);
-        if (slope == 0.0 || !std::isfinite(slope)) {
+        const double derivative = -2.0 * (px * slope.x + py * slope.y);
+        if (derivative == 0.0 || !std::isfinite(derivative)) {
             break;
         }
-        t -= f / slope;
+        t -= f / derivative;
         ++steps;
     }
-    *outT = t;
-    return t >= t0 && t <= 2.0 && steps < kMaxNewtonSteps && accepted(t);
+    return t >= tMin && t <= 2.0 && steps < kMaxNewtonSteps;
 }
 
 void Bezier::split(float t, Bezier* first, Bezier* second) const {

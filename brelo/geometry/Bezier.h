@@ -14,6 +14,8 @@ public:
     static constexpr double kDistanceAcceptance = 1.05;
     // Newton steps of the distance search before it gives up.
     static constexpr int kMaxNewtonSteps = 1000;
+    // Below this the quartic's odd term of the distance search counts as zero.
+    static constexpr double kQuarticEpsilon = 1e-5;
 
     Bezier() = default;
     Bezier(const Vector& startPoint, const Vector& controlPoint, const Vector& endPoint)
@@ -44,6 +46,19 @@ public:
 
     // Either output may be null.
     void split(float t, Bezier* first, Bezier* second) const;
+
+    // Every real t (not only 0..1) whose point lies at the distance from q.
+    void findDistanceRoots(double qx, double qy, double distance, double epsilon, std::vector<double>& roots) const;
+    // The roots not below tMin, appended to out, out sorted; true when out is not empty.
+    bool findRootsAfter(double tMin, double qx, double qy, double distance, double epsilon,
+                        std::vector<double>& out) const;
+    // The smallest root above tMin whose point is accepted at the distance; t stays tMin
+    // and the answer is false when there is none.
+    bool findNearestRoot(double tMin, const float q[2], double distance, double epsilon, double& t) const;
+    // Newton's search from halfway between tMin and 1; t may go up to 2, past the end.
+    bool findRootByNewton(double tMin, double qx, double qy, double distance, double& t) const;
+    // The point at t lies at the distance from q, within the accepted ratio.
+    bool isAtDistance(const float q[2], double t, double distance) const;
 
     const Vector& getControl() const { return control; }
     void setControl(const Vector& point);

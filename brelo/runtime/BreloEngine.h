@@ -358,6 +358,8 @@ public:
     EngineMessageTipControl* getMessageTip() const { return messageTip.get(); }
     Transition* getTransition() const { return transition; }
     int getActiveHeldPointers() const { return activeHeldPointers; }
+    // The held pointers by id, as the last event of each left them.
+    const std::unordered_map<int, PointerPosition>& getHeldPointerRecords() const { return heldPointers; }
     int getPopGestureState() const { return popGestureState; }
     bool isInitializationMode() const { return initializationMode; }
     // The stack's entries, bottom first (views below the top are usually saved away).

@@ -22,6 +22,7 @@
 #include "compat/win32/Keyboard.h"
 #include "compat/win32/Mouse.h"
 #include "compat/win32/Pointer.h"
+#include "compat/win32/PointerDevice.h"
 #include "compat/win32/Shell.h"
 #include "compat/win32/Thread.h"
 #include "compat/win32/Utf.h"
@@ -297,6 +298,106 @@ HWND topLevelOf(HWND hwnd) {
     return hwnd;
 }
 
+constexpr double kHimetricPerPixel = 2540.0 / 96.0;
+constexpr uint16_t kDigitizerPage = 0x0D;
+constexpr uint32_t kTipPressureKey = 0xD0030;
+
+bool isPenSource(GdkDevice* device) {
+    const GdkInputSource source = gdk_device_get_source(device);
+    return source == GDK_SOURCE_PEN || source == GDK_SOURCE_ERASER;
+}
+
+bool hasAxis(GdkDevice* device, GdkAxisUse use) {
+    const int count = gdk_device_get_n_axes(device);
+    for (int i = 0; i < count; ++i) {
+        if (gdk_device_get_axis_use(device, static_cast<guint>(i)) == use) {
+            return true;
+        }
+    }
+    return false;
+}
+
+POINTER_DEVICE_PROPERTY digitizerUsage(uint16_t usage, int32_t minimum, int32_t maximum) {
+    POINTER_DEVICE_PROPERTY property{};
+    property.usagePageId = kDigitizerPage;
+    property.usageId = usage;
+    property.logicalMin = minimum;
+    property.logicalMax = maximum;
+    return property;
+}
+
+// The X server's pens and erasers as the system's pointer devices, one per GDK device.
+std::map<GdkDevice*, HANDLE>& penDevices() {
+    static std::map<GdkDevice*, HANDLE> devices;
+    return devices;
+}
+
+// The pointer device of a pen or eraser, declared on first sight: the HID usages the
+// server's axes stand for (tip pressure on the frames' 0..1024 scale, tilt), and the
+// barrel switch of a pen. Positions map one to one onto the screen.
+HANDLE penDeviceOf(GdkDevice* device) {
+    auto found = penDevices().find(device);
+    if (found != penDevices().end()) {
+        return found->second;
+    }
+    win32::PointerDeviceDescription description;
+    description.type = POINTER_DEVICE_TYPE_EXTERNAL_PEN;
+    const char* name = gdk_device_get_name(device);
+    description.name = win32::fromUtf8(name != nullptr ? name : "");
+    GdkWindow* root = gdk_get_default_root_window();
+    const int width = root != nullptr ? gdk_window_get_width(root) : 0;
+    const int height = root != nullptr ? gdk_window_get_height(root) : 0;
+    description.displayRect = RECT{0, 0, width, height};
+    description.pointerDeviceRect = RECT{0, 0, static_cast<LONG>(std::lround(width * kHimetricPerPixel)),
+                                         static_cast<LONG>(std::lround(height * kHimetricPerPixel))};
+    if (hasAxis(device, GDK_AXIS_PRESSURE)) {
+        description.properties.push_back(digitizerUsage(0x30, 0, static_cast<int32_t>(kPenPressureMaximum)));
+    }
+    if (hasAxis(device, GDK_AXIS_XTILT)) {
+        description.properties.push_back(digitizerUsage(0x3D, -90, 90));
+    }
+    if (hasAxis(device, GDK_AXIS_YTILT)) {
+        description.properties.push_back(digitizerUsage(0x3E, -90, 90));
+    }
+    if (gdk_device_get_source(device) == GDK_SOURCE_PEN) {
+        description.properties.push_back(digitizerUsage(0x44, 0, 1));
+    }
+    HANDLE handle = win32::addPointerDevice(description);
+    penDevices()[device] = handle;
+    return handle;
+}
+
+void onSeatDeviceAdded(GdkSeat*, GdkDevice* device, gpointer) {
+    if (device != nullptr && isPenSource(device)) {
+        penDeviceOf(device);
+    }
+}
+
+void onSeatDeviceRemoved(GdkSeat*, GdkDevice* device, gpointer) {
+    auto found = penDevices().find(device);
+    if (found != penDevices().end()) {
+        win32::removePointerDevice(found->second);
+        penDevices().erase(found);
+    }
+}
+
+void publishPenDevices(GdkDisplay* display) {
+    GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+    if (seat == nullptr) {
+        return;
+    }
+    GList* devices = gdk_seat_get_slaves(seat, GDK_SEAT_CAPABILITY_ALL);
+    for (GList* entry = devices; entry != nullptr; entry = entry->next) {
+        auto* device = static_cast<GdkDevice*>(entry->data);
+        if (isPenSource(device)) {
+            penDeviceOf(device);
+        }
+    }
+    g_list_free(devices);
+    g_signal_connect(seat, "device-added", G_CALLBACK(onSeatDeviceAdded), nullptr);
+    g_signal_connect(seat, "device-removed", G_CALLBACK(onSeatDeviceRemoved), nullptr);
+}
+
 // Pens and erasers arrive as pointer frames whatever the mouse mode, with pressure and
 // tilt from the device's axes.
 bool postPenFrame(HWND hwnd, GdkEvent* event, UINT message) {
@@ -327,10 +428,16 @@ bool postPenFrame(HWND hwnd, GdkEvent* event, UINT message) {
     frame.flags = POINTER_FLAG_INRANGE | POINTER_FLAG_PRIMARY |
                   (contact ? POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON : 0);
     frame.penFlags = source == GDK_SOURCE_ERASER ? PEN_FLAG_ERASER : 0;
+    // The pen's first side button is the X server's second button: the barrel switch.
+    if (source == GDK_SOURCE_PEN && (state & GDK_BUTTON2_MASK) != 0) {
+        frame.penFlags |= PEN_FLAG_BARREL;
+    }
+    frame.device = penDeviceOf(device);
     double value = 0;
     if (gdk_event_get_axis(event, GDK_AXIS_PRESSURE, &value)) {
         frame.penMask |= PEN_MASK_PRESSURE;
         frame.pressure = static_cast<uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * kPenPressureMaximum));
+        frame.rawValues[kTipPressureKey] = static_cast<LONG>(frame.pressure);
     }
     if (gdk_event_get_axis(event, GDK_AXIS_XTILT, &value)) {
         frame.penMask |= PEN_MASK_TILT_X;
@@ -583,6 +690,7 @@ bool initialize() {
     publishMonitors(display);
     g_signal_connect(display, "monitor-added", G_CALLBACK(onMonitorsChanged), nullptr);
     g_signal_connect(display, "monitor-removed", G_CALLBACK(onMonitorsChanged), nullptr);
+    publishPenDevices(display);
     return true;
 }
 

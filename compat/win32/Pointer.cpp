@@ -15,6 +15,7 @@ constexpr double kHimetricPerPixel = 2540.0 / 96.0;
 
 struct PointerState {
     POINTER_PEN_INFO info;
+    std::map<uint32_t, LONG> rawValues;
 };
 
 std::mutex pointerMutex;
@@ -136,6 +137,8 @@ void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame) {
                                            static_cast<LONG>(frame.y * kHimetricPerPixel)};
         pointer.ptHimetricLocationRaw = pointer.ptHimetricLocation;
         pointer.dwTime = GetTickCount();
+        // Every frame the system hands out is one entry of its own history.
+        pointer.historyCount = 1;
         info.penFlags = frame.penFlags;
         info.penMask = frame.penMask;
         info.pressure = frame.pressure;
@@ -144,9 +147,9 @@ void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame) {
         info.tiltY = frame.tiltY;
         // A pointer's first frame is readable at once; later ones once their message is taken.
         if (pointers.count(frame.pointerId) == 0) {
-            pointers[frame.pointerId] = PointerState{info};
+            pointers[frame.pointerId] = PointerState{info, frame.rawValues};
         }
-        queuedFrames[frame.pointerId].push_back(PointerState{info});
+        queuedFrames[frame.pointerId].push_back(PointerState{info, frame.rawValues});
     }
     // Wheel messages carry the wheel delta where the others carry the flags.
     bool wheel = message == WM_POINTERWHEEL || message == WM_POINTERHWHEEL;
@@ -155,6 +158,20 @@ void injectPointerFrame(HWND hwnd, UINT message, const PointerFrame& frame) {
     LPARAM lParam = static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(frame.x)) |
                                         (static_cast<uint32_t>(static_cast<uint16_t>(frame.y)) << 16));
     injectInputMessage(hwnd, message, wParam, lParam);
+}
+
+bool readFrameRawValue(uint32_t pointerId, uint32_t usage, LONG* value) {
+    std::lock_guard<std::mutex> guard(pointerMutex);
+    auto found = pointers.find(pointerId);
+    if (found == pointers.end()) {
+        return false;
+    }
+    auto raw = found->second.rawValues.find(usage);
+    if (raw == found->second.rawValues.end()) {
+        return false;
+    }
+    *value = raw->second;
+    return true;
 }
 
 void removePointer(uint32_t pointerId) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "compat/win32/Window.h"
 
 // Pointer input: mouse, pen and touch as pointer messages, and the pointer state read by
@@ -110,6 +112,9 @@ struct PointerFrame {
     int wheelDelta = 0;
     // The pointer device the frame comes from (PointerDevice.h), or null.
     HANDLE device = nullptr;
+    // Raw HID values the frame carries, by (usage page << 16 | usage id): what
+    // GetRawPointerDeviceData reads while this frame is the pointer's current one.
+    std::map<uint32_t, LONG> rawValues;
 };
 
 // Stores the pointer's state and queues the pointer message (WM_POINTERDOWN, UPDATE, UP,
@@ -121,5 +126,8 @@ void removePointer(uint32_t pointerId);
 // Called by the message queue when a message is taken: a pointer message makes its
 // pointer's frame the one reads see.
 void onPointerMessageTaken(UINT message, WPARAM wParam);
+// The raw value of a usage in the pointer's current frame; false when the frame carries none
+// (or the pointer is gone).
+bool readFrameRawValue(uint32_t pointerId, uint32_t usage, LONG* value);
 
 }  // namespace compat::win32

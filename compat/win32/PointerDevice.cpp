@@ -119,9 +119,14 @@ BOOL GetRawPointerDeviceData(uint32_t pointerId, uint32_t historyCount, uint32_t
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard<std::mutex> guard(deviceMutex);
     for (uint32_t index = 0; index < propertiesCount; ++index) {
         uint32_t usage = (static_cast<uint32_t>(properties[index].usagePageId) << 16) | properties[index].usageId;
+        LONG value = 0;
+        if (compat::win32::readFrameRawValue(pointerId, usage, &value)) {
+            values[index] = value;
+            continue;
+        }
+        std::lock_guard<std::mutex> guard(deviceMutex);
         auto found = rawValues.find(std::make_pair(pointerId, usage));
         values[index] = found != rawValues.end() ? found->second : 0;
     }

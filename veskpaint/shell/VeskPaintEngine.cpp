@@ -19,12 +19,16 @@
 #include "brelo/thread/DelayedDeleteTask.h"
 #include "brelo/thread/ThreadManager.h"
 #include "brelo/util/StringUtil.h"
+#include "veskpaint/app/DigitalStylusControllerAdapter.h"
 #include "veskpaint/brush/BuiltInBrushTable.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/online/OnlineResourceManager.h"
 #include "veskpaint/service/EventManager.h"
 #include "veskpaint/service/InitialConfiguration.h"
+#include "veskpaint/app/StylusSettings.h"
+#include "veskpaint/app/StylusTool.h"
 #include "veskpaint/shell/BlankScreenView.h"
+#include "veskpaint/shell/ConfigurationStylusSettings.h"
 #include "veskpaint/shell/InitialViewFactory.h"
 #include "veskpaint/shell/LaunchNotificationAlertManager.h"
 #include "veskpaint/shell/RegisterDeviceTokenRequest.h"
@@ -70,10 +74,23 @@ VeskPaintEngine::VeskPaintEngine() {
     }
     launchNotificationAlertManager = std::make_unique<LaunchNotificationAlertManager>(this);
     tapLogger = std::make_unique<TapLogger>(this);
+    // The pen settings read the one configuration record: one reader serves every engine.
+    static ConfigurationStylusSettings configurationStylusSettings;
+    if (StylusSettings::get() == nullptr) {
+        StylusSettings::install(&configurationStylusSettings);
+    }
 }
 
 VeskPaintEngine::~VeskPaintEngine() {
     setDestroyed<VeskPaintEngine>();
+    if (digitalStylusController != nullptr) {
+        if (digitalStylusController->getEventListener() == this) {
+            digitalStylusController->setEventListener(nullptr);
+        }
+        if (digitalStylusController->getEngine() == this) {
+            digitalStylusController->setEngine(nullptr);
+        }
+    }
     // Taken out first: the cancel notification of its destructor then finds no request here.
     std::unique_ptr<RegisterDeviceTokenRequest> request = std::move(registerDeviceTokenRequest);
     request.reset();
@@ -93,6 +110,8 @@ void VeskPaintEngine::initialize(brelo::DataInputStream* savedState) {
     log("VeskPaintEngine::initialize", U"BreloEngine::initialize ok");
     selectDefaultDigitalStylus();
     log("VeskPaintEngine::initialize", U"set selectionDigitalStylusType ok");
+    stylusTool = std::make_unique<StylusTool>(this);
+    applySelectionDigitalStylusType(selectionDigitalStylusType);
     if (EventManager* events = EventManager::getInstance()) {
         events->logEvent(String(U"app_start"), {{String(U"log_time"), logTimeText()}});
     }
@@ -472,6 +491,8 @@ void VeskPaintEngine::restoreApplicationState(brelo::DataInputStream* in) {
     }
     canvasShown = in->readBoolean();
     photoImagePickerActive = in->readBoolean();
+    // A requester cannot be saved: the restored screen takes the pick when it can.
+    photoImagePickerRequester = brelo::Weak<PhotoImagePickerEventListener>();
     pendingDeviceToken.reset();
     if (in->readBoolean()) {
         const int32_t length = in->readInt();

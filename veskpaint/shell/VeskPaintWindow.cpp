@@ -18,6 +18,8 @@
 #include "compat/win32/Message.h"
 #include "compat/win32/Module.h"
 #include "compat/win32/Window.h"
+#include "veskpaint/app/PhotoImagePickerEventListener.h"
+#include "veskpaint/app/PhotoImagePickerOpener.h"
 #include "veskpaint/config/ConfigurationChunk.h"
 #include "veskpaint/shell/VeskPaintBreloApplication.h"
 #include "veskpaint/shell/VeskPaintEngine.h"
@@ -98,6 +100,9 @@ void VeskPaintWindow::initialize() {
         application->addSdkInitializationListener(getWeak<SdkInitializationListener>());
         application->onMainWindowCreated();
     }
+    if (auto* applicationView = dynamic_cast<VeskPaintView*>(getView())) {
+        applicationView->startStylusAdapter();
+    }
 }
 
 void VeskPaintWindow::setUpWindowClass(WNDCLASSEXW& windowClass) {
@@ -119,7 +124,20 @@ void VeskPaintWindow::createEngine() {
     engine = std::move(created);
 }
 
+void VeskPaintWindow::openPhotoImagePicker(PhotoImagePickerEventListener* listener, int32_t maximumCount) {
+    if (listener == nullptr) {
+        return;
+    }
+    PhotoImagePickerOpener* opener = PhotoImagePickerOpener::get();
+    if (opener == nullptr || !opener->openPhotoImagePicker(listener, maximumCount)) {
+        listener->onPhotoImagePickerFail();
+    }
+}
+
 void VeskPaintWindow::destroyEngine() {
+    if (auto* applicationView = dynamic_cast<VeskPaintView*>(getView())) {
+        applicationView->stopStylusAdapter();
+    }
     if (VeskPaintEngine* applicationEngine = getApplicationEngine()) {
         if (brelo::MediaManager* media = applicationEngine->getMediaManager()) {
             media->setMediaManagerListener(nullptr);

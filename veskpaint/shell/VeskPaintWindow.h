@@ -12,6 +12,8 @@
 
 namespace veskpaint {
 
+class PhotoImagePickerEventListener;
+
 class VeskPaintEngine;
 class VeskPaintView;
 
@@ -34,6 +36,10 @@ public:
 
     explicit VeskPaintWindow(HINSTANCE module);
     ~VeskPaintWindow() override;
+
+    // Opens the photo picker for the listener; without a picker the listener hears that
+    // the pick failed.
+    void openPhotoImagePicker(PhotoImagePickerEventListener* listener, int32_t maximumCount);
 
     // The argument list in one WM_COPYDATA (data id 4096) to the target; true when the
     // target took it. False without sending for a null target or a text that cannot be
