@@ -24,6 +24,7 @@ namespace veskpaint {
 class Layer;
 class CanvasPaperTextureSource;
 class LayerFolder;
+class LayerImageStore;
 class LayerManagerListener;
 class SelectionLayer;
 class WorkingLayerScope;
@@ -112,6 +113,11 @@ public:
     bool isBackgroundTransparent() const;
     int32_t getArtVersion() const { return artVersion; }
     void setArtVersion(int32_t version) { artVersion = version; }
+
+    // Where the layers keep backups and undo pixels (not owned); a shared memory store
+    // when none was given.
+    void setImageStore(LayerImageStore* store) { imageStore = store; }
+    LayerImageStore* getImageStore() const;
 
     // Listeners (not owned).
     void addListener(LayerManagerListener* listener);
@@ -241,6 +247,7 @@ private:
     bool isTearingDown = false;
     bool watchesTextureMemory = false;
     CanvasPaperTextureSource* paperTextureSource = nullptr;
+    LayerImageStore* imageStore = nullptr;
     bool usesTile = false;
     bool canvasZoomLinear = false;
 };
