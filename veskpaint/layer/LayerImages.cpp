@@ -221,10 +221,12 @@ void Layer::restoreImage(bool isAllClear, const brelo::Rectangle& box, const bre
     if (isCompressed()) {
         decompressFramebuffer(true);
     }
-    // Framebuffers are kept at the layer's size, so an empty image gets a cleared one.
+    // Framebuffers are kept at the layer's size, so an empty image gets a cleared one, and a
+    // framebuffer outside the box holds nothing of the image.
     if (framebuffer == nullptr) {
         createFramebuffer(false);
-    } else if (isAllClear && pixels == nullptr) {
+    } else if (pixels == nullptr || box.state != brelo::Rectangle::kStateNormal ||
+               !box.containsRectangle(brelo::Rectangle(0.0f, 0.0f, width, height))) {
         clear();
     }
     if (pixels != nullptr && box.state == brelo::Rectangle::kStateNormal) {
