@@ -402,6 +402,8 @@ public:
     static brelo::Vector getImageOffsetForDirection(brelo::Vector position, int32_t direction,
                                                     brelo::Vector canvasSize, brelo::Vector imageSize);
     static brelo::String getClipboardFilePath(const brelo::String& directory, int32_t n);
+    // Draws this layer into target where selection covers it (selection alpha as coverage).
+    void createCopyLayerWithSelection(Layer* target, Layer* selection);
 
     // FramebufferListener.
     void onFramebufferDrawn(brelo::Framebuffer* framebuffer) override;

@@ -178,6 +178,16 @@ public:
     bool composeLayerDown(Layer* layer, int32_t mode);
     int32_t countRasterLayers() const;
 
+    // Turns a folder into one layer holding its composed image (only the selected part
+    // when a selection exists) in the folder's place; null when it holds no layer.
+    Layer* mergeFolder(LayerFolder* folder);
+    // Moves a layer of the tree into folder directly above below (at its bottom when below is
+    // not a child of it).
+    void moveLayer(Layer* layer, Layer* below, LayerFolder* folder);
+    bool hasCanvasPaper(bool enabled) const;
+    bool hasOpaqueCanvasBackground(bool enabled) const;
+    static bool isSelectionToolType(int32_t toolType) { return toolType == 4 || toolType == 5; }
+
     // Tree edits.
     Layer* addLayerWithSubChunk(LayerSubChunk& record, bool createEmptyFramebuffer, bool createFramebuffer,
                                 Layer* position);
