@@ -402,6 +402,9 @@ public:
     static brelo::Vector getImageOffsetForDirection(brelo::Vector position, int32_t direction,
                                                     brelo::Vector canvasSize, brelo::Vector imageSize);
     static brelo::String getClipboardFilePath(const brelo::String& directory, int32_t n);
+    // Canvas size changes: the layer takes a new size and, when given, new pixels (rows from
+    // the bottom, of the new size); backups of the old size are dropped.
+    void resizeFramebuffer(const brelo::Vector& size, const brelo::PlainImageInner<true>* pixels);
     // Draws this layer into target where selection covers it (selection alpha as coverage).
     void createCopyLayerWithSelection(Layer* target, Layer* selection);
 

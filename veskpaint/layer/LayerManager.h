@@ -178,6 +178,18 @@ public:
     bool composeLayerDown(Layer* layer, int32_t mode);
     int32_t countRasterLayers() const;
 
+    // Canvas size changes. area is a rectangle over the canvas as shown in oldOrientation
+    // (quarter turns); parts outside the old canvas become transparent. A result wider than
+    // tall is stored turned a quarter turn back, so that the stored canvas is upright.
+    void changeCanvasSize(brelo::Rectangle& area, int32_t oldOrientation, int32_t newOrientation, int32_t changeKind,
+                          bool notify);
+    // Scales every layer to newSize (as shown in oldOrientation). Filters are GL filter
+    // kinds (0 nearest, 1 linear, 5 linear with mipmaps); interpolation 1 or 2 shrinks on the
+    // CPU resampler (2 its smooth form), 0 always scales on the GPU.
+    void resizeCanvas(bool resizeBrushShapes, brelo::Vector newSize, int32_t minFilter, int32_t magFilter,
+                      int32_t interpolation, int32_t oldOrientation, int32_t newOrientation, int32_t changeKind,
+                      bool refreshVectorLayers);
+
     // Turns a folder into one layer holding its composed image (only the selected part
     // when a selection exists) in the folder's place; null when it holds no layer.
     Layer* mergeFolder(LayerFolder* folder);
@@ -243,6 +255,8 @@ private:
     };
 
     void flagRegroupBetween(Layer* previous, Layer* layer);
+    // Makes the drawing, temporary and idle working layers anew at the canvas size.
+    void rebuildSpecialLayers();
 
     brelo::Vector canvasSize;
     int32_t nextLayerId = 0;

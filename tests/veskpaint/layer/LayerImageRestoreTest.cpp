@@ -40,19 +40,6 @@ Pixels keepOnly(Pixels pixels, int32_t width, const brelo::Rectangle& area) {
     return pixels;
 }
 
-// The top-down image turned by turns quarter turns with the image codecs' own rotation.
-Pixels turned(const Pixels& pixels, int32_t width, int32_t height, int32_t turns, int32_t* outWidth,
-              int32_t* outHeight) {
-    brelo::PlainImageInner<true> source(width, height, brelo::PixelDataFormat::RGBA8bit);
-    const Pixels bottomUp = flippedRows(pixels, width, height);
-    std::copy(bottomUp.begin(), bottomUp.end(), source.pixels);
-    brelo::PlainImageInner<true> out;
-    out.rotateFrom(source, turns);
-    *outWidth = out.width;
-    *outHeight = out.height;
-    return flippedRows(Pixels(out.pixels, out.pixels + out.getByteLength()), out.width, out.height);
-}
-
 class LayerImageRestoreTest : public LayerGlTest {
 protected:
     void SetUp() override {
@@ -150,7 +137,7 @@ TEST_F(LayerImageRestoreTest, StoredDirectionIsTurnedBack) {
     for (int32_t direction : {1, 2, 3}) {
         int32_t w = 0;
         int32_t h = 0;
-        const Pixels stored = turned(pixels, kW, kH, direction, &w, &h);
+        const Pixels stored = turnedPixels(pixels, kW, kH, direction, &w, &h);
         auto chunk = imageChunk(brelo::ImageFormat::RlePng, w, h, stored, brelo::Rectangle(0.0f, 0.0f, w, h));
         Layer* layer = emptyLayer(false);
         layer->restoreFromImageChunk(*chunk, direction, false);

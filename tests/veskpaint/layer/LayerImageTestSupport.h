@@ -7,6 +7,7 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/image/ImageFormat.h"
 #include "brelo/image/ImageIO.h"
+#include "brelo/image/PlainImageInner.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
 #include "veskpaint/chunk/Binary.h"
 
@@ -73,6 +74,19 @@ inline std::vector<uint8_t> cutPixels(const std::vector<uint8_t>& pixels, int32_
                    pixels.begin() + static_cast<std::ptrdiff_t>(start + static_cast<size_t>(area.width) * 4));
     }
     return out;
+}
+
+// The top-down image turned by turns quarter turns with the image codecs' own rotation.
+inline std::vector<uint8_t> turnedPixels(const std::vector<uint8_t>& pixels, int32_t width, int32_t height,
+                                         int32_t turns, int32_t* outWidth, int32_t* outHeight) {
+    brelo::PlainImageInner<true> source(width, height, brelo::PixelDataFormat::RGBA8bit);
+    const std::vector<uint8_t> bottomUp = flippedRows(pixels, width, height);
+    std::copy(bottomUp.begin(), bottomUp.end(), source.pixels);
+    brelo::PlainImageInner<true> out;
+    out.rotateFrom(source, turns);
+    *outWidth = out.width;
+    *outHeight = out.height;
+    return flippedRows(std::vector<uint8_t>(out.pixels, out.pixels + out.getByteLength()), out.width, out.height);
 }
 
 }  // namespace veskpaint::test
