@@ -26,6 +26,8 @@ class CanvasPaperTextureSource;
 class LayerFolder;
 class LayerImageStore;
 class LayerManagerListener;
+class LayerRestoreSource;
+class MetaInfoChunk;
 class SelectionLayer;
 class WorkingLayerScope;
 
@@ -45,6 +47,7 @@ public:
     static constexpr int kTaskCreateLayer = 101;
     static constexpr int kTaskReadPixels = 102;
     static constexpr int kTaskClearLayers = 106;
+    static constexpr int kTaskRestoreCurrentLayer = 107;
     static constexpr int kTaskUpdateTextureMemoryLimits = 108;
     struct TaskParameter {
         LayerSubChunk record;
@@ -55,6 +58,11 @@ public:
         std::unique_ptr<Layer> layer;
         Layer* source = nullptr;
         std::vector<uint8_t> pixels;
+        // Task 101 of a restore puts the layer on top of the canvas layer (or, for the
+        // selection record, into the selection layer) instead of handing it back.
+        bool appendToCanvas = false;
+        Layer* appended = nullptr;
+        MetaInfoChunk* meta = nullptr;
         uint64_t textureCacheSize = 0;
         ~TaskParameter();
     };
@@ -190,6 +198,23 @@ public:
                       int32_t interpolation, int32_t oldOrientation, int32_t newOrientation, int32_t changeKind,
                       bool refreshVectorLayers);
 
+    // Builds the layer tree of an opened drawing on a worker thread: layers are made and
+    // written by main-thread tasks, images decoded here. receiver's task receiverTask runs
+    // after each layer (with a TaskParameter holding the layer) when both are given. A
+    // failure leaves the canvas marked incomplete (the end of editing must then not write
+    // its layers back over the file) and propagates.
+    static constexpr uint64_t kFileNotOpenedCode = 0x1001000200000000ULL;
+    static constexpr uint64_t kUnreadableChunkCode = 0xCE00000100000000ULL;
+    void restoreLayersOnBackground(LayerRestoreSource* file, int32_t direction, brelo::TaskObject* receiver,
+                                   int receiverTask);
+    bool isCanvasIncomplete() const { return canvasIncomplete; }
+    bool getIsRestoringStructure() const { return isRestoringStructure; }
+    // Makes the stored current layer (1-based over the descendants, count + 1 the selection
+    // layer) current.
+    void restoreCurrentLayer(const MetaInfoChunk* meta);
+    // Puts the layers appended in order under the folders the parent map names.
+    void restoreStructure(const std::unordered_map<int32_t, int32_t>& parents);
+
     // Turns a folder into one layer holding its composed image (only the selected part
     // when a selection exists) in the folder's place; null when it holds no layer.
     Layer* mergeFolder(LayerFolder* folder);
@@ -272,6 +297,8 @@ private:
     bool watchesTextureMemory = false;
     CanvasPaperTextureSource* paperTextureSource = nullptr;
     LayerImageStore* imageStore = nullptr;
+    bool canvasIncomplete = false;
+    bool isRestoringStructure = false;
     bool usesTile = false;
     bool canvasZoomLinear = false;
 };

@@ -492,8 +492,21 @@ LayerManager::TaskParameter::~TaskParameter() = default;
 void LayerManager::runTask(int what, void* parameter) {
     auto* task = static_cast<TaskParameter*>(parameter);
     if (what == kTaskCreateLayer) {
-        if (task != nullptr) {
-            task->layer = createLayer(task->record, task->size, task->scale, task->createFramebuffer, false);
+        if (task == nullptr) {
+            return;
+        }
+        if (task->appendToCanvas && task->record.LayerID == Layer::kSelectionLayerId) {
+            SelectionLayer* selection = getSelectionLayer();
+            LayerSubChunk record(task->record);
+            record.Flag |= LayerSubChunk::kFlagVisible;
+            selection->setLayerSubChunk(record);
+            task->appended = selection;
+            return;
+        }
+        task->layer = createLayer(task->record, task->size, task->scale, task->createFramebuffer, false);
+        if (task->appendToCanvas) {
+            task->appended = task->layer.get();
+            getCanvasLayer()->appendChild(std::move(task->layer));
         }
         return;
     }
@@ -517,6 +530,15 @@ void LayerManager::runTask(int what, void* parameter) {
             }
             break;
         }
+        case kTaskRestoreCurrentLayer:
+            if (owned != nullptr) {
+                for (Layer* layer : getCanvasLayer()->getDescendants()) {
+                    layer->markWholeAreaChanged();
+                }
+                getCanvasLayer()->markAllChanged();
+                restoreCurrentLayer(owned->meta);
+            }
+            break;
         case kTaskUpdateTextureMemoryLimits:
             if (owned != nullptr) {
                 updateTextureMemoryLimits(owned->textureCacheSize);
