@@ -11,6 +11,7 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
 #include "brelo/gl/TextureManagerListeners.h"
+#include "brelo/image/PlainImageInner.h"
 #include "brelo/thread/TaskObject.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/layer/ClippingsInComposeType.h"
@@ -214,6 +215,14 @@ public:
     void restoreCurrentLayer(const MetaInfoChunk* meta);
     // Puts the layers appended in order under the folders the parent map names.
     void restoreStructure(const std::unordered_map<int32_t, int32_t>& parents);
+
+    // Bakes a raster layer's opacity and blend into its pixels (opacity 1, normal blend
+    // after); null when the layer may not be processed or is not a raster layer.
+    Layer* rasterizeLayer(Layer* layer);
+    // Rebuilds a special layer (negative id) from an RGBA image, scaled to the canvas with
+    // fitToCanvas; null for other layers.
+    Layer* resizeSpecialLayerFromImage(const brelo::PlainImageInner<true>& image, Layer* special, bool fitToCanvas,
+                                       bool nearest);
 
     // Turns a folder into one layer holding its composed image (only the selected part
     // when a selection exists) in the folder's place; null when it holds no layer.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/engine/FinallyScope.h"
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/GlState.h"
 #include "brelo/image/ImageResampler.h"
@@ -263,6 +264,101 @@ void LayerManager::resizeCanvas(bool, brelo::Vector newSize, int32_t minFilter, 
     for (LayerManagerListener* listener : std::vector<LayerManagerListener*>(listeners)) {
         listener->onCanvasSizeChanged(storedSize, oldSize);
     }
+}
+
+}  // namespace veskpaint
+
+namespace veskpaint {
+
+Layer* LayerManager::rasterizeLayer(Layer* layer) {
+    if (layer == nullptr) {
+        layer = currentLayer;
+    }
+    if (layer == nullptr || layer->isFolder() || layer->isSpecialLayer()) {
+        return nullptr;
+    }
+    bool allowed = false;
+    {
+        std::vector<Layer*> locked = getLockedLayers(layer, true, false);
+        setLayersLocked(locked, false);
+        brelo::FinallyScope<std::function<void()>> relock([&locked] { setLayersLocked(locked, true); });
+        allowed = layer->allowProcess(6, false);
+    }
+    if (!allowed || layer->isVectorLayer() || layer->isAdjustmentLayer()) {
+        // Vector and adjustment layers give their raster form through their own classes.
+        return nullptr;
+    }
+    if (layer->isCompressed()) {
+        layer->decompressFramebuffer(true);
+    }
+    const bool alphaLocked = layer->getIsAlphaLocked();
+    const float opacity = layer->getAlpha();
+    const brelo::Color firstColor = layer->getFirstColor();
+    const LayerOperator op = layer->getOperator();
+    layer->setIsAlphaLocked(false);
+    layer->setAlpha(1.0f);
+    layer->setFirstColor(brelo::Color(255, 255, 255, 255));
+    layer->setOperator(0);
+
+    Layer* drawing = prepareDrawingLayer(false, false, false);
+    drawing->clear();
+    layer->copyToLayer(drawing);
+    drawing->setIsAllClear(layer->getIsAllClear());
+    layer->clear();
+
+    const float drawingOpacity = drawing->getAlpha();
+    const brelo::Color drawingColor = drawing->getFirstColor();
+    const LayerOperator drawingOperator = drawing->getOperator();
+    drawing->setAlpha(opacity);
+    drawing->setFirstColor(brelo::Color(255, 255, 255, 255));
+    drawing->setOperator(op);
+    drawing->composeToLayer(layer, layer, nullptr, false, 3, op);
+    layer->updateIsAllClear();
+
+    drawing->setOperator(drawingOperator);
+    drawing->setFirstColor(drawingColor);
+    drawing->setAlpha(drawingOpacity);
+    drawing->clear();
+    layer->setFirstColor(firstColor);
+    layer->setIsAlphaLocked(alphaLocked);
+    layer->markWholeAreaChanged();
+    return layer;
+}
+
+Layer* LayerManager::resizeSpecialLayerFromImage(const brelo::PlainImageInner<true>& image, Layer* special,
+                                                 bool fitToCanvas, bool nearest) {
+    if (special == nullptr || special->getLayerId() >= 0) {
+        return nullptr;
+    }
+    const int32_t id = special->getLayerId();
+    if (id != Layer::kSelectionLayerId && id != Layer::kDrawingLayerId && id != Layer::kTemporaryLayerId &&
+        id != Layer::kCanvasLayerId) {
+        return nullptr;
+    }
+    if (image.format != brelo::PixelDataFormat::RGBA8bit || image.pixels == nullptr || image.width <= 0 ||
+        image.height <= 0) {
+        throw brelo::Exception(Layer::kFormatMismatchCode, U"The pixel data format does not match the expected format.");
+    }
+    std::unique_ptr<brelo::PlainImageInner<true>> scaled;
+    const brelo::PlainImageInner<true>* pixels = &image;
+    const auto canvasWidth = static_cast<int32_t>(canvasSize.x);
+    const auto canvasHeight = static_cast<int32_t>(canvasSize.y);
+    if (fitToCanvas && (image.width != canvasWidth || image.height != canvasHeight)) {
+        scaled = std::make_unique<brelo::PlainImageInner<true>>();
+        scaled->format = brelo::PixelDataFormat::RGBA8bit;
+        const bool grows = canvasWidth >= image.width && canvasHeight >= image.height;
+        const bool done = nearest && grows ? scaled->enlargeNearestFrom(image, canvasWidth, canvasHeight)
+                                           : scaled->resizeFrom(image, canvasWidth, canvasHeight, !nearest);
+        if (!done || scaled->format != brelo::PixelDataFormat::RGBA8bit || scaled->pixels == nullptr) {
+            throw brelo::Exception(Layer::kFormatMismatchCode,
+                                   U"The pixel data format does not match the expected format.");
+        }
+        pixels = scaled.get();
+    }
+    special->resizeFramebuffer(brelo::Vector(static_cast<float>(pixels->width), static_cast<float>(pixels->height)),
+                               pixels);
+    special->setNoShrink(fitToCanvas);
+    return special;
 }
 
 }  // namespace veskpaint

@@ -238,5 +238,47 @@ TEST_F(CanvasSizeChangeTest, TransparentPixelsDoNotBleedIntoResizedEdges) {
     }
 }
 
+TEST_F(CanvasSizeChangeTest, RasterizingAPlainRasterLayerIsRefusedAndChangesNothing) {
+    // Only a pattern blend is baked into a raster layer's pixels; a plain layer is refused.
+    const Pixels opaque = gradient(kW, kH);
+    a->writePixelsTopDown(opaque.data());
+    a->setAlpha(0.5f);
+    a->setIsLockedBit(true);
+    EXPECT_EQ(manager->rasterizeLayer(a), nullptr);
+    EXPECT_EQ(a->getAlpha(), 0.5f);
+    EXPECT_TRUE(a->getIsLockedBit());
+    EXPECT_EQ(a->readPixelsTopDown(), opaque);
+    EXPECT_EQ(manager->rasterizeLayer(manager->getCanvasLayer()), nullptr);
+}
+
+TEST_F(CanvasSizeChangeTest, SpecialLayerIsRebuiltFromAnImage) {
+    const Pixels small = patternPixels(kW / 2, kH / 2, 71, 0);
+    brelo::PlainImageInner<true> image(kW / 2, kH / 2, brelo::PixelDataFormat::RGBA8bit);
+    const Pixels bottomUp = flippedRows(small, kW / 2, kH / 2);
+    std::copy(bottomUp.begin(), bottomUp.end(), image.pixels);
+
+    EXPECT_EQ(manager->resizeSpecialLayerFromImage(image, a, true, true), nullptr);
+    Layer* selection = manager->getSelectionLayer();
+    ASSERT_EQ(manager->resizeSpecialLayerFromImage(image, selection, true, true), selection);
+    EXPECT_TRUE(selection->getNoShrink());
+    const Pixels pixels = selection->readPixelsTopDown();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kW) * kH * 4);
+    for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) {
+            ASSERT_TRUE(std::equal(pixels.begin() + (static_cast<ptrdiff_t>(y) * kW + x) * 4,
+                                   pixels.begin() + (static_cast<ptrdiff_t>(y) * kW + x) * 4 + 4,
+                                   small.begin() + (static_cast<ptrdiff_t>(y / 2) * (kW / 2) + x / 2) * 4));
+        }
+    }
+    brelo::PlainImageInner<true> gray(4, 4, brelo::PixelDataFormat::Gray8bit);
+    try {
+        manager->resizeSpecialLayerFromImage(gray, selection, false, true);
+        FAIL() << "no exception";
+    } catch (const brelo::Exception& e) {
+        EXPECT_EQ(e.getCode(), Layer::kFormatMismatchCode);
+    }
+    EXPECT_EQ(selection->getWidth(), static_cast<float>(kW));
+}
+
 }  // namespace
 }  // namespace veskpaint::test
