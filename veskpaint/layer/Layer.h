@@ -21,12 +21,15 @@
 #include "veskpaint/layer/ClippingsInComposeType.h"
 
 namespace brelo {
+class ClipboardData;
 class Framebuffer;
 class OutputStream;
 }
 
 namespace veskpaint {
 
+class Chunk;
+class FolderNodeSubChunk;
 class ImageChunk;
 class LayerFolder;
 class LayerImage;
@@ -405,6 +408,23 @@ public:
     // Canvas size changes: the layer takes a new size and, when given, new pixels (rows from
     // the bottom, of the new size); backups of the old size are dropped.
     void resizeFramebuffer(const brelo::Vector& size, const brelo::PlainImageInner<true>* pixels);
+    // Clipboard items of a copy: image, layer data (one record in the chunk format) and
+    // text, each with its type identifier.
+    static constexpr const char32_t* kClipboardTextType = U"com.brelo.text";
+    static constexpr const char32_t* kClipboardLayerType = U"com.veskpaint.clipboardLayer";
+    static void getClipboardDataImage(std::unique_ptr<brelo::PlainImageInner<true>> image, uint16_t flags,
+                                      std::vector<std::unique_ptr<brelo::ClipboardData>>& items);
+    static void getClipboardDataText(const std::vector<brelo::String>& lines,
+                                     std::vector<std::unique_ptr<brelo::ClipboardData>>& items);
+    static void getClipboardDataLayer(std::unique_ptr<Chunk> record,
+                                      std::vector<std::unique_ptr<brelo::ClipboardData>>& items);
+    // A single layer is never put on the clipboard by itself.
+    bool saveToClipboard(std::unique_ptr<brelo::ClipboardData> item);
+    // The layer's node of a layer copy: its record and position number, its masked image
+    // written as a canvas-size file named by its id into directory.
+    void getClipboardLayerNode(const brelo::PlainImageInner<true>* mask, int32_t direction,
+                               const brelo::String& directory, std::vector<std::unique_ptr<FolderNodeSubChunk>>& nodes,
+                               brelo::Vector* canvasSize);
     // Draws this layer into target where selection covers it (selection alpha as coverage).
     void createCopyLayerWithSelection(Layer* target, Layer* selection);
 

@@ -23,6 +23,8 @@ public:
     virtual std::unique_ptr<LayerImage> storeImage(std::unique_ptr<brelo::PlainImageInner<true>> image) = 0;
     // Writes a whole layer image (rows from the bottom) to an image file; false on failure.
     virtual bool writeLayerImage(const brelo::PlainImageInner<true>& image, const brelo::String& path) = 0;
+    // Reads an image file written by writeLayerImage; null when it is missing or unreadable.
+    virtual std::unique_ptr<brelo::PlainImageInner<true>> loadLayerImage(const brelo::String& path) = 0;
 };
 
 }  // namespace veskpaint

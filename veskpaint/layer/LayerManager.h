@@ -17,6 +17,7 @@
 #include "veskpaint/layer/ClippingsInComposeType.h"
 
 namespace brelo {
+class ClipboardData;
 class Texture;
 }
 
@@ -25,7 +26,9 @@ namespace veskpaint {
 class Layer;
 class CanvasPaperTextureSource;
 class LayerFolder;
+class ClipboardLayerDataChunk;
 class LayerImageStore;
+class LayerPasteListener;
 class LayerManagerListener;
 class LayerRestoreSource;
 class MetaInfoChunk;
@@ -224,6 +227,30 @@ public:
     Layer* resizeSpecialLayerFromImage(const brelo::PlainImageInner<true>& image, Layer* special, bool fitToCanvas,
                                        bool nearest);
 
+    // The clipboard. A paste reads the items of a clipboard answer: layer data of this
+    // application pastes layers, shapes go to the shape tools, anything else is placed as an
+    // image through the listener.
+    void setPasteListener(LayerPasteListener* listener) { pasteListener = listener; }
+    void setClipboardDirectory(const brelo::String& directory) { clipboardDirectory = directory; }
+    const brelo::String& getClipboardDirectory() const { return clipboardDirectory; }
+    void setMaximumCanvasSide(int32_t side) { maximumCanvasSide = side; }
+    brelo::PlainImageInner<true>* getPlainImage() const { return plainImage.get(); }
+    void pasteFromClipboard(std::vector<std::unique_ptr<brelo::ClipboardData>> items, int32_t orientation,
+                            int32_t positionIndex);
+    // Layers of a layer copy, each from its cache file, above the current layer; false
+    // (nothing pasted) when a raster layer's file is missing.
+    bool pasteLayers(const ClipboardLayerDataChunk& data, int32_t orientation, const brelo::Vector* sourceCanvasSize);
+    bool fitImageForPaste(const brelo::PlainImageInner<true>& image, brelo::PlainImageInner<true>* out,
+                          int32_t orientation) const;
+    brelo::Vector calculatePastePosition(brelo::Vector point, brelo::Vector step, int32_t count) const;
+    // Progress of a running copy: 0 idle, 1 running, 2 done; the copied image 1 nothing, 2 content.
+    void setClipboardWriteState(int32_t state, bool failed);
+    void setCopyOperationState(int32_t state) { copyOperationState = state; }
+    void setCopiedImageState(int32_t state) { copiedImageState = state; }
+    int32_t getClipboardWriteState() const { return clipboardWriteState; }
+    int32_t getCopyOperationState() const { return copyOperationState; }
+    void showClipboardCopyResult(bool isMove);
+
     // Turns a folder into one layer holding its composed image (only the selected part
     // when a selection exists) in the folder's place; null when it holds no layer.
     Layer* mergeFolder(LayerFolder* folder);
@@ -307,6 +334,14 @@ private:
     CanvasPaperTextureSource* paperTextureSource = nullptr;
     LayerImageStore* imageStore = nullptr;
     bool canvasIncomplete = false;
+    LayerPasteListener* pasteListener = nullptr;
+    brelo::String clipboardDirectory;
+    int32_t maximumCanvasSide = 16384;
+    std::unique_ptr<brelo::PlainImageInner<true>> plainImage;
+    int32_t clipboardWriteState = 0;
+    int32_t copyOperationState = 0;
+    int32_t copiedImageState = 0;
+    bool clipboardWriteFailed = false;
     bool isRestoringStructure = false;
     bool usesTile = false;
     bool canvasZoomLinear = false;

@@ -4,6 +4,7 @@
 
 #include "brelo/engine/Exception.h"
 #include "brelo/image/ImageIO.h"
+#include "brelo/io/FileInputStream.h"
 #include "brelo/io/FileOutputStream.h"
 #include "veskpaint/layer/LayerImage.h"
 #include "veskpaint/layer/LayerImageBuffer.h"
@@ -49,6 +50,28 @@ bool MemoryLayerImageStore::writeLayerImage(const brelo::PlainImageInner<true>& 
         return written;
     } catch (const brelo::Exception&) {
         return false;
+    }
+}
+
+std::unique_ptr<brelo::PlainImageInner<true>> MemoryLayerImageStore::loadLayerImage(const brelo::String& path) {
+    try {
+        brelo::FileInputStream in(path);
+        int32_t w = 0;
+        int32_t h = 0;
+        uint8_t* pixels = nullptr;
+        const bool loaded = brelo::ImageIO::loadPng(in, &w, &h, &pixels, nullptr);
+        std::unique_ptr<uint8_t[]> owned(pixels);
+        if (!loaded || owned == nullptr || w <= 0 || h <= 0) {
+            return nullptr;
+        }
+        auto image = std::make_unique<brelo::PlainImageInner<true>>();
+        image->width = w;
+        image->height = h;
+        image->format = brelo::PixelDataFormat::RGBA8bit;
+        image->pixels = owned.release();
+        return image;
+    } catch (const brelo::Exception&) {
+        return nullptr;
     }
 }
 

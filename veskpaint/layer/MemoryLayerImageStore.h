@@ -12,6 +12,7 @@ public:
     std::unique_ptr<LayerImage> storeImage(std::unique_ptr<brelo::PlainImageInner<true>> image) override;
     // Writes the image as PNG.
     bool writeLayerImage(const brelo::PlainImageInner<true>& image, const brelo::String& path) override;
+    std::unique_ptr<brelo::PlainImageInner<true>> loadLayerImage(const brelo::String& path) override;
     // The store of managers that were given none; safe from any thread.
     static MemoryLayerImageStore* getShared();
 };
