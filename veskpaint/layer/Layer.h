@@ -229,16 +229,16 @@ public:
     brelo::Rectangle getRealBoundingBoxIndirect();
 
     // Emptiness.
-    bool getIsAllClear() const;
-    void setIsAllClear(bool clear);
-    void addOpacity(bool stillClear);
+    virtual bool getIsAllClear() const;
+    virtual void setIsAllClear(bool clear);
+    virtual void addOpacity(bool stillClear);
     void addOpacity() { setIsAllClear(false); }
-    void updateIsAllClear();
+    virtual void updateIsAllClear();
 
     // Colour parameters of the framebuffer from the record: swap-out type, clear colour and
     // the channels that count as content.
-    void setSwapOutType(int32_t type);
-    int32_t getSwapOutType() const;
+    virtual void setSwapOutType(int32_t type);
+    virtual int32_t getSwapOutType() const;
     void refreshFramebufferColorParameters();
     static brelo::Color getSwapOutClearColor(int32_t type);
 
@@ -288,7 +288,7 @@ public:
     // Pixel operations.
     virtual void clear();
     virtual void clearWithRectangle(const brelo::Rectangle& area);
-    void fillColor(const brelo::Color& color);
+    virtual void fillColor(const brelo::Color& color);
     void fillColor(const brelo::Rectangle& area, const brelo::Color& color);
     // Copies the channels chosen from this layer into target under the given quad.
     void copyToLayerVertices(Layer* target, const brelo::Vector vertices[4], const brelo::Vector sourcePositions[4],
@@ -336,13 +336,13 @@ public:
 
     // Backups of the pixels for undo and for operations that put them back; the images
     // live in the manager's image store.
-    void copySwapInfoFrom(Layer* source);
+    virtual void copySwapInfoFrom(Layer* source);
     brelo::FinallyScope<std::function<void()>> backupSwapInfo(const std::shared_ptr<Layer*>& target);
-    void swapFrameBuffers(Layer* other);
-    void createBackup(const brelo::Rectangle& area);
+    virtual void swapFrameBuffers(Layer* other);
+    virtual void createBackup(const brelo::Rectangle& area);
     virtual void createBackup(bool withShapes);
     std::unique_ptr<LayerImage> createBackupData(brelo::Rectangle& area, bool* isAllClear);
-    void createBackupFromFramebuffer(const brelo::Rectangle& area, brelo::Framebuffer* source);
+    virtual void createBackupFromFramebuffer(const brelo::Rectangle& area, brelo::Framebuffer* source);
     bool createBackupIsAllClear();
     bool createBackupIsAllClearFromFramebuffer(brelo::Framebuffer* source);
     virtual void deleteBackup();
@@ -362,18 +362,18 @@ public:
     void setPixelsForUndoCache(std::unique_ptr<LayerImage> image);
     bool hasPixelsForUndoCache() const { return swapImageId != nullptr; }
     void deletePixelsForUndoCache();
-    std::unique_ptr<LayerImage> releasePixelsForUndoCache();
+    virtual std::unique_ptr<LayerImage> releasePixelsForUndoCache();
     LayerImageStore* getImageStore() const;
 
     // Rectangles of pixels: rows from the bottom; areas in drawing coordinates.
-    std::unique_ptr<brelo::PlainImageInner<true>> readSubPixels(const brelo::Rectangle& area);
-    void readSubPixelsToBuffer(const brelo::Rectangle& area, uint8_t* data, int64_t length);
-    void writeSubPixels(const brelo::Rectangle& area, const uint8_t* data);
+    virtual std::unique_ptr<brelo::PlainImageInner<true>> readSubPixels(const brelo::Rectangle& area);
+    virtual void readSubPixelsToBuffer(const brelo::Rectangle& area, uint8_t* data, int64_t length);
+    virtual void writeSubPixels(const brelo::Rectangle& area, const uint8_t* data);
     // Writes the area and then sets the all-clear mark instead of working it out.
     void writeSubPixelsWithAllClear(const brelo::Rectangle& area, const uint8_t* data, bool isAllClear);
-    void invertHorizontal(int32_t mode);
-    void invertVertical(int32_t mode);
-    void invertColor();
+    virtual void invertHorizontal(int32_t mode);
+    virtual void invertVertical(int32_t mode);
+    virtual void invertColor();
 
     // Undo and redo put recorded images back; with onWorkerThread every pixel access is a
     // main-thread task.
@@ -388,17 +388,17 @@ public:
 
     // Layer images of the drawing file: decoding may run on a worker, the framebuffer half
     // runs on the main thread (task 104 with viaTask).
-    void restoreFromImageChunk(const ImageChunk& chunk, int32_t imageDirection, bool viaTask);
+    virtual void restoreFromImageChunk(const ImageChunk& chunk, int32_t imageDirection, bool viaTask);
     std::unique_ptr<uint8_t[]> createImageDataFromImageChunk(const ImageChunk& chunk, int32_t imageDirection,
                                                              brelo::Rectangle* content, brelo::Rectangle* box) const;
     void restoreImage(bool isAllClear, const brelo::Rectangle& box, const brelo::Rectangle& content,
                       std::unique_ptr<uint8_t[]> pixels);
     // The layer as an image for a file: masked, cut to the mask's bounds, turned.
-    std::unique_ptr<brelo::PlainImageInner<true>> createImageToSaveFile(const brelo::PlainImageInner<true>* mask,
+    virtual std::unique_ptr<brelo::PlainImageInner<true>> createImageToSaveFile(const brelo::PlainImageInner<true>* mask,
                                                                         int32_t fileType, int32_t direction,
                                                                         bool fillTransparentColors);
-    bool saveImage(brelo::OutputStream& stream, int32_t format, bool readFresh, int32_t direction);
-    bool saveImageWithRectangle(const brelo::Rectangle& area, brelo::OutputStream& stream, int32_t format,
+    virtual bool saveImage(brelo::OutputStream& stream, int32_t format, bool readFresh, int32_t direction);
+    virtual bool saveImageWithRectangle(const brelo::Rectangle& area, brelo::OutputStream& stream, int32_t format,
                                 bool readFresh, int32_t direction);
     void getImageToClipboard(const brelo::PlainImageInner<true>* mask, int32_t direction,
                              std::unique_ptr<brelo::PlainImageInner<true>>* out, brelo::Vector* position);
@@ -419,7 +419,7 @@ public:
     static void getClipboardDataLayer(std::unique_ptr<Chunk> record,
                                       std::vector<std::unique_ptr<brelo::ClipboardData>>& items);
     // A single layer is never put on the clipboard by itself.
-    bool saveToClipboard(std::unique_ptr<brelo::ClipboardData> item);
+    virtual bool saveToClipboard(std::unique_ptr<brelo::ClipboardData> item);
     // The layer's node of a layer copy: its record and position number, its masked image
     // written as a canvas-size file named by its id into directory.
     void getClipboardLayerNode(const brelo::PlainImageInner<true>* mask, int32_t direction,

@@ -5,6 +5,7 @@
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/FramebufferScope.h"
 #include "brelo/gl/GlState.h"
+#include "veskpaint/layer/AdjustmentLayer.h"
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManager.h"
@@ -35,8 +36,13 @@ constexpr VersionedBlend kVersionedBlends[] = {
 
 std::unique_ptr<Layer> LayerManager::createLayer(const LayerSubChunk& record, const brelo::Vector& size, float scale,
                                                  bool createFramebuffer, bool boxedFramebuffer) {
-    if ((record.Flag2 & LayerSubChunk::kFlag2AdjustmentLayer) != 0 || (!record.getIsFolder() && isVectorRecord(record))) {
-        // Vector and adjustment layers belong to their own classes, which this build lacks.
+    if (!record.getIsFolder() && (record.Flag2 & LayerSubChunk::kFlag2AdjustmentLayer) != 0) {
+        std::unique_ptr<Layer> adjustment = std::make_unique<AdjustmentLayer>(this, record, size, scale);
+        updateNextLayerId(adjustment->getLayerId());
+        return adjustment;
+    }
+    if (!record.getIsFolder() && isVectorRecord(record)) {
+        // Vector layers belong to their own class, which this build lacks.
         throw brelo::Exception(kUnavailableLayerCode, U"[LayerManager] layer class is not available.");
     }
     const bool withFramebuffer = createFramebuffer || boxedFramebuffer;
