@@ -66,10 +66,15 @@ std::unique_ptr<uint8_t[]> Layer::createImageDataFromImageChunk(const ImageChunk
             return nullptr;
         }
         brelo::Rectangle region;
+        const float limit = std::max(width, height);
         // Only the content and a pixel around it is decoded: a mostly empty layer costs
-        // little memory.
-        const brelo::ImageIO::RectangleChooser chooser = [&region](const brelo::Rectangle& whole,
-                                                                   const brelo::Rectangle& stored) {
+        // little memory. An image larger than the layer is refused before anything is made.
+        const brelo::ImageIO::RectangleChooser chooser = [&region, limit](const brelo::Rectangle& whole,
+                                                                          const brelo::Rectangle& stored) {
+            if (whole.width > limit || whole.height > limit) {
+                region = brelo::Rectangle();
+                return brelo::Rectangle(-1.0f, -1.0f, 0.0f, 0.0f);
+            }
             if (stored.width <= 0.0f || stored.height <= 0.0f) {
                 // One pixel is the least a decoder makes; the empty content says there is nothing.
                 region = brelo::Rectangle(0.0f, 0.0f, 1.0f, 1.0f);

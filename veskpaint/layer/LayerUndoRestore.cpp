@@ -174,6 +174,11 @@ void Layer::restoreFromUndoCacheChunk(const UndoCacheChunk* record, bool isUndo,
         }
         return;
     }
+    // A record without pixels stands for a blank of its stated size: a size beyond the layer
+    // would only allocate memory before failing.
+    if (!hasData && (static_cast<float>(record->ImageWidth) > width || static_cast<float>(record->ImageHeight) > height)) {
+        throw brelo::Exception(kInvalidRecordCode, U"The undo image does not lie inside the layer.");
+    }
     brelo::PlainImageInner<true> image;
     // A record whose image cannot be read would leave undo silently incomplete.
     if (!record->decodeImage(&image)) {

@@ -155,7 +155,11 @@ TEST_F(LayerImageRestoreTest, UndecodableOrOversizedRecordsThrowAndLeaveTheLayer
     auto oversized = imageChunk(brelo::ImageFormat::Png, kW + 4, kH, big);
     auto oversizedRle = imageChunk(brelo::ImageFormat::RlePng, kW, kH + 40, patternPixels(kW, kH + 40, 5, 0),
                                    brelo::Rectangle(0.0f, 30.0f, kW, 10.0f));
-    for (ImageChunk* chunk : {cut.get(), garbage.get(), oversized.get(), oversizedRle.get()}) {
+    // A run-length image that claims a size far beyond the layer, with a small content.
+    Pixels tiny = patternPixels(4, 4, 6, 0);
+    auto claimsHuge = imageChunk(brelo::ImageFormat::RlePng, 4, 4, tiny, brelo::Rectangle(0.0f, 0.0f, 4.0f, 4.0f));
+    claimsHuge->Image.data[13] = 0x40;  // the width field's high byte: about a billion pixels wide
+    for (ImageChunk* chunk : {cut.get(), garbage.get(), oversized.get(), oversizedRle.get(), claimsHuge.get()}) {
         Layer* layer = emptyLayer(true);
         layer->writePixelsTopDown(pixels.data());
         try {

@@ -152,7 +152,9 @@ TEST_F(LayerUndoRestoreTest, DamagedOrMisplacedRecordsThrowAndLeaveTheLayer) {
     auto cut = imageRecord(2, 0.0f, 0.0f, 4, 2, patternPixels(4, 2, 3, 0));
     cut->Image.data[cut->Image.length - 8] ^= 0xFF;
     cut->Image.length -= 4;
-    for (UndoCacheChunk* record : {outside.get(), negative.get(), damaged.get(), cut.get()}) {
+    // No pixels, but a blank of a size no layer has.
+    auto huge = imageRecord(0, 0.0f, 0.0f, 100000, 100000, {});
+    for (UndoCacheChunk* record : {outside.get(), negative.get(), damaged.get(), cut.get(), huge.get()}) {
         EXPECT_THROW(layer->restoreFromUndoCache(record, true, false), brelo::Exception);
         EXPECT_EQ(layer->readPixelsTopDown(), original);
     }
