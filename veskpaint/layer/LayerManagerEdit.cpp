@@ -11,6 +11,7 @@
 #include "veskpaint/layer/LayerManager.h"
 #include "veskpaint/layer/LayerManagerListener.h"
 #include "veskpaint/layer/SelectionLayer.h"
+#include "veskpaint/layer/VectorLayer.h"
 
 // The layer manager's factory and its edits of the layer tree.
 namespace veskpaint {
@@ -42,8 +43,10 @@ std::unique_ptr<Layer> LayerManager::createLayer(const LayerSubChunk& record, co
         return adjustment;
     }
     if (!record.getIsFolder() && isVectorRecord(record)) {
-        // Vector layers belong to their own class, which this build lacks.
-        throw brelo::Exception(kUnavailableLayerCode, U"[LayerManager] layer class is not available.");
+        // Its shapes come from the shape model; until it gives them the layer shows its image.
+        std::unique_ptr<Layer> vector = std::make_unique<VectorLayer>(this, record, size, scale);
+        updateNextLayerId(vector->getLayerId());
+        return vector;
     }
     const bool withFramebuffer = createFramebuffer || boxedFramebuffer;
     std::unique_ptr<Layer> layer;

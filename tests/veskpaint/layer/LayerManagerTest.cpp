@@ -220,7 +220,7 @@ TEST_F(LayerManagerTest, OlderArtworksReadTheirBlendNumbersAsTheyWereDrawn) {
     EXPECT_EQ(target->readPixelsTopDown(), reference->readPixelsTopDown());
 }
 
-TEST_F(LayerManagerTest, TheFactoryMakesRasterAdjustmentLayersAndFoldersOnly) {
+TEST_F(LayerManagerTest, TheFactoryMakesALayerOfTheRecordsKind) {
     makeManager(kSide, kSide);
     LayerSubChunk folderRecord;
     folderRecord.markAsFolder();
@@ -230,7 +230,9 @@ TEST_F(LayerManagerTest, TheFactoryMakesRasterAdjustmentLayersAndFoldersOnly) {
     EXPECT_EQ(manager->getNextLayerId(), 41);
     LayerSubChunk shapeRecord;
     shapeRecord.Flag |= LayerSubChunk::kFlagShapeLayer;
-    EXPECT_THROW(manager->createLayer(shapeRecord, Vector(kSide, kSide), 1.0f, true, false), brelo::Exception);
+    std::unique_ptr<Layer> vector = manager->createLayer(shapeRecord, Vector(kSide, kSide), 1.0f, true, false);
+    EXPECT_TRUE(vector->isVectorLayer());
+    EXPECT_TRUE(vector->hasVectorContent());
     // An adjustment record makes a layer without pixels of its own.
     LayerSubChunk adjustmentRecord;
     adjustmentRecord.Flag2 |= LayerSubChunk::kFlag2AdjustmentLayer;
