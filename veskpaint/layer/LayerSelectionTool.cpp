@@ -29,6 +29,8 @@ LayerSelectionTool::LayerSelectionTool(LayerManager* owner, LayerSelectionToolVi
     }
 }
 
+Layer* LayerSelectionTool::getFoundLayer() const { return foundLayer.get(); }
+
 LayerSelectionTool::~LayerSelectionTool() {
     if (view != nullptr) {
         view->stopTimer(LayerSelectionToolView::kHideTimerId);

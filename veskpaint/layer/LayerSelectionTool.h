@@ -46,7 +46,7 @@ public:
 
     int32_t getMode() const { return mode; }
     bool isSearching() const { return searching; }
-    Layer* getFoundLayer() const { return foundLayer.get(); }
+    Layer* getFoundLayer() const;
     size_t getCandidateCount() const { return candidates.size(); }
     // Pixel reads made since the tool was made.
     int64_t getPixelReadCount() const { return pixelReads; }
