@@ -7,6 +7,7 @@
 #include "brelo/gl/GlState.h"
 #include "brelo/gl/TextureManager.h"
 #include "veskpaint/layer/LayerFolder.h"
+#include "veskpaint/layer/LayerImage.h"
 #include "veskpaint/layer/LayerManager.h"
 
 namespace veskpaint {

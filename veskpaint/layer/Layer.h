@@ -15,23 +15,58 @@
 #include "brelo/gl/BoxTexture.h"
 #include "brelo/gl/FramebufferListener.h"
 #include "brelo/gl/TextureParameterMap.h"
+#include "brelo/image/PlainImageInner.h"
+#include "brelo/thread/TaskObject.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/layer/ClippingsInComposeType.h"
 
 namespace brelo {
+class ClipboardData;
 class Framebuffer;
+class OutputStream;
 }
 
 namespace veskpaint {
 
+class Chunk;
+class FolderNodeSubChunk;
+class ImageChunk;
 class LayerFolder;
+class LayerImage;
+class LayerImageBuffer;
+class LayerImageStore;
 class LayerManager;
+class UndoCacheChunk;
 
 // One layer of the open canvas: a framebuffer of pixels and its stored record. Folders,
 // the selection layer and the manager's special layers derive from it; special layers are
 // told apart by their negative ids.
-class Layer : public brelo::FramebufferListener, public brelo::WeakProvider {
+class Layer : public brelo::FramebufferListener, public brelo::WeakProvider, public brelo::TaskObject {
 public:
+    // A record that the image restore, the undo restore or another layer's data cannot use.
+    static constexpr uint64_t kInvalidRecordCode = 0x0001000100000000ULL;
+
+    // Main-thread tasks that worker threads post to a layer.
+    static constexpr int kTaskWritePixels = 100;
+    static constexpr int kTaskReadSubPixels = 101;
+    static constexpr int kTaskWriteSubPixels = 102;
+    static constexpr int kTaskReadPixels = 103;
+    static constexpr int kTaskRestoreImage = 104;
+    static constexpr int kTaskInvertHorizontal = 105;
+    static constexpr int kTaskInvertVertical = 106;
+    static constexpr int kTaskInvertColor = 107;
+    static constexpr int kTaskCompress = 108;
+    struct TaskParameter {
+        // Pixels, rows from the bottom; reads fill it up to length bytes.
+        std::unique_ptr<uint8_t[]> pixels;
+        int64_t length = 0;
+        bool isAllClear = false;
+        brelo::Rectangle rectangle;
+        brelo::Rectangle sourceRectangle;
+        float value1 = 0.0f;
+        float value2 = 0.0f;
+    };
+
     static constexpr uint64_t kInvalidSizeCode = 0x1001000000000ULL;
     static constexpr uint64_t kFormatMismatchCode = 0x1000100000000ULL;
     static constexpr uint64_t kMissingStateCode = 0x1000200000000ULL;
@@ -194,16 +229,16 @@ public:
     brelo::Rectangle getRealBoundingBoxIndirect();
 
     // Emptiness.
-    bool getIsAllClear() const;
-    void setIsAllClear(bool clear);
-    void addOpacity(bool stillClear);
+    virtual bool getIsAllClear() const;
+    virtual void setIsAllClear(bool clear);
+    virtual void addOpacity(bool stillClear);
     void addOpacity() { setIsAllClear(false); }
-    void updateIsAllClear();
+    virtual void updateIsAllClear();
 
     // Colour parameters of the framebuffer from the record: swap-out type, clear colour and
     // the channels that count as content.
-    void setSwapOutType(int32_t type);
-    int32_t getSwapOutType() const;
+    virtual void setSwapOutType(int32_t type);
+    virtual int32_t getSwapOutType() const;
     void refreshFramebufferColorParameters();
     static brelo::Color getSwapOutClearColor(int32_t type);
 
@@ -253,7 +288,7 @@ public:
     // Pixel operations.
     virtual void clear();
     virtual void clearWithRectangle(const brelo::Rectangle& area);
-    void fillColor(const brelo::Color& color);
+    virtual void fillColor(const brelo::Color& color);
     void fillColor(const brelo::Rectangle& area, const brelo::Color& color);
     // Copies the channels chosen from this layer into target under the given quad.
     void copyToLayerVertices(Layer* target, const brelo::Vector vertices[4], const brelo::Vector sourcePositions[4],
@@ -299,6 +334,100 @@ public:
     void drawThumbnailOfWholeLayer(Layer* source);
     bool getIsDrawingCacheDirty() const { return isDrawingCacheDirty; }
 
+    // Backups of the pixels for undo and for operations that put them back; the images
+    // live in the manager's image store.
+    virtual void copySwapInfoFrom(Layer* source);
+    brelo::FinallyScope<std::function<void()>> backupSwapInfo(const std::shared_ptr<Layer*>& target);
+    virtual void swapFrameBuffers(Layer* other);
+    virtual void createBackup(const brelo::Rectangle& area);
+    virtual void createBackup(bool withShapes);
+    std::unique_ptr<LayerImage> createBackupData(brelo::Rectangle& area, bool* isAllClear);
+    virtual void createBackupFromFramebuffer(const brelo::Rectangle& area, brelo::Framebuffer* source);
+    bool createBackupIsAllClear();
+    bool createBackupIsAllClearFromFramebuffer(brelo::Framebuffer* source);
+    virtual void deleteBackup();
+    void deleteBackupIsAllClear() { backupKind = 0; }
+    std::unique_ptr<LayerImage> releaseBackup(brelo::Rectangle* outArea, bool* outIsAllClear);
+    void setBackupImage(std::unique_ptr<LayerImage> image, const brelo::Rectangle& area, bool isAllClear);
+    std::unique_ptr<LayerImageBuffer> getBackupImageBuffer() const;
+    bool getBackupIsAllClear() const { return backupKind == 1; }
+    bool hasBackupIsAllClear() const { return backupKind != 0; }
+    const brelo::Rectangle* getBackupRectangle() const { return backupRectangle.get(); }
+    virtual void restoreFromBackup();
+    virtual void restoreFromAnotherBackup(Layer* source);
+    void restoreFromIOThreadImage(LayerImage* image, const brelo::Rectangle& area, bool isAllClear);
+    void restoreIsAllClearFromBackup() { restoreIsAllClearFromAnotherBackup(this); }
+    void restoreIsAllClearFromAnotherBackup(Layer* source);
+    bool hasBackupImage() const { return backupImageId != nullptr; }
+    void setPixelsForUndoCache(std::unique_ptr<LayerImage> image);
+    bool hasPixelsForUndoCache() const { return swapImageId != nullptr; }
+    void deletePixelsForUndoCache();
+    virtual std::unique_ptr<LayerImage> releasePixelsForUndoCache();
+    LayerImageStore* getImageStore() const;
+
+    // Rectangles of pixels: rows from the bottom; areas in drawing coordinates.
+    virtual std::unique_ptr<brelo::PlainImageInner<true>> readSubPixels(const brelo::Rectangle& area);
+    virtual void readSubPixelsToBuffer(const brelo::Rectangle& area, uint8_t* data, int64_t length);
+    virtual void writeSubPixels(const brelo::Rectangle& area, const uint8_t* data);
+    // Writes the area and then sets the all-clear mark instead of working it out.
+    void writeSubPixelsWithAllClear(const brelo::Rectangle& area, const uint8_t* data, bool isAllClear);
+    virtual void invertHorizontal(int32_t mode);
+    virtual void invertVertical(int32_t mode);
+    virtual void invertColor();
+
+    // Undo and redo put recorded images back; with onWorkerThread every pixel access is a
+    // main-thread task.
+    void runTask(int what, void* parameter) override;
+    virtual void restoreFromUndoCache(const UndoCacheChunk* record, bool isUndo, bool onWorkerThread);
+    virtual void restoreFromUndoCacheChunk(const UndoCacheChunk* record, bool isUndo, bool onWorkerThread);
+    void restoreFromUndoCacheChunkInvertHorizontal(const UndoCacheChunk* record, bool isUndo, bool onWorkerThread);
+    void restoreFromUndoCacheChunkInvertVertical(const UndoCacheChunk* record, bool isUndo, bool onWorkerThread);
+    void restoreFromUndoCacheChunkInvertColor(const UndoCacheChunk* record, bool isUndo, bool onWorkerThread);
+    virtual void restoreStateFromUndoCacheChunk(const UndoCacheChunk* record);
+    void restoreFromLayerSubChunk(const LayerSubChunk& value);
+
+    // Layer images of the drawing file: decoding may run on a worker, the framebuffer half
+    // runs on the main thread (task 104 with viaTask).
+    virtual void restoreFromImageChunk(const ImageChunk& chunk, int32_t imageDirection, bool viaTask);
+    std::unique_ptr<uint8_t[]> createImageDataFromImageChunk(const ImageChunk& chunk, int32_t imageDirection,
+                                                             brelo::Rectangle* content, brelo::Rectangle* box) const;
+    void restoreImage(bool isAllClear, const brelo::Rectangle& box, const brelo::Rectangle& content,
+                      std::unique_ptr<uint8_t[]> pixels);
+    // The layer as an image for a file: masked, cut to the mask's bounds, turned.
+    virtual std::unique_ptr<brelo::PlainImageInner<true>> createImageToSaveFile(const brelo::PlainImageInner<true>* mask,
+                                                                        int32_t fileType, int32_t direction,
+                                                                        bool fillTransparentColors);
+    virtual bool saveImage(brelo::OutputStream& stream, int32_t format, bool readFresh, int32_t direction);
+    virtual bool saveImageWithRectangle(const brelo::Rectangle& area, brelo::OutputStream& stream, int32_t format,
+                                bool readFresh, int32_t direction);
+    void getImageToClipboard(const brelo::PlainImageInner<true>* mask, int32_t direction,
+                             std::unique_ptr<brelo::PlainImageInner<true>>* out, brelo::Vector* position);
+    static brelo::Vector getImageOffsetForDirection(brelo::Vector position, int32_t direction,
+                                                    brelo::Vector canvasSize, brelo::Vector imageSize);
+    static brelo::String getClipboardFilePath(const brelo::String& directory, int32_t n);
+    // Canvas size changes: the layer takes a new size and, when given, new pixels (rows from
+    // the bottom, of the new size); backups of the old size are dropped.
+    void resizeFramebuffer(const brelo::Vector& size, const brelo::PlainImageInner<true>* pixels);
+    // Clipboard items of a copy: image, layer data (one record in the chunk format) and
+    // text, each with its type identifier.
+    static constexpr const char32_t* kClipboardTextType = U"com.brelo.text";
+    static constexpr const char32_t* kClipboardLayerType = U"com.veskpaint.clipboardLayer";
+    static void getClipboardDataImage(std::unique_ptr<brelo::PlainImageInner<true>> image, uint16_t flags,
+                                      std::vector<std::unique_ptr<brelo::ClipboardData>>& items);
+    static void getClipboardDataText(const std::vector<brelo::String>& lines,
+                                     std::vector<std::unique_ptr<brelo::ClipboardData>>& items);
+    static void getClipboardDataLayer(std::unique_ptr<Chunk> record,
+                                      std::vector<std::unique_ptr<brelo::ClipboardData>>& items);
+    // A single layer is never put on the clipboard by itself.
+    virtual bool saveToClipboard(std::unique_ptr<brelo::ClipboardData> item);
+    // The layer's node of a layer copy: its record and position number, its masked image
+    // written as a canvas-size file named by its id into directory.
+    void getClipboardLayerNode(const brelo::PlainImageInner<true>* mask, int32_t direction,
+                               const brelo::String& directory, std::vector<std::unique_ptr<FolderNodeSubChunk>>& nodes,
+                               brelo::Vector* canvasSize);
+    // Draws this layer into target where selection covers it (selection alpha as coverage).
+    void createCopyLayerWithSelection(Layer* target, Layer* selection);
+
     // FramebufferListener.
     void onFramebufferDrawn(brelo::Framebuffer* framebuffer) override;
     void onFramebufferPixelsWritten(brelo::Framebuffer* framebuffer) override;
@@ -338,6 +467,10 @@ protected:
     std::unique_ptr<brelo::Framebuffer> drawingCacheFramebuffer;
     bool isDrawingCacheDirty = true;
     bool drawingCacheMode = false;
+    std::unique_ptr<LayerImage> backupImageId;
+    std::unique_ptr<brelo::Rectangle> backupRectangle;
+    int32_t backupKind = 0;
+    std::unique_ptr<LayerImage> swapImageId;
 
 private:
     friend class LayerFolder;

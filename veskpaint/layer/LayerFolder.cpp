@@ -201,13 +201,13 @@ std::unique_ptr<Layer> LayerFolder::replaceLayer(Layer* old, std::unique_ptr<Lay
             }
             return out;
         }
+        // Only the folder that holds the old layer may take the new one: a folder that does
+        // not would destroy it.
         if (child->isFolder()) {
-            std::unique_ptr<Layer> out = static_cast<LayerFolder*>(child.get())->replaceLayer(old, std::move(newLayer));
-            if (out != nullptr) {
-                return out;
-            }
-            if (newLayer == nullptr) {
-                return nullptr;
+            auto* folder = static_cast<LayerFolder*>(child.get());
+            const std::vector<Layer*> inside = folder->getDescendantsWithImplicit();
+            if (std::find(inside.begin(), inside.end(), old) != inside.end()) {
+                return folder->replaceLayer(old, std::move(newLayer));
             }
         }
     }

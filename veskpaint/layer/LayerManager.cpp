@@ -13,6 +13,7 @@
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManagerListener.h"
+#include "veskpaint/layer/MemoryLayerImageStore.h"
 #include "veskpaint/layer/SelectionLayer.h"
 #include "veskpaint/layer/WorkingLayerScope.h"
 
@@ -297,6 +298,10 @@ brelo::Texture* LayerManager::getPaperTexture(int32_t paperType) const {
 
 bool LayerManager::isBackgroundTransparent() const {
     return canvasLayer != nullptr && canvasLayer->getBackgroundColor().a == 0;
+}
+
+LayerImageStore* LayerManager::getImageStore() const {
+    return imageStore != nullptr ? imageStore : MemoryLayerImageStore::getShared();
 }
 
 void LayerManager::addListener(LayerManagerListener* listener) {

@@ -11,11 +11,13 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/geometry/Vector.h"
 #include "brelo/gl/TextureManagerListeners.h"
+#include "brelo/image/PlainImageInner.h"
 #include "brelo/thread/TaskObject.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/layer/ClippingsInComposeType.h"
 
 namespace brelo {
+class ClipboardData;
 class Texture;
 }
 
@@ -24,7 +26,12 @@ namespace veskpaint {
 class Layer;
 class CanvasPaperTextureSource;
 class LayerFolder;
+class ClipboardLayerDataChunk;
+class LayerImageStore;
+class LayerPasteListener;
 class LayerManagerListener;
+class LayerRestoreSource;
+class MetaInfoChunk;
 class SelectionLayer;
 class WorkingLayerScope;
 
@@ -44,6 +51,7 @@ public:
     static constexpr int kTaskCreateLayer = 101;
     static constexpr int kTaskReadPixels = 102;
     static constexpr int kTaskClearLayers = 106;
+    static constexpr int kTaskRestoreCurrentLayer = 107;
     static constexpr int kTaskUpdateTextureMemoryLimits = 108;
     struct TaskParameter {
         LayerSubChunk record;
@@ -54,6 +62,11 @@ public:
         std::unique_ptr<Layer> layer;
         Layer* source = nullptr;
         std::vector<uint8_t> pixels;
+        // Task 101 of a restore puts the layer on top of the canvas layer (or, for the
+        // selection record, into the selection layer) instead of handing it back.
+        bool appendToCanvas = false;
+        Layer* appended = nullptr;
+        MetaInfoChunk* meta = nullptr;
         uint64_t textureCacheSize = 0;
         ~TaskParameter();
     };
@@ -112,6 +125,11 @@ public:
     bool isBackgroundTransparent() const;
     int32_t getArtVersion() const { return artVersion; }
     void setArtVersion(int32_t version) { artVersion = version; }
+
+    // Where the layers keep backups and undo pixels (not owned); a shared memory store
+    // when none was given.
+    void setImageStore(LayerImageStore* store) { imageStore = store; }
+    LayerImageStore* getImageStore() const;
 
     // Listeners (not owned).
     void addListener(LayerManagerListener* listener);
@@ -172,6 +190,77 @@ public:
     bool composeLayerDown(Layer* layer, int32_t mode);
     int32_t countRasterLayers() const;
 
+    // Canvas size changes. area is a rectangle over the canvas as shown in oldOrientation
+    // (quarter turns); parts outside the old canvas become transparent. A result wider than
+    // tall is stored turned a quarter turn back, so that the stored canvas is upright.
+    void changeCanvasSize(brelo::Rectangle& area, int32_t oldOrientation, int32_t newOrientation, int32_t changeKind,
+                          bool notify);
+    // Scales every layer to newSize (as shown in oldOrientation). Filters are GL filter
+    // kinds (0 nearest, 1 linear, 5 linear with mipmaps); interpolation 1 or 2 shrinks on the
+    // CPU resampler (2 its smooth form), 0 always scales on the GPU.
+    void resizeCanvas(bool resizeBrushShapes, brelo::Vector newSize, int32_t minFilter, int32_t magFilter,
+                      int32_t interpolation, int32_t oldOrientation, int32_t newOrientation, int32_t changeKind,
+                      bool refreshVectorLayers);
+
+    // Builds the layer tree of an opened drawing on a worker thread: layers are made and
+    // written by main-thread tasks, images decoded here. receiver's task receiverTask runs
+    // after each layer (with a TaskParameter holding the layer) when both are given. A
+    // failure leaves the canvas marked incomplete (the end of editing must then not write
+    // its layers back over the file) and propagates.
+    static constexpr uint64_t kFileNotOpenedCode = 0x1001000200000000ULL;
+    static constexpr uint64_t kUnreadableChunkCode = 0xCE00000100000000ULL;
+    void restoreLayersOnBackground(LayerRestoreSource* file, int32_t direction, brelo::TaskObject* receiver,
+                                   int receiverTask);
+    bool isCanvasIncomplete() const { return canvasIncomplete; }
+    bool getIsRestoringStructure() const { return isRestoringStructure; }
+    // Makes the stored current layer (1-based over the descendants, count + 1 the selection
+    // layer) current.
+    void restoreCurrentLayer(const MetaInfoChunk* meta);
+    // Puts the layers appended in order under the folders the parent map names.
+    void restoreStructure(const std::unordered_map<int32_t, int32_t>& parents);
+
+    // Bakes a raster layer's opacity and blend into its pixels (opacity 1, normal blend
+    // after); null when the layer may not be processed or is not a raster layer.
+    Layer* rasterizeLayer(Layer* layer);
+    // Rebuilds a special layer (negative id) from an RGBA image, scaled to the canvas with
+    // fitToCanvas; null for other layers.
+    Layer* resizeSpecialLayerFromImage(const brelo::PlainImageInner<true>& image, Layer* special, bool fitToCanvas,
+                                       bool nearest);
+
+    // The clipboard. A paste reads the items of a clipboard answer: layer data of this
+    // application pastes layers, shapes go to the shape tools, anything else is placed as an
+    // image through the listener.
+    void setPasteListener(LayerPasteListener* listener) { pasteListener = listener; }
+    void setClipboardDirectory(const brelo::String& directory) { clipboardDirectory = directory; }
+    const brelo::String& getClipboardDirectory() const { return clipboardDirectory; }
+    void setMaximumCanvasSide(int32_t side) { maximumCanvasSide = side; }
+    brelo::PlainImageInner<true>* getPlainImage() const { return plainImage.get(); }
+    void pasteFromClipboard(std::vector<std::unique_ptr<brelo::ClipboardData>> items, int32_t orientation,
+                            int32_t positionIndex);
+    // Layers of a layer copy, each from its cache file, above the current layer; false
+    // (nothing pasted) when a raster layer's file is missing.
+    bool pasteLayers(const ClipboardLayerDataChunk& data, int32_t orientation, const brelo::Vector* sourceCanvasSize);
+    bool fitImageForPaste(const brelo::PlainImageInner<true>& image, brelo::PlainImageInner<true>* out,
+                          int32_t orientation) const;
+    brelo::Vector calculatePastePosition(brelo::Vector point, brelo::Vector step, int32_t count) const;
+    // Progress of a running copy: 0 idle, 1 running, 2 done; the copied image 1 nothing, 2 content.
+    void setClipboardWriteState(int32_t state, bool failed);
+    void setCopyOperationState(int32_t state) { copyOperationState = state; }
+    void setCopiedImageState(int32_t state) { copiedImageState = state; }
+    int32_t getClipboardWriteState() const { return clipboardWriteState; }
+    int32_t getCopyOperationState() const { return copyOperationState; }
+    void showClipboardCopyResult(bool isMove);
+
+    // Turns a folder into one layer holding its composed image (only the selected part
+    // when a selection exists) in the folder's place; null when it holds no layer.
+    Layer* mergeFolder(LayerFolder* folder);
+    // Moves a layer of the tree into folder directly above below (at its bottom when below is
+    // not a child of it).
+    void moveLayer(Layer* layer, Layer* below, LayerFolder* folder);
+    bool hasCanvasPaper(bool enabled) const;
+    bool hasOpaqueCanvasBackground(bool enabled) const;
+    static bool isSelectionToolType(int32_t toolType) { return toolType == 4 || toolType == 5; }
+
     // Tree edits.
     Layer* addLayerWithSubChunk(LayerSubChunk& record, bool createEmptyFramebuffer, bool createFramebuffer,
                                 Layer* position);
@@ -227,6 +316,8 @@ private:
     };
 
     void flagRegroupBetween(Layer* previous, Layer* layer);
+    // Makes the drawing, temporary and idle working layers anew at the canvas size.
+    void rebuildSpecialLayers();
 
     brelo::Vector canvasSize;
     int32_t nextLayerId = 0;
@@ -241,6 +332,17 @@ private:
     bool isTearingDown = false;
     bool watchesTextureMemory = false;
     CanvasPaperTextureSource* paperTextureSource = nullptr;
+    LayerImageStore* imageStore = nullptr;
+    bool canvasIncomplete = false;
+    LayerPasteListener* pasteListener = nullptr;
+    brelo::String clipboardDirectory;
+    int32_t maximumCanvasSide = 16384;
+    std::unique_ptr<brelo::PlainImageInner<true>> plainImage;
+    int32_t clipboardWriteState = 0;
+    int32_t copyOperationState = 0;
+    int32_t copiedImageState = 0;
+    bool clipboardWriteFailed = false;
+    bool isRestoringStructure = false;
     bool usesTile = false;
     bool canvasZoomLinear = false;
 };

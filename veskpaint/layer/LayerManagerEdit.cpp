@@ -5,11 +5,13 @@
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/FramebufferScope.h"
 #include "brelo/gl/GlState.h"
+#include "veskpaint/layer/AdjustmentLayer.h"
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManager.h"
 #include "veskpaint/layer/LayerManagerListener.h"
 #include "veskpaint/layer/SelectionLayer.h"
+#include "veskpaint/layer/VectorLayer.h"
 
 // The layer manager's factory and its edits of the layer tree.
 namespace veskpaint {
@@ -35,9 +37,16 @@ constexpr VersionedBlend kVersionedBlends[] = {
 
 std::unique_ptr<Layer> LayerManager::createLayer(const LayerSubChunk& record, const brelo::Vector& size, float scale,
                                                  bool createFramebuffer, bool boxedFramebuffer) {
-    if ((record.Flag2 & LayerSubChunk::kFlag2AdjustmentLayer) != 0 || (!record.getIsFolder() && isVectorRecord(record))) {
-        // Vector and adjustment layers belong to their own classes, which this build lacks.
-        throw brelo::Exception(kUnavailableLayerCode, U"[LayerManager] layer class is not available.");
+    if (!record.getIsFolder() && (record.Flag2 & LayerSubChunk::kFlag2AdjustmentLayer) != 0) {
+        std::unique_ptr<Layer> adjustment = std::make_unique<AdjustmentLayer>(this, record, size, scale);
+        updateNextLayerId(adjustment->getLayerId());
+        return adjustment;
+    }
+    if (!record.getIsFolder() && isVectorRecord(record)) {
+        // Its shapes come from the shape model; until it gives them the layer shows its image.
+        std::unique_ptr<Layer> vector = std::make_unique<VectorLayer>(this, record, size, scale);
+        updateNextLayerId(vector->getLayerId());
+        return vector;
     }
     const bool withFramebuffer = createFramebuffer || boxedFramebuffer;
     std::unique_ptr<Layer> layer;
@@ -492,8 +501,21 @@ LayerManager::TaskParameter::~TaskParameter() = default;
 void LayerManager::runTask(int what, void* parameter) {
     auto* task = static_cast<TaskParameter*>(parameter);
     if (what == kTaskCreateLayer) {
-        if (task != nullptr) {
-            task->layer = createLayer(task->record, task->size, task->scale, task->createFramebuffer, false);
+        if (task == nullptr) {
+            return;
+        }
+        if (task->appendToCanvas && task->record.LayerID == Layer::kSelectionLayerId) {
+            SelectionLayer* selection = getSelectionLayer();
+            LayerSubChunk record(task->record);
+            record.Flag |= LayerSubChunk::kFlagVisible;
+            selection->setLayerSubChunk(record);
+            task->appended = selection;
+            return;
+        }
+        task->layer = createLayer(task->record, task->size, task->scale, task->createFramebuffer, false);
+        if (task->appendToCanvas) {
+            task->appended = task->layer.get();
+            getCanvasLayer()->appendChild(std::move(task->layer));
         }
         return;
     }
@@ -517,6 +539,15 @@ void LayerManager::runTask(int what, void* parameter) {
             }
             break;
         }
+        case kTaskRestoreCurrentLayer:
+            if (owned != nullptr) {
+                for (Layer* layer : getCanvasLayer()->getDescendants()) {
+                    layer->markWholeAreaChanged();
+                }
+                getCanvasLayer()->markAllChanged();
+                restoreCurrentLayer(owned->meta);
+            }
+            break;
         case kTaskUpdateTextureMemoryLimits:
             if (owned != nullptr) {
                 updateTextureMemoryLimits(owned->textureCacheSize);

@@ -42,6 +42,9 @@ public:
     // Mirrors the mask and its outline without tracing it again.
     void invertHorizontal();
     void invertVertical();
+    // Undo of a mirrored selection mirrors the outline with the mask.
+    void invertHorizontal(int32_t) override { invertHorizontal(); }
+    void invertVertical(int32_t) override { invertVertical(); }
 
     void clear() override;
     // Selection takes only the alpha: the mask's colour stays white.

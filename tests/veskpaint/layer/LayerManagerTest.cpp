@@ -220,7 +220,7 @@ TEST_F(LayerManagerTest, OlderArtworksReadTheirBlendNumbersAsTheyWereDrawn) {
     EXPECT_EQ(target->readPixelsTopDown(), reference->readPixelsTopDown());
 }
 
-TEST_F(LayerManagerTest, TheFactoryMakesRasterLayersAndFoldersOnly) {
+TEST_F(LayerManagerTest, TheFactoryMakesALayerOfTheRecordsKind) {
     makeManager(kSide, kSide);
     LayerSubChunk folderRecord;
     folderRecord.markAsFolder();
@@ -228,12 +228,18 @@ TEST_F(LayerManagerTest, TheFactoryMakesRasterLayersAndFoldersOnly) {
     std::unique_ptr<Layer> folder = manager->createLayer(folderRecord, Vector(kSide, kSide), 1.0f, true, false);
     EXPECT_TRUE(folder->isFolder());
     EXPECT_EQ(manager->getNextLayerId(), 41);
-    for (auto mark : {+[](LayerSubChunk& r) { r.Flag |= LayerSubChunk::kFlagShapeLayer; },
-                      +[](LayerSubChunk& r) { r.Flag2 |= LayerSubChunk::kFlag2AdjustmentLayer; }}) {
-        LayerSubChunk record;
-        mark(record);
-        EXPECT_THROW(manager->createLayer(record, Vector(kSide, kSide), 1.0f, true, false), brelo::Exception);
-    }
+    LayerSubChunk shapeRecord;
+    shapeRecord.Flag |= LayerSubChunk::kFlagShapeLayer;
+    std::unique_ptr<Layer> vector = manager->createLayer(shapeRecord, Vector(kSide, kSide), 1.0f, true, false);
+    EXPECT_TRUE(vector->isVectorLayer());
+    EXPECT_TRUE(vector->hasVectorContent());
+    // An adjustment record makes a layer without pixels of its own.
+    LayerSubChunk adjustmentRecord;
+    adjustmentRecord.Flag2 |= LayerSubChunk::kFlag2AdjustmentLayer;
+    std::unique_ptr<Layer> adjustment = manager->createLayer(adjustmentRecord, Vector(kSide, kSide), 1.0f, true, false);
+    EXPECT_TRUE(adjustment->isAdjustmentLayer());
+    EXPECT_FALSE(adjustment->hasOwnPixels());
+    EXPECT_FALSE(adjustment->hasFramebuffer());
     std::unique_ptr<Layer> solid = manager->createSolidColorLayer(Color(10, 200, 30, 255));
     EXPECT_EQ(solid->getLayerId(), Layer::kDetachedLayerId);
     const Pixels pixel = solid->readPixelsTopDown();
