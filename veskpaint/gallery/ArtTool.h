@@ -73,6 +73,7 @@ public:
     static constexpr char32_t kPsdMimeType[] = U"image/vnd.adobe.photoshop";
     static constexpr char32_t kMovieFileExtension[] = U".mp4";
     static constexpr char32_t kMovieMimeType[] = U"video/mp4";
+    static constexpr char32_t kApplicationName[] = U"veskPaint";
     static constexpr char32_t kFileInfoListLockName[] = U"FileInfoListLock";
     static const char32_t* const kReservedDirectoryNames[7];
     static const int64_t kDataSizeThresholds[13];

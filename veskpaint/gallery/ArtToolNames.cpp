@@ -23,6 +23,16 @@ namespace {
 constexpr int32_t kArtIdLength = 10;
 constexpr int32_t kTagLimitBase = 119;
 
+// The number is what makes an untitled name unique: a localised text without one gets it
+// appended, or the search could never find a free name.
+brelo::String numberedFormat(const char32_t* key) {
+    brelo::String format = brelo::StringUtil::localize(key);
+    if (format.find(U'%') == brelo::String::npos) {
+        format += U" %d";
+    }
+    return format;
+}
+
 brelo::String outOfMemoryMessage() {
     return brelo::ErrorUtil::getExceptionMessage(brelo::Exception(brelo::Exception::kOutOfMemory, U"Out of memory."));
 }
@@ -55,10 +65,18 @@ brelo::String ArtTool::createUntitledArtName(const brelo::File& folder) {
     }
     int32_t n = readUntitledNumber(false);
     const FileInfoMap* map = getFileInfoMap(folder, true);
-    const brelo::String format = brelo::StringUtil::localize(U"MyGallery_Untitled");
+    const brelo::String format = numberedFormat(U"MyGallery_Untitled");
+    // A name met again means the numbers have all been tried.
+    brelo::String first;
     for (;;) {
         n = n == INT_MAX ? 1 : n + 1;
         const brelo::String name = brelo::StringUtil::format(format, n);
+        if (name == first) {
+            return brelo::String();
+        }
+        if (first.empty()) {
+            first = name;
+        }
         const brelo::String path = getZefFilePath(folder, name);
         if (path.empty()) {
             return brelo::String();
@@ -80,10 +98,18 @@ brelo::String ArtTool::createUntitledFolderName(const brelo::File& parent, bool 
     }
     int32_t n = readUntitledNumber(true);
     const FileInfoMap* map = getFileInfoMap(parent, true);
-    const brelo::String format = brelo::StringUtil::localize(U"MyGallery_Untitled_Folder");
+    const brelo::String format = numberedFormat(U"MyGallery_Untitled_Folder");
+    // A name met again means the numbers have all been tried.
+    brelo::String first;
     for (;;) {
         n = n == INT_MAX ? 1 : n + 1;
         const brelo::String name = brelo::StringUtil::format(format, n);
+        if (name == first) {
+            return brelo::String();
+        }
+        if (first.empty()) {
+            first = name;
+        }
         const brelo::String path = getSubDirectoryPath(parent, name);
         if (path.empty()) {
             return brelo::String();
@@ -105,7 +131,11 @@ brelo::String ArtTool::createUntitledFolderName(const brelo::File& parent, bool 
 }
 
 brelo::String ArtTool::createPlayRestoredArtName(const brelo::File& folder, const brelo::String& sourceName) {
-    const brelo::String format = brelo::StringUtil::localize(U"MyGallery_PlayRestoredArtNameFormat");
+    brelo::String format = brelo::StringUtil::localize(U"MyGallery_PlayRestoredArtNameFormat");
+    // The name comes first and a marker follows; a text without the name gets it in front.
+    if (format.find(U'%') == brelo::String::npos) {
+        format = U"%ls " + format;
+    }
     brelo::String name = brelo::StringUtil::format(format, sourceName.c_str());
     // The marker is what the format adds behind the name; a format that does not append
     // one leaves nothing to strip.
@@ -212,7 +242,9 @@ brelo::String ArtTool::normalizeTagList(const brelo::String& tags) {
 }
 
 int32_t ArtTool::getMaxTagLength() {
-    return kTagLimitBase - static_cast<int32_t>(ApplicationUtil::getApplicationName().size());
+    // Before the application has given its name the product's own name stands in.
+    const brelo::String& name = ApplicationUtil::getApplicationName();
+    return kTagLimitBase - static_cast<int32_t>(name.empty() ? brelo::String(kApplicationName).size() : name.size());
 }
 
 bool ArtTool::createDirectory(const brelo::String& path, brelo::String* error, std::vector<brelo::String>* created) const {
