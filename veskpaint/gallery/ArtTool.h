@@ -198,6 +198,27 @@ public:
     brelo::String getStorageReadOnlyMessage() const;
     brelo::String getStorageUnavailableMessage() const;
 
+    // ---- Copying, sizes and file operations ----
+    // Links are never followed: a link inside a copied tree is left out, a moved or removed
+    // link is moved or removed as itself.
+    bool copyFile(const brelo::String& source, const brelo::String& destination, bool overwrite,
+                  bool keepModificationTime, brelo::String* error, std::vector<brelo::String>* created) const;
+    bool copyDirectory(const brelo::String& source, const brelo::String& destination, bool overwrite,
+                       bool keepModificationTime, brelo::String* error, std::vector<brelo::String>* created) const;
+    int64_t getArtDataSize(const brelo::File& folder, const brelo::String& artName, int32_t storage,
+                           brelo::String* error) const;
+    bool moveFile(const brelo::String& source, const brelo::String& destination, bool overwrite,
+                  brelo::String* error) const;
+    bool moveDirectory(const brelo::String& source, const brelo::String& destination, bool overwrite,
+                       brelo::String* error) const;
+    bool removeDirectory(const brelo::String& path, bool recursive, brelo::String* error) const;
+    bool removeDirectoryContents(const brelo::String& path, bool checkPath, const std::vector<brelo::String>* keptNames,
+                                 brelo::String* error) const;
+    bool removeFile(const brelo::String& path, brelo::String* error) const;
+    // Whether no directory between the gallery root (or the application-data folder) and the
+    // item is a link: an artwork's items are acted on only then. The item itself may be one.
+    bool isReachedWithoutLinks(const brelo::String& path) const;
+
     // ---- Folder file lists (the lock argument: take "FileInfoListLock" for the call) ----
     brelo::Lock* getFileInfoListLock() const { return fileInfoListLock.get(); }
     void loadFileInfoList(const brelo::File& folder, bool lock);
