@@ -1,5 +1,6 @@
 #include "veskpaint/gallery/ArtRemoveTool.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -88,6 +89,11 @@ bool ArtRemoveTool::removeArt(const brelo::File& folder, const brelo::String& ar
 
 bool ArtRemoveTool::removeArt(const brelo::File& folder, const brelo::String& artName, int32_t storage,
                               brelo::String* errorMessage) {
+    return removeArtKeeping(folder, artName, storage, {}, errorMessage);
+}
+
+bool ArtRemoveTool::removeArtKeeping(const brelo::File& folder, const brelo::String& artName, int32_t storage,
+                                     const std::vector<brelo::String>& keptPaths, brelo::String* errorMessage) {
     if (artTool == nullptr || !checkRemoveParameters(folder, artName, storage, false, errorMessage)) {
         return false;
     }
@@ -106,6 +112,13 @@ bool ArtRemoveTool::removeArt(const brelo::File& folder, const brelo::String& ar
         }
         message.clear();
     };
+    auto kept = [&keptPaths](const brelo::String& path) {
+        return std::find(keptPaths.begin(), keptPaths.end(), path) != keptPaths.end();
+    };
+    const bool cacheKept = kept(artTool->getCacheDirectoryPath(folder, artName));
+    auto removeUnlessKept = [&](const brelo::String& path, bool directory, brelo::String* message) {
+        return kept(path) || removePath(path, directory, storage, message);
+    };
     brelo::String message;
     step(removePath(artTool->getListThumbnailFilePath(folder, artName), false, storage, &message), message);
     step(removePath(artTool->getCloudThumbnailFilePath(folder, artName), false, storage, &message), message);
@@ -122,11 +135,13 @@ bool ArtRemoveTool::removeArt(const brelo::File& folder, const brelo::String& ar
         } catch (const brelo::Exception&) {
             safe = false;
         }
-        if (safe) {
+        if (safe && !cacheKept) {
             step(UndoCacheFile::removeUndoCacheFiles(artTool, folder, storage, artName, &message), message);
         }
     }
-    step(removeLayerImageFiles(folder, artName, &message), message);
+    if (!cacheKept) {
+        step(removeLayerImageFiles(folder, artName, &message), message);
+    }
     {
         const bool first = removePath(artTool->getEditingMetaInfoFilePath(folder, artName, false), false, storage, &message);
         brelo::String second;
@@ -140,7 +155,7 @@ bool ArtRemoveTool::removeArt(const brelo::File& folder, const brelo::String& ar
     if (folder != ArtTool::getDownloadsDirectory()) {
         step(removePath(artTool->getMovieFilePath(folder, artName), false, storage, &message), message);
     }
-    step(removePath(artTool->getCacheDirectoryPath(folder, artName), true, storage, &message), message);
+    step(removeUnlessKept(artTool->getCacheDirectoryPath(folder, artName), true, &message), message);
     step(removePath(artTool->getZefFilePath(folder, artName), false, storage, &message), message);
     if (!done && errorMessage != nullptr) {
         *errorMessage = collected;

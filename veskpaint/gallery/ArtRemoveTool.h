@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "brelo/engine/String.h"
 #include "brelo/io/File.h"
@@ -19,6 +20,11 @@ public:
 
     bool removeArt(const brelo::File& folder, const brelo::String& artName, int32_t storage, brelo::String* errorMessage);
     bool removeArt(const brelo::File& folder, const brelo::String& artName, brelo::String* errorMessage);
+    // The same, leaving the items at the kept paths alone (and with a kept cache directory
+    // the undo cache and layer images in it): a move under the same name to another folder
+    // shares the cache directory between the old and the new place.
+    bool removeArtKeeping(const brelo::File& folder, const brelo::String& artName, int32_t storage,
+                          const std::vector<brelo::String>& keptPaths, brelo::String* errorMessage);
     bool removeMovie(const brelo::File& folder, const brelo::String& artName, brelo::String* errorMessage);
     bool checkRemoveParameters(const brelo::File& folder, const brelo::String& artName, int32_t storage,
                                bool forbidsDownloads, brelo::String* errorMessage) const;

@@ -62,7 +62,7 @@ ArtRenameTool::~ArtRenameTool() = default;
 bool ArtRenameTool::moveLayerImageFiles(const Place& place, brelo::String* errorMessage) {
     try {
         const brelo::String cache = artTool->getCacheDirectoryPath(place.fromFolder, place.fromName);
-        if (!cache.empty() && isLinkItem(cache)) {
+        if (!cache.empty() && (isLinkItem(cache) || cache == artTool->getCacheDirectoryPath(place.toFolder, place.toName))) {
             return true;
         }
         std::vector<brelo::String> files;
@@ -240,7 +240,14 @@ void ArtRenameTool::moveArtFiles(const brelo::File& fromFolder, const brelo::Str
             ends([&](const brelo::File& f, const brelo::String& n) { return artTool->getZefFilePath(f, n); }, &from, &to) &&
                 moveVectorFile(place, acceptsDamagedFile, &detail));
     }
-    run(U"Property_RenameError_RemovePrevious", removeTool->removeArt(fromFolder, fromName, storage, &detail));
+    // What both names share (the cache directory of a same-named artwork in another folder)
+    // now belongs to the moved artwork.
+    std::vector<brelo::String> shared;
+    const brelo::String fromCache = artTool->getCacheDirectoryPath(fromFolder, fromName);
+    if (!fromCache.empty() && fromCache == artTool->getCacheDirectoryPath(toFolder, toName)) {
+        shared.push_back(fromCache);
+    }
+    run(U"Property_RenameError_RemovePrevious", removeTool->removeArtKeeping(fromFolder, fromName, storage, shared, &detail));
 }
 
 bool ArtRenameTool::moveArt(const brelo::File& fromFolder, const brelo::String& fromName, const brelo::File& toFolder,

@@ -32,8 +32,13 @@ bool reportOutOfMemory(brelo::String* error) {
     return reportException(error, brelo::Exception(brelo::Exception::kOutOfMemory, U"Out of memory."));
 }
 
+// Nothing at the path is no link.
 bool isLink(const brelo::String& path) {
-    return brelo::FileUtil::isSymbolicLink(path);
+    try {
+        return brelo::FileUtil::isSymbolicLink(path);
+    } catch (const brelo::Exception&) {
+        return false;
+    }
 }
 
 // A real directory: a link to one is not.
@@ -43,14 +48,7 @@ bool isRealDirectory(const brelo::String& path) {
 
 // Something at the path, a dangling link included.
 bool existsItem(const brelo::String& path) {
-    if (brelo::FileUtil::exists(path)) {
-        return true;
-    }
-    try {
-        return isLink(path);
-    } catch (const brelo::Exception&) {
-        return false;
-    }
+    return brelo::FileUtil::exists(path) || isLink(path);
 }
 
 brelo::String childPath(const brelo::String& directory, const brelo::String& name) {
@@ -107,6 +105,9 @@ bool ArtTool::copyFile(const brelo::String& source, const brelo::String& destina
         }
         // A link's target is not the artwork's to copy.
         if (isLink(source)) {
+            return true;
+        }
+        if (from == to) {
             return true;
         }
         if (existsItem(destination)) {
@@ -226,6 +227,10 @@ bool ArtTool::moveFile(const brelo::String& source, const brelo::String& destina
     if (source.empty() || destination.empty()) {
         return report(error, U"Brelo_Error_General_Invalid_Parameter");
     }
+    // An item moved onto itself stays; removing the destination first would lose it.
+    if (brelo::File(source) == brelo::File(destination)) {
+        return true;
+    }
     try {
         if (!existsItem(source)) {
             return true;
@@ -250,6 +255,9 @@ bool ArtTool::moveDirectory(const brelo::String& source, const brelo::String& de
                             brelo::String* error) const {
     if (source.empty() || destination.empty()) {
         return false;
+    }
+    if (brelo::File(source) == brelo::File(destination)) {
+        return true;
     }
     try {
         if (!existsItem(source)) {

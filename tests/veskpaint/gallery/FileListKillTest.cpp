@@ -16,7 +16,8 @@
 namespace veskpaint::test {
 namespace {
 
-// A child saves a folder's list with one entry more over and over and is killed at a random moment: the next reader always finds one of the two lists whole.
+// A child saves a folder's list with one entry more over and over and is killed at a random
+// moment: the next reader always finds the old or the new list whole.
 TEST(FileListKillTest, KilledSaveLeavesTheOldOrTheNewList) {
     GalleryFixture fixture;
     const brelo::File folder = folderOf("Killed");
