@@ -24,6 +24,7 @@ class ArtToolListener;
 class FileInfoSubChunk;
 class FileListManager;
 class FolderInfoSubChunk;
+class PaintVectorFileManager;
 
 // The art file store of the gallery: every path of an artwork, its gallery folder and its
 // side files is formed here and nowhere else; the folders' file lists are read, changed and
@@ -215,6 +216,18 @@ public:
     bool removeDirectoryContents(const brelo::String& path, bool checkPath, const std::vector<brelo::String>* keptNames,
                                  brelo::String* error) const;
     bool removeFile(const brelo::String& path, brelo::String* error) const;
+    // Whether the drawing file must be restored before it can be opened: it is damaged, has
+    // no meta information, or (deepCheck) lacks trailing layer images. canCheck becomes
+    // false when no check could be made. Files are opened through the drawing-file manager.
+    bool isZefFileNeedRestore(const brelo::File& folder, int32_t storage, const brelo::String& path,
+                              std::shared_ptr<ArtInfoSubChunk> artInfo, bool deepCheck, bool* canCheck,
+                              brelo::String* error);
+    bool isArtNeedRestore(const brelo::File& folder, std::shared_ptr<ArtInfoSubChunk> artInfo, bool deepCheck,
+                          bool* canCheck, brelo::String* error);
+    // The manager the store opens drawing files through; the application sets it once it
+    // exists and it outlives the store.
+    void setPaintVectorFileManager(PaintVectorFileManager* manager) { paintVectorFileManager = manager; }
+
     // Whether no directory between the gallery root (or the application-data folder) and the
     // item is a link: an artwork's items are acted on only then. The item itself may be one.
     bool isReachedWithoutLinks(const brelo::String& path) const;
@@ -313,6 +326,7 @@ private:
     bool isBulkAdding = false;
     std::unordered_map<brelo::File, int32_t> bulkAddCounts;
     ArtToolListener* artToolListener = nullptr;
+    PaintVectorFileManager* paintVectorFileManager = nullptr;
     ArtStoreSettings* settings = nullptr;
     // The untitled counters while no settings are given.
     int32_t lastUntitledArtNumber = 0;

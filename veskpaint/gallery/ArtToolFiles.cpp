@@ -1,3 +1,4 @@
+#include <memory>
 #include <new>
 #include <string>
 #include <unordered_set>
@@ -8,7 +9,12 @@
 #include "brelo/io/FileSystem.h"
 #include "brelo/io/FileUtil.h"
 #include "brelo/util/StringUtil.h"
+#include "veskpaint/chunk/ArtInfoSubChunk.h"
 #include "veskpaint/gallery/ArtTool.h"
+#include "veskpaint/vectorfile/PaintVectorFile.h"
+#include "veskpaint/vectorfile/PaintVectorFileFixType.h"
+#include "veskpaint/vectorfile/PaintVectorFileManager.h"
+#include "veskpaint/vectorfile/PaintVectorFileScope.h"
 
 namespace veskpaint {
 
@@ -390,6 +396,72 @@ bool ArtTool::removeFile(const brelo::String& path, brelo::String* error) const 
     } catch (const std::bad_alloc&) {
         return reportOutOfMemory(error);
     }
+}
+
+}  // namespace veskpaint
+
+namespace veskpaint {
+
+namespace {
+
+bool cannotCheck(bool* canCheck, brelo::String* error, const brelo::String& text) {
+    if (canCheck != nullptr) {
+        *canCheck = false;
+    }
+    if (error != nullptr) {
+        *error = text;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ArtTool::isZefFileNeedRestore(const brelo::File& folder, int32_t storage, const brelo::String& path,
+                                   std::shared_ptr<ArtInfoSubChunk> artInfo, bool deepCheck, bool* canCheck,
+                                   brelo::String* error) {
+    if (artInfo && (artInfo->getArtFlag() & kArtFlagNotDownloaded) != 0) {
+        return false;
+    }
+    if (storage < 0 || storage >= brelo::FileSystem::getStorageCount() || path.empty()) {
+        return cannotCheck(canCheck, error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Parameter"));
+    }
+    const int32_t state = brelo::FileSystem::getStorageState(storage);
+    if (state == brelo::FileSystem::kStateReadOnly) {
+        return cannotCheck(canCheck, error, brelo::FileSystem::getStorageReadOnlyMessage(storage));
+    }
+    if (state != brelo::FileSystem::kStateWritable) {
+        return cannotCheck(canCheck, error, brelo::FileSystem::getStorageUnavailableMessage(storage));
+    }
+    if (paintVectorFileManager == nullptr) {
+        return cannotCheck(canCheck, error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_State"));
+    }
+    try {
+        const brelo::File directory = folder;
+        PaintVectorFileScope file =
+            paintVectorFileManager->requestOpen(storage == storageIndex ? this : nullptr, &directory, path, artInfo,
+                                                PaintVectorFileFixType::None, nullptr);
+        if (!file) {
+            return cannotCheck(canCheck, error, brelo::StringUtil::localize(U"Brelo_Error_File_Open"));
+        }
+        return file->getStateCode() == PaintVectorFile::kStateLastChunkDamaged || file->getMetaInfoChunk() == nullptr ||
+               (deepCheck && !file->isTrailingChunksComplete());
+    } catch (const brelo::Exception& e) {
+        return cannotCheck(canCheck, error, brelo::ErrorUtil::getExceptionMessage(e));
+    } catch (const std::bad_alloc&) {
+        return cannotCheck(canCheck, error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Memory"));
+    }
+}
+
+bool ArtTool::isArtNeedRestore(const brelo::File& folder, std::shared_ptr<ArtInfoSubChunk> artInfo, bool deepCheck,
+                               bool* canCheck, brelo::String* error) {
+    if (!artInfo) {
+        return cannotCheck(canCheck, error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Parameter"));
+    }
+    const brelo::String path = getZefFilePath(folder, artInfo->getArtName());
+    if (path.empty()) {
+        return cannotCheck(canCheck, error, brelo::FileSystem::getStorageUnavailableMessage(storageIndex));
+    }
+    return isZefFileNeedRestore(folder, storageIndex, path, std::move(artInfo), deepCheck, canCheck, error);
 }
 
 }  // namespace veskpaint
