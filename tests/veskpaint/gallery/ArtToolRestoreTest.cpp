@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,12 @@
 #include "tests/veskpaint/gallery/GalleryTestSupport.h"
 #include "veskpaint/chunk/ArtInfoSubChunk.h"
 #include "veskpaint/gallery/ArtTool.h"
+#include "veskpaint/chunk/MetaInfoChunk.h"
+#include "veskpaint/gallery/ArtRenameTool.h"
+#include "veskpaint/vectorfile/PaintVectorFile.h"
+#include "veskpaint/vectorfile/PaintVectorFileFixType.h"
 #include "veskpaint/vectorfile/PaintVectorFileManager.h"
+#include "veskpaint/vectorfile/PaintVectorFileScope.h"
 
 namespace veskpaint::test {
 namespace {
@@ -71,6 +77,37 @@ TEST_F(ArtToolRestoreTest, ChecksThatCannotBeMadeSaySo) {
     canCheck = true;
     EXPECT_FALSE(tool.isArtNeedRestore(top, art, true, &canCheck, &error));
     EXPECT_FALSE(canCheck);
+}
+
+// A renamed drawing file carries its new name in its meta information, and a sound file
+// needs no restoring.
+TEST_F(ArtToolRestoreTest, RenameRewritesTheStoredName) {
+    if (!tool.isCurrentStorageWritable()) {
+        GTEST_SKIP() << "storage 0 is not writable here";
+    }
+    const std::string path = fixture.gallery() + "/Cat.zef";
+    writeFile(path, "");
+    {
+        PaintVectorFile file(&tool, top, text(path), art, PaintVectorFileFixType::None, nullptr);
+        file.createCanvas(100.0, 1400, 300, 200, U"ID", U"Cat", U"me", 140000, 140000, ArtType::Illustration, nullptr,
+                          nullptr);
+        file.close();
+    }
+    tool.setPaintVectorFileManager(manager.get());
+    art->setArtName(U"Cat", false);
+    bool canCheck = true;
+    brelo::String error;
+    EXPECT_FALSE(tool.isArtNeedRestore(top, art, false, &canCheck, &error)) << error.toUtf8();
+    EXPECT_TRUE(canCheck);
+
+    ArtRenameTool renamer(&tool, manager.get());
+    ASSERT_TRUE(renamer.renameArt(top, U"Cat", U"Kitten", false, &error)) << error.toUtf8();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    const brelo::String moved = text(fixture.gallery() + "/Kitten.zef");
+    PaintVectorFileScope reopened = manager->requestOpen(&tool, moved, nullptr);
+    ASSERT_TRUE(reopened);
+    ASSERT_NE(reopened->getMetaInfoChunk(), nullptr);
+    EXPECT_EQ(reopened->getMetaInfoChunk()->ArtName.toUtf8(), "Kitten");
 }
 
 }  // namespace
