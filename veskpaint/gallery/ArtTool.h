@@ -1,66 +1,336 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "brelo/engine/String.h"
+#include "brelo/io/File.h"
+#include "veskpaint/chunk/ArtInfoSaveListener.h"
+#include "veskpaint/vectorfile/ArtFileLocator.h"
 
 namespace brelo {
-class File;
+class Lock;
 }
 
 namespace veskpaint {
 
-// The art file store of one storage: every path of an artwork, its gallery folder and its
-// side files is formed here and nowhere else. An empty result means no path (an empty art
-// name, or a storage without the base directory); nothing here touches the disk.
-class ArtTool {
+class ArtInfoSubChunk;
+class ArtStoreSettings;
+class ArtToolListener;
+class FileInfoSubChunk;
+class FileListManager;
+class FolderInfoSubChunk;
+class PaintVectorFileManager;
+
+// The art file store of the gallery: every path of an artwork, its gallery folder and its
+// side files is formed here and nowhere else; the folders' file lists are read, changed and
+// written here under the one recursive lock "FileInfoListLock".
+//
+// Paths: an empty result means no path. That is the answer for an empty art name, a storage
+// without base directories, and for every name or folder that would lead out of the gallery
+// (".", "..", a separator or NUL in a name, an absolute folder or one that climbs up):
+// names come from typed text, from drawing files, list files and cloud records alike.
+class ArtTool : public ArtFileLocator, public ArtInfoSaveListener {
 public:
+    using FileInfoList = std::vector<std::shared_ptr<FileInfoSubChunk>>;
+    using FileInfoMap = std::unordered_map<brelo::String, std::shared_ptr<FileInfoSubChunk>>;
+    using FileIdMap = std::unordered_map<int64_t, std::shared_ptr<FileInfoSubChunk>>;
+    using NameCountMap = std::unordered_map<brelo::String, int64_t>;
+    // (candidate path, candidate name) -> accepted
+    using FolderPathAcceptor = std::function<bool(const brelo::String&, const brelo::String&)>;
+    // (candidate path, candidate name, extension) -> accepted
+    using ZefPathAcceptor = std::function<bool(const brelo::String&, const brelo::String&, const brelo::String&)>;
+
     // The file names of the store, in one table.
-    static constexpr char32_t kZefFileExtension[] = U".zef";
     static constexpr char32_t kEditingDirectorySuffix[] = U"_editing";
     static constexpr char32_t kRedoFileName[] = U"redo.zredo";
     static constexpr char32_t kMetaInfoFileName[] = U"meta_info.zinfo";
     static constexpr char32_t kMetaInfoTemporaryFileName[] = U"meta_info.zinfo.tmp";
     static constexpr char32_t kLayerFilePrefix[] = U"layer_";
+    static constexpr char32_t kFixedLayerFileFormat[] = U"layer_fixed_%d.img";
     static constexpr char32_t kImageFileExtension[] = U".img";
     static constexpr char32_t kTemporaryFileExtension[] = U".tmp";
     static constexpr char32_t kDownloadsDirectoryName[] = U"Downloads";
     static constexpr char32_t kCacheDirectoryPrefix[] = U"art_";
     static constexpr char32_t kDownloadsCacheDirectoryPrefix[] = U"local_";
+    static constexpr char32_t kThumbnailDirectoryName[] = U".thumbs";
+    static constexpr char32_t kListThumbnailPrefix[] = U"list_";
+    static constexpr char32_t kCloudThumbnailPrefix[] = U"cloud_";
+    static constexpr char32_t kUploadDirectoryName[] = U"upload";
+    static constexpr char32_t kReconstructDirectoryName[] = U"reconstruct";
+    static constexpr char32_t kReferencesDirectoryName[] = U".references";
+    static constexpr char32_t kRootDirectoryPath[] = U".";
+    static constexpr char32_t kMacOsMetadataDirectoryName[] = U"__MACOSX";
+    static constexpr char32_t kZefMimeType[] = U"application/octet-stream";
+    static constexpr char32_t kPngFileExtension[] = U".png";
+    static constexpr char32_t kPngMimeType[] = U"image/png";
+    static constexpr char32_t kJpegFileExtension[] = U".jpg";
+    static constexpr char32_t kJpegMimeType[] = U"image/jpeg";
+    static constexpr char32_t kPsdFileExtension[] = U".psd";
+    static constexpr char32_t kPsdMimeType[] = U"image/vnd.adobe.photoshop";
+    static constexpr char32_t kMovieFileExtension[] = U".mp4";
+    static constexpr char32_t kMovieMimeType[] = U"video/mp4";
+    static constexpr char32_t kApplicationName[] = U"veskPaint";
+    static constexpr char32_t kFileInfoListLockName[] = U"FileInfoListLock";
+    static const char32_t* const kReservedDirectoryNames[7];
+    static const int64_t kDataSizeThresholds[13];
+    static constexpr float kThumbnailMaxSize = 320.0f;
+    static constexpr int32_t kMaxDpi = 9999;
+    static constexpr int32_t kMaxNameLength = 40;
+    static constexpr int32_t kMaxArtistNameLength = 40;
+    static constexpr int32_t kMaxDescriptionLength = 280;
+    static constexpr int32_t kMaxTagPartLength = 25;
+    static constexpr int32_t kMinTagPartLength = 2;
+    static constexpr int32_t kMaxPathLength = 200;
+    static constexpr uint32_t kArtFlagNotDownloaded = 4;
+    static constexpr int32_t kBulkAddSaveInterval = 1000;
 
-    explicit ArtTool(int32_t storage);
+    // The store of the configured save storage (storage 0 without settings or when the
+    // configured one does not exist). The settings outlive the store.
+    explicit ArtTool(ArtStoreSettings* settings = nullptr);
+    // A store fixed on one storage.
+    explicit ArtTool(int32_t storage, ArtStoreSettings* settings = nullptr);
     ArtTool(const ArtTool&) = delete;
     ArtTool& operator=(const ArtTool&) = delete;
-    virtual ~ArtTool() = default;
+    ~ArtTool() override;
 
-    int32_t getStorage() const { return storage; }
-
-    static brelo::String getZefFileExtension() { return kZefFileExtension; }
+    // ---- The store and its storages ----
+    int32_t getStorage() const override { return storageIndex; }
+    int32_t getStorageIndex() const { return storageIndex; }
+    void setStorageIndex(int32_t index);
+    // The listener outlives the store or is taken off first; set on the main thread.
+    void setArtToolListener(ArtToolListener* listener);
+    static brelo::File getDownloadsDirectory();
+    static brelo::String getDownloadsFolderName() { return kDownloadsDirectoryName; }
     static bool isInDownloadsDirectory(const brelo::File& folder);
+    static std::vector<int32_t> getStorageIndexes();
+
+    // ---- Where names may lead ----
+    // A name that stands for exactly one item inside its directory.
+    static bool isSafeName(const brelo::String& name);
+    // A gallery folder that stays below the gallery root.
+    static bool isSafeFolder(const brelo::File& folder);
+
+    // ---- Paths ----
+    static brelo::File getRootDirectory() { return brelo::File(brelo::String(kRootDirectoryPath)); }
+    static brelo::String getRootDirectoryPath() { return kRootDirectoryPath; }
+    static brelo::File getFolderDirectory(const brelo::File& folder);
+    static brelo::String encodeDirectoryName(const brelo::String& name) { return name; }
+    static brelo::String decodeDirectoryName(const brelo::String& name) { return name; }
+    static bool isUserDirectoryName(const brelo::String& name) { return !name.empty(); }
+    static bool isReservedDirectoryName(const brelo::String& name);
+    static bool isNotMacOsMetadataDirectory(const brelo::String& name) { return name != kMacOsMetadataDirectoryName; }
+    static int32_t getLayerNumberFromFileName(const brelo::String& path);
 
     brelo::String getDirectoryPath(const brelo::File& folder) const;
-    brelo::String getZefFilePath(const brelo::File& folder, const brelo::String& artName) const;
-    brelo::String getCacheDirectoryPath(const brelo::File& folder, const brelo::String& artName) const;
-    brelo::String getEditingDirectoryPath(const brelo::File& folder, const brelo::String& artName) const;
+    brelo::String getSubDirectoryPath(const brelo::File& folder, const brelo::String& childName) const;
+    brelo::String getZefFilePath(const brelo::File& folder, const brelo::String& artName) const override;
+    brelo::String getMovieFilePath(const brelo::File& folder, const brelo::String& artName) const;
+    brelo::String getThumbnailDirectoryPath(const brelo::File& folder) const;
+    brelo::String getThumbnailDirectoryPath(const brelo::File& folder, int32_t storage) const;
+    brelo::String getListThumbnailFilePath(const brelo::File& folder, const brelo::String& artName) const;
+    brelo::String getCloudThumbnailFilePath(const brelo::File& folder, const brelo::String& artName) const;
+    brelo::String getCacheDirectoryPath(const brelo::File& folder, const brelo::String& artName) const override;
+    brelo::String getEditingDirectoryPath(const brelo::File& folder, const brelo::String& artName) const override;
+    brelo::String getDownloadsDirectoryPath() const;
+    brelo::String getFixedLayerFilePath(const brelo::File& folder, const brelo::String& artName, int32_t layerNumber) const;
     brelo::String getRedoFilePath(const brelo::File& folder, const brelo::String& artName) const;
-    brelo::String getEditingMetaInfoFilePath(const brelo::File& folder, const brelo::String& artName, bool temporary) const;
+    brelo::String getEditingMetaInfoFilePath(const brelo::File& folder, const brelo::String& artName,
+                                             bool temporary) const override;
     brelo::String getLayerFilePath(const brelo::File& folder, const brelo::String& artName, int32_t layerNumber,
                                    bool temporary) const;
     brelo::String getCacheMetaInfoFilePath(const brelo::File& folder, const brelo::String& artName) const;
+    brelo::String getCacheMovieFilePath(const brelo::File& folder, const brelo::String& artName) const;
     // Versions below 4 keep the parts in the cache directory, later ones in the editing
     // directory; versions 1 and 4 use the old file names.
-    brelo::String getUndoCacheFilePath(const brelo::File& folder, const brelo::String& artName, const brelo::String& cacheName,
-                                       int32_t version, bool temporary) const;
+    brelo::String getUndoCacheFilePath(const brelo::File& folder, const brelo::String& artName,
+                                       const brelo::String& cacheName, int32_t version, bool temporary) const override;
+    brelo::String getUploadDirectoryPath(const brelo::File& folder) const;
+    brelo::String getUploadMovieFilePath(const brelo::File& folder, const brelo::String& artName) const;
+    brelo::String getReconstructDirectoryPath() const;
+    // Creates the directory; throws the framework Exception of the file layer.
+    brelo::String getReconstructZefFilePath(const brelo::String& artName) const;
+    brelo::String getReferencesDirectoryPath() const;
+    // Appends the layer image files of the artwork's cache directory in listing order.
+    void getLayerImageFilePaths(const brelo::File& folder, const brelo::String& artName, std::vector<brelo::String>* out,
+                                bool images, bool temporaries) const;
+    // -1 with the storage message for a storage that does not exist; 0 for a missing file.
+    int64_t getFileLength(int32_t storage, const brelo::String& path, brelo::String* error) const;
+
+    static brelo::String getZefFileExtension() { return kZefFileExtension; }
+    static brelo::String getZefMimeType() { return kZefMimeType; }
+    static brelo::String getPngFileExtension() { return kPngFileExtension; }
+    static brelo::String getPngMimeType() { return kPngMimeType; }
+    static brelo::String getJpegFileExtension() { return kJpegFileExtension; }
+    static brelo::String getJpegMimeType() { return kJpegMimeType; }
+    static brelo::String getPsdFileExtension() { return kPsdFileExtension; }
+    static brelo::String getPsdMimeType() { return kPsdMimeType; }
+    static brelo::String getMovieFileExtension() { return kMovieFileExtension; }
+    static brelo::String getMovieMimeType() { return kMovieMimeType; }
+    static float getThumbnailMaxSize() { return kThumbnailMaxSize; }
+    static int32_t getMaxDpi() { return kMaxDpi; }
+
+    // ---- Names ----
+    brelo::String createUntitledArtName(const brelo::File& folder);
+    brelo::String createUntitledFolderName(const brelo::File& parent, bool saveNumber, int32_t* number);
+    brelo::String createPlayRestoredArtName(const brelo::File& folder, const brelo::String& sourceName);
+    brelo::String createUniqueIdentifierFolderDirectoryPath(const brelo::File& folder, const brelo::String& basePath,
+                                                            FolderPathAcceptor accept);
+    brelo::String createUniqueIdentifierZefFilePath(const brelo::File& folder, const brelo::String& basePath,
+                                                    ZefPathAcceptor accept);
+    static brelo::String createArtId();
+    static brelo::String getFolderDisplayName(const brelo::String& folderName);
+    static brelo::String normalizeTagList(const brelo::String& tags);
+    static int32_t getMaxTagLength();
+
+    // ---- Directories and storage messages ----
+    bool createDirectory(const brelo::String& path, brelo::String* error, std::vector<brelo::String>* created) const;
+    bool prepareDestinationDirectory(const brelo::String& source, const brelo::String& destination, brelo::String* error,
+                                     std::vector<brelo::String>* created) const;
+    bool createFolderDirectory(const brelo::File& parent, const FolderInfoSubChunk* folderInfo, brelo::String* error) const;
+    bool prepareThumbnailDirectory(const brelo::File& folder, brelo::String* error,
+                                   std::vector<brelo::String>* created) const;
+    bool prepareThumbnailDirectory(const brelo::File& folder, int32_t storage, brelo::String* error,
+                                   std::vector<brelo::String>* created) const;
+    brelo::String getStorageReadOnlyMessage() const;
+    brelo::String getStorageUnavailableMessage() const;
+
+    // ---- Copying, sizes and file operations ----
+    // Links are never followed: a link inside a copied tree is left out, a moved or removed
+    // link is moved or removed as itself.
+    bool copyFile(const brelo::String& source, const brelo::String& destination, bool overwrite,
+                  bool keepModificationTime, brelo::String* error, std::vector<brelo::String>* created) const;
+    bool copyDirectory(const brelo::String& source, const brelo::String& destination, bool overwrite,
+                       bool keepModificationTime, brelo::String* error, std::vector<brelo::String>* created) const;
+    int64_t getArtDataSize(const brelo::File& folder, const brelo::String& artName, int32_t storage,
+                           brelo::String* error) const;
+    bool moveFile(const brelo::String& source, const brelo::String& destination, bool overwrite,
+                  brelo::String* error) const;
+    bool moveDirectory(const brelo::String& source, const brelo::String& destination, bool overwrite,
+                       brelo::String* error) const;
+    bool removeDirectory(const brelo::String& path, bool recursive, brelo::String* error) const;
+    bool removeDirectoryContents(const brelo::String& path, bool checkPath, const std::vector<brelo::String>* keptNames,
+                                 brelo::String* error) const;
+    bool removeFile(const brelo::String& path, brelo::String* error) const;
+    // Whether the drawing file must be restored before it can be opened: it is damaged, has
+    // no meta information, or (deepCheck) lacks trailing layer images. canCheck becomes
+    // false when no check could be made. Files are opened through the drawing-file manager.
+    bool isZefFileNeedRestore(const brelo::File& folder, int32_t storage, const brelo::String& path,
+                              std::shared_ptr<ArtInfoSubChunk> artInfo, bool deepCheck, bool* canCheck,
+                              brelo::String* error);
+    bool isArtNeedRestore(const brelo::File& folder, std::shared_ptr<ArtInfoSubChunk> artInfo, bool deepCheck,
+                          bool* canCheck, brelo::String* error);
+    // The manager the store opens drawing files through; the application sets it once it
+    // exists and it outlives the store.
+    void setPaintVectorFileManager(PaintVectorFileManager* manager) { paintVectorFileManager = manager; }
+
+    // Whether no directory between the gallery root (or the application-data folder) and the
+    // item is a link: an artwork's items are acted on only then. The item itself may be one.
+    bool isReachedWithoutLinks(const brelo::String& path) const;
+
+    // ---- Folder file lists (the lock argument: take "FileInfoListLock" for the call) ----
+    brelo::Lock* getFileInfoListLock() const { return fileInfoListLock.get(); }
+    void loadFileInfoList(const brelo::File& folder, bool lock);
+    bool isFileInfoListLoaded(const brelo::File& folder, bool lock);
+    // Owned by the cache: valid while the lock is held and the list is not replaced.
+    FileInfoList* getFileInfoListPointer(const brelo::File& folder, bool lock);
+    FileInfoList getFileInfoList(const brelo::File& folder, bool lock);
+    int32_t getFileInfoCount(const brelo::File& folder);
+    const FileInfoMap* getFileInfoMap(const brelo::File& folder, bool lock);
+    const NameCountMap* getFileInfoNameCountMap(const brelo::File& folder, bool lock);
+    const FileIdMap* getFileIdMap(const brelo::File& folder, bool lock);
+    std::unordered_set<brelo::String> getSubFolderNameSet(const brelo::File& folder);
+    bool isArtPathUsed(const brelo::File& folder, const brelo::String& zefPath);
+    std::shared_ptr<FileInfoSubChunk> getRootFolderFileInfo() const { return rootFolderFileInfo; }
+    std::shared_ptr<FileInfoSubChunk> getDownloadsFolderFileInfo() const { return downloadsFolderFileInfo; }
+    bool isCurrentStorageReadable() const;
+    bool isCurrentStorageWritable() const;
+
+    // ---- Lookups and counts ----
+    std::shared_ptr<FileInfoSubChunk> findFileInfo(const brelo::File& folder, const brelo::String& entryName, bool lock);
+    std::shared_ptr<FileInfoSubChunk> findArtFileInfo(const brelo::File& folder, const ArtInfoSubChunk* artInfo,
+                                                      bool lock);
+    std::shared_ptr<FileInfoSubChunk> findFileInfoByFileId(const brelo::File& folder, int64_t fileId,
+                                                           brelo::File* foundFolder, bool lock);
+    std::shared_ptr<FileInfoSubChunk> findFileInfoByFileId(int64_t fileId, brelo::File* foundFolder, bool lock);
+    void getFileInfos(const brelo::File& folder, const std::vector<brelo::String>& names, FileInfoList* found,
+                      std::vector<brelo::String>* missing, bool lock);
+    // The caller holds the lock.
+    int32_t countArts(const brelo::File& folder, bool includeNotDownloaded);
+    void collectArtNames(const brelo::File& folder, std::unordered_set<brelo::String>* names);
+
+    // ---- Adding, updating, sorting and saving ----
+    std::shared_ptr<FileInfoSubChunk> addFileInfo(const brelo::File& folder, std::shared_ptr<FileInfoSubChunk> entry);
+    void reserveFileInfoList(const brelo::File& folder, size_t count);
+    bool updateFileInfo(const brelo::File& folder, FileInfoSubChunk* entry, brelo::String* error, bool lock);
+    bool saveFileInfoList(const brelo::File& folder, brelo::String* error, bool lock);
+    void setFileInfoList(const brelo::File& folder, FileInfoList list, bool lock);
+    void clearFileInfoList(const brelo::File& folder, bool lock) { setFileInfoList(folder, FileInfoList(), lock); }
+    void removeFileInfo(const brelo::File& folder, FileInfoSubChunk* entry);
+    static void markFileInfoListStale(FileInfoList* list);
+    void onArtInfoSave(const brelo::File& folder, const ArtInfoSubChunk* artInfo);
+    void onArtInfoSaveRequested(const brelo::File& folder, const ArtInfoSubChunk& artInfo) override;
+    static void sortFileInfoList(const brelo::File& folder, FileInfoList::iterator first, FileInfoList::iterator last,
+                                 FileInfoList* staleList);
+    static void sortArtInfoList(int32_t order, std::vector<ArtInfoSubChunk*>* list);
+    void moveFileInfoLists(const brelo::File& from, const brelo::File& to);
+    void updateFileIdMap(const brelo::File& folder);
+    static void updateFileInfoIndexes(FileInfoList* list);
+    static bool isSameFileName(const brelo::String& a, const brelo::String& b);
+    void notifyArtSaved(const brelo::File& folder, const ArtInfoSubChunk* artInfo, const brelo::String& saveType);
+    bool canShareArtFileDirectly(const brelo::File&, const brelo::String&) const { return false; }
+    void startBulkAdd();
+    void countBulkAddition(const brelo::File& folder);
+    void finishBulkAdd();
+    bool isBulkAddMode() const;
+
+    // ---- Validation of what the user types ----
+    bool validateArtName(const brelo::File& folder, const brelo::String& name, bool checkLength, bool checkCollision,
+                         bool ignoreSelf, brelo::String* error);
+    bool validateFolderName(const brelo::File& parent, const brelo::String& name, bool checkLength, bool checkCollision,
+                            bool ignoreSelf, brelo::String* error);
+    static bool validateArtistName(const brelo::String& name, brelo::String* error);
+    static bool validateDescription(const brelo::String& description, brelo::String* error);
+    static bool validateTags(const brelo::String& tags, brelo::String* error);
+    static bool validateArtPathLength(const brelo::File& folder, const brelo::String& name, brelo::String* error);
+    static bool validateFolderPathLength(const brelo::File& folder, const brelo::String& name, brelo::String* error);
+    static bool validatePathLength(int32_t length, brelo::String* error);
+    static bool validateStorageAndName(int32_t storage, const brelo::String& name, brelo::String* error);
 
 protected:
     // The storage's base directories from the file system; empty for a storage without one.
     virtual brelo::String getUserDirectoryPath() const;
     virtual brelo::String getApplicationDataDirectoryPath() const;
+    // Those of the store's own storage come from the two above.
+    brelo::String getUserDirectoryPath(int32_t storage) const;
+    brelo::String getApplicationDataDirectoryPath(int32_t storage) const;
 
 private:
     static brelo::String joinName(const brelo::String& directory, const brelo::String& name);
+    brelo::String getDirectoryPath(const brelo::File& folder, int32_t storage) const;
+    void ensureLoaded(const brelo::File& folder);
+    std::shared_ptr<FileInfoSubChunk> findFileInfoByFileIdLocked(const brelo::File& folder, int64_t fileId,
+                                                                 brelo::File* foundFolder, int32_t depth);
+    int32_t readUntitledNumber(bool folder) const;
+    void storeUntitledNumber(bool folder, int32_t number);
 
-    int32_t storage;
+    std::unique_ptr<FileListManager> fileListManager;
+    std::unique_ptr<brelo::Lock> fileInfoListLock;
+    std::shared_ptr<FileInfoSubChunk> rootFolderFileInfo;
+    std::shared_ptr<FileInfoSubChunk> downloadsFolderFileInfo;
+    int32_t storageIndex = 0;
+    bool isBulkAdding = false;
+    std::unordered_map<brelo::File, int32_t> bulkAddCounts;
+    ArtToolListener* artToolListener = nullptr;
+    PaintVectorFileManager* paintVectorFileManager = nullptr;
+    ArtStoreSettings* settings = nullptr;
+    // The untitled counters while no settings are given.
+    int32_t lastUntitledArtNumber = 0;
+    int32_t lastUntitledFolderNumber = 0;
 };
 
 }  // namespace veskpaint

@@ -12,7 +12,7 @@
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/StringLock.h"
 #include "veskpaint/app/ApplicationUtil.h"
-#include "veskpaint/gallery/ArtTool.h"
+#include "veskpaint/vectorfile/ArtFileLocator.h"
 #include "veskpaint/chunk/AddCanvasChunk.h"
 #include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/ArtInfoSubChunk.h"
@@ -56,7 +56,7 @@ bool needsLayerImage(const LayerSubChunk& layer) {
 
 }  // namespace
 
-PaintVectorFile::PaintVectorFile(ArtTool* tool, const brelo::File& directory, const brelo::String& path,
+PaintVectorFile::PaintVectorFile(ArtFileLocator* tool, const brelo::File& directory, const brelo::String& path,
                                  std::shared_ptr<ArtInfoSubChunk> artInfo, PaintVectorFileFixType fixType,
                                  PaintVectorFileEventListener* listener)
     : VectorFile(true) {
@@ -64,13 +64,13 @@ PaintVectorFile::PaintVectorFile(ArtTool* tool, const brelo::File& directory, co
     open(path, fixType);
 }
 
-PaintVectorFile::PaintVectorFile(ArtTool* tool, const brelo::String& path, PaintVectorFileEventListener* listener)
+PaintVectorFile::PaintVectorFile(ArtFileLocator* tool, const brelo::String& path, PaintVectorFileEventListener* listener)
     : VectorFile(true) {
     initializeFields(tool, nullptr, nullptr, listener);
     open(path, PaintVectorFileFixType::None);
 }
 
-void PaintVectorFile::initializeFields(ArtTool* tool, const brelo::File* directory, std::shared_ptr<ArtInfoSubChunk> artInfo,
+void PaintVectorFile::initializeFields(ArtFileLocator* tool, const brelo::File* directory, std::shared_ptr<ArtInfoSubChunk> artInfo,
                                        PaintVectorFileEventListener* listener) {
     eventListener.reset(listener);
     artTool = tool;

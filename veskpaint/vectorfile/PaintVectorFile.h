@@ -22,7 +22,7 @@ class Lock;
 namespace veskpaint {
 
 class ArtInfoSubChunk;
-class ArtTool;
+class ArtFileLocator;
 class ImageChunk;
 class MetaInfoChunk;
 class PaintVectorFileEndEditHandler;
@@ -59,10 +59,10 @@ public:
     static constexpr int32_t kImageTypeLastComplete = 0;
     static constexpr int32_t kImageTypeLayer = 1;
 
-    PaintVectorFile(ArtTool* artTool, const brelo::File& artListDirectory, const brelo::String& path,
+    PaintVectorFile(ArtFileLocator* artTool, const brelo::File& artListDirectory, const brelo::String& path,
                     std::shared_ptr<ArtInfoSubChunk> artInfo, PaintVectorFileFixType fixType,
                     PaintVectorFileEventListener* eventListener);
-    PaintVectorFile(ArtTool* artTool, const brelo::String& path, PaintVectorFileEventListener* eventListener);
+    PaintVectorFile(ArtFileLocator* artTool, const brelo::String& path, PaintVectorFileEventListener* eventListener);
     ~PaintVectorFile() override;
 
     // The rules of the damage cut (see PaintVectorFileTail.cpp).
@@ -139,7 +139,7 @@ public:
     brelo::String getMetaInfoSideFilePath() const;
     void removeEditingDirectory();
     void notifyProgress(float ratio, bool animated);
-    ArtTool* getArtTool() const { return artTool; }
+    ArtFileLocator* getArtTool() const { return artTool; }
     int32_t getStateCode() const { return stateCode; }
     void setStateCode(int32_t code) { stateCode = code; }
     void setReopenAfterRepair(bool value) { reopenAfterRepair = value; }
@@ -150,7 +150,7 @@ public:
     const brelo::String& getDeviceName() const { return deviceName; }
 
 private:
-    void initializeFields(ArtTool* tool, const brelo::File* directory, std::shared_ptr<ArtInfoSubChunk> artInfo,
+    void initializeFields(ArtFileLocator* tool, const brelo::File* directory, std::shared_ptr<ArtInfoSubChunk> artInfo,
                           PaintVectorFileEventListener* listener);
     void openChecked(const brelo::String& path, PaintVectorFileFixType fixType);
     void logOpen(const brelo::String& text);
@@ -164,7 +164,7 @@ private:
     bool takeTrailingChunk(std::unique_ptr<Chunk>& last, bool keep);
     void appendMetaInfoWithTotal(double time);
 
-    ArtTool* artTool = nullptr;
+    ArtFileLocator* artTool = nullptr;
     std::unique_ptr<brelo::File> artListDirectory;
     std::vector<std::unique_ptr<VectorInfoChunk>> trailingVectorInfo;
     std::vector<std::unique_ptr<ImageChunk>> trailingLayerImages;

@@ -14,7 +14,7 @@
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/LockScope.h"
 #include "brelo/thread/ThreadManager.h"
-#include "veskpaint/gallery/ArtTool.h"
+#include "veskpaint/vectorfile/ArtFileLocator.h"
 #include "veskpaint/chunk/ArtInfoSubChunk.h"
 #include "veskpaint/vectorfile/PaintVectorFile.h"
 #include "veskpaint/vectorfile/PaintVectorFileEventListener.h"
@@ -25,7 +25,7 @@ namespace veskpaint {
 
 struct PaintVectorFileManager::InstanceRequest {
     PaintVectorFileManagerListener* listener = nullptr;
-    ArtTool* artTool = nullptr;
+    ArtFileLocator* artTool = nullptr;
     std::unique_ptr<brelo::File> artListDirectory;
     std::shared_ptr<ArtInfoSubChunk> artInfo;
     PaintVectorFileFixType fixType = PaintVectorFileFixType::None;
@@ -88,7 +88,7 @@ PaintVectorFileManager::InstanceQueue* PaintVectorFileManager::findQueue(const b
     return entry != instanceQueues.end() ? entry->second.get() : nullptr;
 }
 
-PaintVectorFileScope PaintVectorFileManager::requestOpen(ArtTool* artTool, const brelo::File* artListDirectory,
+PaintVectorFileScope PaintVectorFileManager::requestOpen(ArtFileLocator* artTool, const brelo::File* artListDirectory,
                                                          const brelo::String& path, std::shared_ptr<ArtInfoSubChunk> artInfo,
                                                          PaintVectorFileFixType fixType,
                                                          PaintVectorFileEventListener* eventListener) {
@@ -106,7 +106,7 @@ PaintVectorFileScope PaintVectorFileManager::requestOpen(ArtTool* artTool, const
     return requestOpenInternal(path, std::move(request));
 }
 
-PaintVectorFileScope PaintVectorFileManager::requestOpen(ArtTool* artTool, const brelo::String& path,
+PaintVectorFileScope PaintVectorFileManager::requestOpen(ArtFileLocator* artTool, const brelo::String& path,
                                                          PaintVectorFileEventListener* eventListener) {
     auto request = std::make_unique<InstanceRequest>();
     request->eventListener.reset(eventListener);
@@ -263,7 +263,7 @@ void PaintVectorFileManager::runTask(int what, void* parameter) {
     }
 }
 
-void PaintVectorFileManager::requestOpenAsync(PaintVectorFileManagerListener* listener, ArtTool* artTool,
+void PaintVectorFileManager::requestOpenAsync(PaintVectorFileManagerListener* listener, ArtFileLocator* artTool,
                                               const brelo::File* artListDirectory, const brelo::String& path,
                                               std::shared_ptr<ArtInfoSubChunk> artInfo, PaintVectorFileFixType fixType,
                                               PaintVectorFileEventListener* eventListener) {
@@ -376,9 +376,9 @@ int32_t PaintVectorFileManager::getQueueLength(const brelo::String& path) {
     return static_cast<int32_t>(queue->requests.size());
 }
 
-void PaintVectorFileManager::installDownloadedFile(ArtTool* artTool, const brelo::File& artListDirectory,
+void PaintVectorFileManager::installDownloadedFile(ArtFileLocator* artTool, const brelo::File& artListDirectory,
                                                    const brelo::String& artName, const brelo::String& downloadedPath) {
-    const brelo::String target = artTool != nullptr && brelo::FileUtil::isValidFileName(artName + ArtTool::kZefFileExtension)
+    const brelo::String target = artTool != nullptr && brelo::FileUtil::isValidFileName(artName + ArtFileLocator::kZefFileExtension)
                                      ? artTool->getZefFilePath(artListDirectory, artName)
                                      : brelo::String();
     if (target.empty()) {

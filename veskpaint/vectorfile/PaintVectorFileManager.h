@@ -22,7 +22,7 @@ class Lock;
 namespace veskpaint {
 
 class ArtInfoSubChunk;
-class ArtTool;
+class ArtFileLocator;
 class PaintVectorFile;
 class PaintVectorFileEventListener;
 class PaintVectorFileManagerListener;
@@ -41,12 +41,12 @@ public:
     PaintVectorFileManager();
     ~PaintVectorFileManager() override;
 
-    PaintVectorFileScope requestOpen(ArtTool* artTool, const brelo::File* artListDirectory, const brelo::String& path,
+    PaintVectorFileScope requestOpen(ArtFileLocator* artTool, const brelo::File* artListDirectory, const brelo::String& path,
                                      std::shared_ptr<ArtInfoSubChunk> artInfo, PaintVectorFileFixType fixType,
                                      PaintVectorFileEventListener* eventListener);
-    PaintVectorFileScope requestOpen(ArtTool* artTool, const brelo::String& path, PaintVectorFileEventListener* eventListener);
+    PaintVectorFileScope requestOpen(ArtFileLocator* artTool, const brelo::String& path, PaintVectorFileEventListener* eventListener);
     // The listener hears on the main thread when the file is open or could not be opened.
-    void requestOpenAsync(PaintVectorFileManagerListener* listener, ArtTool* artTool, const brelo::File* artListDirectory,
+    void requestOpenAsync(PaintVectorFileManagerListener* listener, ArtFileLocator* artTool, const brelo::File* artListDirectory,
                           const brelo::String& path, std::shared_ptr<ArtInfoSubChunk> artInfo, PaintVectorFileFixType fixType,
                           PaintVectorFileEventListener* eventListener);
     void cancelRequest(const PaintVectorFileManagerListener* listener, const brelo::String& path);
@@ -60,7 +60,7 @@ public:
     // Puts a downloaded copy in place of the artwork's local drawing file: the copy is
     // checked, written beside the target and renamed over it, so that a failure anywhere
     // leaves the local file as it was.
-    static void installDownloadedFile(ArtTool* artTool, const brelo::File& artListDirectory, const brelo::String& artName,
+    static void installDownloadedFile(ArtFileLocator* artTool, const brelo::File& artListDirectory, const brelo::String& artName,
                                       const brelo::String& downloadedPath);
 
 private:

@@ -10,7 +10,7 @@
 #include "brelo/thread/Lock.h"
 #include "brelo/thread/StringLock.h"
 #include "brelo/util/StringUtil.h"
-#include "veskpaint/gallery/ArtTool.h"
+#include "veskpaint/vectorfile/ArtFileLocator.h"
 
 namespace veskpaint {
 
@@ -24,7 +24,7 @@ brelo::String undoNumber(int64_t value) {
 
 }  // namespace
 
-UndoCacheFile::UndoCacheFile(ArtTool* tool, const brelo::File& artFolder, const brelo::String& name, CanvasView* view,
+UndoCacheFile::UndoCacheFile(ArtFileLocator* tool, const brelo::File& artFolder, const brelo::String& name, CanvasView* view,
                              int32_t cacheVersion)
     : artTool(tool), version(cacheVersion), canvasView(view), artName(name) {
     undoRedoLock = std::make_unique<brelo::Lock>(U"UndoRedoLock");
@@ -650,7 +650,7 @@ bool UndoCacheFile::sortHeadByOperationTime() {
     return true;
 }
 
-bool UndoCacheFile::existsUndoCacheFiles(ArtTool* tool, const brelo::File& artFolder, int32_t storage,
+bool UndoCacheFile::existsUndoCacheFiles(ArtFileLocator* tool, const brelo::File& artFolder, int32_t storage,
                                          const brelo::String& name, int32_t cacheVersion) {
     if (tool == nullptr) {
         return false;
@@ -665,7 +665,7 @@ bool UndoCacheFile::existsUndoCacheFiles(ArtTool* tool, const brelo::File& artFo
     return exists(U"0", false) && exists(U"1", false) && (exists(U"Head", false) || exists(U"Head", true));
 }
 
-bool UndoCacheFile::removeUndoCacheFiles(ArtTool* tool, const brelo::File& artFolder, int32_t, const brelo::String& name,
+bool UndoCacheFile::removeUndoCacheFiles(ArtFileLocator* tool, const brelo::File& artFolder, int32_t, const brelo::String& name,
                                          brelo::String* errorText) {
     if (tool == nullptr || name.empty()) {
         if (errorText != nullptr) {
@@ -699,7 +699,7 @@ bool UndoCacheFile::removeUndoCacheFiles(ArtTool* tool, const brelo::File& artFo
     return result;
 }
 
-bool UndoCacheFile::moveUndoCacheFiles(ArtTool* tool, int32_t, const brelo::File& srcFolder, const brelo::String& srcName,
+bool UndoCacheFile::moveUndoCacheFiles(ArtFileLocator* tool, int32_t, const brelo::File& srcFolder, const brelo::String& srcName,
                                        const brelo::File& dstFolder, const brelo::String& dstName, brelo::String* errorText) {
     if (tool == nullptr) {
         return false;

@@ -22,7 +22,7 @@ class OutputStream;
 
 namespace veskpaint {
 
-class ArtTool;
+class ArtFileLocator;
 class CanvasView;
 
 // Told by compaction how far back undo may still reach.
@@ -58,7 +58,7 @@ public:
 
     using Writer = std::function<void(VectorFile*, UndoCacheChunk*)>;
 
-    UndoCacheFile(ArtTool* artTool, const brelo::File& folder, const brelo::String& artName, CanvasView* canvasView,
+    UndoCacheFile(ArtFileLocator* artTool, const brelo::File& folder, const brelo::String& artName, CanvasView* canvasView,
                   int32_t version);
     UndoCacheFile(const UndoCacheFile&) = delete;
     UndoCacheFile& operator=(const UndoCacheFile&) = delete;
@@ -112,14 +112,14 @@ public:
     void compact();
     // Completes a swap of part files that a compaction began and a crash cut short, judging
     // from which files exist.
-    static void recoverInterruptedCompaction(ArtTool* artTool, const brelo::File& folder, int32_t storage,
+    static void recoverInterruptedCompaction(ArtFileLocator* artTool, const brelo::File& folder, int32_t storage,
                                              const brelo::String& artName, int32_t version);
 
-    static bool existsUndoCacheFiles(ArtTool* artTool, const brelo::File& folder, int32_t storage, const brelo::String& artName,
+    static bool existsUndoCacheFiles(ArtFileLocator* artTool, const brelo::File& folder, int32_t storage, const brelo::String& artName,
                                      int32_t version);
-    static bool removeUndoCacheFiles(ArtTool* artTool, const brelo::File& folder, int32_t storage, const brelo::String& artName,
+    static bool removeUndoCacheFiles(ArtFileLocator* artTool, const brelo::File& folder, int32_t storage, const brelo::String& artName,
                                      brelo::String* errorText);
-    static bool moveUndoCacheFiles(ArtTool* artTool, int32_t storage, const brelo::File& srcFolder, const brelo::String& srcName,
+    static bool moveUndoCacheFiles(ArtFileLocator* artTool, int32_t storage, const brelo::File& srcFolder, const brelo::String& srcName,
                                    const brelo::File& dstFolder, const brelo::String& dstName, brelo::String* errorText);
 
     // The part files, for the repair and for tests.
@@ -159,7 +159,7 @@ private:
     static bool isVectorLayerRecord(const UndoCacheChunk& record);
     void replaceFilesAfterCompaction(const brelo::String& newHeadPath);
 
-    ArtTool* artTool = nullptr;
+    ArtFileLocator* artTool = nullptr;
     std::unique_ptr<brelo::File> folder;
     int32_t version = kCurrentVersion;
     CanvasView* canvasView = nullptr;

@@ -11,7 +11,7 @@
 #include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/chunk/UndoShapeSubChunk.h"
 #include "brelo/io/FileUtil.h"
-#include "veskpaint/gallery/ArtTool.h"
+#include "veskpaint/vectorfile/ArtFileLocator.h"
 #include "veskpaint/vectorfile/UndoCacheFile.h"
 
 namespace veskpaint {
@@ -431,7 +431,7 @@ void UndoCacheFile::replaceFilesAfterCompaction(const brelo::String& newHeadPath
     brelo::FileUtil::removeItem(zb);
 }
 
-void UndoCacheFile::recoverInterruptedCompaction(ArtTool* tool, const brelo::File& artFolder, int32_t, const brelo::String& name,
+void UndoCacheFile::recoverInterruptedCompaction(ArtFileLocator* tool, const brelo::File& artFolder, int32_t, const brelo::String& name,
                                                  int32_t cacheVersion) {
     if (tool == nullptr || cacheVersion < 5) {
         return;
