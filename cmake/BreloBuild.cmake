@@ -60,6 +60,13 @@ add_link_options(-rdynamic)
 # Test programs are not batched: their cost is the code of the test bodies, not headers.
 option(BRELO_UNITY "Compile libraries in unity batches" OFF)
 
+# The sanitizer builds link about 160 programs (tests, fuzz targets, benchmarks). Against
+# static archives of unity batches each of them pulls in nearly the whole tree (about 180 MB
+# apiece with instrumentation), so linking was most of a build with a warm compiler cache.
+# BRELO_SHARED makes every area library a shared library, linked once; the programs then link
+# only their own objects. The plain build stays static, as users build it.
+option(BRELO_SHARED "Build the area libraries as shared libraries (the check and TSan builds)" OFF)
+
 # brelo_library(<target> [SOURCES...] [DEPS...]): an area library. Sources default to
 # every .cpp beside the calling CMakeLists.txt, so parallel work on one area does not
 # collide in a hand-kept list.
@@ -68,10 +75,24 @@ function(brelo_library target)
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
-  add_library(${target} STATIC ${ARG_SOURCES})
+  if(BRELO_SHARED)
+    add_library(${target} SHARED ${ARG_SOURCES})
+    # No <target>_EXPORTS definition: the objects stay those of the static build, so both
+    # share the compiler cache.
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+  else()
+    add_library(${target} STATIC ${ARG_SOURCES})
+  endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${BRELO_UNITY})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE brelo_warnings ${ARG_PRIVATE_DEPS})
+  if(BRELO_SHARED)
+    # Programs link what they would link against the static library (whose private
+    # dependencies reach them): tests use some of them directly.
+    foreach(dep ${ARG_PRIVATE_DEPS})
+      target_link_libraries(${target} INTERFACE "$<LINK_ONLY:${dep}>")
+    endforeach()
+  endif()
   target_compile_options(${target} PRIVATE ${BRELO_FUZZ_COVERAGE})
   brelo_own_headers(${target} ${target} ${ARG_PRIVATE_DEPS})
 endfunction()
