@@ -48,6 +48,8 @@ public:
     virtual bool isCurrentShapeMirrored() const { return false; }
     virtual float getCurrentShapeAngle() const { return 0.0f; }
     virtual float getCanvasRotation() const { return 0.0f; }
+    // Which way a new speech bubble's tail points, as the canvas control keeps it.
+    virtual int32_t getSpeechBubbleOrientation() const { return 0; }
     // Width and height of the canvas in pixels.
     virtual brelo::Vector getCanvasSize() const { return {}; }
     // Puts a colour at the front of the screen's colour history.
