@@ -295,6 +295,9 @@ public:
                            std::vector<brelo::Vector>* out) const;
     bool buildRoundedRectangleOutline(bool inPlane, const std::vector<brelo::Vector>& points,
                                       std::vector<brelo::Vector>* out) const;
+    bool buildSpeechBubbleOutline(const std::vector<brelo::Vector>& points, std::vector<brelo::Vector>* out) const;
+    // The filled arrow: shaft and closed head, rounded only where the shaft bends.
+    bool buildThinArrowOutline(const std::vector<brelo::Vector>& points, std::vector<brelo::Vector>* out) const;
     // Points every ~5 units along each cubic piece of the chain, then its last anchor.
     static void sampleCurveChain(const std::vector<brelo::Vector>& anchors, const std::vector<brelo::Vector>& handles,
                                  int32_t curveMode, bool closed, std::vector<brelo::Vector>* out);
