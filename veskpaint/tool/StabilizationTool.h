@@ -325,6 +325,8 @@ public:
     bool fillDrawingModeShape(brelo::Framebuffer* layer);
     bool fillDrawingModeShapeEraser(brelo::Framebuffer* layer);
     brelo::Color getFigureFillColor(int32_t mode) const;
+    // A fill of a figure still being edited lets an empty selection through.
+    bool isFillFinal(int32_t mode) const;
     // Grows dirtyRect by the figure's fill, cut to the layer.
     void extendDirtyRectByFigure(const brelo::Vector& layerSize, brelo::Rectangle* dirtyRect) const;
     void setCurvePoints(std::vector<brelo::Vector> handles) { curvePoints = std::move(handles); }

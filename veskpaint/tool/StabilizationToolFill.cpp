@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "brelo/geometry/BezierCubicConnected.h"
-#include "brelo/geometry/SpeechBubble.h"
-#include "brelo/geometry/ThinArrow.h"
 #include "brelo/geometry/Circle.h"
 #include "brelo/geometry/RoundedRectangle.h"
+#include "brelo/geometry/SpeechBubble.h"
+#include "brelo/geometry/ThinArrow.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/tool/FigureFill.h"
 #include "veskpaint/tool/FigureFrame.h"
@@ -412,13 +412,27 @@ bool StabilizationTool::fillFigure(brelo::Framebuffer* layer, bool erase) {
     }
     const brelo::Color color = getFigureFillColor(mode);
     const bool antialias = getStabilizationSubChunk(getCurrentStabilizationIndex())->getIsAntialiasing(mode);
-    if (!FigureFill::fill(layer, mode, strip, color, antialias, erase)) {
+    FillComposeOptions compose;
+    if (host != nullptr) {
+        compose.selection = host->getSelectionMask();
+        compose.alphaLocked = host->isCurrentLayerAlphaLocked();
+    }
+    compose.final = isFillFinal(mode);
+    if (!FigureFill::fill(layer, mode, strip, color, antialias, erase, compose)) {
         return false;
     }
     if (!erase && !isReadjustingShape() && !isCurveOrPolylineMode(mode)) {
         host->addColorToHistory(brelo::Color(color.r, color.g, color.b, 255));
     }
     return true;
+}
+
+bool StabilizationTool::isFillFinal(int32_t mode) const {
+    if (isFixingCurve) {
+        return true;
+    }
+    const bool editingVertices = isFreehandDrawingMode(mode) && isUsingFigureParameters && !isSimplifyingShapeVertices;
+    return !isCurveOrPolylineMode(mode) && !editingVertices && !isFigureDrawingMode();
 }
 
 bool StabilizationTool::fillDrawingModeShape(brelo::Framebuffer* layer) { return fillFigure(layer, false); }
