@@ -291,3 +291,45 @@ TEST_F(FigureCurvePathTest, ThinArrowShaftAndHeadParts) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+// The blur brush samples its curve at a distance of its own.
+class BlurTool : public TestPaintTool {
+public:
+    BlurTool() : TestPaintTool(kBlur) {}
+    float getBlurSampleDistance() const override { return distance; }
+    float distance = 0.0f;
+};
+
+TEST(CurveSpacingTest, BlurCutsClosedOutlinesAtItsSampleDistance) {
+    TestHost host;
+    StabilizationTool tool{&host, nullptr};
+    BlurTool blur;
+    blur.tool = &tool;
+    host.tool = &blur;
+    test::setMode(tool.getStabilizationSubChunk(3), kDrawingModeRoundedRectangle);
+    tool.getStabilizationSubChunk(3)->setRadiusRatio(kDrawingModeRoundedRectangle, 0.2f);
+    tool.setFigureAnchors({0, 0}, {200, 100});
+    std::vector<Vector> outline;
+    FigurePointLists plain;
+    ASSERT_TRUE(tool.buildRoundedRectanglePath(0.0, 10.0, false, &outline, &plain, nullptr));
+    EXPECT_TRUE(tool.getFigureVertexPoints().empty());
+    blur.distance = 5.0f;
+    FigurePointLists spaced;
+    ASSERT_TRUE(tool.buildRoundedRectanglePath(0.0, 10.0, false, &outline, &spaced, nullptr));
+    // About 560 units of outline at 5 units a piece.
+    EXPECT_GT(spaced.size(), 100u);
+    EXPECT_GT(spaced.size(), plain.size());
+    for (size_t i = 1; i < spaced.size(); ++i) {
+        const Vector d = spaced[i].getPosition() - spaced[i - 1].getPosition();
+        EXPECT_LE(std::sqrt(d.x * d.x + d.y * d.y), 5.5f) << i;
+    }
+    EXPECT_DOUBLE_EQ(spaced[spaced.size() - 1].time, 10.0);
+    // The cut chain's handles are the figure's vertex points, two per piece.
+    EXPECT_EQ(tool.getFigureVertexPoints().size(), 2 * (spaced.size() - 1));
+}
+
+}  // namespace
+}  // namespace veskpaint
