@@ -56,6 +56,10 @@ public:
     // empty or the current layer is the selection layer itself.
     virtual brelo::Texture* getSelectionMask() const { return nullptr; }
     virtual bool isCurrentLayerAlphaLocked() const { return false; }
+    // The canvas control's current scale and the screen's pixels per point, which set how
+    // closely a guide line is sampled.
+    virtual float getCanvasZoom() const { return 1.0f; }
+    virtual float getScreenScale() const { return 1.0f; }
     // Which way a new speech bubble's tail points, as the canvas control keeps it.
     virtual int32_t getSpeechBubbleOrientation() const { return 0; }
     // Width and height of the canvas in pixels.

@@ -243,6 +243,16 @@ public:
     bool buildThinArrowPath(int32_t part, double startTime, double endTime, const FigurePointLists& stroke,
                             std::vector<brelo::Vector>* outline, FigurePointLists* brushPoints,
                             FigurePointLists* controlPoints);
+    // The guide line through a freehand or plain stroke's points while its vertices are
+    // edited: the stroke's own positions (fromStroke) or the stored control points.
+    bool buildEditedCurveGuide(bool inPlane, const FigurePointLists* stroke, std::vector<brelo::Vector>* out,
+                               FigurePointLists* pathOut, FigurePointLists* controlPoints,
+                               std::vector<brelo::Vector>* planeOut, bool fromStroke);
+    // A chain of quadratic pieces through the points: a brush path of (count - 1) x segments
+    // + 1 points and a guide outline thinned to a few screen pixels.
+    bool buildPassingCurve(bool inPlane, double startTime, double endTime, const std::vector<brelo::Vector>& points,
+                           std::vector<brelo::Vector>* out, FigurePointLists* pathOut,
+                           std::vector<brelo::Vector>* planeOut) const;
     // The curve handles' control points, kept relative to the canvas (0..1).
     void setCurveControlPoints(std::vector<brelo::Vector> normalized) { curveControlPoints = std::move(normalized); }
     const std::vector<brelo::Vector>& getCurveControlPoints() const { return curveControlPoints; }

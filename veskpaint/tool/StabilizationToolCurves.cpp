@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "brelo/geometry/BezierConnected.h"
 #include "brelo/geometry/BezierCubic.h"
 #include "brelo/geometry/BezierCubicConnected.h"
 #include "brelo/geometry/SpeechBubble.h"
@@ -289,6 +290,119 @@ bool StabilizationTool::buildThinArrowPath(int32_t part, double s, double e, con
                                  getCurveInterpolationParameters(), false, filled, s, e,
                                  getCurveSpacing(true), points, handles, figureCurveMode, nullptr, brushPoints,
                                  nullptr, &dropped);
+}
+
+bool StabilizationTool::buildPassingCurve(bool inPlane, double s, double e, const std::vector<Vector>& points,
+                                          std::vector<Vector>* out, FigurePointLists* pathOut,
+                                          std::vector<Vector>* planeOut) const {
+    if (points.empty()) {
+        return false;
+    }
+    std::vector<Vector> chainPoints = points;
+    const bool closed = isFigureClosed() && chainPoints.size() > 1;
+    if (closed) {
+        chainPoints.pop_back();
+    }
+    brelo::BezierConnected chain;
+    chain.setMethodType(brelo::BezierConnected::BezierConnectedPassedPoints);
+    chain.setPoints(std::move(chainPoints));
+    chain.setIsLoop(closed);
+    const auto sample = [&](float t) {
+        if (points.size() < 2) {
+            return points.front();
+        }
+        Vector p;
+        chain.evaluate(t, &p);
+        return p;
+    };
+    const auto count = static_cast<int32_t>(points.size());
+    if (pathOut != nullptr) {
+        int32_t n = (count - 1) * std::max(getFigureSegmentCount(), 1) + 1;
+        if (!needsDensePath() && count == 2) {
+            n = 2;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+            const double time = n > 1 ? s + static_cast<double>(i) * (e - s) / static_cast<double>(n - 1) : s;
+            pathOut->add(FigureTouchPoint(sample(t), time, inPlane));
+        }
+    }
+    if (out == nullptr) {
+        return true;
+    }
+    const float zoom = host != nullptr ? host->getCanvasZoom() : 1.0f;
+    const float screenScale = host != nullptr ? host->getScreenScale() : 1.0f;
+    int32_t n = count * std::max(getPreviewSegmentCount(), 1) + 1;
+    if (count == 1 && !inPlane) {
+        n = 2;
+    }
+    const float minimum = zoom > 0.0f ? 3.0f / zoom * screenScale : 0.0f;
+    out->clear();
+    for (int32_t i = 0; i < n; ++i) {
+        const Vector p = sample(static_cast<float>(i) / static_cast<float>(n - 1));
+        const bool last = i == n - 1;
+        if (inPlane || out->empty() || last || (p - out->back()).getLength() > minimum) {
+            out->push_back(p);
+        }
+    }
+    if (inPlane) {
+        return projectPlanePointsToView(symmetryPlane(), out, planeOut, true, zoom, screenScale);
+    }
+    return true;
+}
+
+bool StabilizationTool::buildEditedCurveGuide(bool inPlane, const FigurePointLists* stroke, std::vector<Vector>* out,
+                                              FigurePointLists* pathOut, FigurePointLists* controlPoints,
+                                              std::vector<Vector>* planeOut, bool fromStroke) {
+    const std::vector<FigureTouchPoint>& stored = figureTouchPoints.current();
+    const auto m = static_cast<int32_t>(stored.size());
+    if (m == 0 && stroke == nullptr) {
+        return false;
+    }
+    if (pathOut != nullptr ? m < getMinimumVertexCount() : (m < 2 && stroke == nullptr)) {
+        return false;
+    }
+    double s = -1.0;
+    double e = -1.0;
+    if (controlPoints != nullptr) {
+        s = figureStartTime;
+        e = stroke != nullptr && !stroke->empty() ? stroke->current().back().time : s;
+    }
+    std::vector<Vector> positions;
+    if (fromStroke && stroke != nullptr) {
+        for (const FigureTouchPoint& p : stroke->current()) {
+            positions.push_back(p.getPosition());
+        }
+    } else {
+        for (int32_t i = 0; i < m; ++i) {
+            Vector p = stored[static_cast<size_t>(i)].getPosition();
+            if (controlPoints != nullptr) {
+                controlPoints->add(FigureTouchPoint(p, timeAt(s, e, static_cast<size_t>(i), static_cast<size_t>(m))));
+            }
+            if (inPlane && !convertToPlane(stored[static_cast<size_t>(i)].getPosition(), &p)) {
+                return false;
+            }
+            positions.push_back(p);
+        }
+    }
+    const int32_t mode = getDrawingModeType();
+    if (mode == kDrawingModeFreehand) {
+        std::vector<Vector> handles = curvePoints;
+        if (inPlane && !convertPointsToPlane(symmetryPlane(), &handles)) {
+            return false;
+        }
+        if (positions.empty()) {
+            return false;
+        }
+        return buildCurveBrushPoints(symmetryPlane(), static_cast<int32_t>(positions.size()), isReadjustingShape(),
+                                     getFigureSegmentCount(), getPreviewSegmentCount(),
+                                     getCurveInterpolationParameters(), inPlane, isFigureClosed(), s, e, 0.0f,
+                                     positions, handles, figureCurveMode, out, pathOut, planeOut, nullptr);
+    }
+    if (mode == kDrawingModeOff && currentTool() != nullptr) {
+        return buildPassingCurve(inPlane, s, e, positions, out, pathOut, planeOut);
+    }
+    return false;
 }
 
 void StabilizationTool::setTouchPointsFromCurveControls(FigurePointLists* points) const {

@@ -333,3 +333,95 @@ TEST(CurveSpacingTest, BlurCutsClosedOutlinesAtItsSampleDistance) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+class GuideHost : public TestHost {
+public:
+    float getCanvasZoom() const override { return zoom; }
+    float zoom = 1.0f;
+};
+
+TEST(CurveGuideTest, PassingCurveRunsThroughThePoints) {
+    GuideHost host;
+    StabilizationTool tool{&host, nullptr};
+    TestPaintTool brush{StabilizationPaintTool::kBrush};
+    brush.tool = &tool;
+    host.tool = &brush;
+    test::setMode(tool.getStabilizationSubChunk(0), kDrawingModeOff);
+    tool.setSegmentCountOverride(4);
+    const std::vector<Vector> points{{0, 0}, {50, 40}, {100, 0}};
+    FigurePointLists path;
+    std::vector<Vector> guide;
+    ASSERT_TRUE(tool.buildPassingCurve(false, 0.0, 8.0, points, &guide, &path, nullptr));
+    // (count - 1) x segments + 1 points from S to E.
+    ASSERT_EQ(path.size(), 9u);
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_DOUBLE_EQ(path[i].time, static_cast<double>(i));
+    }
+    expectNear(path[0].getPosition(), points[0]);
+    expectNear(path[8].getPosition(), points[2]);
+    // The guide keeps its ends and thins the rest to 3 pixels at zoom 1.
+    ASSERT_GE(guide.size(), 2u);
+    expectNear(guide.front(), points[0]);
+    expectNear(guide.back(), points[2]);
+    for (size_t i = 1; i + 1 < guide.size(); ++i) {
+        EXPECT_GT((guide[i] - guide[i - 1]).getLength(), 3.0f) << i;
+    }
+    // Zoomed out, the same guide needs fewer points.
+    host.zoom = 0.1f;
+    std::vector<Vector> coarse;
+    ASSERT_TRUE(tool.buildPassingCurve(false, 0.0, 8.0, points, &coarse, nullptr, nullptr));
+    EXPECT_LT(coarse.size(), guide.size());
+    EXPECT_FALSE(tool.buildPassingCurve(false, 0.0, 1.0, {}, &coarse, &path, nullptr));
+    tool.setSegmentCountOverride(0);
+}
+
+TEST(CurveGuideTest, EditedCurveGuideByDrawingMode) {
+    GuideHost host;
+    StabilizationTool tool{&host, nullptr};
+    TestPaintTool brush{StabilizationPaintTool::kBrush};
+    brush.tool = &tool;
+    host.tool = &brush;
+    tool.setSegmentCountOverride(4);
+    tool.setFigureTimes(0.0, 2.0);
+    const Vector points[] = {{0, 0}, {50, 40}, {100, 0}};
+    for (int i = 0; i < 3; ++i) {
+        tool.getFigureTouchPoints().add(FigureTouchPoint(points[i], static_cast<double>(i)));
+    }
+    FigurePointLists stroke;
+    stroke.add(FigureTouchPoint({0, 0}, 0.0));
+    stroke.add(FigureTouchPoint({100, 0}, 6.0));
+    struct Case {
+        int32_t mode;
+        bool ok;
+        size_t pathPoints;
+    };
+    // Freehand cuts each gap into the segment count; off samples the passing curve likewise.
+    const Case cases[] = {{kDrawingModeFreehand, true, 9}, {kDrawingModeOff, true, 9}, {kDrawingModeLine, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        test::setMode(tool.getStabilizationSubChunk(0), c.mode);
+        FigurePointLists path;
+        FigurePointLists control;
+        std::vector<Vector> guide;
+        EXPECT_EQ(tool.buildEditedCurveGuide(false, &stroke, &guide, &path, &control, nullptr, false), c.ok);
+        ASSERT_EQ(path.size(), c.pathPoints);
+        if (c.ok) {
+            ASSERT_EQ(control.size(), 3u);
+            EXPECT_DOUBLE_EQ(control[2].time, 6.0);
+            expectNear(path[4].getPosition(), points[1]);
+            EXPECT_DOUBLE_EQ(path[path.size() - 1].time, 6.0);
+        }
+    }
+    // From the stroke itself: its two points.
+    test::setMode(tool.getStabilizationSubChunk(0), kDrawingModeOff);
+    FigurePointLists path;
+    ASSERT_TRUE(tool.buildEditedCurveGuide(false, &stroke, nullptr, &path, nullptr, nullptr, true));
+    expectNear(path[path.size() - 1].getPosition(), {100, 0});
+    tool.setSegmentCountOverride(0);
+}
+
+}  // namespace
+}  // namespace veskpaint
