@@ -293,3 +293,41 @@ TEST_F(FigureRebuildTest, CurveWithoutControlPointsOrOffThePlaneFails) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST_F(FigureRebuildTest, CurveOnTheArrayPlaneRebuildsOnThePlane) {
+    test::TestPlane plane;
+    host.plane = &plane;
+    host.symmetryType = 4;
+    setMode(kDrawingModeCurve);
+    tool.setSegmentCountOverride(4);
+    const Vector points[] = {{20, 30}, {120, 90}, {200, 40}};
+    for (int i = 0; i < 3; ++i) {
+        tool.getFigureTouchPoints().add(FigureTouchPoint(points[i], 5.0 + i));
+    }
+    FigurePointLists stroke;
+    stroke.add(FigureTouchPoint({0, 0}, 5.0));
+    stroke.add(FigureTouchPoint({1, 0}, 7.0));
+    FigurePointLists brushPoints;
+    FigurePointLists control;
+    ASSERT_TRUE(tool.reduceStrokePoints(true, *tool.getStabilizationSubChunk(0), 0, stroke, &brushPoints, &control));
+    ASSERT_TRUE(brushPoints.isPlaneCurrent());
+    ASSERT_EQ(brushPoints.size(), 9u);
+    // The anchors lie on the plane; the control points stay on the canvas.
+    EXPECT_FLOAT_EQ(brushPoints[4].x, 250.0f);
+    EXPECT_FLOAT_EQ(control[1].x, 120.0f);
+    FigurePointLists rebuilt;
+    ASSERT_TRUE(tool.rebuildFigure(throughRecord(control, kDrawingModeCurve), false, &rebuilt, true));
+    ASSERT_TRUE(rebuilt.isPlaneCurrent());
+    ASSERT_EQ(rebuilt.size(), brushPoints.size());
+    for (size_t i = 0; i < rebuilt.size(); ++i) {
+        EXPECT_NEAR(rebuilt[i].x, brushPoints[i].x, 1e-3f) << i;
+        EXPECT_NEAR(rebuilt[i].y, brushPoints[i].y, 1e-3f) << i;
+    }
+    tool.setSegmentCountOverride(0);
+}
+
+}  // namespace
+}  // namespace veskpaint
