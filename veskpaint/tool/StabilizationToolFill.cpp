@@ -183,7 +183,11 @@ bool StabilizationTool::buildThinArrowOutline(const std::vector<Vector>& points,
         return true;
     }
     brelo::ArrowHead head;
-    head.kind = std::clamp(thinArrowParameters.strokeOrder, 0, 2);
+    const int32_t order =
+        thinArrowParameters.strokeOrder == 3
+            ? getStabilizationSubChunk(getCurrentStabilizationIndex())->getThinArrowStrokeOrder(kDrawingModeThinArrow)
+            : thinArrowParameters.strokeOrder;
+    head.kind = std::clamp(order, 0, 2);
     head.wing1 = thinArrowParameters.wing1;
     head.wing2 = thinArrowParameters.wing2;
     Vector offset = auxiliaryFigurePoint[0];

@@ -374,7 +374,11 @@ bool StabilizationTool::rebuildFigure(const std::vector<FigureTouchPoint>& contr
                                                               getFigurePathAngle(), &outline, &tail, &offset);
             } else {
                 brelo::ArrowHead head;
-                head.kind = std::clamp(thinArrowParameters.strokeOrder, 0, 2);
+                // A stroke order not yet taken from the settings is theirs.
+                const int32_t order = thinArrowParameters.strokeOrder == 3
+                                          ? settings->getThinArrowStrokeOrder(kDrawingModeThinArrow)
+                                          : thinArrowParameters.strokeOrder;
+                head.kind = std::clamp(order, 0, 2);
                 head.wing1 = thinArrowParameters.wing1;
                 head.wing2 = thinArrowParameters.wing2;
                 Vector offset = auxiliaryFigurePoint[0];
