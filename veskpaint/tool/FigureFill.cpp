@@ -8,8 +8,14 @@
 #include "brelo/gl/Framebuffer.h"
 #include "brelo/gl/FramebufferScope.h"
 #include "brelo/gl/GlState.h"
+#include "brelo/gl/ShaderId.h"
+#include "brelo/gl/ShaderManager.h"
+#include "brelo/gl/ShaderScope.h"
 #include "brelo/gl/TextureManager.h"
 #include "brelo/gl/TextureScope.h"
+#include "brelo/gl/shader/ComposeKey.h"
+#include "brelo/gl/shader/OverlayNormalSelectionShader.h"
+#include "brelo/gl/shader/OverlayNormalShader.h"
 #include "veskpaint/tool/DrawingModeType.h"
 
 namespace veskpaint {
@@ -157,8 +163,79 @@ void FigureFill::eraseFillFromLayer(Framebuffer* layer, brelo::Texture* coverage
                                                           4, color);
 }
 
+uint64_t FigureFill::getOverlayShaderKey(const FillComposeOptions& options) {
+    uint64_t key = kOverlayKey;
+    if (options.alphaLocked) {
+        key |= brelo::ComposeKey::kIsAlphaLocked;
+    }
+    if (options.selection != nullptr) {
+        key |= brelo::ComposeKey::kUseSelection;
+        if (!options.final) {
+            key |= brelo::ComposeKey::kEmptySelectionIsFull;
+        }
+    }
+    return key;
+}
+
+void FigureFill::composeFillOverlay(Framebuffer* layer, brelo::Texture* coverage, const std::vector<Vector>& texCoords,
+                                    const Rectangle& box, const Color& color, const FillComposeOptions& options) {
+    const Vector size = layer->getTextureSize();
+    const std::vector<Vector> area = quadOf(box);
+    // The layer (and the selection, which has the layer's size) is read at the box.
+    const std::vector<Vector> layerCoords = {
+        Vector(box.x / size.x, 1.0f - box.y / size.y), Vector((box.x + box.width) / size.x, 1.0f - box.y / size.y),
+        Vector(box.x / size.x, 1.0f - (box.y + box.height) / size.y),
+        Vector((box.x + box.width) / size.x, 1.0f - (box.y + box.height) / size.y)};
+    GlState* state = GlState::getInstance();
+    auto* shader = state->getShaderManager()->getShaderAs<brelo::OverlayNormalShader>(
+        brelo::ShaderId::fromValue(getOverlayShaderKey(options)));
+    bool fetch = false;
+    {
+        // Building the program decides whether it reads the layer by framebuffer fetch.
+        brelo::FramebufferScope bound(layer);
+        brelo::ShaderScope build(shader);
+        fetch = shader->getIsFramebufferFetch();
+    }
+    std::unique_ptr<Framebuffer> copy;
+    if (!fetch) {
+        copy = state->getTextureManager()->createUnswappableFramebuffer(size, Color(0, 0, 0, 0),
+                                                                       Framebuffer::kAlphaMask);
+        const Vector corners[4] = {Vector(0, 0), Vector(size.x, 0), Vector(0, size.y), Vector(size.x, size.y)};
+        const Vector whole[4] = {Vector(0, 1), Vector(1, 1), Vector(0, 0), Vector(1, 0)};
+        copy->drawTextureArea(layer, corners, whole, true, true, 0);
+    }
+    brelo::FramebufferScope bound(layer);
+    auto* masked = options.selection != nullptr ? dynamic_cast<brelo::OverlayNormalSelectionShader*>(shader) : nullptr;
+    if (masked != nullptr) {
+        if (fetch) {
+            masked->drawArraysFramebufferFetch(GlState::kModeTriangleStrip, area.data(), coverage, texCoords.data(),
+                                               options.selection, layerCoords.data(), 4, color);
+        } else {
+            masked->drawArrays(GlState::kModeTriangleStrip, area.data(), copy.get(), layerCoords.data(), coverage,
+                               texCoords.data(), options.selection, layerCoords.data(), 4, color);
+        }
+    } else if (fetch) {
+        shader->drawArraysFramebufferFetch(GlState::kModeTriangleStrip, area.data(), coverage, texCoords.data(), 4,
+                                           color);
+    } else {
+        shader->drawArrays(GlState::kModeTriangleStrip, area.data(), copy.get(), layerCoords.data(), coverage,
+                           texCoords.data(), 4, color);
+    }
+    layer->setIsAllClear(false);
+}
+
 bool FigureFill::fill(Framebuffer* layer, int32_t mode, const std::vector<Vector>& strip, const Color& fillColor,
                       bool antialias, bool erase) {
+    return fill(layer, mode, strip, fillColor, antialias, erase, nullptr);
+}
+
+bool FigureFill::fill(Framebuffer* layer, int32_t mode, const std::vector<Vector>& strip, const Color& fillColor,
+                      bool antialias, bool erase, const FillComposeOptions& options) {
+    return fill(layer, mode, strip, fillColor, antialias, erase, &options);
+}
+
+bool FigureFill::fill(Framebuffer* layer, int32_t mode, const std::vector<Vector>& strip, const Color& fillColor,
+                      bool antialias, bool erase, const FillComposeOptions* overlay) {
     const Vector layerSize = layer->getTextureSize();
     const Rectangle box = getFillBox(strip, layerSize);
     if (box.state != Rectangle::kStateNormal) {
@@ -183,6 +260,8 @@ bool FigureFill::fill(Framebuffer* layer, int32_t mode, const std::vector<Vector
     }
     if (erase) {
         eraseFillFromLayer(layer, coverage.get(), coords, box, composeColor);
+    } else if (overlay != nullptr) {
+        composeFillOverlay(layer, coverage.get(), coords, box, composeColor, *overlay);
     } else {
         composeFillIntoLayer(layer, coverage.get(), coords, box, composeColor);
     }

@@ -15,6 +15,15 @@ class Texture;
 
 namespace veskpaint {
 
+// How a fill is put over its layer: the selection that limits it (null when none does), the
+// layer's alpha lock, and whether the figure is final (while it is still being edited an
+// empty selection does not hide it).
+struct FillComposeOptions {
+    brelo::Texture* selection = nullptr;
+    bool alphaLocked = false;
+    bool final = true;
+};
+
 // Draws the fill of a figure on the GPU: the fill strip into a coverage texture (optionally
 // anti-aliased by 4 x 4 sub-pixel passes), then composed into or erased from a layer.
 class FigureFill {
@@ -42,6 +51,12 @@ public:
     static void composeFillIntoLayer(brelo::Framebuffer* layer, brelo::Texture* coverage,
                                      const std::vector<brelo::Vector>& texCoords, const brelo::Rectangle& box,
                                      const brelo::Color& color);
+    // The same over the layer through the overlay-normal programs, which honour the
+    // selection and the alpha lock.
+    static void composeFillOverlay(brelo::Framebuffer* layer, brelo::Texture* coverage,
+                                   const std::vector<brelo::Vector>& texCoords, const brelo::Rectangle& box,
+                                   const brelo::Color& color, const FillComposeOptions& options);
+    static uint64_t getOverlayShaderKey(const FillComposeOptions& options);
     static void eraseFillFromLayer(brelo::Framebuffer* layer, brelo::Texture* coverage,
                                    const std::vector<brelo::Vector>& texCoords, const brelo::Rectangle& box,
                                    const brelo::Color& color);
@@ -49,6 +64,16 @@ public:
     // when nothing was drawn.
     static bool fill(brelo::Framebuffer* layer, int32_t mode, const std::vector<brelo::Vector>& strip,
                      const brelo::Color& fillColor, bool antialias, bool erase);
+    // A fill composed through the overlay-normal programs (erasing as above).
+    static bool fill(brelo::Framebuffer* layer, int32_t mode, const std::vector<brelo::Vector>& strip,
+                     const brelo::Color& fillColor, bool antialias, bool erase, const FillComposeOptions& options);
+
+private:
+    // Kind 24 of the overlay-normal programs with the neutral variant bits.
+    static constexpr uint64_t kOverlayKey = 0xFC0018ULL;
+
+    static bool fill(brelo::Framebuffer* layer, int32_t mode, const std::vector<brelo::Vector>& strip,
+                     const brelo::Color& fillColor, bool antialias, bool erase, const FillComposeOptions* overlay);
 };
 
 }  // namespace veskpaint

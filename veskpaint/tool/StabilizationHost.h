@@ -5,6 +5,10 @@
 #include "brelo/engine/Color.h"
 #include "brelo/geometry/Vector.h"
 
+namespace brelo {
+class Texture;
+}  // namespace brelo
+
 namespace veskpaint {
 
 class StabilizationPaintTool;
@@ -48,6 +52,16 @@ public:
     virtual bool isCurrentShapeMirrored() const { return false; }
     virtual float getCurrentShapeAngle() const { return 0.0f; }
     virtual float getCanvasRotation() const { return 0.0f; }
+    // The selection that limits drawing into the current layer: null when the selection is
+    // empty or the current layer is the selection layer itself.
+    virtual brelo::Texture* getSelectionMask() const { return nullptr; }
+    virtual bool isCurrentLayerAlphaLocked() const { return false; }
+    // The canvas control's current scale and the screen's pixels per point, which set how
+    // closely a guide line is sampled.
+    virtual float getCanvasZoom() const { return 1.0f; }
+    virtual float getScreenScale() const { return 1.0f; }
+    // Which way a new speech bubble's tail points, as the canvas control keeps it.
+    virtual int32_t getSpeechBubbleOrientation() const { return 0; }
     // Width and height of the canvas in pixels.
     virtual brelo::Vector getCanvasSize() const { return {}; }
     // Puts a colour at the front of the screen's colour history.

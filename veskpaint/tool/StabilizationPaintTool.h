@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "brelo/engine/Color.h"
+#include "brelo/geometry/Vector.h"
 
 #include "veskpaint/tool/DrawingModeType.h"
 
@@ -31,6 +33,17 @@ public:
     virtual bool isRecordAboveVersion21() const { return true; }
     // The drawing colour, used by figures set to fill with the current colour.
     virtual brelo::Color getCurrentColor() const { return {0, 0, 0, 255}; }
+
+    // The blur brush's distance between samples along a curve; 0 for the other tools.
+    virtual float getBlurSampleDistance() const { return 0.0f; }
+    // Kept with the stroke so that a recorded speech bubble or thin arrow rebuilds as drawn.
+    virtual void setSpeechBubbleGeometry(const std::array<float, 12>& geometry) { (void)geometry; }
+    virtual void setFigureAuxiliaryPoint(const brelo::Vector& point) { (void)point; }
+    virtual void setThinArrowParameters(int32_t strokeOrder, const brelo::Vector& wing1, const brelo::Vector& wing2) {
+        (void)strokeOrder;
+        (void)wing1;
+        (void)wing2;
+    }
 
     bool isBrushFamily() const { return getKind() <= kBlur; }
 };

@@ -53,6 +53,14 @@ struct CurveInterpolationParameters {
     int32_t fourth = 0;
 };
 
+// The thin arrow's stroke order (3 until it is taken from the settings) and its head's
+// two wings as vectors from the tip.
+struct ThinArrowParameters {
+    int32_t strokeOrder = 3;
+    brelo::Vector wing1;
+    brelo::Vector wing2;
+};
+
 // Everything between the user's raw touches and the line the brush draws: the stabilization
 // settings of each brush kind, the moving average of touches, the drawing modes and the
 // figure that can still be reshaped. One exists per editing screen.
@@ -216,8 +224,53 @@ public:
     bool buildPolylinePath(bool inPlane, int32_t sideIndex, std::vector<brelo::Vector>* outline,
                            FigurePointLists* brushPoints, FigurePointLists* controlPoints) const;
 
+    // Anchors and Bezier handles turned into brush points or an outline: every gap cut into
+    // piecesPerGap pieces (more when spacing asks for it), or the curve builder's samples.
+    // Every output may be null.
+    static bool buildCurveBrushPoints(const FigurePlane* grid, int32_t count, bool keepPoints, int32_t piecesPerGap,
+                                      int32_t density, const CurveInterpolationParameters& parameters, bool inPlane,
+                                      bool closed, double startTime, double endTime, float spacing,
+                                      const std::vector<brelo::Vector>& anchors,
+                                      const std::vector<brelo::Vector>& handles, int32_t curveMode,
+                                      std::vector<brelo::Vector>* outline, FigurePointLists* brushPoints,
+                                      std::vector<brelo::Vector>* planeOut, std::vector<brelo::Vector>* handlesOut);
+    bool buildCurvePath(bool inPlane, std::vector<brelo::Vector>* outline, FigurePointLists* brushPoints,
+                        FigurePointLists* controlPoints, std::vector<brelo::Vector>* planeOut,
+                        std::vector<brelo::Vector>* handlesOut);
+    bool buildSpeechBubblePath(double startTime, double endTime, std::vector<brelo::Vector>* outline,
+                               FigurePointLists* brushPoints, FigurePointLists* controlPoints);
+    // part 0 is the shaft over the stroke's time range, 1 and 2 the head's strokes.
+    bool buildThinArrowPath(int32_t part, double startTime, double endTime, const FigurePointLists& stroke,
+                            std::vector<brelo::Vector>* outline, FigurePointLists* brushPoints,
+                            FigurePointLists* controlPoints);
+    // The guide line through a freehand or plain stroke's points while its vertices are
+    // edited: the stroke's own positions (fromStroke) or the stored control points.
+    bool buildEditedCurveGuide(bool inPlane, const FigurePointLists* stroke, std::vector<brelo::Vector>* out,
+                               FigurePointLists* pathOut, FigurePointLists* controlPoints,
+                               std::vector<brelo::Vector>* planeOut, bool fromStroke);
+    // A chain of quadratic pieces through the points: a brush path of (count - 1) x segments
+    // + 1 points and a guide outline thinned to a few screen pixels.
+    bool buildPassingCurve(bool inPlane, double startTime, double endTime, const std::vector<brelo::Vector>& points,
+                           std::vector<brelo::Vector>* out, FigurePointLists* pathOut,
+                           std::vector<brelo::Vector>* planeOut) const;
+    // The curve handles' control points, kept relative to the canvas (0..1).
+    void setCurveControlPoints(std::vector<brelo::Vector> normalized) { curveControlPoints = std::move(normalized); }
+    const std::vector<brelo::Vector>& getCurveControlPoints() const { return curveControlPoints; }
+    const std::vector<brelo::Vector>& getCurvePoints() const { return curvePoints; }
+    // The tail (tip, base, half width) and, after a stroke, the same turned back by the figure
+    // angle.
+    const std::array<float, 12>& getSpeechBubbleGeometry() const { return speechBubbleGeometry; }
+    void setSpeechBubbleGeometry(const std::array<float, 12>& geometry) { speechBubbleGeometry = geometry; }
+    const ThinArrowParameters& getThinArrowParameters() const { return thinArrowParameters; }
+    void setThinArrowParameters(const ThinArrowParameters& parameters) { thinArrowParameters = parameters; }
+    // The speech bubble's tail control offset or the thin arrow's shaft offset, and its copy.
+    const std::array<brelo::Vector, 2>& getAuxiliaryFigurePoint() const { return auxiliaryFigurePoint; }
+    void setAuxiliaryFigurePoint(const brelo::Vector& point) { auxiliaryFigurePoint[0] = point; }
+
     // A stroke's raw touch points replaced by those of the stored figure.
     void setTouchPointsFromFigure(FigurePointLists* points) const;
+    // A stroke's raw touch points replaced by the curve handles' control points.
+    void setTouchPointsFromCurveControls(FigurePointLists* points) const;
     // The special tool's strokes arrive and leave as bare positions; polygonal figures leave
     // as their control points.
     bool reduceSpecialStrokePoints(bool reducesAllPoints, const StabilizationSubChunk& settings,
@@ -252,6 +305,9 @@ public:
                            std::vector<brelo::Vector>* out) const;
     bool buildRoundedRectangleOutline(bool inPlane, const std::vector<brelo::Vector>& points,
                                       std::vector<brelo::Vector>* out) const;
+    bool buildSpeechBubbleOutline(const std::vector<brelo::Vector>& points, std::vector<brelo::Vector>* out) const;
+    // The filled arrow: shaft and closed head, rounded only where the shaft bends.
+    bool buildThinArrowOutline(const std::vector<brelo::Vector>& points, std::vector<brelo::Vector>* out) const;
     // Points every ~5 units along each cubic piece of the chain, then its last anchor.
     static void sampleCurveChain(const std::vector<brelo::Vector>& anchors, const std::vector<brelo::Vector>& handles,
                                  int32_t curveMode, bool closed, std::vector<brelo::Vector>* out);
@@ -279,6 +335,8 @@ public:
     bool fillDrawingModeShape(brelo::Framebuffer* layer);
     bool fillDrawingModeShapeEraser(brelo::Framebuffer* layer);
     brelo::Color getFigureFillColor(int32_t mode) const;
+    // A fill of a figure still being edited lets an empty selection through.
+    bool isFillFinal(int32_t mode) const;
     // Grows dirtyRect by the figure's fill, cut to the layer.
     void extendDirtyRectByFigure(const brelo::Vector& layerSize, brelo::Rectangle* dirtyRect) const;
     void setCurvePoints(std::vector<brelo::Vector> handles) { curvePoints = std::move(handles); }
@@ -297,6 +355,8 @@ private:
     void requireIndex(int32_t index) const;
     bool convertToPlane(const brelo::Vector& in, brelo::Vector* out) const;
     bool fillFigure(brelo::Framebuffer* layer, bool erase);
+    float getCurveSpacing(bool brushPointsWanted) const;
+    bool isFreeFigure() const;
 
     StabilizationHost* host;
     StabilizationSettingsStore* store;
@@ -326,6 +386,10 @@ private:
     int32_t figureCurveMode = kDefaultFigureCurveMode;
     std::unique_ptr<FigureFrame> figure;
     bool isDrawingNewFigure = false;
+    std::vector<brelo::Vector> curveControlPoints;
+    std::array<float, 12> speechBubbleGeometry{};
+    ThinArrowParameters thinArrowParameters;
+    std::array<brelo::Vector, 2> auxiliaryFigurePoint{};
 };
 
 }  // namespace veskpaint

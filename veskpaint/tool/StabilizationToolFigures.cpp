@@ -479,15 +479,15 @@ bool StabilizationTool::buildRoundedRectanglePath(double s, double e, bool inPla
     if (anchors.size() <= 7) {
         return false;
     }
-    const size_t count = anchors.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (brushPoints != nullptr) {
-            brushPoints->add(FigureTouchPoint(
-                anchors[i], s + static_cast<double>(i) * (e - s) / static_cast<double>(std::max<size_t>(count - 1, 1)),
-                inPlane));
-        }
-    }
-    return true;
+    std::vector<Vector> handles;
+    brelo::RoundedRectangle::getBezierHandles(anchors, &handles);
+    std::vector<Vector> handlesOut;
+    const bool ok = buildCurveBrushPoints(nullptr, static_cast<int32_t>(anchors.size()), isReadjustingShape(), 1, 1,
+                                          getCurveInterpolationParameters(), inPlane, true, s, e,
+                                          getCurveSpacing(brushPoints != nullptr), anchors, handles, figureCurveMode,
+                                          nullptr, brushPoints, nullptr, &handlesOut);
+    figureVertexPoints = std::move(handlesOut);
+    return ok;
 }
 
 }  // namespace veskpaint

@@ -6,6 +6,8 @@
 #include "brelo/geometry/BezierCubicConnected.h"
 #include "brelo/geometry/Circle.h"
 #include "brelo/geometry/RoundedRectangle.h"
+#include "brelo/geometry/SpeechBubble.h"
+#include "brelo/geometry/ThinArrow.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/tool/FigureFill.h"
 #include "veskpaint/tool/FigureFrame.h"
@@ -153,6 +155,54 @@ bool StabilizationTool::buildRoundedRectangleOutline(bool inPlane, const std::ve
     return true;
 }
 
+bool StabilizationTool::buildSpeechBubbleOutline(const std::vector<Vector>& points, std::vector<Vector>* out) const {
+    if (points.size() < 2) {
+        return false;
+    }
+    const int32_t k = std::max(1, getFigureSegmentCount());
+    brelo::SpeechBubbleTail tail{{speechBubbleGeometry[0], speechBubbleGeometry[1]},
+                                 {speechBubbleGeometry[2], speechBubbleGeometry[3]},
+                                 {speechBubbleGeometry[4], speechBubbleGeometry[5]}};
+    Vector offset = auxiliaryFigurePoint[0];
+    const bool reverse = host != nullptr && host->isCurrentShapeMirrored();
+    const int32_t orientation = host != nullptr ? host->getSpeechBubbleOrientation() : 0;
+    std::vector<Vector> anchors;
+    if (!brelo::SpeechBubble::makeOutlineFromDrag(orientation, k, {points[0], points[1]}, reverse, isFreeFigure(),
+                                                  getFigurePathAngle(), &anchors, &tail, &offset) ||
+        anchors.empty()) {
+        return false;
+    }
+    std::vector<Vector> handles;
+    brelo::SpeechBubble::getSmoothBezierHandles(anchors, k, &handles);
+    sampleCurveChain(anchors, handles, figureCurveMode, true, out);
+    return true;
+}
+
+bool StabilizationTool::buildThinArrowOutline(const std::vector<Vector>& points, std::vector<Vector>* out) const {
+    if (points.size() < 2) {
+        return true;
+    }
+    brelo::ArrowHead head;
+    const int32_t order =
+        thinArrowParameters.strokeOrder == 3
+            ? getStabilizationSubChunk(getCurrentStabilizationIndex())->getThinArrowStrokeOrder(kDrawingModeThinArrow)
+            : thinArrowParameters.strokeOrder;
+    head.kind = std::clamp(order, 0, 2);
+    head.wing1 = thinArrowParameters.wing1;
+    head.wing2 = thinArrowParameters.wing2;
+    Vector offset = auxiliaryFigurePoint[0];
+    std::vector<Vector> outline;
+    brelo::ThinArrow::createArrowPoints(std::max(1, getFigureSegmentCount()), {points[0], points[1]}, &offset, true,
+                                       isFreeFigure(), &outline, &head, true);
+    if (outline.empty()) {
+        return true;
+    }
+    std::vector<Vector> handles;
+    brelo::ThinArrow::calculateControlPoints(outline, &handles, true, false);
+    sampleCurveChain(outline, handles, figureCurveMode, true, out);
+    return true;
+}
+
 void StabilizationTool::addSymmetryCopies(const FillShape& outline, std::vector<FillShape>* copies) const {
     const int32_t n = host != nullptr ? host->getSymmetryCopyCount() : 0;
     if (outline.points.empty() || n < 1) {
@@ -296,9 +346,14 @@ bool StabilizationTool::buildFigureFillStrip(int32_t mode, bool inPlane, const s
         case kDrawingModeRoundedRectangle:
             ok = buildRoundedRectangleOutline(inPlane, points, &outline);
             break;
+        case kDrawingModeSpeechBubble:
+            ok = buildSpeechBubbleOutline(points, &outline);
+            break;
+        case kDrawingModeThinArrow:
+            ok = buildThinArrowOutline(points, &outline);
+            break;
         default:
-            // Lines and freehand strokes enclose nothing; speech bubbles and thin arrows
-            // are outlined by their own figure geometry, not built here yet.
+            // Lines and freehand strokes enclose nothing.
             break;
     }
     if (outline.empty()) {
@@ -361,13 +416,27 @@ bool StabilizationTool::fillFigure(brelo::Framebuffer* layer, bool erase) {
     }
     const brelo::Color color = getFigureFillColor(mode);
     const bool antialias = getStabilizationSubChunk(getCurrentStabilizationIndex())->getIsAntialiasing(mode);
-    if (!FigureFill::fill(layer, mode, strip, color, antialias, erase)) {
+    FillComposeOptions compose;
+    if (host != nullptr) {
+        compose.selection = host->getSelectionMask();
+        compose.alphaLocked = host->isCurrentLayerAlphaLocked();
+    }
+    compose.final = isFillFinal(mode);
+    if (!FigureFill::fill(layer, mode, strip, color, antialias, erase, compose)) {
         return false;
     }
     if (!erase && !isReadjustingShape() && !isCurveOrPolylineMode(mode)) {
         host->addColorToHistory(brelo::Color(color.r, color.g, color.b, 255));
     }
     return true;
+}
+
+bool StabilizationTool::isFillFinal(int32_t mode) const {
+    if (isFixingCurve) {
+        return true;
+    }
+    const bool editingVertices = isFreehandDrawingMode(mode) && isUsingFigureParameters && !isSimplifyingShapeVertices;
+    return !isCurveOrPolylineMode(mode) && !editingVertices && !isFigureDrawingMode();
 }
 
 bool StabilizationTool::fillDrawingModeShape(brelo::Framebuffer* layer) { return fillFigure(layer, false); }

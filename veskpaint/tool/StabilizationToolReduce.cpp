@@ -11,6 +11,8 @@
 #include "brelo/geometry/Circle.h"
 #include "brelo/geometry/Ellipse.h"
 #include "brelo/geometry/ExponentialScale.h"
+#include "brelo/geometry/SpeechBubble.h"
+#include "brelo/geometry/ThinArrow.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/tool/FigureFrame.h"
 #include "veskpaint/tool/StabilizationHost.h"
@@ -245,9 +247,17 @@ bool StabilizationTool::reducePointsDrawingMode(const StabilizationSubChunk& set
             return buildPolylinePath(inPlane, sideIndex, &outline, brushPoints, controlPoints);
         case kDrawingModeRoundedRectangle:
             return buildRoundedRectanglePath(s, e, inPlane, &outline, brushPoints, controlPoints);
+        case kDrawingModeCurve: {
+            std::vector<Vector> handles;
+            const bool ok = buildCurvePath(inPlane, nullptr, brushPoints, controlPoints, nullptr, &handles);
+            figureVertexPoints = std::move(handles);
+            return ok;
+        }
+        case kDrawingModeSpeechBubble:
+            return buildSpeechBubblePath(s, e, &outline, brushPoints, controlPoints);
+        case kDrawingModeThinArrow:
+            return buildThinArrowPath(sideIndex, s, e, input, &outline, brushPoints, controlPoints);
         default:
-            // Curves, speech bubbles and thin arrows are built from the
-            // on-canvas curve handles, which are not part of this tool yet.
             return false;
     }
 }
@@ -347,11 +357,73 @@ bool StabilizationTool::rebuildFigure(const std::vector<FigureTouchPoint>& contr
             }
             break;
         }
+        case kDrawingModeSpeechBubble:
+        case kDrawingModeThinArrow: {
+            if (controlPoints.empty()) {
+                return false;
+            }
+            const bool free = isReadjustingShape() || !(figure != nullptr && isDrawingNewFigure);
+            std::vector<Vector> outline;
+            if (mode == kDrawingModeSpeechBubble) {
+                brelo::SpeechBubbleTail tail{{speechBubbleGeometry[0], speechBubbleGeometry[1]},
+                                             {speechBubbleGeometry[2], speechBubbleGeometry[3]},
+                                             {speechBubbleGeometry[4], speechBubbleGeometry[5]}};
+                Vector offset = auxiliaryFigurePoint[0];
+                const int32_t orientation = host != nullptr ? host->getSpeechBubbleOrientation() : 0;
+                ok = brelo::SpeechBubble::makeOutlineFromDrag(orientation, segments, anchors, reverse, free,
+                                                              getFigurePathAngle(), &outline, &tail, &offset);
+            } else {
+                brelo::ArrowHead head;
+                // A stroke order not yet taken from the settings is theirs.
+                const int32_t order = thinArrowParameters.strokeOrder == 3
+                                          ? settings->getThinArrowStrokeOrder(kDrawingModeThinArrow)
+                                          : thinArrowParameters.strokeOrder;
+                head.kind = std::clamp(order, 0, 2);
+                head.wing1 = thinArrowParameters.wing1;
+                head.wing2 = thinArrowParameters.wing2;
+                Vector offset = auxiliaryFigurePoint[0];
+                ok = brelo::ThinArrow::createArrowPoints(segments, {anchors[0], anchors[1]}, &offset, false, free,
+                                                         &outline, &head, currentToolFillsFigure());
+            }
+            const double t0 = controlPoints.front().time;
+            const double t1 = controlPoints.back().time;
+            const double n = static_cast<double>(outline.size());
+            for (size_t i = 0; ok && i < outline.size(); ++i) {
+                brushPoints->add(FigureTouchPoint(outline[i], t0 + static_cast<double>(i) * (t1 - t0) / n));
+            }
+            break;
+        }
+        case kDrawingModeCurve: {
+            if (controlPoints.empty()) {
+                return false;
+            }
+            const bool free = isReadjustingShape() || !(figure != nullptr && isDrawingNewFigure);
+            std::vector<Vector> positions;
+            for (const FigureTouchPoint& p : controlPoints) {
+                Vector q = p.getPosition();
+                if (inPlane && !convertToPlane(p.getPosition(), &q)) {
+                    return false;
+                }
+                positions.push_back(q);
+            }
+            std::vector<Vector> handles = curvePoints;
+            if (inPlane && !convertPointsToPlane(symmetryPlane(), &handles)) {
+                return false;
+            }
+            StabilizationPaintTool* tool = currentTool();
+            const float spacing =
+                tool != nullptr && tool->getStabilizationIndex() == 3 ? tool->getBlurSampleDistance() : 0.0f;
+            std::vector<Vector> vertices;
+            ok = buildCurveBrushPoints(symmetryPlane(), static_cast<int32_t>(positions.size()), free, segments,
+                                       getPreviewSegmentCount(), getCurveInterpolationParameters(), inPlane, isLoop,
+                                       controlPoints.front().time, controlPoints.back().time, spacing, positions,
+                                       handles, figureCurveMode, nullptr, brushPoints, nullptr, &vertices);
+            figureVertexPoints = std::move(vertices);
+            break;
+        }
         case kDrawingModeNone:
             return true;
         default:
-            // Curves, speech bubbles and thin arrows need the curve builder of the brush
-            // tools.
             return false;
     }
     if (!ok) {

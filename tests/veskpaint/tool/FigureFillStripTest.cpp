@@ -240,3 +240,41 @@ TEST_F(FigureFillStripTest, CurveOutlineSamplesAboutEveryFiveUnits) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST_F(FigureFillStripTest, SpeechBubbleAndThinArrowOutlines) {
+    setMode(kDrawingModeSpeechBubble);
+    // The tail points from the body's centre (200, 160) to (350, 280).
+    tool.setSpeechBubbleGeometry({150, 120, 0, 0, -12, 15, 0, 0, 0, 0, 0, 0});
+    std::vector<Vector> bubble;
+    ASSERT_TRUE(tool.buildSpeechBubbleOutline({{100, 100}, {300, 220}}, &bubble));
+    ASSERT_GT(bubble.size(), 20u);
+    // The body and the tail are inside; far beyond the body is not.
+    EXPECT_TRUE(insideEvenOdd(bubble, 200, 160));
+    EXPECT_TRUE(insideEvenOdd(bubble, 120, 160));
+    EXPECT_TRUE(insideEvenOdd(bubble, 330, 262));
+    EXPECT_FALSE(insideEvenOdd(bubble, 110, 110));
+    EXPECT_FALSE(insideEvenOdd(bubble, 200, 260));
+    EXPECT_FALSE(tool.buildSpeechBubbleOutline({{100, 100}}, &bubble));
+
+    setMode(kDrawingModeThinArrow);
+    tool.setThinArrowParameters({0, Vector(-20, -10), Vector(-20, 10)});
+    std::vector<Vector> arrow;
+    ASSERT_TRUE(tool.buildThinArrowOutline({{0, 0}, {120, 0}}, &arrow));
+    ASSERT_FALSE(arrow.empty());
+    // The closed head is filled; outside its wings nothing is.
+    EXPECT_TRUE(insideEvenOdd(arrow, 110, 0.5f));
+    EXPECT_FALSE(insideEvenOdd(arrow, 110, 20));
+    std::vector<Vector> strip;
+    EXPECT_TRUE(tool.buildFigureFillStrip(kDrawingModeThinArrow, false, {{0, 0}, {120, 0}}, &strip));
+    EXPECT_FALSE(strip.empty());
+    setMode(kDrawingModeSpeechBubble);
+    strip.clear();
+    EXPECT_TRUE(tool.buildFigureFillStrip(kDrawingModeSpeechBubble, false, {{100, 100}, {300, 220}}, &strip));
+    EXPECT_FALSE(strip.empty());
+}
+
+}  // namespace
+}  // namespace veskpaint

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "brelo/gl/Framebuffer.h"
+#include "brelo/gl/ShaderId.h"
+#include "brelo/gl/ShaderManager.h"
 #include "brelo/gl/TextureManager.h"
+#include "brelo/gl/shader/OverlayNormalShader.h"
 #include "brelo/gl/shader/DrawingShaderRegistration.h"
 #include "tests/brelo/gl/GlTestFixture.h"
 #include "tests/veskpaint/tool/StabilizationTestSupport.h"
@@ -265,6 +268,147 @@ TEST_F(FigureFillTest, ToolFillsItsFigureInTheModeColour) {
     // No fill switch on the tool: nothing is drawn.
     brush.fills = false;
     EXPECT_FALSE(filler.fillDrawingModeShape(layer.get()));
+}
+
+}  // namespace
+}  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST(FigureFillKeyTest, OverlayProgramOfEachComposeState) {
+    brelo::Texture* mask = reinterpret_cast<brelo::Texture*>(static_cast<uintptr_t>(16));
+    struct Case {
+        FillComposeOptions options;
+        uint64_t key;
+    };
+    const Case cases[] = {
+        {{nullptr, false, true}, 0xFC0018ULL},
+        {{nullptr, true, true}, 0xFC0018ULL | (1ULL << 35)},
+        // Without a selection the final flag changes nothing.
+        {{nullptr, false, false}, 0xFC0018ULL},
+        {{mask, false, true}, 0xFC0018ULL | (1ULL << 33)},
+        {{mask, false, false}, 0xFC0018ULL | (1ULL << 33) | (1ULL << 52)},
+        {{mask, true, false}, 0xFC0018ULL | (1ULL << 33) | (1ULL << 35) | (1ULL << 52)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FigureFill::getOverlayShaderKey(c.options), c.key);
+    }
+}
+
+class ComposeHost : public test::TestHost {
+public:
+    brelo::Texture* getSelectionMask() const override { return selection; }
+    bool isCurrentLayerAlphaLocked() const override { return alphaLocked; }
+    brelo::Texture* selection = nullptr;
+    bool alphaLocked = false;
+};
+
+class FigureFillComposeTest : public FigureFillTest {
+protected:
+    void SetUp() override {
+        FigureFillTest::SetUp();
+        composeHost.tool = &brush;
+        brush.tool = &filler;
+        StabilizationSubChunk* settings = filler.getStabilizationSubChunk(0);
+        test::setMode(settings, kDrawingModeRectangle);
+        settings->setFillColor(kDrawingModeRectangle, Color(0, 255, 0, 255));
+        settings->setIsFillCurrentColor(kDrawingModeRectangle, false);
+        settings->setIsAntialiasing(kDrawingModeRectangle, false);
+        filler.setFigureAnchors({10, 10}, {50, 20});
+        FigurePointLists stroke;
+        stroke.add(FigureTouchPoint(Vector(0, 0), 0.0));
+        stroke.add(FigureTouchPoint(Vector(1, 0), 1.0));
+        FigurePointLists brushPoints;
+        FigurePointLists control;
+        ASSERT_TRUE(filler.reduceStrokePoints(true, *settings, 0, stroke, &brushPoints, &control));
+    }
+    int at(const std::vector<uint8_t>& pixels, int x, int y, int c) {
+        return static_cast<int>(pixels[static_cast<size_t>((y * kSize + x) * 4 + c)]);
+    }
+
+    ComposeHost composeHost;
+    StabilizationTool filler{&composeHost, nullptr};
+};
+
+TEST_F(FigureFillComposeTest, AlphaLockKeepsTheLayersAlpha) {
+    composeHost.alphaLocked = true;
+    std::unique_ptr<Framebuffer> layer = makeLayer(Color(0, 0, 255, 128));
+    ASSERT_TRUE(filler.fillDrawingModeShape(layer.get()));
+    const std::vector<uint8_t> pixels = readTopDown(layer.get());
+    // The opaque fill colour replaces the colour; the alpha stays the layer's.
+    EXPECT_EQ(at(pixels, 20, 15, 3), 128);
+    EXPECT_NEAR(at(pixels, 20, 15, 1), 255, 1);
+    EXPECT_NEAR(at(pixels, 20, 15, 2), 0, 1);
+    EXPECT_EQ(at(pixels, 20, 40, 2), 255);
+
+    composeHost.alphaLocked = false;
+    std::unique_ptr<Framebuffer> open = makeLayer(Color(0, 0, 255, 0));
+    ASSERT_TRUE(filler.fillDrawingModeShape(open.get()));
+    const std::vector<uint8_t> filled = readTopDown(open.get());
+    EXPECT_EQ(at(filled, 20, 15, 3), 255);
+    EXPECT_EQ(at(filled, 20, 15, 1), 255);
+    EXPECT_EQ(at(filled, 20, 40, 3), 0);
+}
+
+TEST_F(FigureFillComposeTest, WithoutFramebufferFetchTheLayerIsReadFromACopy) {
+    // A state that sees no framebuffer fetch.
+    textures->setMemoryLimit(savedLimit);
+    brelo::GlState::setFramebufferFetchHidden(true);
+    brelo::GlState::destroyInstance();
+    state = brelo::GlState::getInstance();
+    brelo::GlState::setFramebufferFetchHidden(false);
+    textures = state->getTextureManager();
+    savedLimit = textures->getMemoryLimit();
+    textures->setMemoryLimit(1ULL << 30);
+    composeHost.alphaLocked = true;
+    std::unique_ptr<Framebuffer> layer = makeLayer(Color(0, 0, 255, 128));
+    ASSERT_TRUE(filler.fillDrawingModeShape(layer.get()));
+    const std::vector<uint8_t> pixels = readTopDown(layer.get());
+    EXPECT_EQ(at(pixels, 20, 15, 3), 128);
+    EXPECT_NEAR(at(pixels, 20, 15, 1), 255, 1);
+    EXPECT_EQ(at(pixels, 20, 40, 2), 255);
+    EXPECT_EQ(at(pixels, 20, 40, 3), 128);
+    auto* shader = state->getShaderManager()->getShaderAs<brelo::OverlayNormalShader>(
+        brelo::ShaderId::fromValue(FigureFill::getOverlayShaderKey({nullptr, true, true})));
+    EXPECT_FALSE(shader->getIsFramebufferFetch());
+}
+
+TEST_F(FigureFillComposeTest, SelectionLimitsTheFill) {
+    // The left half of the canvas is selected.
+    std::unique_ptr<Framebuffer> selection = makeLayer(Color(0, 0, 0, 0));
+    {
+        std::vector<uint8_t> left(static_cast<size_t>(kSize * kSize * 4), 0);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize / 2; ++x) {
+                left[static_cast<size_t>((y * kSize + x) * 4 + 3)] = 255;
+            }
+        }
+        selection->writePixels(left.data());
+    }
+    composeHost.selection = selection.get();
+    filler.setFixingCurve(true);
+    std::unique_ptr<Framebuffer> layer = makeLayer(Color(0, 0, 0, 0));
+    ASSERT_TRUE(filler.fillDrawingModeShape(layer.get()));
+    std::vector<uint8_t> pixels = readTopDown(layer.get());
+    EXPECT_EQ(at(pixels, 20, 15, 3), 255);
+    EXPECT_EQ(at(pixels, 45, 15, 3), 0);
+
+    // An empty selection hides a final fill but lets a figure still being edited through.
+    std::unique_ptr<Framebuffer> empty = makeLayer(Color(0, 0, 0, 0));
+    composeHost.selection = empty.get();
+    std::unique_ptr<Framebuffer> hidden = makeLayer(Color(0, 0, 0, 0));
+    ASSERT_TRUE(filler.isFillFinal(kDrawingModeRectangle));
+    ASSERT_TRUE(filler.fillDrawingModeShape(hidden.get()));
+    pixels = readTopDown(hidden.get());
+    EXPECT_EQ(at(pixels, 20, 15, 3), 0);
+    filler.setFixingCurve(false);
+    ASSERT_FALSE(filler.isFillFinal(kDrawingModeRectangle));
+    std::unique_ptr<Framebuffer> shown = makeLayer(Color(0, 0, 0, 0));
+    ASSERT_TRUE(filler.fillDrawingModeShape(shown.get()));
+    pixels = readTopDown(shown.get());
+    EXPECT_EQ(at(pixels, 20, 15, 3), 255);
+    EXPECT_EQ(at(pixels, 45, 15, 3), 255);
 }
 
 }  // namespace

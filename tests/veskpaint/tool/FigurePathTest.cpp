@@ -227,10 +227,11 @@ TEST_F(FigurePathTest, PolylineFromStoredTouchPoints) {
     expectNear(brushPoints[1].getPosition(), {20, 0});
 }
 
-TEST_F(FigurePathTest, FiguresWithoutABuilderHereFail) {
+TEST_F(FigurePathTest, FiguresWithoutTheirPointsOrModeFail) {
     FigurePointLists brushPoints;
     FigurePointLists control;
-    for (int32_t mode : {kDrawingModeCurve, kDrawingModeThinArrow, kDrawingModeNone}) {
+    // A curve without control points has nothing to draw through.
+    for (int32_t mode : {kDrawingModeCurve, kDrawingModeNone}) {
         SCOPED_TRACE(mode);
         setMode(mode == kDrawingModeNone ? 13 : mode);
         EXPECT_FALSE(tool.reducePointsDrawingMode(settings(), 0, strokeOf(4, 0.0), &brushPoints, &control));

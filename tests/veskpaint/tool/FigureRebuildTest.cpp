@@ -219,3 +219,115 @@ TEST_F(FigureRebuildTest, RoundedRectangleKeepsItsOutline) {
 
 }  // namespace
 }  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+// The figures drawn through Bezier handles: the stroke record keeps only their control
+// points, and the rebuild must land on the points the brush drew.
+TEST_F(FigureRebuildTest, CurvedFiguresRebuildFromTheRecordToTheDrawnPoints) {
+    struct Case {
+        int32_t mode;
+        int32_t segmentOverride;
+        // The curve keeps its own times; the closed outlines are re-timed over the record.
+        bool sameTimes;
+    };
+    const Case cases[] = {
+        {kDrawingModeCurve, 8, true},
+        {kDrawingModeCurve, 1, true},
+        {kDrawingModeSpeechBubble, 0, false},
+        {kDrawingModeThinArrow, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 100 + c.segmentOverride);
+        setMode(c.mode);
+        tool.setSegmentCountOverride(c.segmentOverride);
+        tool.setSpeechBubbleGeometry({90, 70, 0, 0, -10, 12, 0, 0, 0, 0, 0, 0});
+        tool.getFigureTouchPoints().clear();
+        const Vector points[] = {{20, 30}, {120, 90}, {200, 40}, {260, 120}};
+        for (int i = 0; i < 4; ++i) {
+            tool.getFigureTouchPoints().add(FigureTouchPoint(points[i], 40.0 + i));
+        }
+        tool.setFigureAnchors(points[0], points[1]);
+        FigurePointLists stroke;
+        for (int i = 0; i < 12; ++i) {
+            stroke.add(FigureTouchPoint(Vector(static_cast<float>(i), 1.0f), 40.0 + i));
+        }
+        FigurePointLists brushPoints;
+        FigurePointLists control;
+        ASSERT_TRUE(tool.reduceStrokePoints(true, *tool.getStabilizationSubChunk(0), 0, stroke, &brushPoints,
+                                            &control));
+        const std::vector<FigureTouchPoint> recorded = throughRecord(control, c.mode);
+        tool.setFigureAnchors({0, 0}, {0, 0});
+        FigurePointLists rebuilt;
+        ASSERT_TRUE(tool.rebuildFigure(recorded, false, &rebuilt, true));
+        ASSERT_EQ(rebuilt.size(), brushPoints.size());
+        for (size_t i = 0; i < rebuilt.size(); ++i) {
+            EXPECT_NEAR(rebuilt[i].x, brushPoints[i].x, 1e-3f) << i;
+            EXPECT_NEAR(rebuilt[i].y, brushPoints[i].y, 1e-3f) << i;
+            if (c.sameTimes) {
+                EXPECT_DOUBLE_EQ(rebuilt[i].time, brushPoints[i].time) << i;
+            }
+        }
+        EXPECT_EQ(tool.getFigureStartPoint().x, points[0].x);
+        EXPECT_TRUE(tool.getIsFixingCurve());
+        tool.setFixingCurve(false);
+    }
+    tool.setSegmentCountOverride(0);
+}
+
+TEST_F(FigureRebuildTest, CurveWithoutControlPointsOrOffThePlaneFails) {
+    setMode(kDrawingModeCurve);
+    FigurePointLists out;
+    EXPECT_FALSE(tool.rebuildFigure({}, false, &out, true));
+    test::TestPlane plane;
+    plane.failBelowX = 2.0f;
+    host.plane = &plane;
+    host.symmetryType = 4;
+    EXPECT_FALSE(tool.rebuildFigure({FigureTouchPoint({1, 2}, 0), FigureTouchPoint({3, 4}, 1)}, false, &out, true));
+    plane.failBelowX = -1e30f;
+    ASSERT_TRUE(tool.rebuildFigure({FigureTouchPoint({1, 2}, 0), FigureTouchPoint({3, 4}, 1)}, false, &out, true));
+    EXPECT_TRUE(out.isPlaneCurrent());
+    EXPECT_EQ(out[0].x, 12.0f);
+}
+
+}  // namespace
+}  // namespace veskpaint
+
+namespace veskpaint {
+namespace {
+
+TEST_F(FigureRebuildTest, CurveOnTheArrayPlaneRebuildsOnThePlane) {
+    test::TestPlane plane;
+    host.plane = &plane;
+    host.symmetryType = 4;
+    setMode(kDrawingModeCurve);
+    tool.setSegmentCountOverride(4);
+    const Vector points[] = {{20, 30}, {120, 90}, {200, 40}};
+    for (int i = 0; i < 3; ++i) {
+        tool.getFigureTouchPoints().add(FigureTouchPoint(points[i], 5.0 + i));
+    }
+    FigurePointLists stroke;
+    stroke.add(FigureTouchPoint({0, 0}, 5.0));
+    stroke.add(FigureTouchPoint({1, 0}, 7.0));
+    FigurePointLists brushPoints;
+    FigurePointLists control;
+    ASSERT_TRUE(tool.reduceStrokePoints(true, *tool.getStabilizationSubChunk(0), 0, stroke, &brushPoints, &control));
+    ASSERT_TRUE(brushPoints.isPlaneCurrent());
+    ASSERT_EQ(brushPoints.size(), 9u);
+    // The anchors lie on the plane; the control points stay on the canvas.
+    EXPECT_FLOAT_EQ(brushPoints[4].x, 250.0f);
+    EXPECT_FLOAT_EQ(control[1].x, 120.0f);
+    FigurePointLists rebuilt;
+    ASSERT_TRUE(tool.rebuildFigure(throughRecord(control, kDrawingModeCurve), false, &rebuilt, true));
+    ASSERT_TRUE(rebuilt.isPlaneCurrent());
+    ASSERT_EQ(rebuilt.size(), brushPoints.size());
+    for (size_t i = 0; i < rebuilt.size(); ++i) {
+        EXPECT_NEAR(rebuilt[i].x, brushPoints[i].x, 1e-3f) << i;
+        EXPECT_NEAR(rebuilt[i].y, brushPoints[i].y, 1e-3f) << i;
+    }
+    tool.setSegmentCountOverride(0);
+}
+
+}  // namespace
+}  // namespace veskpaint
