@@ -255,6 +255,45 @@ public:
     void drawStamps(brelo::Framebuffer* target, brelo::Texture* tip, int32_t first, int32_t count, bool lastCall,
                     brelo::Rectangle* area);
 
+    // --- The passes of the variants, on layers that their owner lends for the pass.
+    struct PassLayers {
+        brelo::Framebuffer* current = nullptr;    // the layer the stroke paints on
+        brelo::Framebuffer* drawing = nullptr;    // the mask of blur and smudge
+        brelo::Framebuffer* temporary = nullptr;  // the smudge's pick-up buffer
+        brelo::Framebuffer* working = nullptr;    // scratch, borrowed for the pass
+        brelo::Framebuffer* selection = nullptr;  // null when there is no selection or it is all clear
+        bool alphaLocked = false;
+    };
+    // Draws the stamps of the centre points first .. first + count - 1 as the variant draws
+    // them: the brush and the eraser stamp into the current layer, blur and smudge work
+    // under the stamps' mask.
+    virtual void drawStampPass(const PassLayers& layers, brelo::Texture* tip, int32_t first, int32_t count,
+                               bool lastCall, brelo::Rectangle* area);
+    // The blend of the stamps drawn by drawStampPass (blur and smudge: of their mask).
+    virtual brelo::BlendConfiguration getBlendConfiguration() const;
+    // Whether the eraser paints into the drawing layer like a brush instead of erasing in
+    // the current layer; never for the other tools.
+    bool isEraserActingTransparent() const;
+    // The largest stamp alpha of the tool: the colour alpha for the tools that erase or work
+    // in place, else 255.
+    int32_t getToolAlphaLimit() const;
+    // A copy of the whole canvas: source into destination, blending off.
+    static void copyLayerContent(brelo::Framebuffer* source, brelo::Framebuffer* destination);
+    // The part of source under a canvas-coordinate rectangle or triangle strip, blending off.
+    static void copyLayerRectangle(brelo::Texture* source, brelo::Framebuffer* destination,
+                                   const brelo::Rectangle& rectangle);
+    static void copyLayerRegion(brelo::Texture* source, brelo::Framebuffer* destination,
+                                const brelo::Vector* region, const brelo::Vector* texCoords, int32_t count);
+    // Keeps the current layer's content before the stroke (tools that change it in place),
+    // and puts it back when the stroke is cancelled or a figure is redrawn.
+    void backupCurrentLayer(brelo::Framebuffer* current, brelo::Framebuffer* backup);
+    void restoreLayers(brelo::Framebuffer* current, brelo::Framebuffer* backup, bool keepBackup);
+    bool isBackupTaken() const { return backupTaken; }
+    // The triangle strip that covers every stamp's axis-aligned box (six vertices per stamp
+    // in positions), with the texture coordinates of a canvas-size layer.
+    static void buildStampRegion(const brelo::Vector* positions, int32_t vertexCount, const brelo::Vector& canvasSize,
+                                 std::vector<brelo::Vector>* region, std::vector<brelo::Vector>* texCoords);
+
     // --- Colour pickup of mixing brushes.
     static int32_t getMixingFactor(float value);
     static int32_t getWetnessFactor(float wetness);
@@ -289,6 +328,11 @@ public:
     void replayStrokeRecord(const DrawChunk& stroke);
 
 protected:
+    // Blur and smudge: builds the stamps' vertices, and when the pass can change anything
+    // (a target, stamps, some strength, inside the canvas) clears the drawing layer and
+    // draws the stamps into it as the mask; returns the vertex count, 0 when it drew nothing.
+    int32_t drawStampMask(const PassLayers& layers, brelo::Texture* tip, int32_t first, int32_t count, bool lastCall,
+                          brelo::Rectangle* area, std::vector<brelo::Vector>* positions);
     // Draws the stamps of the centre points made since the last call; last on the ended point.
     virtual void drawSegmentsToLayer(bool last, bool replayed, bool offscreen, brelo::Rectangle* changedArea);
     void doStartTouch(const TouchEvent& event, bool replayed, brelo::Rectangle* changedArea);
@@ -327,6 +371,7 @@ private:
     brelo::Vector gridOrigin;
     bool stampBatchAligned = true;
     int64_t drawCallCount = 0;
+    bool backupTaken = false;
     BrushToolRandom random;
     double recordedSeedTime = -1.0;
     StrokeRecordListener* recordListener = nullptr;

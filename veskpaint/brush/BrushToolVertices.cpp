@@ -287,6 +287,21 @@ float BrushTool::calculateStampAngle(const std::vector<BrushPoint>& centres, int
 }
 
 brelo::Color BrushTool::getStampColor(float opacity) const {
+    if (brushKind == kKindEraser && !isEraserActingTransparent()) {
+        // Erasing in place: only the alpha reaches the layer, capped by the tool's alpha.
+        const double limit = static_cast<double>(toolAlpha);
+        double x = opacity;
+        if (drawingVersion >= 19 && !flagSet(drawingParameter, BrushParameterSubChunk::kUseSaturation)) {
+            x = x * limit / 255.0;
+        }
+        // Drawings before version 19 had no cap; an opacity above 1 must still not wrap.
+        const double alpha = std::clamp(std::trunc(limit * x), 0.0, 255.0);
+        return {0, 0, 0, static_cast<uint8_t>(alpha)};
+    }
+    if (brushKind == kKindSmudge || brushKind == kKindBlur) {
+        const double alpha = std::clamp(std::trunc(static_cast<double>(toolAlpha) * opacity), 0.0, 255.0);
+        return {255, 255, 255, static_cast<uint8_t>(alpha)};
+    }
     float a = opacity;
     if (!flagSet(drawingParameter, BrushParameterSubChunk::kUseSaturation)) {
         a = a * static_cast<float>(toolAlpha) / 255.0f;

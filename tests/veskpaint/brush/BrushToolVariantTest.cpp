@@ -5,8 +5,10 @@
 #include "BrushToolTestSupport.h"
 #include "brelo/engine/Exception.h"
 #include "brelo/engine/Random.h"
+#include "brelo/gl/BlendConfiguration.h"
 #include "veskpaint/brush/BrushTool.h"
 #include "veskpaint/brush/BrushToolRandom.h"
+#include "veskpaint/chunk/BrushParameterSubChunk.h"
 
 namespace veskpaint {
 namespace {
@@ -69,6 +71,94 @@ TEST(BrushToolVariantTest, JitterChannelsAreSeededPerStrokeAndIndependent) {
     test::drive(tool, {{T::Ended, 1.0f, 1.0f, 2.6}});
     test::drive(tool, {{T::Began, 1.0f, 1.0f, 9.0}});
     EXPECT_EQ(tool.getRandom().nextFloat(BrushToolRandom::kSpacing), brelo::Random(7250).nextFloat());
+}
+
+
+TEST(BrushToolVariantTest, DirectEraserAlphaFollowsTheDrawingVersion) {
+    using Sub = BrushParameterSubChunk;
+    struct Case {
+        int32_t version;
+        bool saturation;
+        int32_t toolAlpha;
+        float opacity;
+        int expected;
+    };
+    for (const Case& c : {Case{18, false, 128, 0.5f, 64},    // trunc(A x)
+                          Case{19, false, 128, 0.5f, 32},    // trunc(A x A / 255)
+                          Case{34, false, 255, 0.7f, 178},   // trunc(255 x 0.7 x 1)
+                          Case{19, true, 128, 0.5f, 64},     // the flag drops the second factor
+                          Case{19, true, 200, 1.5f, 255},    // capped
+                          Case{18, false, 255, 1.2f, 255},   // no cap then, but never wrapped
+                          Case{19, false, 0, 1.0f, 0}}) {
+        BrushTool tool(BrushTool::kKindEraser);
+        tool.setDrawingVersion(c.version);
+        tool.setToolAlpha(c.toolAlpha);
+        Sub& p = tool.getDrawingBrushParameter();
+        p.ChunkVersion = 1;  // with the current layout and the flag the eraser paints like a brush
+        p.Flag = c.saturation ? Sub::kUseSaturation : 0u;
+        ASSERT_FALSE(tool.isEraserActingTransparent());
+        const brelo::Color colour = tool.getStampColor(c.opacity);
+        EXPECT_EQ(colour.a, c.expected) << c.version << " " << c.saturation << " " << c.toolAlpha << " " << c.opacity;
+        EXPECT_EQ(colour.r + colour.g + colour.b, 0);
+        EXPECT_EQ(tool.getToolAlphaLimit(), c.toolAlpha);
+    }
+}
+
+TEST(BrushToolVariantTest, EraserModesAndBlendsOfEachTool) {
+    using Sub = BrushParameterSubChunk;
+    using B = brelo::BlendConfiguration;
+    BrushTool eraser(BrushTool::kKindEraser);
+    eraser.setToolAlpha(100);
+    Sub& p = eraser.getDrawingBrushParameter();
+    p.Flag = Sub::kUseSaturation;  // the current layout with the flag: into the drawing layer
+    EXPECT_TRUE(eraser.isEraserActingTransparent());
+    EXPECT_EQ(eraser.getToolAlphaLimit(), 255);
+    EXPECT_EQ(eraser.getBlendConfiguration().equationRgb, B::kEquationAdd);
+    p.Flag = 0;
+    EXPECT_FALSE(eraser.isEraserActingTransparent());
+    B blend = eraser.getBlendConfiguration();
+    EXPECT_EQ(blend.equationAlpha, B::kEquationReverseSubtract);
+    EXPECT_EQ(blend.sourceRgb, B::kFactorZero);
+    EXPECT_EQ(blend.destinationRgb, B::kFactorOne);
+    EXPECT_EQ(blend.sourceAlpha, B::kFactorZero);
+    EXPECT_EQ(blend.destinationAlpha, B::kFactorOneMinusSrcAlpha);
+    p.Flag = Sub::kEraserBlendAdd;
+    blend = eraser.getBlendConfiguration();
+    EXPECT_EQ(blend.sourceAlpha, B::kFactorOne);
+    EXPECT_EQ(blend.destinationAlpha, B::kFactorOne);
+    eraser.setShapeDrawingMode(true);
+    EXPECT_TRUE(eraser.isEraserActingTransparent());
+    // A preview without canvas erases in place only when it composes at touch-up.
+    BrushTool preview(BrushTool::kKindEraser);
+    preview.getDrawingBrushParameter().Flag = Sub::kComposeAtTouchUpCleared;
+    preview.setCanvasView(false, 0, 0);
+    EXPECT_TRUE(preview.isEraserActingTransparent());
+    preview.getDrawingBrushParameter().Flag = 0;
+    EXPECT_FALSE(preview.isEraserActingTransparent());
+
+    for (int16_t kind : {BrushTool::kKindBlur, BrushTool::kKindSmudge}) {
+        BrushTool tool(kind);
+        tool.setToolAlpha(90);
+        EXPECT_FALSE(tool.isEraserActingTransparent());
+        EXPECT_EQ(tool.getToolAlphaLimit(), 90);
+        EXPECT_EQ(tool.getStampColor(0.5f), brelo::Color(255, 255, 255, 45));
+        tool.setDrawingVersion(21);
+        blend = tool.getBlendConfiguration();  // the mask: colour untouched, alpha accumulates
+        EXPECT_EQ(blend.sourceRgb, B::kFactorZero);
+        EXPECT_EQ(blend.destinationRgb, B::kFactorOne);
+        EXPECT_EQ(blend.sourceAlpha, B::kFactorSrcAlpha);
+        EXPECT_EQ(blend.destinationAlpha, B::kFactorOne);
+        tool.setDrawingVersion(22);
+        blend = tool.getBlendConfiguration();
+        EXPECT_EQ(blend.sourceRgb, B::kFactorOne);
+        EXPECT_EQ(blend.destinationAlpha, B::kFactorOneMinusSrcAlpha);
+        tool.getDrawingBrushParameter().Flag |= Sub::kEraserBlendAdd;
+        EXPECT_EQ(tool.getBlendConfiguration().destinationAlpha, B::kFactorOne);
+    }
+    BrushTool brush(BrushTool::kKindBrush);
+    brush.setToolAlpha(90);
+    EXPECT_FALSE(brush.isEraserActingTransparent());
+    EXPECT_EQ(brush.getToolAlphaLimit(), 255);
 }
 
 }  // namespace
