@@ -233,6 +233,19 @@ public:
     static float calculateDirectionAngle(const std::vector<BrushPoint>& centres, int32_t index);
     brelo::Color getStampColor(float opacity) const;
 
+    // --- Per-stamp jitter, drawn from the tool's generators (a replay repeats it).
+    // The tool colour moved in hue, saturation and brightness by the parameter's colour jitter.
+    brelo::Color applyColorJitter(const brelo::Color& colour);
+    // The colour of a stamp of a colour pass under the parameter's colour jitter mode.
+    brelo::Color getJitteredStampColor(const brelo::Color& colour);
+    // Moves centre by a random distance up to size x JitterPosition in a random direction
+    // (with the vertical restriction: across the stamp's angle).
+    void calculateScatterOffset(float size, float angle, brelo::Vector* centre);
+    // Moves the stamp at index along the path by fraction of the way to its next (fraction
+    // >= 0) or previous centre point; past the ends the path is mirrored through the stamp.
+    static void shiftAlongPath(const std::vector<BrushPoint>& centres, int32_t index, float fraction,
+                               brelo::Vector* centre);
+
     // --- The stamp pass on the GPU.
     // One draw call carries at most this many vertices; a flush follows every this many.
     static constexpr int32_t kMaxBatchVertices = 6750;
@@ -373,6 +386,8 @@ private:
     int64_t drawCallCount = 0;
     bool backupTaken = false;
     BrushToolRandom random;
+    brelo::Color strokeColor;
+    bool strokeColorChosen = false;
     double recordedSeedTime = -1.0;
     StrokeRecordListener* recordListener = nullptr;
     bool temporaryStroke = false;

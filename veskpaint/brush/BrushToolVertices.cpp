@@ -355,11 +355,15 @@ int32_t BrushTool::buildStampVertices(int32_t first, int32_t count, bool lastCal
             stamp.y = std::floor(stamp.y);
         }
         brelo::Vector centre(stamp.x, stamp.y);
+        if (p.JitterSpacing > 0.0f && centres.size() >= 2) {
+            const float fraction = (random.nextFloat(BrushToolRandom::kSpacing) - 0.5f) * p.JitterSpacing;
+            shiftAlongPath(centres, first + k, fraction, &centre);
+        }
         if (p.DiscreteRatio > 0.0f) {
             quantizeStampPosition(&centre, centre, stamp.thickness);
         }
         const float startOpacity = calculateStartOpacity(holder, lastCall);
-        const brelo::Color colour = getStampColor(startOpacity);
+        const brelo::Color colour = getJitteredStampColor(getStampColor(startOpacity));
         float opacity = calculateOpacityAlongStroke(stamp, startOpacity, last, fadeStart, fadeDuration, lastCall);
         if (drawingVersion >= 24 && lastCall && centres.size() == 1) {
             opacity = startOpacity;
@@ -367,7 +371,21 @@ int32_t BrushTool::buildStampVertices(int32_t first, int32_t count, bool lastCal
         if (p.OpacityToSpeed != 0.0f && (!canvasViewPresent || isFreehandDrawingMode(drawingModeType))) {
             opacity = std::max(0.0f, calculateSpeedFactor(p.OpacityToSpeed, stamp.speed, opacity));
         }
-        const float angle = calculateStampAngle(centres, first + k);
+        if (p.JitterOpacity > 0.0f) {
+            opacity *= 1.0f - random.nextFloat(BrushToolRandom::kOpacity) * p.JitterOpacity;
+        }
+        float angle = calculateStampAngle(centres, first + k);
+        const bool scatter = (p.Flag & BrushParameterSubChunk::kScatter) != 0;
+        if (!scatter && p.JitterRotation > 0.0f) {
+            angle += random.nextFloat(BrushToolRandom::kRotation) * 360.0f * p.JitterRotation -
+                     180.0f * p.JitterRotation;
+        }
+        if (p.JitterThickness > 0.0f &&
+            ((drawingVersion >= 25 && !scatter) ||
+             (p.Flag2 & BrushParameterSubChunk::kThicknessPerParticle) == 0)) {
+            stamp.thickness *= 1.0f - random.nextFloat(BrushToolRandom::kThickness) * p.JitterThickness;
+        }
+        calculateScatterOffset(stamp.thickness, angle, &centre);
         if (drawingVersion >= 15 && drawingVersion <= 26 && !antialias) {
             centre = brelo::Vector(std::floor(centre.x), std::floor(centre.y));
         }
