@@ -210,7 +210,8 @@ public:
     void setGridOrigin(const brelo::Vector& origin) { gridOrigin = origin; }
     bool usesThinMultiSampling() const;
     bool usesPixelAlignedQuad() const;
-    // Fills six vertices per stamp for the centre points first .. first + count - 1 and grows
+    // Fills six vertices per stamp and particle (getParticleCount) for the centre points
+    // first .. first + count - 1 (particle j of stamp k at 6 x (k x particles + j)) and grows
     // the changed area by their corners; returns the number of vertices written.
     int32_t buildStampVertices(int32_t first, int32_t count, bool lastCall, bool force, const CenterPointsInfo& holder,
                                brelo::Vector* positions, brelo::Vector* texCoords, brelo::Color* colors,
@@ -225,6 +226,16 @@ public:
                                       brelo::Vector* positions, brelo::Vector* texCoords,
                                       brelo::Vector4* stampParameters);
     void quantizeStampPosition(brelo::Vector* out, const brelo::Vector& point, float size) const;
+    // The stamps of a mirror copy of a symmetry: corners exchanged left and right.
+    void setStampMirrored(bool mirrored) { stampMirrored = mirrored; }
+    bool isStampMirrored() const { return stampMirrored; }
+    // An angle brought into [0, 360): 0 stays 0 and a result of exactly 360 becomes 0.
+    static float reduceDegrees(float degrees);
+    // Particles per stamp (1 without Scatter): the vertex arrays hold 6 x this per stamp.
+    int32_t getParticleCount() const;
+    // One particle of a scattering stamp: its centre, angle and size from the stamp's.
+    void randomizeParticlePosition(bool floorPosition, const brelo::Vector& centre, float size, float baseAngle,
+                                   brelo::Vector* particleCentre, float* particleAngle, float* particleSize);
     bool isStampBatchAligned() const { return stampBatchAligned; }
     float calculateStartOpacity(const CenterPointsInfo& holder, bool lastCall) const;
     float calculateOpacityAlongStroke(const BrushPoint& point, float startOpacity, double lastTime, double fadeStart,
@@ -383,6 +394,7 @@ private:
     float angleOffset = 0.0f;
     brelo::Vector gridOrigin;
     bool stampBatchAligned = true;
+    bool stampMirrored = false;
     int64_t drawCallCount = 0;
     bool backupTaken = false;
     BrushToolRandom random;

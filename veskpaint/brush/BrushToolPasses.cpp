@@ -239,7 +239,7 @@ void BrushTool::drawStamps(brelo::Framebuffer* target, brelo::Texture* tip, int3
     if (count <= 0 || target == nullptr) {
         return;
     }
-    const auto vertices = static_cast<size_t>(6 * count);
+    const auto vertices = static_cast<size_t>(6 * count) * static_cast<size_t>(getParticleCount());
     std::vector<brelo::Vector> positions(vertices);
     std::vector<brelo::Vector> texCoords(vertices);
     std::vector<brelo::Color> colors(vertices);
@@ -257,7 +257,7 @@ int32_t BrushTool::drawStampMask(const PassLayers& layers, brelo::Texture* tip, 
     if (layers.current == nullptr || layers.drawing == nullptr || count <= 0) {
         return 0;
     }
-    const auto vertices = static_cast<size_t>(6 * count);
+    const auto vertices = static_cast<size_t>(6 * count) * static_cast<size_t>(getParticleCount());
     positions->assign(vertices, brelo::Vector());
     std::vector<brelo::Vector> texCoords(vertices);
     std::vector<brelo::Color> colors(vertices);

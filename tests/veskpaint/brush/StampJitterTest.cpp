@@ -233,5 +233,107 @@ TEST(StampJitterTest, ReplaysRepeatTheJitterAndOtherStrokesDoNot) {
     EXPECT_NE(draw(later, 7.0).positions, drawn.positions);
 }
 
+
+TEST(StampJitterTest, MirroredStampsExchangeTheirCornersAndNegateTheAngle) {
+    for (float initial : {0.0f, 30.0f}) {
+        BrushTool plain(BrushTool::kKindBrush);
+        setUpBrush(plain);
+        plain.getDrawingBrushParameter().InitialAngle = initial;
+        test::drive(plain, strokeAt(1.0));
+        BrushTool mirrored(BrushTool::kKindBrush);
+        setUpBrush(mirrored);
+        mirrored.getDrawingBrushParameter().InitialAngle = initial;
+        mirrored.setStampMirrored(true);
+        test::drive(mirrored, strokeAt(1.0));
+        const auto n = static_cast<int32_t>(plain.getBrushPoints().centerPoints.size());
+        const size_t v = static_cast<size_t>(6 * n);
+        std::vector<Vector> p0(v), t0(v), p1(v), t1(v);
+        std::vector<brelo::Color> c0(v), c1(v);
+        std::vector<brelo::Vector4> s0(v), s1(v);
+        plain.buildStampVertices(0, n, true, false, plain.getBrushPoints(), p0.data(), t0.data(), c0.data(), s0.data(),
+                                 nullptr);
+        mirrored.buildStampVertices(0, n, true, false, mirrored.getBrushPoints(), p1.data(), t1.data(), c1.data(),
+                                    s1.data(), nullptr);
+        for (size_t k = 0; k < v; k += 6) {
+            // Strip c0 c0 c1 c2 c3 c3: c0 and c1 trade places, and c2 and c3.
+            EXPECT_EQ(p1[k], p0[k + 2]);
+            EXPECT_EQ(p1[k + 2], p0[k]);
+            EXPECT_EQ(p1[k + 3], p0[k + 5]);
+            EXPECT_EQ(p1[k + 5], p0[k + 3]);
+            const float expected = BrushTool::reduceDegrees(-initial) * 3.14159265f / 180.0f;
+            EXPECT_NEAR(s1[k].z, expected, 1e-4f) << initial;
+        }
+    }
+    struct Case {
+        float in, out;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{-0.0f, 0.0f}, Case{360.0f, 0.0f}, Case{-30.0f, 330.0f},
+                          Case{725.0f, 5.0f}, Case{-360.0f, 0.0f}}) {
+        EXPECT_FLOAT_EQ(BrushTool::reduceDegrees(c.in), c.out) << c.in;
+    }
+}
+
+TEST(StampJitterTest, ParticleCountsAndPlacement) {
+    struct CountCase {
+        bool scatter;
+        bool absolute;
+        float density;
+        float thickness;
+        int expected;
+    };
+    for (const CountCase& c : {CountCase{false, false, 7.0f, 20.0f, 1}, CountCase{true, false, 3.0f, 20.0f, 3},
+                               CountCase{true, false, 2.5f, 20.0f, 3}, CountCase{true, true, 50.0f, 100.0f, 50},
+                               CountCase{true, true, 0.1f, 10.0f, 1}, CountCase{true, true, 5000.0f, 500.0f, 100},
+                               CountCase{true, false, 1e9f, 20.0f, 100}, CountCase{true, false, std::nanf(""), 20.0f, 0}}) {
+        BrushTool tool(BrushTool::kKindBrush);
+        Sub& p = tool.getDrawingBrushParameter();
+        p.Flag = (c.scatter ? Sub::kScatter : 0u) | (c.absolute ? Sub::kAbsoluteParticleSize : 0u);
+        p.ParticleDensity = c.density;
+        p.Thickness = c.thickness;
+        EXPECT_EQ(tool.getParticleCount(), c.expected) << c.density << " " << c.thickness;
+    }
+
+    // Three particles per stamp, each inside half the stamp size around the stamp's centre,
+    // ParticleSize times the stamp size.
+    BrushTool reference(BrushTool::kKindBrush);
+    setUpBrush(reference);
+    test::drive(reference, strokeAt(1.0));
+    const Stamps plain = buildAll(reference);
+    BrushTool tool(BrushTool::kKindBrush);
+    setUpBrush(tool);
+    Sub& p = tool.getDrawingBrushParameter();
+    p.Flag |= Sub::kScatter;
+    p.ParticleDensity = 3.0f;
+    p.ParticleSize = 0.25f;
+    p.ParticleDeviation = 0.0f;
+    test::drive(tool, strokeAt(1.0));
+    const auto n = static_cast<int32_t>(tool.getBrushPoints().centerPoints.size());
+    const size_t v = static_cast<size_t>(6 * n * 3);
+    std::vector<Vector> pos(v), tex(v);
+    std::vector<brelo::Color> colors(v);
+    std::vector<brelo::Vector4> params(v);
+    ASSERT_EQ(tool.buildStampVertices(0, n, true, false, tool.getBrushPoints(), pos.data(), tex.data(), colors.data(),
+                                      params.data(), nullptr),
+              static_cast<int32_t>(v));
+    Stamps particles{pos, colors};
+    int offCentre = 0;
+    for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+        const Vector stampCentre = centreOf(plain, k);
+        const float stampSide = std::hypot(plain.positions[6 * k + 2].x - plain.positions[6 * k].x,
+                                           plain.positions[6 * k + 2].y - plain.positions[6 * k].y);
+        for (size_t j = 0; j < 3; ++j) {
+            const size_t index = 3 * k + j;
+            const Vector c = centreOf(particles, index);
+            const float d = std::hypot(c.x - stampCentre.x, c.y - stampCentre.y);
+            EXPECT_LE(d, 20.0f / 2.0f + 0.01f) << k << " " << j;
+            offCentre += d > 0.5f ? 1 : 0;
+            const float side = std::hypot(pos[6 * index + 2].x - pos[6 * index].x, pos[6 * index + 2].y - pos[6 * index].y);
+            EXPECT_NEAR(side, stampSide * 0.25f, 0.6f) << k << " " << j;
+            EXPECT_EQ(colors[6 * index], plain.colors[6 * k]);
+        }
+    }
+    EXPECT_GT(offCentre, n);
+}
+
 }  // namespace
 }  // namespace veskpaint
