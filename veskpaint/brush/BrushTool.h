@@ -336,6 +336,32 @@ public:
                                   int32_t draggingFactor, int32_t wetnessFactor, const brelo::Vector* corners,
                                   uint32_t inputColor, uint32_t* firstOut, uint32_t* secondOut) const;
 
+    // --- Layers saved while a stroke may still be drawn again.
+    struct SavedLayers {
+        brelo::Framebuffer* drawing = nullptr;
+        brelo::Framebuffer* temporary = nullptr;
+        brelo::Framebuffer* working2 = nullptr;  // null when it cannot be had
+        brelo::Framebuffer* working3 = nullptr;
+    };
+    bool isStabilizationModeAllowed() const;
+    bool needsDrawingLayerCopy() const;
+    bool needsTemporaryLayerCopy() const;
+    // Decides both copy flags and saves the layers: the drawing layer into working layer 2
+    // when the temporary layer is saved too (into working layer 3), else into the temporary layer.
+    void copyLayersIntoWorkingLayers(const SavedLayers& layers);
+    void restoreLayersFromWorkingLayers(const SavedLayers& layers);
+    bool getCopiesDrawingLayer() const { return copyDrawingLayer; }
+    bool getCopiesTemporaryLayer() const { return copyTemporaryLayer; }
+    // Drops the stroke when pointer samples are still queued for it.
+    void cancelIfEventsPending();
+    // Tool types 0, 1, 6 and 7: brush, eraser, smudge and blur.
+    static bool isBrushToolType(int32_t toolType);
+    // Whether a rectangle (of either orientation) misses the canvas or touches it with no
+    // area; an unbounded rectangle never does.
+    bool isRectangleOutsideCanvas(const brelo::Rectangle& rectangle) const;
+    // 1 for dark colours, 2 for light ones.
+    static int32_t getColorBrightnessClass(const brelo::Color& colour);
+
     // --- Stroke records. A tool records only while it has somewhere to hand its records.
     void setStrokeRecordListener(StrokeRecordListener* listener) { recordListener = listener; }
     void setIsTemporaryStroke(bool value) { temporaryStroke = value; }
@@ -395,6 +421,8 @@ private:
     brelo::Vector gridOrigin;
     bool stampBatchAligned = true;
     bool stampMirrored = false;
+    bool copyDrawingLayer = false;
+    bool copyTemporaryLayer = false;
     int64_t drawCallCount = 0;
     bool backupTaken = false;
     BrushToolRandom random;

@@ -271,7 +271,7 @@ int32_t BrushTool::drawStampMask(const PassLayers& layers, brelo::Texture* tip, 
     }
     // No strength, nothing to mix: the layer must stay bit for bit as it was.
     if (written == 0 || toolAlpha == 0 || drawingParameter.PatternAlpha <= 0.0f ||
-        !stampArea.intersects(getCanvasRectangle())) {
+        isRectangleOutsideCanvas(stampArea)) {
         return 0;
     }
     layers.drawing->clearWithRgba(0.0f, 0.0f, 0.0f, 0.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "BrushToolTestSupport.h"
@@ -8,6 +9,7 @@
 #include "brelo/gl/BlendConfiguration.h"
 #include "veskpaint/brush/BrushTool.h"
 #include "veskpaint/brush/BrushToolRandom.h"
+#include "veskpaint/brush/StrokeStabilization.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 
 namespace veskpaint {
@@ -159,6 +161,94 @@ TEST(BrushToolVariantTest, EraserModesAndBlendsOfEachTool) {
     brush.setToolAlpha(90);
     EXPECT_FALSE(brush.isEraserActingTransparent());
     EXPECT_EQ(brush.getToolAlphaLimit(), 255);
+}
+
+
+class DeferringStabilization : public StrokeStabilization {
+public:
+    bool isDeferredStrokeMode(int16_t) const override { return deferred; }
+    bool allowsDrawingMode(int32_t mode) const override { return mode != 3; }
+    bool deferred = true;
+};
+
+TEST(BrushToolVariantTest, WorkingLayerCopyDecisions) {
+    using Sub = BrushParameterSubChunk;
+    struct Case {
+        const char* name;
+        int16_t kind;
+        int32_t passKind;
+        bool deferred;
+        bool replay;
+        int32_t drawingMode;
+        bool composeAtTouchUp;
+        bool drawing;
+        bool temporary;
+    };
+    for (const Case& c : {Case{"brush", 0, 0, true, false, 0, true, true, false},
+                          Case{"eraser saves both", 1, 0, true, false, 0, true, true, true},
+                          Case{"watercolour saves both", 0, 3, true, false, 0, true, true, true},
+                          Case{"double pass", 0, 2, true, false, 0, true, false, false},
+                          Case{"double pass eraser", 1, 2, true, false, 0, true, false, true},
+                          Case{"not deferred", 1, 0, false, false, 0, true, false, false},
+                          Case{"replay", 1, 0, true, true, 0, true, false, false},
+                          Case{"mode not allowed", 1, 0, true, false, 3, true, false, false},
+                          Case{"freehand always allowed", 1, 0, true, false, 8, true, true, true},
+                          Case{"composed at once", 0, 0, true, false, 0, false, false, false}}) {
+        DeferringStabilization stabilization;
+        stabilization.deferred = c.deferred;
+        BrushTool tool(c.kind);
+        tool.setStabilization(&stabilization);
+        tool.setPassKind(c.passKind);
+        tool.setReplayDrawing(c.replay);
+        tool.setDrawingModeType(c.drawingMode);
+        tool.getDrawingBrushParameter().Flag = c.composeAtTouchUp ? 0u : Sub::kComposeAtTouchUpCleared;
+        EXPECT_EQ(tool.needsDrawingLayerCopy(), c.drawing) << c.name;
+        EXPECT_EQ(tool.needsTemporaryLayerCopy(), c.temporary) << c.name;
+        // Without these layers the copies do nothing, but the flags are still decided.
+        tool.copyLayersIntoWorkingLayers(BrushTool::SavedLayers{});
+        EXPECT_EQ(tool.getCopiesDrawingLayer(), c.drawing) << c.name;
+        EXPECT_EQ(tool.getCopiesTemporaryLayer(), c.temporary) << c.name;
+        tool.restoreLayersFromWorkingLayers(BrushTool::SavedLayers{});
+    }
+    // Without a stabilization nothing is deferred.
+    BrushTool plain(BrushTool::kKindEraser);
+    EXPECT_FALSE(plain.needsTemporaryLayerCopy());
+}
+
+TEST(BrushToolVariantTest, SmallPassUtilities) {
+    for (int type = -1; type < 12; ++type) {
+        EXPECT_EQ(BrushTool::isBrushToolType(type), type == 0 || type == 1 || type == 6 || type == 7) << type;
+    }
+    EXPECT_EQ(BrushTool::getColorBrightnessClass(brelo::Color(255, 255, 255, 255)), 2);
+    EXPECT_EQ(BrushTool::getColorBrightnessClass(brelo::Color(0, 0, 0, 255)), 1);
+    EXPECT_EQ(BrushTool::getColorBrightnessClass(brelo::Color(127, 127, 127, 255)), 1);
+    EXPECT_EQ(BrushTool::getColorBrightnessClass(brelo::Color(128, 128, 128, 255)), 1);
+    EXPECT_EQ(BrushTool::getColorBrightnessClass(brelo::Color(255, 255, 0, 255)), 2);
+
+    BrushTool tool(BrushTool::kKindBrush);
+    tool.setCanvasView(true, 100, 50);
+    struct Case {
+        brelo::Rectangle r;
+        bool outside;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    brelo::Rectangle infinite;
+    infinite.state = brelo::Rectangle::kStateInfinite;
+    for (const Case& c : {Case{brelo::Rectangle(10, 10, 5, 5), false}, Case{brelo::Rectangle(100, 10, 5, 5), true},
+                          Case{brelo::Rectangle(-5, 10, 5, 5), true}, Case{brelo::Rectangle(-5, 10, 6, 5), false},
+                          Case{brelo::Rectangle(20, 60, -15, -12), false}, Case{brelo::Rectangle(20, 10, 0, 5), true},
+                          Case{brelo::Rectangle(-inf, -inf, inf, inf), false}, Case{infinite, false},
+                          Case{brelo::Rectangle(), true}}) {
+        EXPECT_EQ(tool.isRectangleOutsideCanvas(c.r), c.outside) << c.r.x << "," << c.r.y << " " << c.r.width;
+    }
+
+    // Queued samples are dropped with the stroke; an idle tool stays as it is.
+    tool.handleTouch(TouchType::Began, test::pointerOf({TouchType::Began, 5.0f, 5.0f, 0.0}));
+    ASSERT_FALSE(tool.getQueuedEvents().empty());
+    tool.cancelIfEventsPending();
+    EXPECT_TRUE(tool.getQueuedEvents().empty());
+    tool.cancelIfEventsPending();
+    EXPECT_EQ(tool.getPhase(), BrushTool::kPhaseIdle);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/brelo/gl/shader/ShaderTestFixture.h"
 #include "veskpaint/brush/BrushTool.h"
 #include "veskpaint/brush/BrushToolSmudge.h"
+#include "veskpaint/brush/StrokeStabilization.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 
 namespace veskpaint {
@@ -277,6 +278,41 @@ TEST(BrushVariantStepTest, SmudgeStepFollowsTheDragLength) {
         EXPECT_NEAR(step.x, c.pixels.x / size.x, 1e-6f) << c.drag.x << "," << c.drag.y;
         // Texture rows run upwards.
         EXPECT_NEAR(step.y, -c.pixels.y / size.y, 1e-6f) << c.drag.x << "," << c.drag.y;
+    }
+}
+
+
+class DeferringStabilization : public StrokeStabilization {
+public:
+    bool isDeferredStrokeMode(int16_t) const override { return true; }
+};
+
+TEST_F(BrushVariantPassTest, SavedDrawingAndTemporaryLayersComeBack) {
+    std::unique_ptr<brelo::Framebuffer> working2 =
+        state->getTextureManager()->createUnswappableFramebuffer(Vector(kSide, kSide), brelo::Color(0, 0, 0, 0), 0);
+    std::unique_ptr<brelo::Framebuffer> working3 =
+        state->getTextureManager()->createUnswappableFramebuffer(Vector(kSide, kSide), brelo::Color(0, 0, 0, 0), 0);
+    DeferringStabilization stabilization;
+    for (int16_t kind : {BrushTool::kKindBrush, BrushTool::kKindEraser}) {
+        BrushTool::copyLayerRectangle(source.get(), drawing.get(), brelo::Rectangle(0.0f, 0.0f, kSide, kSide));
+        temporary->clearWithRgba(0.2f, 0.4f, 0.6f, 0.8f);
+        const std::vector<uint8_t> drawingBefore = read(drawing.get());
+        const std::vector<uint8_t> temporaryBefore = read(temporary.get());
+        BrushTool tool(kind);
+        tool.setStabilization(&stabilization);
+        const BrushTool::SavedLayers saved{drawing.get(), temporary.get(), working2.get(), working3.get()};
+        tool.copyLayersIntoWorkingLayers(saved);
+        ASSERT_TRUE(tool.getCopiesDrawingLayer());
+        ASSERT_EQ(tool.getCopiesTemporaryLayer(), kind == BrushTool::kKindEraser);
+        drawing->clearWithRgba(1.0f, 0.0f, 0.0f, 1.0f);
+        if (kind == BrushTool::kKindEraser) {
+            temporary->clearWithRgba(0.0f, 1.0f, 0.0f, 1.0f);
+        }
+        tool.restoreLayersFromWorkingLayers(saved);
+        EXPECT_EQ(read(drawing.get()), drawingBefore) << kind;
+        if (kind == BrushTool::kKindEraser) {
+            EXPECT_EQ(read(temporary.get()), temporaryBefore);
+        }
     }
 }
 
