@@ -118,4 +118,43 @@ void BrushToolSmudge::drawStampPass(const PassLayers& layers, brelo::Texture* ti
     layers.drawing->clearWithRgba(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
+brelo::Vector BrushToolSmudge::calculateDragTowards(const brelo::Vector& centre) const {
+    const auto& touches = getBrushPoints().touchPoints.current();
+    if (touches.empty()) {
+        return {};
+    }
+    const TouchPoint* from = &touches.front();
+    for (auto it = touches.rbegin(); it != touches.rend(); ++it) {
+        if (std::hypot(it->x - centre.x, it->y - centre.y) > 20.0f) {
+            from = &*it;
+            break;
+        }
+    }
+    return {from->x - centre.x, from->y - centre.y};
+}
+
+brelo::Vector BrushToolSmudge::rotateForSymmetryCopy(const brelo::Vector& drag, int32_t copyCount, int32_t copyIndex,
+                                                     float correction, int32_t symmetryKind) {
+    brelo::Vector v = drag;
+    if (symmetryKind == 5 || symmetryKind == 4 || copyCount <= 0) {
+        return v;
+    }
+    const double step = 360.0 / copyCount;
+    for (int32_t i = 1; i <= copyIndex; ++i) {
+        const double degrees = i % 2 == 1 ? step + correction : step - correction;
+        const double radians = degrees * 3.14159265358979323846 / 180.0;
+        const double c = std::cos(radians), s = std::sin(radians);
+        v = brelo::Vector(static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c));
+    }
+    return v;
+}
+
+void BrushToolSmudge::drawSymmetryCopy(const brelo::Vector& drag, int32_t copyCount, int32_t copyIndex,
+                                       float correction, int32_t symmetryKind, const PassLayers& layers,
+                                       brelo::Texture* tip, int32_t first, int32_t count, bool lastCall,
+                                       brelo::Rectangle* area) {
+    smudgeVector = rotateForSymmetryCopy(drag, copyCount, copyIndex, correction, symmetryKind);
+    drawStampPass(layers, tip, first, count, lastCall, area);
+}
+
 }  // namespace veskpaint

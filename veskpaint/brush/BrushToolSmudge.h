@@ -32,6 +32,20 @@ public:
     void drawStampPass(const PassLayers& layers, brelo::Texture* tip, int32_t first, int32_t count, bool lastCall,
                        brelo::Rectangle* area) override;
 
+    // The drag towards a stamp centre: from the newest touch point, walking back, the first
+    // one more than 20 pixels from it (the first touch point when none is), to the centre
+    // reversed; (0, 0) without touch points.
+    brelo::Vector calculateDragTowards(const brelo::Vector& centre) const;
+    // The drag of symmetry copy copyIndex of copyCount: turned copyIndex times, alternately
+    // by 360 / copyCount + correction and 360 / copyCount - correction degrees; symmetry
+    // kind 4 does not turn it, kind 5 keeps it as it is.
+    static brelo::Vector rotateForSymmetryCopy(const brelo::Vector& drag, int32_t copyCount, int32_t copyIndex,
+                                               float correction, int32_t symmetryKind);
+    // One symmetry copy's pass with its own drag.
+    void drawSymmetryCopy(const brelo::Vector& drag, int32_t copyCount, int32_t copyIndex, float correction,
+                          int32_t symmetryKind, const PassLayers& layers, brelo::Texture* tip, int32_t first,
+                          int32_t count, bool lastCall, brelo::Rectangle* area);
+
 private:
     brelo::Vector smudgeVector;
 };

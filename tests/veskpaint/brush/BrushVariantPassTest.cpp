@@ -316,5 +316,44 @@ TEST_F(BrushVariantPassTest, SavedDrawingAndTemporaryLayersComeBack) {
     }
 }
 
+
+TEST(BrushVariantStepTest, SmudgeDragOfSymmetryCopies) {
+    struct Case {
+        int32_t count, index;
+        float correction;
+        int32_t kind;
+        Vector expected;
+    };
+    const Vector drag(10.0f, 0.0f);
+    for (const Case& c : {Case{4, 0, 0.0f, 1, Vector(10.0f, 0.0f)}, Case{4, 1, 0.0f, 1, Vector(0.0f, 10.0f)},
+                          Case{4, 2, 0.0f, 1, Vector(-10.0f, 0.0f)}, Case{4, 1, 10.0f, 1, Vector(-1.7364818f, 9.848078f)},
+                          // +100 then -(90 - 10) = 80: 180 in all
+                          Case{4, 2, 10.0f, 2, Vector(-10.0f, 0.0f)}, Case{6, 3, 0.0f, 4, Vector(10.0f, 0.0f)},
+                          Case{6, 3, 0.0f, 5, Vector(10.0f, 0.0f)}}) {
+        const Vector v = BrushToolSmudge::rotateForSymmetryCopy(drag, c.count, c.index, c.correction, c.kind);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-4f) << c.count << " " << c.index << " " << c.kind;
+        EXPECT_NEAR(v.y, c.expected.y, 1e-4f) << c.count << " " << c.index << " " << c.kind;
+    }
+
+    BrushToolSmudge tool;
+    EXPECT_EQ(tool.calculateDragTowards(Vector(5.0f, 5.0f)), Vector());
+    std::vector<test::Sample> samples;
+    for (int i = 0; i <= 6; ++i) {
+        samples.push_back({i == 0 ? T::Began : T::Moved, 10.0f * static_cast<float>(i), 0.0f, 0.01 * i});
+    }
+    test::drive(tool, samples);
+    // Touch points at x = 0, 10, ..., 60: from a centre at x = 55 the first more than 20
+    // pixels back is x = 30.
+    const Vector d = tool.calculateDragTowards(Vector(55.0f, 0.0f));
+    EXPECT_FLOAT_EQ(d.x, -25.0f);
+    EXPECT_FLOAT_EQ(d.y, 0.0f);
+    // The newest point already lies far enough.
+    EXPECT_FLOAT_EQ(tool.calculateDragTowards(Vector(10.0f, 0.0f)).x, 50.0f);
+    // Nothing far enough: the first touch point.
+    BrushToolSmudge near;
+    test::drive(near, {{T::Began, 0.0f, 0.0f, 0.0}, {T::Moved, 8.0f, 0.0f, 0.01}, {T::Moved, 16.0f, 0.0f, 0.02}});
+    EXPECT_FLOAT_EQ(near.calculateDragTowards(Vector(10.0f, 0.0f)).x, -10.0f);
+}
+
 }  // namespace
 }  // namespace veskpaint
