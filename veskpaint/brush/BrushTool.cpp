@@ -116,6 +116,7 @@ void BrushTool::cancelTouch() {
 void BrushTool::initializeRandom() {
     const double seed = recordedSeedTime >= 0.0 ? recordedSeedTime : strokeTime;
     random.setSeed(static_cast<int64_t>(seed * 1000.0));
+    strokeColorChosen = false;
 }
 
 void BrushTool::setDrawingParameter(const BrushParameterSubChunk& parameter) { drawingParameter = parameter; }

@@ -210,7 +210,8 @@ public:
     void setGridOrigin(const brelo::Vector& origin) { gridOrigin = origin; }
     bool usesThinMultiSampling() const;
     bool usesPixelAlignedQuad() const;
-    // Fills six vertices per stamp for the centre points first .. first + count - 1 and grows
+    // Fills six vertices per stamp and particle (getParticleCount) for the centre points
+    // first .. first + count - 1 (particle j of stamp k at 6 x (k x particles + j)) and grows
     // the changed area by their corners; returns the number of vertices written.
     int32_t buildStampVertices(int32_t first, int32_t count, bool lastCall, bool force, const CenterPointsInfo& holder,
                                brelo::Vector* positions, brelo::Vector* texCoords, brelo::Color* colors,
@@ -225,6 +226,16 @@ public:
                                       brelo::Vector* positions, brelo::Vector* texCoords,
                                       brelo::Vector4* stampParameters);
     void quantizeStampPosition(brelo::Vector* out, const brelo::Vector& point, float size) const;
+    // The stamps of a mirror copy of a symmetry: corners exchanged left and right.
+    void setStampMirrored(bool mirrored) { stampMirrored = mirrored; }
+    bool isStampMirrored() const { return stampMirrored; }
+    // An angle brought into [0, 360): 0 stays 0 and a result of exactly 360 becomes 0.
+    static float reduceDegrees(float degrees);
+    // Particles per stamp (1 without Scatter): the vertex arrays hold 6 x this per stamp.
+    int32_t getParticleCount() const;
+    // One particle of a scattering stamp: its centre, angle and size from the stamp's.
+    void randomizeParticlePosition(bool floorPosition, const brelo::Vector& centre, float size, float baseAngle,
+                                   brelo::Vector* particleCentre, float* particleAngle, float* particleSize);
     bool isStampBatchAligned() const { return stampBatchAligned; }
     float calculateStartOpacity(const CenterPointsInfo& holder, bool lastCall) const;
     float calculateOpacityAlongStroke(const BrushPoint& point, float startOpacity, double lastTime, double fadeStart,
@@ -232,6 +243,19 @@ public:
     float calculateStampAngle(const std::vector<BrushPoint>& centres, int32_t index) const;
     static float calculateDirectionAngle(const std::vector<BrushPoint>& centres, int32_t index);
     brelo::Color getStampColor(float opacity) const;
+
+    // --- Per-stamp jitter, drawn from the tool's generators (a replay repeats it).
+    // The tool colour moved in hue, saturation and brightness by the parameter's colour jitter.
+    brelo::Color applyColorJitter(const brelo::Color& colour);
+    // The colour of a stamp of a colour pass under the parameter's colour jitter mode.
+    brelo::Color getJitteredStampColor(const brelo::Color& colour);
+    // Moves centre by a random distance up to size x JitterPosition in a random direction
+    // (with the vertical restriction: across the stamp's angle).
+    void calculateScatterOffset(float size, float angle, brelo::Vector* centre);
+    // Moves the stamp at index along the path by fraction of the way to its next (fraction
+    // >= 0) or previous centre point; past the ends the path is mirrored through the stamp.
+    static void shiftAlongPath(const std::vector<BrushPoint>& centres, int32_t index, float fraction,
+                               brelo::Vector* centre);
 
     // --- The stamp pass on the GPU.
     // One draw call carries at most this many vertices; a flush follows every this many.
@@ -255,6 +279,45 @@ public:
     void drawStamps(brelo::Framebuffer* target, brelo::Texture* tip, int32_t first, int32_t count, bool lastCall,
                     brelo::Rectangle* area);
 
+    // --- The passes of the variants, on layers that their owner lends for the pass.
+    struct PassLayers {
+        brelo::Framebuffer* current = nullptr;    // the layer the stroke paints on
+        brelo::Framebuffer* drawing = nullptr;    // the mask of blur and smudge
+        brelo::Framebuffer* temporary = nullptr;  // the smudge's pick-up buffer
+        brelo::Framebuffer* working = nullptr;    // scratch, borrowed for the pass
+        brelo::Framebuffer* selection = nullptr;  // null when there is no selection or it is all clear
+        bool alphaLocked = false;
+    };
+    // Draws the stamps of the centre points first .. first + count - 1 as the variant draws
+    // them: the brush and the eraser stamp into the current layer, blur and smudge work
+    // under the stamps' mask.
+    virtual void drawStampPass(const PassLayers& layers, brelo::Texture* tip, int32_t first, int32_t count,
+                               bool lastCall, brelo::Rectangle* area);
+    // The blend of the stamps drawn by drawStampPass (blur and smudge: of their mask).
+    virtual brelo::BlendConfiguration getBlendConfiguration() const;
+    // Whether the eraser paints into the drawing layer like a brush instead of erasing in
+    // the current layer; never for the other tools.
+    bool isEraserActingTransparent() const;
+    // The largest stamp alpha of the tool: the colour alpha for the tools that erase or work
+    // in place, else 255.
+    int32_t getToolAlphaLimit() const;
+    // A copy of the whole canvas: source into destination, blending off.
+    static void copyLayerContent(brelo::Framebuffer* source, brelo::Framebuffer* destination);
+    // The part of source under a canvas-coordinate rectangle or triangle strip, blending off.
+    static void copyLayerRectangle(brelo::Texture* source, brelo::Framebuffer* destination,
+                                   const brelo::Rectangle& rectangle);
+    static void copyLayerRegion(brelo::Texture* source, brelo::Framebuffer* destination,
+                                const brelo::Vector* region, const brelo::Vector* texCoords, int32_t count);
+    // Keeps the current layer's content before the stroke (tools that change it in place),
+    // and puts it back when the stroke is cancelled or a figure is redrawn.
+    void backupCurrentLayer(brelo::Framebuffer* current, brelo::Framebuffer* backup);
+    void restoreLayers(brelo::Framebuffer* current, brelo::Framebuffer* backup, bool keepBackup);
+    bool isBackupTaken() const { return backupTaken; }
+    // The triangle strip that covers every stamp's axis-aligned box (six vertices per stamp
+    // in positions), with the texture coordinates of a canvas-size layer.
+    static void buildStampRegion(const brelo::Vector* positions, int32_t vertexCount, const brelo::Vector& canvasSize,
+                                 std::vector<brelo::Vector>* region, std::vector<brelo::Vector>* texCoords);
+
     // --- Colour pickup of mixing brushes.
     static int32_t getMixingFactor(float value);
     static int32_t getWetnessFactor(float wetness);
@@ -273,6 +336,32 @@ public:
                                   int32_t draggingFactor, int32_t wetnessFactor, const brelo::Vector* corners,
                                   uint32_t inputColor, uint32_t* firstOut, uint32_t* secondOut) const;
 
+    // --- Layers saved while a stroke may still be drawn again.
+    struct SavedLayers {
+        brelo::Framebuffer* drawing = nullptr;
+        brelo::Framebuffer* temporary = nullptr;
+        brelo::Framebuffer* working2 = nullptr;  // null when it cannot be had
+        brelo::Framebuffer* working3 = nullptr;
+    };
+    bool isStabilizationModeAllowed() const;
+    bool needsDrawingLayerCopy() const;
+    bool needsTemporaryLayerCopy() const;
+    // Decides both copy flags and saves the layers: the drawing layer into working layer 2
+    // when the temporary layer is saved too (into working layer 3), else into the temporary layer.
+    void copyLayersIntoWorkingLayers(const SavedLayers& layers);
+    void restoreLayersFromWorkingLayers(const SavedLayers& layers);
+    bool getCopiesDrawingLayer() const { return copyDrawingLayer; }
+    bool getCopiesTemporaryLayer() const { return copyTemporaryLayer; }
+    // Drops the stroke when pointer samples are still queued for it.
+    void cancelIfEventsPending();
+    // Tool types 0, 1, 6 and 7: brush, eraser, smudge and blur.
+    static bool isBrushToolType(int32_t toolType);
+    // Whether a rectangle (of either orientation) misses the canvas or touches it with no
+    // area; an unbounded rectangle never does.
+    bool isRectangleOutsideCanvas(const brelo::Rectangle& rectangle) const;
+    // 1 for dark colours, 2 for light ones.
+    static int32_t getColorBrightnessClass(const brelo::Color& colour);
+
     // --- Stroke records. A tool records only while it has somewhere to hand its records.
     void setStrokeRecordListener(StrokeRecordListener* listener) { recordListener = listener; }
     void setIsTemporaryStroke(bool value) { temporaryStroke = value; }
@@ -289,6 +378,11 @@ public:
     void replayStrokeRecord(const DrawChunk& stroke);
 
 protected:
+    // Blur and smudge: builds the stamps' vertices, and when the pass can change anything
+    // (a target, stamps, some strength, inside the canvas) clears the drawing layer and
+    // draws the stamps into it as the mask; returns the vertex count, 0 when it drew nothing.
+    int32_t drawStampMask(const PassLayers& layers, brelo::Texture* tip, int32_t first, int32_t count, bool lastCall,
+                          brelo::Rectangle* area, std::vector<brelo::Vector>* positions);
     // Draws the stamps of the centre points made since the last call; last on the ended point.
     virtual void drawSegmentsToLayer(bool last, bool replayed, bool offscreen, brelo::Rectangle* changedArea);
     void doStartTouch(const TouchEvent& event, bool replayed, brelo::Rectangle* changedArea);
@@ -326,8 +420,14 @@ private:
     float angleOffset = 0.0f;
     brelo::Vector gridOrigin;
     bool stampBatchAligned = true;
+    bool stampMirrored = false;
+    bool copyDrawingLayer = false;
+    bool copyTemporaryLayer = false;
     int64_t drawCallCount = 0;
+    bool backupTaken = false;
     BrushToolRandom random;
+    brelo::Color strokeColor;
+    bool strokeColorChosen = false;
     double recordedSeedTime = -1.0;
     StrokeRecordListener* recordListener = nullptr;
     bool temporaryStroke = false;

@@ -25,6 +25,12 @@ public:
     bool getIsTouchInterpolated() const override;
     float getTouchInterpolationStep(bool selectionActive, float thickness, float maxThickness) const override;
     static float calculateTouchInterpolationStep(bool selectionActive, float thickness, float maxThickness);
+    // Blurs the current layer under the stamps' mask, by the tool alpha times the pattern
+    // opacity; an alpha-locked layer keeps its alpha. Without a canvas view: plain stamps.
+    void drawStampPass(const PassLayers& layers, brelo::Texture* tip, int32_t first, int32_t count, bool lastCall,
+                       brelo::Rectangle* area) override;
+    // The blur's shader id for the layers of a pass.
+    uint64_t getBlurShaderId(const PassLayers& layers) const;
 
 private:
     bool available = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "brelo/geometry/Vector.h"
@@ -110,6 +111,17 @@ void BrushTool::writeStampTextureCoordinates(const StampQuad& texture, const Sta
     }
 }
 
+float BrushTool::reduceDegrees(float degrees) {
+    if (degrees == 0.0f) {
+        return 0.0f;
+    }
+    float r = std::fmod(degrees, 360.0f);
+    if (r < 0.0f) {
+        r += 360.0f;
+    }
+    return r == 360.0f ? 0.0f : r;
+}
+
 void BrushTool::buildStampQuad(const brelo::Vector& centreIn, float angle, bool projected, float size,
                                bool multisampled, bool axisAligned, bool ellipseScaled, float scale,
                                brelo::Vector* positions, brelo::Vector* texCoords, brelo::Vector4* stampParameters) {
@@ -138,6 +150,16 @@ void BrushTool::buildStampQuad(const brelo::Vector& centreIn, float angle, bool 
     StampQuad texture;
     StampQuad drawn;
     calculateAspectStampQuad(centre, half, angle, ellipseScaled, scale, offsets, &texture, &drawn);
+    if (stampMirrored) {
+        // The mirror copy of a symmetry draws the texture flipped left to right.
+        std::swap(offsets[0], offsets[1]);
+        std::swap(offsets[2], offsets[3]);
+        for (StampQuad* quad : {&texture, &drawn}) {
+            std::swap(quad->corner[0], quad->corner[1]);
+            std::swap(quad->corner[2], quad->corner[3]);
+        }
+        angle = reduceDegrees(-angle);
+    }
     if (multisampled) {
         // Without pixel alignment the drawn quad keeps the margin the multisampled edge needs.
         if (usesPixelAlignedQuad() && drawingVersion <= 10) {
@@ -287,6 +309,21 @@ float BrushTool::calculateStampAngle(const std::vector<BrushPoint>& centres, int
 }
 
 brelo::Color BrushTool::getStampColor(float opacity) const {
+    if (brushKind == kKindEraser && !isEraserActingTransparent()) {
+        // Erasing in place: only the alpha reaches the layer, capped by the tool's alpha.
+        const double limit = static_cast<double>(toolAlpha);
+        double x = opacity;
+        if (drawingVersion >= 19 && !flagSet(drawingParameter, BrushParameterSubChunk::kUseSaturation)) {
+            x = x * limit / 255.0;
+        }
+        // Drawings before version 19 had no cap; an opacity above 1 must still not wrap.
+        const double alpha = std::clamp(std::trunc(limit * x), 0.0, 255.0);
+        return {0, 0, 0, static_cast<uint8_t>(alpha)};
+    }
+    if (brushKind == kKindSmudge || brushKind == kKindBlur) {
+        const double alpha = std::clamp(std::trunc(static_cast<double>(toolAlpha) * opacity), 0.0, 255.0);
+        return {255, 255, 255, static_cast<uint8_t>(alpha)};
+    }
     float a = opacity;
     if (!flagSet(drawingParameter, BrushParameterSubChunk::kUseSaturation)) {
         a = a * static_cast<float>(toolAlpha) / 255.0f;
@@ -331,6 +368,7 @@ int32_t BrushTool::buildStampVertices(int32_t first, int32_t count, bool lastCal
     const bool multisampled = drawingVersion >= 7 && usesThinMultiSampling();
     const bool axisAligned = p.InitialAngle == 0.0f && !flagSet(p, BrushParameterSubChunk::kRotation) &&
                              p.JitterRotation == 0.0f && std::fmod(angleOffset, 90.0f) == 0.0f;
+    const int32_t particles = getParticleCount();
     int32_t written = 0;
     for (int32_t k = 0; k < count; ++k) {
         const BrushPoint& c = holder.centerPoints.at(static_cast<size_t>(first + k));
@@ -340,11 +378,15 @@ int32_t BrushTool::buildStampVertices(int32_t first, int32_t count, bool lastCal
             stamp.y = std::floor(stamp.y);
         }
         brelo::Vector centre(stamp.x, stamp.y);
+        if (p.JitterSpacing > 0.0f && centres.size() >= 2) {
+            const float fraction = (random.nextFloat(BrushToolRandom::kSpacing) - 0.5f) * p.JitterSpacing;
+            shiftAlongPath(centres, first + k, fraction, &centre);
+        }
         if (p.DiscreteRatio > 0.0f) {
             quantizeStampPosition(&centre, centre, stamp.thickness);
         }
         const float startOpacity = calculateStartOpacity(holder, lastCall);
-        const brelo::Color colour = getStampColor(startOpacity);
+        const brelo::Color colour = getJitteredStampColor(getStampColor(startOpacity));
         float opacity = calculateOpacityAlongStroke(stamp, startOpacity, last, fadeStart, fadeDuration, lastCall);
         if (drawingVersion >= 24 && lastCall && centres.size() == 1) {
             opacity = startOpacity;
@@ -352,31 +394,112 @@ int32_t BrushTool::buildStampVertices(int32_t first, int32_t count, bool lastCal
         if (p.OpacityToSpeed != 0.0f && (!canvasViewPresent || isFreehandDrawingMode(drawingModeType))) {
             opacity = std::max(0.0f, calculateSpeedFactor(p.OpacityToSpeed, stamp.speed, opacity));
         }
-        const float angle = calculateStampAngle(centres, first + k);
+        if (p.JitterOpacity > 0.0f) {
+            opacity *= 1.0f - random.nextFloat(BrushToolRandom::kOpacity) * p.JitterOpacity;
+        }
+        float angle = calculateStampAngle(centres, first + k);
+        const bool scatter = (p.Flag & BrushParameterSubChunk::kScatter) != 0;
+        if (!scatter && p.JitterRotation > 0.0f) {
+            angle += random.nextFloat(BrushToolRandom::kRotation) * 360.0f * p.JitterRotation -
+                     180.0f * p.JitterRotation;
+        }
+        if (p.JitterThickness > 0.0f &&
+            ((drawingVersion >= 25 && !scatter) ||
+             (p.Flag2 & BrushParameterSubChunk::kThicknessPerParticle) == 0)) {
+            stamp.thickness *= 1.0f - random.nextFloat(BrushToolRandom::kThickness) * p.JitterThickness;
+        }
+        calculateScatterOffset(stamp.thickness, angle, &centre);
         if (drawingVersion >= 15 && drawingVersion <= 26 && !antialias) {
             centre = brelo::Vector(std::floor(centre.x), std::floor(centre.y));
         }
-        const int32_t base = 6 * k;
-        buildStampQuad(centre, angle, false, stamp.thickness, multisampled, axisAligned, false, 1.0f,
-                       positions + base, texCoords + base, stampParameters + base);
         uint8_t alpha = colour.a;
         if (flagSet(p, BrushParameterSubChunk::kEndpointInvisible) && (stamp.time == strokeTime || stamp.time == last)) {
             alpha = 0;
         } else if (drawingVersion >= 22 || opacity != startOpacity) {
             alpha = static_cast<uint8_t>(calculateStampAlpha(c.thickness, opacity));
         }
-        for (int v = 0; v < 6; ++v) {
-            colors[base + v] = brelo::Color(colour.r, colour.g, colour.b, alpha);
-        }
-        if (area != nullptr) {
-            for (int v : {0, 2, 3, 5}) {
-                area->unionWithPoint(positions[base + v]);
+        brelo::Color particleColour = colour;
+        for (int32_t j = 0; j < particles; ++j) {
+            const int32_t base = 6 * (k * particles + j);
+            brelo::Vector particleCentre = centre;
+            float particleAngle = angle;
+            float particleSize = stamp.thickness;
+            if (scatter) {
+                if (j > 0 && flagSet(p, BrushParameterSubChunk::kPerParticle) && p.getJitterColor() == 0) {
+                    particleColour = getJitteredStampColor(getStampColor(startOpacity));
+                }
+                float baseAngle = angle;
+                if (p.JitterRotation > 0.0f) {
+                    baseAngle += random.nextFloat(BrushToolRandom::kRotation) * 360.0f * p.JitterRotation -
+                                 180.0f * p.JitterRotation;
+                }
+                randomizeParticlePosition(!antialias && drawingVersion >= 15, centre, stamp.thickness, baseAngle,
+                                          &particleCentre, &particleAngle, &particleSize);
             }
+            buildStampQuad(particleCentre, particleAngle, false, particleSize, multisampled, axisAligned, false, 1.0f,
+                           positions + base, texCoords + base, stampParameters + base);
+            for (int v = 0; v < 6; ++v) {
+                colors[base + v] = brelo::Color(particleColour.r, particleColour.g, particleColour.b, alpha);
+            }
+            if (area != nullptr) {
+                for (int v : {0, 2, 3, 5}) {
+                    area->unionWithPoint(positions[base + v]);
+                }
+            }
+            written += 6;
         }
-        written += 6;
     }
     (void)force;
     return written;
+}
+
+int32_t BrushTool::getParticleCount() const {
+    const BrushParameterSubChunk& p = drawingParameter;
+    if (!flagSet(p, BrushParameterSubChunk::kScatter)) {
+        return 1;
+    }
+    // A damaged record must not ask for unbounded vertex arrays.
+    constexpr double kMaxParticles = 100.0;
+    double n = std::round(static_cast<double>(p.ParticleDensity));
+    if (flagSet(p, BrushParameterSubChunk::kAbsoluteParticleSize)) {
+        n = std::clamp(std::round(static_cast<double>(p.ParticleDensity) * p.Thickness * p.Thickness / 10000.0), 1.0,
+                       kMaxParticles);
+    }
+    if (!(n >= 0.0)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::min(n, kMaxParticles));
+}
+
+void BrushTool::randomizeParticlePosition(bool floorPosition, const brelo::Vector& centre, float size,
+                                          float baseAngle, brelo::Vector* particleCentre, float* particleAngle,
+                                          float* particleSize) {
+    const BrushParameterSubChunk& p = drawingParameter;
+    const double direction = static_cast<double>(random.nextFloat(BrushToolRandom::kScatter)) * 360.0;
+    double e = random.nextFloat(BrushToolRandom::kScatter);
+    const double f = random.nextFloat(BrushToolRandom::kScatter);
+    const double k = 1.0 - static_cast<double>(p.ParticleDeviation);
+    if (k > 1.0) {
+        e = k - 1.0 + (2.0 - k) * (e < f ? 1.0 - e : e);
+    } else if (f > 0.5 - k / 2.0 + k * e) {
+        e = 1.0 - e;
+    }
+    const double radians = direction * 3.14159265358979323846 / 180.0;
+    const double distance = size / 2.0 * e;
+    brelo::Vector placed(static_cast<float>(centre.x + distance * std::cos(radians)),
+                         static_cast<float>(centre.y + distance * std::sin(radians)));
+    if (floorPosition) {
+        placed = brelo::Vector(std::floor(placed.x), std::floor(placed.y));
+    }
+    *particleCentre = placed;
+    *particleAngle = flagSet(p, BrushParameterSubChunk::kAngleBasedCenter)
+                         ? baseAngle + static_cast<float>(direction)
+                         : baseAngle;
+    float z = p.getParticleSizeFor(size, getCanvasShortSide());
+    if ((p.Flag2 & BrushParameterSubChunk::kThicknessPerParticle) != 0 && p.JitterThickness > 0.0f) {
+        z *= 1.0f - random.nextFloat(BrushToolRandom::kThickness) * p.JitterThickness;
+    }
+    *particleSize = z;
 }
 
 }  // namespace veskpaint

@@ -31,6 +31,17 @@ public:
         (void)brushKind;
         return false;
     }
+    // Whether a finished stroke of this brush kind may still be drawn again (its layers are
+    // then saved before it starts).
+    virtual bool isDeferredStrokeMode(int16_t brushKind) const {
+        (void)brushKind;
+        return false;
+    }
+    // The setting's allowance of stabilization for a figure drawing mode.
+    virtual bool allowsDrawingMode(int32_t drawingMode) const {
+        (void)drawingMode;
+        return true;
+    }
     // The curve the stroke is fitted with: 0 midpoint, 1 Catmull-Rom, 2 rounder.
     virtual int32_t getCurveKind(int32_t drawingMode) const {
         (void)drawingMode;

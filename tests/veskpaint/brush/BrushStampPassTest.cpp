@@ -249,6 +249,9 @@ TEST_F(BrushStampPassTest, EraserTakesAlphaAwayAndKeepsColour) {
         setUpBrush(tool, thickness);
         // Each subtraction rounds on its own: few overlaps keep the sum of roundings small.
         tool.getDrawingBrushParameter().Spacing = 0.6f;
+        // Erasing in place, by subtraction.
+        tool.getDrawingBrushParameter().Flag =
+            (tool.getDrawingBrushParameter().Flag & ~Sub::kUseSaturation) | Sub::kEraserBlendAdd;
         drawS(tool);
         brelo::Rectangle area;
         tool.drawStamps(target.get(), tip.get(), 0, static_cast<int32_t>(tool.getBrushPoints().centerPoints.size()),
