@@ -181,8 +181,8 @@ set(BRELO_TEST_TIMEOUT 300 CACHE STRING "Seconds one test program may run")
 # process per case. LABELS thread puts it into the ThreadSanitizer run. DATA gives the
 # program the run-time data folder that the executable finds beside itself ("data/" next to
 # it): a link to the source tree's data/, so tests read the files that ship. XVFB runs the
-# program on a virtual X display of its own (xvfb-run -a), for tests of native windows.
-find_program(BRELO_XVFB_RUN xvfb-run)
+# program on a virtual X display of its own (tests/support/run-on-xvfb), for tests of native windows.
+find_program(BRELO_XVFB Xvfb)
 function(brelo_test target)
   cmake_parse_arguments(ARG "DATA;XVFB" "SHARDS" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -202,8 +202,8 @@ function(brelo_test target)
     target_precompile_headers(${target} REUSE_FROM brelo_test_support)
   endif()
   set(command ${target} --gtest_brief=1)
-  if(ARG_XVFB AND BRELO_XVFB_RUN)
-    set(command ${BRELO_XVFB_RUN} -a $<TARGET_FILE:${target}> --gtest_brief=1)
+  if(ARG_XVFB AND BRELO_XVFB)
+    set(command ${CMAKE_SOURCE_DIR}/tests/support/run-on-xvfb $<TARGET_FILE:${target}> --gtest_brief=1)
   endif()
   # SHARDS n splits a long program into n ctest entries that run side by side, each taking
   # every n-th test case.
