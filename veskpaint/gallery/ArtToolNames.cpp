@@ -37,6 +37,38 @@ brelo::String outOfMemoryMessage() {
     return brelo::ErrorUtil::getExceptionMessage(brelo::Exception(brelo::Exception::kOutOfMemory, U"Out of memory."));
 }
 
+// The first numbered name after *number that is free: its path can be formed, nothing lies there and the folder's
+// list does not hold it; *number takes its number. Empty when no path can be formed or every number was tried (a
+// name met again).
+template <typename PathOf, typename ListNameOf>
+brelo::String findFreeNumberedName(const brelo::String& format, int32_t* number, const ArtTool::FileInfoMap* map,
+                                   PathOf pathOf, ListNameOf listNameOf) {
+    int32_t n = *number;
+    brelo::String first;
+    for (;;) {
+        n = n == INT_MAX ? 1 : n + 1;
+        const brelo::String name = brelo::StringUtil::format(format, n);
+        if (name == first) {
+            return brelo::String();
+        }
+        if (first.empty()) {
+            first = name;
+        }
+        const brelo::String path = pathOf(name);
+        if (path.empty()) {
+            return brelo::String();
+        }
+        if (brelo::FileUtil::exists(path)) {
+            continue;
+        }
+        if (map != nullptr && map->count(listNameOf(name)) != 0) {
+            continue;
+        }
+        *number = n;
+        return name;
+    }
+}
+
 }  // namespace
 
 int32_t ArtTool::readUntitledNumber(bool folder) const {
@@ -64,32 +96,14 @@ brelo::String ArtTool::createUntitledArtName(const brelo::File& folder) {
         return brelo::String();
     }
     int32_t n = readUntitledNumber(false);
-    const FileInfoMap* map = getFileInfoMap(folder, true);
-    const brelo::String format = numberedFormat(U"MyGallery_Untitled");
-    // A name met again means the numbers have all been tried.
-    brelo::String first;
-    for (;;) {
-        n = n == INT_MAX ? 1 : n + 1;
-        const brelo::String name = brelo::StringUtil::format(format, n);
-        if (name == first) {
-            return brelo::String();
-        }
-        if (first.empty()) {
-            first = name;
-        }
-        const brelo::String path = getZefFilePath(folder, name);
-        if (path.empty()) {
-            return brelo::String();
-        }
-        if (brelo::FileUtil::exists(path)) {
-            continue;
-        }
-        if (map != nullptr && map->count(FileInfoSubChunk::getArtFileName(name)) != 0) {
-            continue;
-        }
+    const brelo::String name = findFreeNumberedName(
+        numberedFormat(U"MyGallery_Untitled"), &n, getFileInfoMap(folder, true),
+        [&](const brelo::String& candidate) { return getZefFilePath(folder, candidate); },
+        [](const brelo::String& candidate) { return FileInfoSubChunk::getArtFileName(candidate); });
+    if (!name.empty()) {
         storeUntitledNumber(false, n);
-        return name;
     }
+    return name;
 }
 
 brelo::String ArtTool::createUntitledFolderName(const brelo::File& parent, bool saveNumber, int32_t* number) {
@@ -97,37 +111,20 @@ brelo::String ArtTool::createUntitledFolderName(const brelo::File& parent, bool 
         return brelo::String();
     }
     int32_t n = readUntitledNumber(true);
-    const FileInfoMap* map = getFileInfoMap(parent, true);
-    const brelo::String format = numberedFormat(U"MyGallery_Untitled_Folder");
-    // A name met again means the numbers have all been tried.
-    brelo::String first;
-    for (;;) {
-        n = n == INT_MAX ? 1 : n + 1;
-        const brelo::String name = brelo::StringUtil::format(format, n);
-        if (name == first) {
-            return brelo::String();
-        }
-        if (first.empty()) {
-            first = name;
-        }
-        const brelo::String path = getSubDirectoryPath(parent, name);
-        if (path.empty()) {
-            return brelo::String();
-        }
-        if (brelo::FileUtil::exists(path)) {
-            continue;
-        }
-        if (map != nullptr && map->count(FileInfoSubChunk::getFolderFileName(name)) != 0) {
-            continue;
-        }
-        if (saveNumber) {
-            storeUntitledNumber(true, n);
-        }
-        if (number != nullptr) {
-            *number = n;
-        }
+    const brelo::String name = findFreeNumberedName(
+        numberedFormat(U"MyGallery_Untitled_Folder"), &n, getFileInfoMap(parent, true),
+        [&](const brelo::String& candidate) { return getSubDirectoryPath(parent, candidate); },
+        [](const brelo::String& candidate) { return FileInfoSubChunk::getFolderFileName(candidate); });
+    if (name.empty()) {
         return name;
     }
+    if (saveNumber) {
+        storeUntitledNumber(true, n);
+    }
+    if (number != nullptr) {
+        *number = n;
+    }
+    return name;
 }
 
 brelo::String ArtTool::createPlayRestoredArtName(const brelo::File& folder, const brelo::String& sourceName) {
