@@ -58,7 +58,7 @@ CanvasBrushPaintTool::CanvasBrushPaintTool(std::unique_ptr<BrushTool> brushTool,
     setDefaultParameter(brush->getDrawingBrushParameter());
     // The stamps carry the tool's colour.
     brush->setPassKind(1);
-    brush->setToolColor(brelo::Color(0, 0, 0, 255));
+    brush->setToolColor(color);
     brush->setStrokeRecordListener(history);
     if (LayerManager* layers = view != nullptr ? view->getLayerManager() : nullptr;
         layers != nullptr && layers->getCanvasLayerIfAny() != nullptr) {
@@ -76,7 +76,10 @@ CanvasBrushPaintTool::~CanvasBrushPaintTool() {
 
 void CanvasBrushPaintTool::setStabilization(StrokeStabilization* stabilization) { brush->setStabilization(stabilization); }
 
-void CanvasBrushPaintTool::setColor(const brelo::Color& color) { brush->setToolColor(color); }
+void CanvasBrushPaintTool::setColor(const brelo::Color& value) {
+    color = value;
+    brush->setToolColor(value);
+}
 
 int32_t CanvasBrushPaintTool::getToolType() const { return brush->getToolType(); }
 
@@ -131,6 +134,18 @@ float CanvasBrushPaintTool::getBrushSize() const { return brush->getDrawingBrush
 bool CanvasBrushPaintTool::canSwitchToEraser() const { return brush->getBrushKind() == BrushTool::kKindBrush; }
 
 void CanvasBrushPaintTool::preDraw() { processPendingWork(); }
+
+StabilizationPaintTool::Kind CanvasBrushPaintTool::getKind() const {
+    switch (brush->getBrushKind()) {
+        case BrushTool::kKindBrush: return kBrush;
+        case BrushTool::kKindEraser: return kEraser;
+        case BrushTool::kKindSmudge: return kSmudge;
+        case BrushTool::kKindBlur: return kBlur;
+        default: return kOther;
+    }
+}
+
+int32_t CanvasBrushPaintTool::getDrawingModeType() const { return brush->getDrawingModeType(); }
 
 void CanvasBrushPaintTool::processPendingWork() {
     // The engine's own drain would hand the record on before the last stamps are drawn; the

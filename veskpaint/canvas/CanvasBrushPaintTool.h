@@ -7,6 +7,7 @@
 #include "brelo/engine/Color.h"
 #include "brelo/geometry/Rectangle.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
+#include "veskpaint/tool/StabilizationPaintTool.h"
 
 namespace brelo {
 class Texture;
@@ -22,8 +23,9 @@ class StrokeStabilization;
 // A brush-kind tool (brush, eraser, smudge, blur) as the canvas's paint tool: the canvas's
 // samples go to the brush stroke engine, whose new stamps are drawn into the current layer
 // once they are placed; a finished stroke's record goes to the edit history after its last
-// stamps are on the layer. Main thread, with the GL context current.
-class CanvasBrushPaintTool : public CanvasPaintTool {
+// stamps are on the layer. It is also the stabilization tool's view of the current tool.
+// Main thread, with the GL context current.
+class CanvasBrushPaintTool : public CanvasPaintTool, public StabilizationPaintTool {
 public:
     // history may be null: strokes are drawn then, and nothing is recorded.
     CanvasBrushPaintTool(std::unique_ptr<BrushTool> brush, CanvasView* view, CanvasEditHistory* history);
@@ -50,6 +52,11 @@ public:
     bool canSwitchToEraser() const override;
     void preDraw() override;
 
+    // StabilizationPaintTool
+    Kind getKind() const override;
+    int32_t getDrawingModeType() const override;
+    brelo::Color getCurrentColor() const override { return color; }
+
     // Drains the queued samples: places and draws the stamps, and completes an ended stroke.
     void processPendingWork();
 
@@ -67,6 +74,7 @@ private:
     // Centre points of the stroke in progress already drawn.
     int32_t drawnStamps = 0;
     Layer* strokeLayer = nullptr;
+    brelo::Color color{0, 0, 0, 255};
 };
 
 }  // namespace veskpaint

@@ -14,6 +14,9 @@
 #include "veskpaint/canvas/CanvasBrushPaintTool.h"
 #include "veskpaint/canvas/CanvasBrushToolFactory.h"
 #include "veskpaint/canvas/CanvasEditHistory.h"
+#include "veskpaint/canvas/CanvasStrokeStabilization.h"
+#include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/tool/StabilizationTool.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/EditRecordFactory.h"
 #include "veskpaint/vectorfile/LayerImageEndEditHandler.h"
@@ -63,7 +66,8 @@ protected:
         canvas = view->createCanvas(static_cast<float>(kSide), static_cast<float>(kSide), 0);
 
         history = std::make_unique<CanvasEditHistory>(view.get());
-        factory = std::make_unique<CanvasBrushToolFactory>(view.get(), history.get(), nullptr);
+        stabilization = std::make_unique<CanvasStrokeStabilization>(view.get(), nullptr);
+        factory = std::make_unique<CanvasBrushToolFactory>(view.get(), history.get(), stabilization.get());
         view->setEditRecorder(history.get());
         view->setPaintToolFactory(factory.get());
 
@@ -90,6 +94,7 @@ protected:
         drawing.reset();
         view.reset();
         factory.reset();
+        stabilization.reset();
         history.reset();
         settings.reset();
         brelo::ThreadManager::getInstance()->joinAllThreads();
@@ -117,6 +122,36 @@ protected:
         canvas->handleTouchReleased(penAt(toX, y, toX, y), clock += 0.02, 1);
     }
 
+    // The spread of the recorded points' heights after the first few samples of the stroke.
+    float recordedHeightSpread() {
+        std::unique_ptr<Chunk> record = lastRecord();
+        EXPECT_NE(record, nullptr);
+        if (record == nullptr || record->getChunkId() != DrawChunk::kChunkId) {
+            return -1.0f;
+        }
+        float low = 1e9f, high = -1e9f;
+        int index = 0;
+        static_cast<const DrawChunk*>(record.get())->forEachPoint(true, [&](const PointSubChunk& point) {
+            if (index++ >= 8) {
+                low = std::min(low, point.Y);
+                high = std::max(high, point.Y);
+            }
+        });
+        return high - low;
+    }
+
+    // A zigzag stroke from the left to the right, its samples alternately above and below.
+    void zigzag() {
+        canvas->handleTouchPressed(penAt(6.0f, 26.0f, 6.0f, 26.0f), clock += 1.0, 1);
+        Vector last(6.0f, 26.0f);
+        for (int i = 1; i <= 24; ++i) {
+            const Vector next(6.0f + 2.0f * static_cast<float>(i), i % 2 == 0 ? 26.0f : 38.0f);
+            canvas->handleTouchMoved(penAt(next.x, next.y, last.x, last.y), clock += 0.02);
+            last = next;
+        }
+        canvas->handleTouchReleased(penAt(last.x, last.y, last.x, last.y), clock += 0.02, 1);
+    }
+
     Pixels pixels() { return layer->readPixelsTopDown(); }
 
     static int opaqueCount(const Pixels& p) {
@@ -138,8 +173,9 @@ protected:
     brelo::testing::RecordingCallback callback;
     RecordingServices services;
     std::unique_ptr<CanvasSettingsGuard> settings;
-    std::unique_ptr<CanvasView> view;
     std::unique_ptr<CanvasEditHistory> history;
+    std::unique_ptr<CanvasView> view;
+    std::unique_ptr<CanvasStrokeStabilization> stabilization;
     std::unique_ptr<CanvasBrushToolFactory> factory;
     std::unique_ptr<PaintVectorFile> drawing;
     std::unique_ptr<EditTool> editTool;
@@ -248,6 +284,28 @@ TEST_F(CanvasBrushStrokeTest, APenStrokePaintsIsRecordedAndIsUndoneAndRedone) {
     editTool->waitForIOThread();
     editTool->undo(false);
     EXPECT_EQ(pixels(), before);
+}
+
+// With the real-time method the samples reach the brush through the screen's moving average,
+// whose window grows with the strength; the after-stroke method leaves them as they came.
+TEST_F(CanvasBrushStrokeTest, RealTimeStabilizationSmoothsTheBrushStroke) {
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolBrush), nullptr);
+    StabilizationTool* tool = stabilization->getStabilizationTool();
+    StabilizationSubChunk strong = *tool->getStabilizationSubChunk(BrushTool::kKindBrush);
+    strong.Value = 8.0f;
+    tool->setStabilizationSubChunk(BrushTool::kKindBrush, strong, false);
+
+    tool->setStabilizationMethod(false, false);
+    zigzag();
+    const float raw = recordedHeightSpread();
+    tool->setStabilizationMethod(true, false);
+    zigzag();
+    const float smoothed = recordedHeightSpread();
+    ASSERT_GT(raw, 5.0f);
+    EXPECT_LT(smoothed, raw * 0.5f) << "raw " << raw;
+    EXPECT_GT(smoothed, 0.0f);
+    // A tool that is no brush kind is never smoothed.
+    EXPECT_FALSE(stabilization->maySmooth(5));
 }
 
 // A cancelled stroke leaves nothing to undo and keeps no backup for the next stroke.
