@@ -11,6 +11,7 @@
 #include "veskpaint/canvas/CanvasEditHistory.h"
 #include "veskpaint/canvas/CanvasView.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
+#include "veskpaint/layer/ClippingsInComposeType.h"
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManager.h"
@@ -190,6 +191,10 @@ void CanvasBrushPaintTool::drawNewStamps() {
     }
     if (history != nullptr) {
         history->addStrokeArea(area);
+    }
+    // The screen shows the composed canvas: it takes the new stamps in before the next frame.
+    if (LayerManager* layers = view != nullptr ? view->getLayerManager() : nullptr; layers != nullptr) {
+        layers->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "veskpaint/canvas/Canvas.h"
+#include "veskpaint/canvas/CanvasBrushPaintTool.h"
 #include "veskpaint/canvas/CanvasView.h"
 #include "veskpaint/chunk/Chunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
@@ -70,6 +71,14 @@ void CanvasEditHistory::addChunkToPaintVectorFile(std::unique_ptr<Chunk> chunk) 
     }
     editTool->saveLayerToUndoCache(chunk.get());
     editTool->addChunkToPaintVectorFile(chunk.get());
+}
+
+void CanvasEditHistory::finishCurrentDrawing(int32_t editCode) {
+    (void)editCode;
+    // A brush stroke still queued is drawn and recorded before whatever comes next.
+    if (auto* brush = view != nullptr ? dynamic_cast<CanvasBrushPaintTool*>(view->getCurrentPaintTool()) : nullptr) {
+        brush->processPendingWork();
+    }
 }
 
 void CanvasEditHistory::saveMetaInfo() {

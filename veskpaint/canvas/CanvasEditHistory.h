@@ -46,6 +46,7 @@ public:
     // CanvasEditRecorder
     bool isDrawingFileOpen() const override;
     void addChunkToPaintVectorFile(std::unique_ptr<Chunk> chunk) override;
+    void finishCurrentDrawing(int32_t editCode) override;
     void saveMetaInfo() override;
     IOThread* getIOThread() override;
 

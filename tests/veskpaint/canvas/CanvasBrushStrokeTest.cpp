@@ -218,12 +218,15 @@ TEST_F(CanvasBrushStrokeTest, APenStrokePaintsIsRecordedAndIsUndoneAndRedone) {
     ASSERT_NE(brush, nullptr);
     ASSERT_TRUE(layer->getIsAllClear());
     const Pixels before = pixels();
+    const Pixels composedBefore = view->getLayerManager()->getCanvasLayer()->readPixelsTopDown();
     ASSERT_FALSE(editTool->canUndo());
 
     stroke(8.0f, 56.0f, 32.0f);
     const Pixels painted = pixels();
     ASSERT_GT(opaqueCount(painted), 50);
     EXPECT_FALSE(layer->getIsAllClear());
+    // What the screen shows has the stroke too.
+    EXPECT_NE(view->getLayerManager()->getCanvasLayer()->readPixelsTopDown(), composedBefore);
 
     std::unique_ptr<Chunk> record = lastRecord();
     ASSERT_NE(record, nullptr);
