@@ -189,6 +189,7 @@ void CanvasBrushPaintTool::drawNewStamps() {
     if (brush->getBrushKind() != BrushTool::kKindEraser) {
         layer->setIsAllClear(false);
     }
+    layer->markAreaChanged(area);
     if (history != nullptr) {
         history->addStrokeArea(area);
     }

@@ -9,6 +9,8 @@
 #include "veskpaint/canvas/CanvasView.h"
 #include "veskpaint/chunk/Chunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
+#include "brelo/engine/Exception.h"
+#include "veskpaint/layer/ClippingsInComposeType.h"
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerManager.h"
 #include "veskpaint/vectorfile/EditTool.h"
@@ -90,6 +92,23 @@ void CanvasEditHistory::saveMetaInfo() {
 IOThread* CanvasEditHistory::getIOThread() { return editTool != nullptr ? editTool->getIOThread() : nullptr; }
 
 LayerManager* CanvasEditHistory::getLayerManager() { return view != nullptr ? view->getLayerManager() : nullptr; }
+
+int32_t CanvasEditHistory::getOpeningRotation() const {
+    return view != nullptr && view->getCanvasRotation() == 3 ? 3 : 0;
+}
+
+void CanvasEditHistory::onIOThreadError(int32_t taskType, const brelo::String& errorText) {
+    if (view != nullptr) {
+        view->onIOThreadError(taskType, brelo::Exception(0, errorText));
+    }
+}
+
+void CanvasEditHistory::requestRender() {
+    LayerManager* layers = getLayerManager();
+    if (layers != nullptr && layers->getCanvasLayerIfAny() != nullptr) {
+        layers->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
+    }
+}
 
 void CanvasEditHistory::cancelCanvasTouch() {
     if (view != nullptr && view->getCanvas() != nullptr) {

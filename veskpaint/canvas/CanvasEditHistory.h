@@ -52,7 +52,11 @@ public:
 
     // EditToolCanvas
     LayerManager* getLayerManager() override;
+    int32_t getOpeningRotation() const override;
+    void onIOThreadError(int32_t taskType, const brelo::String& errorText) override;
     void cancelCanvasTouch() override;
+    // Layers changed under the screen (an undo or redo): the shown canvas is composed again.
+    void requestRender() override;
 
     // StrokeRecordListener
     void addStrokeRecord(const DrawChunk& record) override;

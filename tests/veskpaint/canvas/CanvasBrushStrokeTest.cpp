@@ -16,6 +16,7 @@
 #include "veskpaint/canvas/CanvasEditHistory.h"
 #include "veskpaint/canvas/CanvasStrokeStabilization.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/layer/ClippingsInComposeType.h"
 #include "veskpaint/tool/StabilizationTool.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/EditRecordFactory.h"
@@ -59,6 +60,8 @@ protected:
         makeManager(kSide, kSide);
         layer = addLayer(manager->getCanvasLayer(), Pixels());
         manager->setCurrentLayer(layer, false);
+        // As the screen's layer initialisation leaves it: the canvas composed once.
+        manager->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
         view = std::make_unique<CanvasView>(CanvasView::Edit);
         view->setSize(static_cast<float>(kSide), static_cast<float>(kSide), false);
         view->setLayerManager(std::move(manager));
@@ -260,6 +263,7 @@ TEST_F(CanvasBrushStrokeTest, APenStrokePaintsIsRecordedAndIsUndoneAndRedone) {
     editTool->waitForIOThread();
     editTool->undo(false);
     EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(view->getLayerManager()->getCanvasLayer()->readPixelsTopDown(), composedBefore);
     editTool->waitForIOThread();
     editTool->redo(false);
     EXPECT_EQ(pixels(), painted);
