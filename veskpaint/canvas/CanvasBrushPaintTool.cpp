@@ -177,7 +177,10 @@ void CanvasBrushPaintTool::drawNewStamps() {
         return;
     }
     Layer* layer = strokeLayer != nullptr ? strokeLayer : currentLayer();
-    brelo::Texture* tipTexture = ensureTip();
+    // Smudge and blur move and soften what is on the layer; stamped like the brush they would
+    // lay down the tool colour instead, so until their own pass exists they leave it as it is.
+    const bool hasPass = brush->getBrushKind() == BrushTool::kKindBrush || brush->getBrushKind() == BrushTool::kKindEraser;
+    brelo::Texture* tipTexture = hasPass ? ensureTip() : nullptr;
     if (layer == nullptr || tipTexture == nullptr) {
         drawnStamps = count;
         return;

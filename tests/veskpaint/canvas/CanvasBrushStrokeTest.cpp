@@ -315,6 +315,24 @@ TEST_F(CanvasBrushStrokeTest, RealTimeStabilizationSmoothsTheBrushStroke) {
     EXPECT_FALSE(stabilization->maySmooth(5));
 }
 
+// Smudge and blur have no pass of their own on the layer yet: their strokes are recorded and
+// never lay down the tool colour.
+TEST_F(CanvasBrushStrokeTest, SmudgeAndBlurStrokesLeaveTheLayerAsItWas) {
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolBrush), nullptr);
+    stroke(8.0f, 56.0f, 32.0f);
+    const Pixels painted = pixels();
+    for (int32_t type : {CanvasBrushToolFactory::kToolSmudge, CanvasBrushToolFactory::kToolBlur}) {
+        ASSERT_NE(useTool(type), nullptr) << type;
+        canvas->handleTouchPressed(penAt(32.0f, 8.0f, 32.0f, 8.0f), clock += 1.0, 1);
+        canvas->handleTouchMoved(penAt(32.0f, 56.0f, 32.0f, 8.0f), clock += 0.05);
+        canvas->handleTouchReleased(penAt(32.0f, 56.0f, 32.0f, 56.0f), clock += 0.05, 1);
+        EXPECT_EQ(pixels(), painted) << type;
+        std::unique_ptr<Chunk> record = lastRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->getChunkId(), DrawChunk::kChunkId) << type;
+    }
+}
+
 // A cancelled stroke leaves nothing to undo and keeps no backup for the next stroke.
 TEST_F(CanvasBrushStrokeTest, ACancelledStrokeIsNotRecorded) {
     ASSERT_NE(useTool(CanvasBrushToolFactory::kToolBrush), nullptr);
