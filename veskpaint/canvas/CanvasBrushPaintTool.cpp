@@ -120,7 +120,7 @@ void CanvasBrushPaintTool::cancelTouch() {
     drawnStamps = 0;
     strokeLayer = nullptr;
     if (history != nullptr) {
-        history->dropLayerStroke();
+        history->restoreLayerStroke();
     }
 }
 

@@ -65,6 +65,24 @@ void CanvasEditHistory::dropLayerStroke() {
     strokeArea = brelo::Rectangle();
 }
 
+void CanvasEditHistory::restoreLayerStroke() {
+    LayerManager* layers = getLayerManager();
+    Layer* layer = layers != nullptr ? layers->getLayerById(strokeLayerId) : nullptr;
+    auto found = layer != nullptr ? backups.find(strokeLayerId) : backups.end();
+    if (found != backups.end()) {
+        Backup& backup = found->second;
+        if (backup.image != nullptr) {
+            LayerUndoPixels::writeArea(layer, 0, 0, *backup.image);
+        } else {
+            layer->clear();
+        }
+        layer->setIsAllClear(backup.allClear);
+        layer->markAreaChanged(brelo::Rectangle(0.0f, 0.0f, layer->getWidth(), layer->getHeight()));
+        requestRender();
+    }
+    dropLayerStroke();
+}
+
 bool CanvasEditHistory::isDrawingFileOpen() const { return editTool != nullptr && editTool->isDrawingOpen(); }
 
 void CanvasEditHistory::addChunkToPaintVectorFile(std::unique_ptr<Chunk> chunk) {

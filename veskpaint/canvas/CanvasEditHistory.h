@@ -42,6 +42,9 @@ public:
     void addStrokeArea(const brelo::Rectangle& area);
     // A stroke that ends without a record (cancelled, or drawn while nothing records).
     void dropLayerStroke();
+    // A cancelled stroke: its layer gets back the pixels it had before the stroke, which
+    // nothing else would take away again.
+    void restoreLayerStroke();
 
     // CanvasEditRecorder
     bool isDrawingFileOpen() const override;

@@ -88,11 +88,13 @@ protected:
     }
 
     void TearDown() override {
-        if (editTool) {
+        if (editTool && view) {
             LayerImageEndEditHandler images(view->getLayerManager());
             editTool->closeEditSession(false, &images, now += 1.0);
         }
-        history->setEditTool(nullptr);
+        if (history) {
+            history->setEditTool(nullptr);
+        }
         editTool.reset();
         drawing.reset();
         view.reset();
@@ -333,14 +335,28 @@ TEST_F(CanvasBrushStrokeTest, SmudgeAndBlurStrokesLeaveTheLayerAsItWas) {
     }
 }
 
-// A cancelled stroke leaves nothing to undo and keeps no backup for the next stroke.
-TEST_F(CanvasBrushStrokeTest, ACancelledStrokeIsNotRecorded) {
-    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolBrush), nullptr);
-    canvas->handleTouchPressed(penAt(8.0f, 32.0f, 8.0f, 32.0f), clock += 1.0, 1);
-    canvas->handleTouchMoved(penAt(20.0f, 32.0f, 8.0f, 32.0f), clock += 0.02);
-    canvas->handleTouchCancelled(penAt(20.0f, 32.0f, 20.0f, 32.0f), clock += 0.02, 1);
-    editTool->waitForIOThread();
-    EXPECT_FALSE(editTool->canUndo());
+// A cancelled stroke takes away what it had drawn and leaves nothing to undo, on a clear layer
+// and on one painted before; the next stroke is recorded as usual.
+TEST_F(CanvasBrushStrokeTest, ACancelledStrokeIsTakenBackAndNotRecorded) {
+    CanvasBrushPaintTool* brush = useTool(CanvasBrushToolFactory::kToolBrush);
+    ASSERT_NE(brush, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        const Pixels before = pixels();
+        const bool clearBefore = layer->getIsAllClear();
+        const bool couldUndo = editTool->canUndo();
+        canvas->handleTouchPressed(penAt(8.0f, 20.0f, 8.0f, 20.0f), clock += 1.0, 1);
+        canvas->handleTouchMoved(penAt(30.0f, 44.0f, 8.0f, 20.0f), clock += 0.02);
+        canvas->handleTouchMoved(penAt(50.0f, 20.0f, 30.0f, 44.0f), clock += 0.02);
+        brush->preDraw();  // a frame: the stamps so far are on the layer
+        ASSERT_NE(pixels(), before) << round;
+        canvas->handleTouchCancelled(penAt(50.0f, 20.0f, 50.0f, 20.0f), clock += 0.02, 1);
+        EXPECT_EQ(pixels(), before) << round;
+        EXPECT_EQ(layer->getIsAllClear(), clearBefore) << round;
+        editTool->waitForIOThread();
+        EXPECT_EQ(editTool->canUndo(), couldUndo) << round;
+        stroke(8.0f, 56.0f, 32.0f + 8.0f * static_cast<float>(round));
+        ASSERT_TRUE(editTool->canUndo()) << round;
+    }
 }
 
 }  // namespace
