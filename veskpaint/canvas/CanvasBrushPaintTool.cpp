@@ -37,9 +37,10 @@ std::vector<uint8_t> roundTipPixels() {
 }
 
 // A round brush of medium size at full opacity, until the brush model hands its own.
-void setDefaultParameter(BrushParameterSubChunk& p) {
+void setDefaultParameter(BrushParameterSubChunk& p, int16_t brushKind) {
     using Sub = BrushParameterSubChunk;
-    p.Flag = Sub::kAntialis | Sub::kUseSaturation | Sub::kConstantOpacity;
+    // An eraser with the saturation flag would paint like a brush into the drawing layer.
+    p.Flag = Sub::kAntialis | Sub::kConstantOpacity | (brushKind == BrushTool::kKindEraser ? 0 : Sub::kUseSaturation);
     p.Thickness = 12.0f;
     p.Spacing = 0.3f;
     p.ThicknessOfStart = 1.0f;
@@ -56,7 +57,7 @@ void setDefaultParameter(BrushParameterSubChunk& p) {
 CanvasBrushPaintTool::CanvasBrushPaintTool(std::unique_ptr<BrushTool> brushTool, CanvasView* canvasView,
                                            CanvasEditHistory* editHistory)
     : brush(std::move(brushTool)), view(canvasView), history(editHistory) {
-    setDefaultParameter(brush->getDrawingBrushParameter());
+    setDefaultParameter(brush->getDrawingBrushParameter(), brush->getBrushKind());
     // The stamps carry the tool's colour.
     brush->setPassKind(1);
     brush->setToolColor(color);
