@@ -168,6 +168,7 @@ public:
     void setDrawingNewFigure(bool on) { isDrawingNewFigure = on; }
     void setCommittingStroke(bool on) { isCommittingStroke = on; }
     void setFinalStabilizePass(bool on) { isFinalStabilizePass = on; }
+    bool getIsFinalStabilizePass() const { return isFinalStabilizePass; }
     void setFigureTimes(double start, double end);
     const std::vector<brelo::Vector>& getFigurePoints() const { return figurePoints; }
     const std::vector<brelo::Vector>& getFigureVertexPoints() const { return figureVertexPoints; }

@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/veskpaint/canvas/CanvasTestSupport.h"
+#include "tests/veskpaint/vectorfile/EditHistoryTestSupport.h"
+#include "tests/veskpaint/vectorfile/VectorFileTestSupport.h"
+#include "veskpaint/brush/BrushTool.h"
+#include "veskpaint/canvas/CanvasBrushPaintTool.h"
+#include "veskpaint/canvas/CanvasBrushToolFactory.h"
+#include "veskpaint/canvas/CanvasEditHistory.h"
+#include "veskpaint/canvas/CanvasStrokeStabilization.h"
+#include "veskpaint/chunk/StabilizationSubChunk.h"
+#include "veskpaint/layer/ClippingsInComposeType.h"
+#include "veskpaint/tool/StabilizationTool.h"
+#include "veskpaint/chunk/DrawChunk.h"
+#include "veskpaint/chunk/EditRecordFactory.h"
+#include "veskpaint/vectorfile/LayerImageEndEditHandler.h"
+
+namespace veskpaint::test {
+namespace {
+
+using brelo::PointerPosition;
+using brelo::Vector;
+
+constexpr int32_t kSide = 64;
+
+PointerPosition penAt(float x, float y, float px, float py) {
+    PointerPosition p;
+    p.position = Vector(x, y);
+    p.secondPosition = p.position;
+    p.previousPosition = Vector(px, py);
+    p.device = PointerPosition::kDevicePen;
+    p.pointerId = 1;
+    p.flags = 1;
+    p.penEnd = PointerPosition::kPenEndTip;
+    p.pressure = 1.0f;
+    p.altitude = 90.0f;
+    return p;
+}
+
+// An editing screen on one clear layer of a new artwork, with its edit session on a real
+// drawing file, undo cache and IO thread, and the brush tools made by the screen's factory.
+class CanvasBrushStrokeTest : public LayerGlTest, protected DrawingFolderFixture {
+protected:
+    void SetUp() override {
+        LayerGlTest::SetUp();
+        brelo::ThreadManager::initialize(&callback);
+        brelo::ThreadManager::setMainThread();
+        VectorFileServices::setInstance(&services);
+        EditRecordFactory::install();
+        VectorFile::setTopLevelChunkFactory(EditRecordFactory::getInstance().get());
+        settings = std::make_unique<CanvasSettingsGuard>();
+
+        makeManager(kSide, kSide);
+        layer = addLayer(manager->getCanvasLayer(), Pixels());
+        manager->setCurrentLayer(layer, false);
+        // As the screen's layer initialisation leaves it: the canvas composed once.
+        manager->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
+        view = std::make_unique<CanvasView>(CanvasView::Edit);
+        view->setSize(static_cast<float>(kSide), static_cast<float>(kSide), false);
+        view->setLayerManager(std::move(manager));
+        view->onEnteredForeground();
+        canvas = view->createCanvas(static_cast<float>(kSide), static_cast<float>(kSide), 0);
+
+        history = std::make_unique<CanvasEditHistory>(view.get());
+        stabilization = std::make_unique<CanvasStrokeStabilization>(view.get(), nullptr);
+        factory = std::make_unique<CanvasBrushToolFactory>(view.get(), history.get(), stabilization.get());
+        view->setEditRecorder(history.get());
+        view->setPaintToolFactory(factory.get());
+
+        drawing = openFile();
+        drawing->createCanvas(1.0, 1400, kSide, kSide, U"ID", U"art", U"me", 1, 1, ArtType::Illustration, nullptr,
+                              nullptr);
+        std::filesystem::create_directories(editingDirectory());
+        editTool = std::make_unique<EditTool>(history.get());
+        history->setEditTool(editTool.get());
+        editTool->attachEditFiles(
+            drawing.get(), std::make_unique<UndoCacheFile>(tool.get(), folder(), U"art", nullptr, 5),
+            std::make_unique<VectorFile>(brelo::String::fromUtf8Text(editingDirectory() + "/redo.zredo"), true),
+            std::make_unique<VectorFile>(drawing->getImportUndoTemporaryFilePath(), true));
+        editTool->startEditSession(now += 1.0, false);
+    }
+
+    void TearDown() override {
+        if (editTool && view) {
+            LayerImageEndEditHandler images(view->getLayerManager());
+            editTool->closeEditSession(false, &images, now += 1.0);
+        }
+        if (history) {
+            history->setEditTool(nullptr);
+        }
+        editTool.reset();
+        drawing.reset();
+        view.reset();
+        factory.reset();
+        stabilization.reset();
+        history.reset();
+        settings.reset();
+        brelo::ThreadManager::getInstance()->joinAllThreads();
+        brelo::ThreadManager::terminate();
+        VectorFileServices::setInstance(nullptr);
+        VectorFile::setTopLevelChunkFactory(nullptr);
+        LayerGlTest::TearDown();
+    }
+
+    CanvasBrushPaintTool* useTool(int32_t type) {
+        view->changeCurrentTool(type, true);
+        return dynamic_cast<CanvasBrushPaintTool*>(view->getCurrentPaintTool());
+    }
+
+    // A pen stroke across the screen, from the left to the right at mid height.
+    void stroke(float fromX, float toX, float y) {
+        const int steps = 12;
+        float lastX = fromX;
+        canvas->handleTouchPressed(penAt(fromX, y, fromX, y), clock += 1.0, 1);
+        for (int i = 1; i <= steps; ++i) {
+            const float x = fromX + (toX - fromX) * static_cast<float>(i) / steps;
+            canvas->handleTouchMoved(penAt(x, y, lastX, y), clock += 0.02);
+            lastX = x;
+        }
+        canvas->handleTouchReleased(penAt(toX, y, toX, y), clock += 0.02, 1);
+    }
+
+    // The spread of the recorded points' heights after the first few samples of the stroke.
+    float recordedHeightSpread() {
+        std::unique_ptr<Chunk> record = lastRecord();
+        EXPECT_NE(record, nullptr);
+        if (record == nullptr || record->getChunkId() != DrawChunk::kChunkId) {
+            return -1.0f;
+        }
+        float low = 1e9f, high = -1e9f;
+        int index = 0;
+        static_cast<const DrawChunk*>(record.get())->forEachPoint(true, [&](const PointSubChunk& point) {
+            if (index++ >= 8) {
+                low = std::min(low, point.Y);
+                high = std::max(high, point.Y);
+            }
+        });
+        return high - low;
+    }
+
+    // A zigzag stroke from the left to the right, its samples alternately above and below.
+    void zigzag() {
+        canvas->handleTouchPressed(penAt(6.0f, 26.0f, 6.0f, 26.0f), clock += 1.0, 1);
+        Vector last(6.0f, 26.0f);
+        for (int i = 1; i <= 24; ++i) {
+            const Vector next(6.0f + 2.0f * static_cast<float>(i), i % 2 == 0 ? 26.0f : 38.0f);
+            canvas->handleTouchMoved(penAt(next.x, next.y, last.x, last.y), clock += 0.02);
+            last = next;
+        }
+        canvas->handleTouchReleased(penAt(last.x, last.y, last.x, last.y), clock += 0.02, 1);
+    }
+
+    Pixels pixels() { return layer->readPixelsTopDown(); }
+
+    static int opaqueCount(const Pixels& p) {
+        int count = 0;
+        for (size_t i = 3; i < p.size(); i += 4) {
+            count += p[i] != 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    // The last record of the drawing file, once the IO thread has written everything.
+    std::unique_ptr<Chunk> lastRecord() {
+        editTool->waitForIOThread();
+        drawing->moveChunkPositionLast();
+        Chunk* last = drawing->getCurrentChunk(ChunkReadStopPositionType::StopAtEnd, true);
+        return last != nullptr ? last->clone() : nullptr;
+    }
+
+    brelo::testing::RecordingCallback callback;
+    RecordingServices services;
+    std::unique_ptr<CanvasSettingsGuard> settings;
+    std::unique_ptr<CanvasEditHistory> history;
+    std::unique_ptr<CanvasView> view;
+    std::unique_ptr<CanvasStrokeStabilization> stabilization;
+    std::unique_ptr<CanvasBrushToolFactory> factory;
+    std::unique_ptr<PaintVectorFile> drawing;
+    std::unique_ptr<EditTool> editTool;
+    Canvas* canvas = nullptr;
+    Layer* layer = nullptr;
+    double now = 100.0;
+    double clock = 0.0;
+};
+
+// The factory offers the brush-kind tools and no others.
+TEST_F(CanvasBrushStrokeTest, TheFactoryMakesTheBrushKindToolsOnly) {
+    struct Case {
+        int32_t type;
+        bool made;
+        int16_t kind;
+    } cases[] = {{CanvasBrushToolFactory::kToolBrush, true, BrushTool::kKindBrush},
+                 {CanvasBrushToolFactory::kToolEraser, true, BrushTool::kKindEraser},
+                 {CanvasBrushToolFactory::kToolSmudge, true, BrushTool::kKindSmudge},
+                 {CanvasBrushToolFactory::kToolBlur, true, BrushTool::kKindBlur},
+                 {CanvasView::kToolSpuit, false, 0},
+                 {CanvasView::kToolSpecial, false, 0}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CanvasPaintTool> made = factory->createPaintTool(c.type);
+        ASSERT_EQ(made != nullptr, c.made) << c.type;
+        if (made) {
+            auto* brush = dynamic_cast<CanvasBrushPaintTool*>(made.get());
+            ASSERT_NE(brush, nullptr);
+            EXPECT_EQ(brush->getBrushTool()->getBrushKind(), c.kind);
+            EXPECT_EQ(made->getToolType(), c.type);
+            EXPECT_TRUE(made->isBrushBaseTool());
+        }
+    }
+}
+
+// A pen stroke through the screen paints the layer where its points lie, reaches the edit
+// history and the drawing file as a stroke record; undo puts back the layer exactly and redo
+// brings the stroke back; an eraser stroke then takes pixels away, and is undone in turn.
+TEST_F(CanvasBrushStrokeTest, APenStrokePaintsIsRecordedAndIsUndoneAndRedone) {
+    CanvasBrushPaintTool* brush = useTool(CanvasBrushToolFactory::kToolBrush);
+    ASSERT_NE(brush, nullptr);
+    ASSERT_TRUE(layer->getIsAllClear());
+    const Pixels before = pixels();
+    const Pixels composedBefore = view->getLayerManager()->getCanvasLayer()->readPixelsTopDown();
+    ASSERT_FALSE(editTool->canUndo());
+
+    stroke(8.0f, 56.0f, 32.0f);
+    const Pixels painted = pixels();
+    ASSERT_GT(opaqueCount(painted), 50);
+    EXPECT_FALSE(layer->getIsAllClear());
+    // What the screen shows has the stroke too.
+    EXPECT_NE(view->getLayerManager()->getCanvasLayer()->readPixelsTopDown(), composedBefore);
+
+    std::unique_ptr<Chunk> record = lastRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->getChunkId(), DrawChunk::kChunkId);
+    const auto* draw = static_cast<const DrawChunk*>(record.get());
+    // Every painted pixel lies within the stroke's points, grown by the brush's size.
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    int pointCount = 0;
+    draw->forEachPoint(true, [&](const PointSubChunk& point) {
+        minX = std::min(minX, point.X);
+        maxX = std::max(maxX, point.X);
+        minY = std::min(minY, point.Y);
+        maxY = std::max(maxY, point.Y);
+        ++pointCount;
+    });
+    ASSERT_GE(pointCount, 2);
+    EXPECT_GT(maxX - minX, 10.0f);
+    const float margin = brush->getBrushSize() + 2.0f;
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kSide; ++x) {
+            if (painted[static_cast<size_t>(y * kSide + x) * 4 + 3] == 0) {
+                continue;
+            }
+            EXPECT_TRUE(x + 0.5f >= minX - margin && x + 0.5f <= maxX + margin && y + 0.5f >= minY - margin &&
+                        y + 0.5f <= maxY + margin)
+                << "painted outside the stroke at " << x << "," << y;
+        }
+    }
+
+    ASSERT_TRUE(editTool->canUndo());
+    editTool->waitForIOThread();
+    editTool->undo(false);
+    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(view->getLayerManager()->getCanvasLayer()->readPixelsTopDown(), composedBefore);
+    editTool->waitForIOThread();
+    editTool->redo(false);
+    EXPECT_EQ(pixels(), painted);
+
+    CanvasBrushPaintTool* eraser = useTool(CanvasBrushToolFactory::kToolEraser);
+    ASSERT_NE(eraser, nullptr);
+    // Across the painted line: the eraser takes away where the two cross.
+    canvas->handleTouchPressed(penAt(32.0f, 8.0f, 32.0f, 8.0f), clock += 1.0, 1);
+    float lastY = 8.0f;
+    for (int i = 1; i <= 12; ++i) {
+        const float y = 8.0f + 48.0f * static_cast<float>(i) / 12.0f;
+        canvas->handleTouchMoved(penAt(32.0f, y, 32.0f, lastY), clock += 0.02);
+        lastY = y;
+    }
+    canvas->handleTouchReleased(penAt(32.0f, 56.0f, 32.0f, 56.0f), clock += 0.02, 1);
+    const Pixels erased = pixels();
+    EXPECT_LT(opaqueCount(erased), opaqueCount(painted));
+    std::unique_ptr<Chunk> eraserRecord = lastRecord();
+    ASSERT_NE(eraserRecord, nullptr);
+    EXPECT_EQ(eraserRecord->getChunkId(), DrawChunk::kChunkId);
+
+    editTool->waitForIOThread();
+    editTool->undo(false);
+    EXPECT_EQ(pixels(), painted);
+    editTool->waitForIOThread();
+    editTool->undo(false);
+    EXPECT_EQ(pixels(), before);
+}
+
+// With the real-time method the samples reach the brush through the screen's moving average,
+// whose window grows with the strength; the after-stroke method leaves them as they came.
+TEST_F(CanvasBrushStrokeTest, RealTimeStabilizationSmoothsTheBrushStroke) {
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolBrush), nullptr);
+    StabilizationTool* tool = stabilization->getStabilizationTool();
+    StabilizationSubChunk strong = *tool->getStabilizationSubChunk(BrushTool::kKindBrush);
+    strong.Value = 8.0f;
+    tool->setStabilizationSubChunk(BrushTool::kKindBrush, strong, false);
+
+    tool->setStabilizationMethod(false, false);
+    zigzag();
+    const float raw = recordedHeightSpread();
+    tool->setStabilizationMethod(true, false);
+    zigzag();
+    const float smoothed = recordedHeightSpread();
+    ASSERT_GT(raw, 5.0f);
+    EXPECT_LT(smoothed, raw * 0.5f) << "raw " << raw;
+    EXPECT_GT(smoothed, 0.0f);
+    // A tool that is no brush kind is never smoothed.
+    EXPECT_FALSE(stabilization->maySmooth(5));
+}
+
+// Smudge and blur have no pass of their own on the layer yet: their strokes are recorded and
+// never lay down the tool colour.
+TEST_F(CanvasBrushStrokeTest, SmudgeAndBlurStrokesLeaveTheLayerAsItWas) {
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolBrush), nullptr);
+    stroke(8.0f, 56.0f, 32.0f);
+    const Pixels painted = pixels();
+    for (int32_t type : {CanvasBrushToolFactory::kToolSmudge, CanvasBrushToolFactory::kToolBlur}) {
+        ASSERT_NE(useTool(type), nullptr) << type;
+        canvas->handleTouchPressed(penAt(32.0f, 8.0f, 32.0f, 8.0f), clock += 1.0, 1);
+        canvas->handleTouchMoved(penAt(32.0f, 56.0f, 32.0f, 8.0f), clock += 0.05);
+        canvas->handleTouchReleased(penAt(32.0f, 56.0f, 32.0f, 56.0f), clock += 0.05, 1);
+        EXPECT_EQ(pixels(), painted) << type;
+        std::unique_ptr<Chunk> record = lastRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->getChunkId(), DrawChunk::kChunkId) << type;
+    }
+}
+
+// A cancelled stroke takes away what it had drawn and leaves nothing to undo, on a clear layer
+// and on one painted before; the next stroke is recorded as usual.
+TEST_F(CanvasBrushStrokeTest, ACancelledStrokeIsTakenBackAndNotRecorded) {
+    CanvasBrushPaintTool* brush = useTool(CanvasBrushToolFactory::kToolBrush);
+    ASSERT_NE(brush, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        const Pixels before = pixels();
+        const bool clearBefore = layer->getIsAllClear();
+        const bool couldUndo = editTool->canUndo();
+        canvas->handleTouchPressed(penAt(8.0f, 20.0f, 8.0f, 20.0f), clock += 1.0, 1);
+        canvas->handleTouchMoved(penAt(30.0f, 44.0f, 8.0f, 20.0f), clock += 0.02);
+        canvas->handleTouchMoved(penAt(50.0f, 20.0f, 30.0f, 44.0f), clock += 0.02);
+        brush->preDraw();  // a frame: the stamps so far are on the layer
+        ASSERT_NE(pixels(), before) << round;
+        canvas->handleTouchCancelled(penAt(50.0f, 20.0f, 50.0f, 20.0f), clock += 0.02, 1);
+        EXPECT_EQ(pixels(), before) << round;
+        EXPECT_EQ(layer->getIsAllClear(), clearBefore) << round;
+        editTool->waitForIOThread();
+        EXPECT_EQ(editTool->canUndo(), couldUndo) << round;
+        stroke(8.0f, 56.0f, 32.0f + 8.0f * static_cast<float>(round));
+        ASSERT_TRUE(editTool->canUndo()) << round;
+    }
+}
+
+}  // namespace
+}  // namespace veskpaint::test
