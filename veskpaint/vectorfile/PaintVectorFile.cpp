@@ -257,6 +257,22 @@ void PaintVectorFile::notifyProgress(float ratio, bool animated) {
     }
 }
 
+int64_t PaintVectorFile::toWholeSeconds(double seconds) {
+    if (!(seconds > 0.0)) {
+        return 0;
+    }
+    if (seconds >= static_cast<double>(INT32_MAX)) {
+        return INT32_MAX;
+    }
+    return static_cast<int64_t>(seconds);
+}
+
+void PaintVectorFile::notifyFixDamageState(bool fixing) {
+    if (eventListener) {
+        eventListener->onFixDamageStateChanged(fixing);
+    }
+}
+
 void PaintVectorFile::readTotalEditTime() {
     const int64_t p = getFilePosition();
     try {
@@ -374,7 +390,7 @@ double PaintVectorFile::endEdit(double time) {
     addChunk(&end, true);
     totalEditTime = total;
     if (metaInfo) {
-        metaInfo->Time = static_cast<int64_t>(total);
+        metaInfo->Time = toWholeSeconds(total);
         metaInfo->LastUpdate = time;
         saveMetaInfo(nullptr);
     }
@@ -420,7 +436,7 @@ void PaintVectorFile::appendMetaInfoWithTotal(double time) {
     if (!totalEditTimeKnown) {
         readTotalEditTime();
     }
-    metaInfo->Time = static_cast<int64_t>(totalEditTime);
+    metaInfo->Time = toWholeSeconds(totalEditTime);
     metaInfo->LastUpdate = time;
     addChunk(metaInfo.get(), true);
 }
