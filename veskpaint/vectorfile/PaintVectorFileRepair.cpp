@@ -353,9 +353,14 @@ void PaintVectorFileRepair::fixDamage(PaintVectorFile& file, int32_t fixType) {
         return;
     }
     log(brelo::String(U"Art size: ") + printed(meta->Width, "%g") + U"x" + printed(meta->Height, "%g") + U"\n");
-    // A canvas the layer buffers cannot address (or a nonsense size from a damaged meta
-    // information) is not rebuilt here.
-    if (meta->Width <= 0 || meta->Height <= 0 || static_cast<int64_t>(meta->Width) * meta->Height * 4 > INT32_MAX) {
+    // A canvas this device cannot hold, or that the layer buffers cannot address (a
+    // nonsense size from a damaged meta information), is not rebuilt here.
+    bool supported = meta->Width > 0 && meta->Height > 0 && static_cast<int64_t>(meta->Width) * meta->Height * 4 <= INT32_MAX;
+    if (supported && ApplicationUtil::isGpuInformationAvailable()) {
+        supported = ApplicationUtil::canCreateCanvas(
+            brelo::Vector(static_cast<float>(meta->Width), static_cast<float>(meta->Height)), false);
+    }
+    if (!supported) {
         log(U"Restoration is impossible: Over size.\n");
         file.setStateCode(kCodeOverSize);
         endRefused();

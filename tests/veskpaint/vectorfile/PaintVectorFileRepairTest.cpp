@@ -199,25 +199,35 @@ TEST_F(PaintVectorFileRepairTest, CrashGuardOfAnEarlierRepair) {
 }
 
 TEST_F(PaintVectorFileRepairTest, RefusalsWriteOnlyTheMetaInformation) {
-    // A drawing made by a newer version, and a meta-information-only repair.
-    for (const bool newer : {true, false}) {
+    struct Case {
+        const char* name;
+        int32_t needVersion;  // 0 keeps the recorded meta information
+        int32_t width;
+        PaintVectorFileFixType fixType;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"made by a newer version", 990000, 8, PaintVectorFileFixType::Automatic, PaintVectorFileRepair::kCodeNeedsNewerVersion},
+        {"nonsense canvas size", 140000, 0, PaintVectorFileFixType::Automatic, PaintVectorFileRepair::kCodeOverSize},
+        {"meta information only", 0, 8, static_cast<PaintVectorFileFixType>(PaintVectorFileRepair::kFixTypeMetaInfoOnly),
+         PaintVectorFile::kStateLastChunkNotMetaInfo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string before = recordInterrupted(8, 8, {test::ProbeChunk(kStrokeId)});
-        if (newer) {
-            const std::string side = editingDirectory() + "/meta_info.zinfo";
+        if (c.needVersion != 0) {
             auto meta = std::make_unique<MetaInfoChunk>();
             meta->FormatVersion = 1400;
-            meta->Width = 8;
+            meta->Width = c.width;
             meta->Height = 8;
-            meta->NeedVersionForEdit = 990000;
-            writeAll(side, serialized(*meta));
+            meta->NeedVersionForEdit = c.needVersion;
+            writeAll(editingDirectory() + "/meta_info.zinfo", serialized(*meta));
         }
-        auto file = openFile(newer ? PaintVectorFileFixType::Automatic : static_cast<PaintVectorFileFixType>(4));
-        EXPECT_EQ(file->getStateCode(), newer ? PaintVectorFileRepair::kCodeNeedsNewerVersion
-                                              : PaintVectorFile::kStateLastChunkNotMetaInfo)
-            << logOf(*file);
+        auto file = openFile(c.fixType);
+        EXPECT_EQ(file->getStateCode(), c.code) << logOf(*file);
         EXPECT_FALSE(file->getIsFixed());
         ASSERT_NE(file->getMetaInfoChunk(), nullptr);
-        if (!newer) {
+        if (c.needVersion == 0) {
             EXPECT_GE(file->getMetaInfoChunk()->FormatVersion, 1400);
             EXPECT_GE(file->getMetaInfoChunk()->NeedVersionForEdit, 140000);
         }
