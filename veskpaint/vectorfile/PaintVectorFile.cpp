@@ -1,6 +1,7 @@
 #include "veskpaint/vectorfile/PaintVectorFile.h"
 
 #include <algorithm>
+#include <random>
 #include <utility>
 
 #include "brelo/engine/Exception.h"
@@ -255,6 +256,33 @@ void PaintVectorFile::notifyProgress(float ratio, bool animated) {
     if (eventListener) {
         eventListener->onPaintVectorFileProgress(ratio, animated);
     }
+}
+
+bool PaintVectorFile::fixArtNameAndArtIdInMetaInfo(MetaInfoChunk& meta) {
+    bool changed = false;
+    const brelo::String name = getFileBaseName();
+    if (name != meta.ArtName) {
+        meta.setArtName(name, true);
+        changed = true;
+    }
+    if (meta.ArtID.empty()) {
+        brelo::String id;
+        if (std::unique_ptr<Chunk> canvas = findChunkFromTop(Chunk::kAddCanvasChunkId, ChunkReadStopPositionType::StopAtEnd)) {
+            id = static_cast<AddCanvasChunk*>(canvas.get())->ArtID;
+        }
+        if (id.empty()) {
+            static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+            std::random_device source;
+            std::string text;
+            for (int i = 0; i < 10; ++i) {
+                text += kLetters[source() % (sizeof kLetters - 1)];
+            }
+            id = brelo::String::fromUtf8Text(text);
+        }
+        meta.ArtID = id;
+        changed = true;
+    }
+    return changed;
 }
 
 int64_t PaintVectorFile::toWholeSeconds(double seconds) {

@@ -102,6 +102,9 @@ public:
     void setArtInformation(std::shared_ptr<ArtInfoSubChunk> artInfo);
     void linkArtInformation();
     void raiseFormatVersions();
+    // Names the meta information after this file and gives it an art id when it has none
+    // (the canvas creation's, else a new one); true when either changed.
+    bool fixArtNameAndArtIdInMetaInfo(MetaInfoChunk& meta);
     MetaInfoChunk* getMetaInfoChunk() const { return metaInfo.get(); }
     std::shared_ptr<ArtInfoSubChunk> getArtInformation() const { return artInformation; }
     void setMetaSideFileDisabled(bool disabled) { metaSideFileDisabled = disabled; }

@@ -308,6 +308,42 @@ TEST_F(PaintVectorFileRepairTest, FlippedBytesNeverCrashOrHang) {
     }
 }
 
+TEST_F(PaintVectorFileRepairTest, ArtNameAndArtIdFollowTheFile) {
+    {
+        auto file = openFile();
+        file->createCanvas(100.0, 1400, 8, 8, U"CANVASID", U"art", U"me", 140000, 140000, ArtType::Illustration, nullptr,
+                           nullptr);
+    }
+    struct Case {
+        const char32_t* name;
+        const char32_t* id;
+        bool changed;
+        const char* expectedId;  // null: a new id of ten characters
+    };
+    const Case cases[] = {
+        {U"art", U"KEPT", false, "KEPT"},
+        {U"Art", U"KEPT", true, "KEPT"},
+        {U"art", U"", true, "CANVASID"},
+    };
+    auto file = openFile();
+    for (const Case& c : cases) {
+        MetaInfoChunk meta;
+        meta.ArtName = c.name;
+        meta.ArtID = c.id;
+        EXPECT_EQ(file->fixArtNameAndArtIdInMetaInfo(meta), c.changed);
+        EXPECT_EQ(meta.ArtName.toUtf8(), "art");
+        EXPECT_EQ(meta.ArtID.toUtf8(), c.expectedId);
+    }
+    file.reset();
+    // A file without its canvas creation gets a new id.
+    writeAll(zefPath(), serialized(*test::endEdit(1.0)));
+    auto bare = openFile();
+    MetaInfoChunk meta;
+    meta.ArtName = U"art";
+    EXPECT_TRUE(bare->fixArtNameAndArtIdInMetaInfo(meta));
+    EXPECT_EQ(meta.ArtID.length(), 10U);
+}
+
 TEST(PaintVectorFileRepairCodesTest, OnlyFailuresAreReported) {
     for (int32_t code : {0, 51, 59, 99, 102, 103, 104, 118}) {
         EXPECT_FALSE(PaintVectorFileRepair::isReportedResultCode(code)) << code;
