@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -125,6 +127,106 @@ TEST_F(PaintVectorFileFixerTest, TruncationAfterTheFix) {
         file.reset();
         EXPECT_EQ(readAll(zefPath()), prefix(c.kept));
     }
+}
+
+// Layer 0 starts from a full image at 10 and changes at 20, layer 1 starts at 15, the
+// selection only changes at 12 (no full state of it is cached).
+class PaintVectorFileBasePointTest : public PaintVectorFileFixerTest {
+protected:
+    void SetUp() override {
+        PaintVectorFileFixerTest::SetUp();
+        cache = std::make_unique<UndoCacheFile>(tool.get(), folder(), U"art", nullptr, 5);
+        const struct {
+            double time;
+            int32_t layer;
+            int32_t type;
+        } records[] = {{10.0, 0, 7}, {12.0, -1, 0}, {15.0, 1, 8}, {20.0, 0, 0}};
+        for (const auto& r : records) {
+            UndoCacheChunk record;
+            record.setOperationTime(r.time);
+            record.LayerID = r.layer;
+            record.Type = r.type;
+            auto layer = std::make_unique<LayerSubChunk>();
+            layer->LayerID = r.layer;
+            layer->Alpha = static_cast<float>(r.time);
+            record.setLayers(std::move(layer));
+            cache->addUndoCacheChunkDirect(&record);
+            positions[r.time] = cache->getPosition();
+        }
+        file = openFile();
+        file->setMetaInfoChunk(std::make_unique<MetaInfoChunk>());
+    }
+    void TearDown() override {
+        file.reset();
+        cache.reset();
+        UndoCacheFile::removeUndoCacheFiles(tool.get(), folder(), 0, U"art", nullptr);
+    }
+    void giveLayers(const std::vector<std::unique_ptr<LayerSubChunk>>& layers) {
+        MetaInfoChunk::NodeList nodes;
+        for (const auto& layer : layers) {
+            nodes.push_back(std::make_unique<LayerSubChunk>(*layer));
+        }
+        file->getMetaInfoChunk()->setNodeList(std::move(nodes));
+    }
+
+    std::unique_ptr<UndoCacheFile> cache;
+    std::unique_ptr<PaintVectorFile> file;
+    std::map<double, int64_t> positions;
+};
+
+TEST_F(PaintVectorFileBasePointTest, EveryListedLayerNeedsABasePointUpToTheDestination) {
+    std::vector<std::unique_ptr<LayerSubChunk>> layers;
+    layers.push_back(test::layerRecord(0));
+    layers.push_back(test::layerRecord(1));
+    layers.push_back(test::layerRecord(-1));
+    giveLayers(layers);
+    PaintVectorFileFixer fixer(*file, cache.get(), false);
+    PaintVectorFileFixer::BasePointMap bases;
+    int32_t count = -1;
+    ASSERT_TRUE(fixer.searchBasePointsAndFixLayerSubChunksIf(DBL_MAX, bases, count)) << file->getHistoryLog().toUtf8();
+    const PaintVectorFileFixer::BasePointMap expected = {{-1, positions[12.0]}, {0, positions[10.0]}, {1, positions[15.0]}};
+    EXPECT_EQ(bases, expected);
+    EXPECT_EQ(count, 4);
+
+    // Layer 1 did not exist yet at 14.
+    PaintVectorFileFixer::BasePointMap early;
+    EXPECT_FALSE(fixer.searchBasePointsAndFixLayerSubChunksIf(14.0, early, count));
+    EXPECT_NE(file->getHistoryLog().toUtf8().find("Failed to find base points for layers [1]\n"), std::string::npos);
+}
+
+TEST_F(PaintVectorFileBasePointTest, AdjustmentLayerAndUncachedSelectionDoNotFailTheSearch) {
+    std::vector<std::unique_ptr<LayerSubChunk>> layers;
+    layers.push_back(test::layerRecord(0));
+    layers.push_back(test::layerRecord(4));
+    layers.back()->Flag2 |= LayerSubChunk::kFlag2AdjustmentLayer;
+    layers.push_back(test::layerRecord(-1));
+    giveLayers(layers);
+    PaintVectorFileFixer fixer(*file, cache.get(), false);
+    PaintVectorFileFixer::BasePointMap bases;
+    int32_t count = 0;
+    // Before the selection's first change.
+    ASSERT_TRUE(fixer.searchBasePointsAndFixLayerSubChunksIf(11.0, bases, count)) << file->getHistoryLog().toUtf8();
+    EXPECT_EQ(bases[-1], PaintVectorFileFixer::kNoBasePoint);
+    EXPECT_EQ(bases[0], positions[10.0]);
+    EXPECT_EQ(bases.count(4), 0U);
+    EXPECT_TRUE(file->getMetaInfoChunk()->isFlagSet(MetaInfoChunk::kFlagLastImageIncorrect));
+}
+
+TEST_F(PaintVectorFileBasePointTest, LayerListIsRebuiltFromTheCacheWhenTheMetaInformationHasNone) {
+    PaintVectorFileFixer fixer(*file, cache.get(), false);
+    PaintVectorFileFixer::BasePointMap bases;
+    int32_t count = 0;
+    ASSERT_TRUE(fixer.searchBasePointsAndFixLayerSubChunksIf(16.0, bases, count)) << file->getHistoryLog().toUtf8();
+    const auto& nodes = file->getMetaInfoChunk()->Nodes;
+    ASSERT_EQ(nodes.size(), 3U);
+    // The newest record of each layer at or before the destination, at the top level; the
+    // selection last.
+    EXPECT_EQ(nodes[0]->LayerID, 0);
+    EXPECT_EQ(nodes[0]->Alpha, 10.0f);
+    EXPECT_EQ(nodes[0]->ParentId, -5);
+    EXPECT_EQ(nodes[1]->LayerID, 1);
+    EXPECT_EQ(nodes[2]->LayerID, -1);
+    EXPECT_EQ(nodes[2]->Alpha, 12.0f);
 }
 
 }  // namespace
