@@ -24,6 +24,7 @@
 #include "veskpaint/chunk/ChunkInputStream.h"
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/ImageChunk.h"
+#include "veskpaint/chunk/LayerSubChunk.h"
 #include "veskpaint/chunk/MetaInfoChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/gallery/ArtTool.h"
