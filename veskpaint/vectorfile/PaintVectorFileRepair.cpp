@@ -39,6 +39,7 @@ constexpr int32_t kEndEditChunkId = EndEditChunk::kChunkId;
 constexpr uint64_t kCodeWrappedStandard = 0x0001000300000000ULL;
 constexpr uint64_t kCodeOutOfResources = 0x0001000400000000ULL;
 constexpr uint64_t kCodeOutOfMemory = 0x0001000500000000ULL;
+constexpr int64_t kMaximumMetaInfoFileBytes = 16 * 1024 * 1024;
 
 brelo::String number(int64_t value) {
     return brelo::String::fromUtf8Text(std::to_string(value));
@@ -186,28 +187,50 @@ void PaintVectorFileRepair::restoreMetaInfo(PaintVectorFile& file, PaintVectorFi
     ArtTool* tool = file.getArtTool();
     const brelo::File& folder = *file.getArtListDirectory();
     if (file.getMetaInfoChunk() == nullptr) {
-        // The meta information of the edit session, kept beside the drawing while it was open.
+        // The meta information of the edit session, kept beside the drawing while it was
+        // open: the side file, its copy being written, and the working folder's copy.
+        auto logTemporary = [&file](const brelo::String& text) { file.logRepair("fixMetaInfoFromTemporaryMetaInfoFile", text); };
         const brelo::String base = file.getFileBaseName();
-        for (const brelo::String& path : {tool->getEditingMetaInfoFilePath(folder, base, false),
-                                          tool->getCacheMetaInfoFilePath(folder, base)}) {
-            if (path.empty() || !brelo::FileUtil::exists(path) || file.getMetaInfoChunk() != nullptr) {
+        const brelo::String candidates[] = {base.empty() ? brelo::String() : tool->getEditingMetaInfoFilePath(folder, base, false),
+                                            base.empty() ? brelo::String() : tool->getEditingMetaInfoFilePath(folder, base, true),
+                                            base.empty() ? brelo::String() : tool->getCacheMetaInfoFilePath(folder, base)};
+        for (const brelo::String& path : candidates) {
+            if (path.empty() || !brelo::FileUtil::exists(path)) {
+                logTemporary(brelo::String(U"Temporary meta info file does not exist: ") + path + U"\n");
                 continue;
             }
+            logTemporary(brelo::String(U"Temporary meta info file path:") + path + U"\n");
+            logTemporary(U"Read chunk from temporary meta info file...\n");
             try {
+                // A meta information is a few kilobytes; a side file far beyond that is not one.
+                if (brelo::FileUtil::getLength(path) > kMaximumMetaInfoFileBytes) {
+                    logTemporary(U"!Temporary meta info file is too large.\n");
+                    continue;
+                }
                 brelo::Buffer bytes = brelo::FileUtil::readFile(path);
-                if (bytes.getSize() == 0 || bytes.getSize() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+                if (bytes.getSize() == 0) {
                     continue;
                 }
                 brelo::ByteArrayInputStream in(bytes.getData(), static_cast<int32_t>(bytes.getSize()));
                 ChunkInputStream reader(&in, static_cast<int64_t>(bytes.getSize()), false);
                 std::unique_ptr<Chunk> chunk(VectorFile::createTopLevelChunk(reader, ChunkReadStopPositionType::StopAtEnd));
                 if (chunk && chunk->getChunkId() == Chunk::kMetaInfoChunkId) {
-                    log(brelo::String(U"Restore Meta Info chunk from temporary file: ") + path + U"\n");
+                    logTemporary(U"Chunk is Meta Info.\n");
                     file.setMetaInfoChunk(std::unique_ptr<MetaInfoChunk>(static_cast<MetaInfoChunk*>(chunk.release())));
+                    logTemporary(brelo::String(U"Read chunk from temporary meta info file OK:\n") +
+                                 file.getMetaInfoChunk()->toString() + U"\n");
+                } else {
+                    logTemporary(brelo::String(U"Chunk is not Meta Info: 0x") + hexId(chunk ? chunk->getChunkId() : 0) + U"\n");
                 }
             } catch (const brelo::Exception& e) {
-                log(brelo::String(U"!Exception occurred: ") + e.getMessage() + U"\n");
+                logTemporary(brelo::String(U"!Exception occurred: ") + e.getMessage() + U"\n");
             }
+            if (file.getMetaInfoChunk() != nullptr) {
+                break;
+            }
+        }
+        if (file.getMetaInfoChunk() == nullptr) {
+            logTemporary(U"Can't read meta info from all temporary meta info files.\n");
         }
     }
     if (file.getMetaInfoChunk() != nullptr) {
@@ -240,12 +263,19 @@ void PaintVectorFileRepair::restoreMetaInfo(PaintVectorFile& file, PaintVectorFi
     meta->LastUpdate = canvas->getOperationTime();
     meta->InitialCanvasWidth = canvas->CanvasWidth;
     meta->InitialCanvasHeight = canvas->CanvasHeight;
-    meta->Flag |= MetaInfoChunk::kFlagLeadToRestoration;
     const auto art = file.getArtInformation();
+    auto logArt = [&file](const brelo::String& text) { file.logRepair("fixMetaInfoFromArtInfo", text); };
+    if (!art || (art->getWidth() == 0 && art->getHeight() == 0)) {
+        logArt(U"The Art Information is nullptr or empty.\n");
+    } else {
+        meta->setArtInfoSubChunk(art.get(), false);
+        meta->updateFromArtInfo();
+        meta->MovieType = 2;
+        logArt(brelo::String(U"Restore Meta Info from Art Info OK:\n") + meta->toString() + U"\n");
+    }
+    // Marked as rebuilt, here and in the gallery's entry.
+    meta->Flag |= MetaInfoChunk::kFlagLeadToRestoration;
     if (art) {
-        if (!art->getArtName().empty()) {
-            meta->ArtName = art->getArtName();
-        }
         art->setIsLeadToRestoration(true, false);
     }
     if (meta->artType != canvas->artType) {

@@ -250,6 +250,29 @@ TEST_F(PaintVectorFileRepairTest, NoMetaInformationAnywhereIsBuiltFromTheCanvas)
     EXPECT_EQ(readAll(zefPath()).substr(0, before.size()), before);
 }
 
+TEST_F(PaintVectorFileRepairTest, MetaInformationFromTheCopyBeingWrittenOrTheArtInformation) {
+    // A crash between writing the side file's copy and renaming it leaves only the copy.
+    const std::string before = recordInterrupted(6, 4, {test::ProbeChunk(kStrokeId)});
+    std::filesystem::rename(editingDirectory() + "/meta_info.zinfo", editingDirectory() + "/meta_info.zinfo.tmp");
+    auto file = repaired();
+    EXPECT_EQ(file->getStateCode(), PaintVectorFileRepair::kCodeFixedWithoutUndoCache) << logOf(*file);
+    EXPECT_NE(logOf(*file).find("Temporary meta info file path:" + editingDirectory() + "/meta_info.zinfo.tmp\n"),
+              std::string::npos);
+    EXPECT_EQ(file->getMetaInfoChunk()->ArtistName.toUtf8(), "me");
+    file.reset();
+
+    // Nothing beside the file: the canvas creation and the gallery's entry rebuild it.
+    writeAll(zefPath(), before);
+    std::filesystem::remove_all(editingDirectory());
+    artInfo->setArtistName(U"gallery artist", false);
+    file = repaired();
+    EXPECT_EQ(file->getStateCode(), PaintVectorFileRepair::kCodeFixedWithoutUndoCache) << logOf(*file);
+    EXPECT_NE(logOf(*file).find("Restore Meta Info from Art Info OK:\n"), std::string::npos);
+    EXPECT_EQ(file->getMetaInfoChunk()->ArtistName.toUtf8(), "gallery artist");
+    EXPECT_EQ(file->getMetaInfoChunk()->MovieType, 2);
+    EXPECT_TRUE(file->getMetaInfoChunk()->isFlagSet(MetaInfoChunk::kFlagLeadToRestoration));
+}
+
 TEST_F(PaintVectorFileRepairTest, CutAtEveryByteOfTheLastSessionKeepsEveryWholeEdit) {
     int64_t sessionStart = 0;
     const std::string whole =
