@@ -25,6 +25,7 @@
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/ImageChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
+#include "veskpaint/chunk/ManageLayerChunk.h"
 #include "veskpaint/chunk/MetaInfoChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/gallery/ArtTool.h"
@@ -495,6 +496,14 @@ bool PaintVectorFileRepair::analyseHistory(PaintVectorFile& file, PaintVectorFil
                     break;
                 }
                 if (chunk->getChunkId() == Chunk::kManageLayerChunkId && isAutoAddLayerCommand(chunk->getLayerCommandType())) {
+                    // The layers a new canvas gets carry the direction the device was held in.
+                    if (const auto* manage = dynamic_cast<const ManageLayerChunk*>(chunk)) {
+                        h.autoAddLayerDeviceDirection = manage->DeviceDirection;
+                        if (h.storedFirstDeviceDirection == -1) {
+                            h.firstDeviceDirection = manage->DeviceDirection;
+                            log(brelo::String(U"First device direction: ") + number(h.firstDeviceDirection) + U"\n");
+                        }
+                    }
                     break;
                 }
             }

@@ -80,6 +80,10 @@ public:
     static void fixLastCompleteImageChunk(PaintVectorFile& file, const PaintVectorFileHistory& history, int32_t width,
                                           int32_t height, const uint8_t* pixels);
 
+    // Reads the edit history of the file into history and cuts the trailing state chunks;
+    // false when it ended the repair itself. Needs the file's meta information.
+    bool analyseHistory(PaintVectorFile& file, PaintVectorFileHistory& history);
+
 protected:
     // One undo cache of the given version (5 to 1); true when it repaired the file. The
     // caches are rebuilt by the undo-cache repairs, which override this; without them no
@@ -88,8 +92,6 @@ protected:
                                         PaintVectorFileHistory& history);
 
 private:
-    // False when the history analysis ended the repair itself.
-    bool analyseHistory(PaintVectorFile& file, PaintVectorFileHistory& history);
     void fixWithoutUndoCache(PaintVectorFile& file, PaintVectorFileHistory& history);
     void restoreMetaInfo(PaintVectorFile& file, PaintVectorFileHistory& history);
 };

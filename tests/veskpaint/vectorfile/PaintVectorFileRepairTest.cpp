@@ -13,6 +13,7 @@
 #include "brelo/image/ImageIO.h"
 #include "brelo/stream/ByteArrayInputStream.h"
 #include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/chunk/AddCanvasChunk.h"
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/ImageChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
@@ -365,6 +366,49 @@ TEST_F(PaintVectorFileRepairTest, ArtNameAndArtIdFollowTheFile) {
     meta.ArtName = U"art";
     EXPECT_TRUE(bare->fixArtNameAndArtIdInMetaInfo(meta));
     EXPECT_EQ(meta.ArtID.length(), 10U);
+}
+
+TEST_F(PaintVectorFileRepairTest, OpeningRotationOfADrawingOfOneSession) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        const char32_t* appVersion;
+        int32_t rotation;
+        int32_t versionType;
+    };
+    const Case cases[] = {
+        {1000, 2000, U"3.5.0", 0, 1},
+        {1000, 1000, U"3.5.0", 3, 1},
+        {1000, 2000, U"3.7.0", 3, 3},
+        {1000, 2000, U"3.6.2", 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        StartEditChunk start;
+        start.setOperationTime(200.0);
+        start.AppVersion = c.appVersion;
+        start.StartDeviceDirection = 1;
+        test::ProbeChunk stroke(kStrokeId);
+        writeAll(zefPath(), serialized(AddCanvasChunk(100.0, c.width, c.height, U"ID", ArtType::Illustration)) +
+                                serialized(start) + serialized(stroke));
+        auto file = openFile();
+        auto meta = std::make_unique<MetaInfoChunk>();
+        meta->Width = c.width;
+        meta->Height = c.height;
+        file->setMetaInfoChunk(std::move(meta));
+        PaintVectorFileHistory history;
+        ASSERT_TRUE(repair.analyseHistory(*file, history)) << logOf(*file);
+        EXPECT_TRUE(history.hasOpeningRotation);
+        EXPECT_EQ(history.openingRotation, c.rotation);
+        EXPECT_EQ(history.firstDeviceDirection, -1);
+        EXPECT_EQ(history.lastResortDeviceDirection, 1);
+        EXPECT_EQ(history.lastEditAppVersionType, c.versionType);
+        // An interrupted session: it started with its Start Edit.
+        EXPECT_TRUE(history.isEdited);
+        EXPECT_DOUBLE_EQ(history.startTime, 200.0);
+        ASSERT_NE(history.firstStartEditChunk, nullptr);
+        EXPECT_EQ(history.firstStartEditChunk->StartDeviceDirection, 1);
+    }
 }
 
 TEST(PaintVectorFileRepairCodesTest, OnlyFailuresAreReported) {
