@@ -17,6 +17,7 @@
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/ImageChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
+#include "veskpaint/vectorfile/UndoCacheFile.h"
 #include "veskpaint/vectorfile/PaintVectorFileRepair.h"
 
 namespace veskpaint {
@@ -408,6 +409,67 @@ TEST_F(PaintVectorFileRepairTest, OpeningRotationOfADrawingOfOneSession) {
         EXPECT_DOUBLE_EQ(history.startTime, 200.0);
         ASSERT_NE(history.firstStartEditChunk, nullptr);
         EXPECT_EQ(history.firstStartEditChunk->StartDeviceDirection, 1);
+    }
+}
+
+// Records the undo caches it is asked to try and repairs with the one it is told to.
+class RecordingRepair : public PaintVectorFileRepair {
+public:
+    std::vector<int32_t> tried;
+    std::vector<int32_t> codes;
+    int32_t succeeding = 0;
+
+protected:
+    bool fixDamageWithUndoCache(PaintVectorFile& file, int32_t, int32_t version, const brelo::String&,
+                                PaintVectorFileHistory&) override {
+        tried.push_back(version);
+        codes.push_back(file.getStateCode());
+        return version == succeeding;
+    }
+};
+
+TEST_F(PaintVectorFileRepairTest, UndoCachesAreTriedNewestFirstAndVersion4OnlyWithoutVersion5) {
+    struct Case {
+        std::vector<int32_t> present;
+        int32_t succeeding;
+        std::vector<int32_t> tried;
+        std::vector<int32_t> codes;
+    };
+    const Case cases[] = {
+        {{5, 4, 3}, 0, {5, 3}, {116, 109}},
+        {{4, 3}, 3, {4, 3}, {113, 109}},
+        {{1}, 0, {1}, {105}},
+        {{2, 1}, 2, {2}, {107}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tried.front());
+        recordInterrupted(8, 8, {test::ProbeChunk(kStrokeId)});
+        for (const int32_t version : c.present) {
+            for (const char32_t* part : {U"0", U"1", U"Head"}) {
+                const std::filesystem::path path = tool->getUndoCacheFilePath(folder(), U"art", part, version, false).toUtf8();
+                std::filesystem::create_directories(path.parent_path());
+                writeAll(path.string(), "");
+            }
+        }
+        RecordingRepair recording;
+        recording.succeeding = c.succeeding;
+        PaintVectorFileRepairer::setInstance(&recording);
+        auto file = repaired();
+        EXPECT_EQ(recording.tried, c.tried) << logOf(*file);
+        EXPECT_EQ(recording.codes, c.codes);
+        if (c.succeeding == 0) {
+            // The last resort follows; a failed version 1 leaves its own code on the way.
+            EXPECT_EQ(file->getStateCode(), PaintVectorFileRepair::kCodeFixedWithoutUndoCache);
+        } else {
+            EXPECT_NE(logOf(*file).find("Fix damage with undo cache version " + std::to_string(c.succeeding) + " OK.\n"),
+                      std::string::npos);
+        }
+        PaintVectorFileRepairer::setInstance(&repair);
+        file.reset();
+        UndoCacheFile::removeUndoCacheFiles(tool.get(), folder(), 0, U"art", nullptr);
+        std::filesystem::remove_all(root + "/data");
+        std::filesystem::remove_all(editingDirectory());
+        std::filesystem::remove(zefPath());
     }
 }
 
