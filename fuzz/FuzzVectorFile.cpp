@@ -1,5 +1,6 @@
 #include <sanitizer/allocator_interface.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,7 +14,11 @@
 #include "brelo/thread/StringLock.h"
 #include "veskpaint/chunk/Chunk.h"
 #include "brelo/io/File.h"
+#include "veskpaint/app/ApplicationUtil.h"
+#include "veskpaint/chunk/ArtInfoSubChunk.h"
+#include "veskpaint/gallery/ArtTool.h"
 #include "veskpaint/vectorfile/PaintVectorFile.h"
+#include "veskpaint/vectorfile/PaintVectorFileRepair.h"
 #include "veskpaint/vectorfile/VectorFile.h"
 
 using namespace veskpaint;
@@ -40,6 +45,56 @@ const std::string& folder() {
         return std::string(made != nullptr ? made : "/tmp");
     }();
     return path;
+}
+
+void walk(VectorFile& file);
+
+// The gallery and working folders of the repair, inside the run's folder.
+class FolderArtTool : public ArtTool {
+public:
+    FolderArtTool() : ArtTool(0) {}
+
+protected:
+    brelo::String getUserDirectoryPath() const override { return brelo::String::fromUtf8Text(folder() + "/gallery"); }
+    brelo::String getApplicationDataDirectoryPath() const override { return brelo::String::fromUtf8Text(folder() + "/data"); }
+};
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out != nullptr) {
+        std::fwrite(data, 1, size, out);
+        std::fclose(out);
+    }
+}
+
+// The repair of the input: its last two bytes give the length of the meta information
+// side file taken from just before them, the rest is the drawing.
+void repair(const uint8_t* data, size_t size) {
+    static FolderArtTool tool;
+    static PaintVectorFileRepair repairer;
+    size_t metaLength = 0;
+    if (size >= 2) {
+        metaLength = (static_cast<size_t>(data[size - 2]) << 8 | data[size - 1]) % (size - 1);
+        size -= 2;
+    }
+    const std::string gallery = folder() + "/gallery";
+    const std::string editing = gallery + "/art_editing";
+    mkdir(gallery.c_str(), 0700);
+    mkdir(editing.c_str(), 0700);
+    const std::string drawing = gallery + "/art.zef";
+    writeFile(drawing, data, size - metaLength);
+    writeFile(editing + "/meta_info.zinfo", data + size - metaLength, metaLength);
+    PaintVectorFileRepairer::setInstance(&repairer);
+    try {
+        PaintVectorFile file(&tool, brelo::File(brelo::String(U".")), brelo::String::fromUtf8Text(drawing),
+                             std::make_shared<ArtInfoSubChunk>(), PaintVectorFileFixType::Automatic, nullptr);
+        walk(file);
+    } catch (const brelo::Exception&) {
+        // Refused.
+    }
+    PaintVectorFileRepairer::setInstance(nullptr);
+    std::remove(drawing.c_str());
+    std::remove((editing + "/meta_info.zinfo").c_str());
 }
 
 // Steps back from the end and forwards from the start as a replay reader does, reading
@@ -72,6 +127,10 @@ void walk(VectorFile& file) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
     brelo::StringLock::initialize();
+    ApplicationUtil::initialize();
+    // A small device: the white last image of the repair stays small, whatever canvas size
+    // the input claims.
+    ApplicationUtil::setGpuInformation(128, "fuzz");
     return 0;
 }
 
@@ -115,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // Refused as a drawing file.
         }
     }
+    repair(data, size);
     watching = false;
     // Stream buffers and the first blocks of the chunk reader are fixed; the rest must
     // follow the input, not a length field it claims.

@@ -143,7 +143,7 @@ public:
                                              bool temporary) const override;
     brelo::String getLayerFilePath(const brelo::File& folder, const brelo::String& artName, int32_t layerNumber,
                                    bool temporary) const;
-    brelo::String getCacheMetaInfoFilePath(const brelo::File& folder, const brelo::String& artName) const;
+    brelo::String getCacheMetaInfoFilePath(const brelo::File& folder, const brelo::String& artName) const override;
     brelo::String getCacheMovieFilePath(const brelo::File& folder, const brelo::String& artName) const;
     // Versions below 4 keep the parts in the cache directory, later ones in the editing
     // directory; versions 1 and 4 use the old file names.

@@ -24,6 +24,8 @@ public:
     virtual brelo::String getEditingDirectoryPath(const brelo::File& folder, const brelo::String& artName) const = 0;
     virtual brelo::String getEditingMetaInfoFilePath(const brelo::File& folder, const brelo::String& artName,
                                                      bool temporary) const = 0;
+    // The copy of the meta information kept in the artwork's cache folder.
+    virtual brelo::String getCacheMetaInfoFilePath(const brelo::File& folder, const brelo::String& artName) const = 0;
     virtual brelo::String getUndoCacheFilePath(const brelo::File& folder, const brelo::String& artName,
                                                const brelo::String& cacheName, int32_t version, bool temporary) const = 0;
 };

@@ -1,6 +1,7 @@
 #include "veskpaint/vectorfile/PaintVectorFile.h"
 
 #include <algorithm>
+#include <random>
 #include <utility>
 
 #include "brelo/engine/Exception.h"
@@ -257,6 +258,49 @@ void PaintVectorFile::notifyProgress(float ratio, bool animated) {
     }
 }
 
+bool PaintVectorFile::fixArtNameAndArtIdInMetaInfo(MetaInfoChunk& meta) {
+    bool changed = false;
+    const brelo::String name = getFileBaseName();
+    if (name != meta.ArtName) {
+        meta.setArtName(name, true);
+        changed = true;
+    }
+    if (meta.ArtID.empty()) {
+        brelo::String id;
+        if (std::unique_ptr<Chunk> canvas = findChunkFromTop(Chunk::kAddCanvasChunkId, ChunkReadStopPositionType::StopAtEnd)) {
+            id = static_cast<AddCanvasChunk*>(canvas.get())->ArtID;
+        }
+        if (id.empty()) {
+            static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+            std::random_device source;
+            std::string text;
+            for (int i = 0; i < 10; ++i) {
+                text += kLetters[source() % (sizeof kLetters - 1)];
+            }
+            id = brelo::String::fromUtf8Text(text);
+        }
+        meta.ArtID = id;
+        changed = true;
+    }
+    return changed;
+}
+
+int64_t PaintVectorFile::toWholeSeconds(double seconds) {
+    if (!(seconds > 0.0)) {
+        return 0;
+    }
+    if (seconds >= static_cast<double>(INT32_MAX)) {
+        return INT32_MAX;
+    }
+    return static_cast<int64_t>(seconds);
+}
+
+void PaintVectorFile::notifyFixDamageState(bool fixing) {
+    if (eventListener) {
+        eventListener->onFixDamageStateChanged(fixing);
+    }
+}
+
 void PaintVectorFile::readTotalEditTime() {
     const int64_t p = getFilePosition();
     try {
@@ -374,7 +418,7 @@ double PaintVectorFile::endEdit(double time) {
     addChunk(&end, true);
     totalEditTime = total;
     if (metaInfo) {
-        metaInfo->Time = static_cast<int64_t>(total);
+        metaInfo->Time = toWholeSeconds(total);
         metaInfo->LastUpdate = time;
         saveMetaInfo(nullptr);
     }
@@ -420,7 +464,7 @@ void PaintVectorFile::appendMetaInfoWithTotal(double time) {
     if (!totalEditTimeKnown) {
         readTotalEditTime();
     }
-    metaInfo->Time = static_cast<int64_t>(totalEditTime);
+    metaInfo->Time = toWholeSeconds(totalEditTime);
     metaInfo->LastUpdate = time;
     addChunk(metaInfo.get(), true);
 }

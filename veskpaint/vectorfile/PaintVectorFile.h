@@ -102,6 +102,9 @@ public:
     void setArtInformation(std::shared_ptr<ArtInfoSubChunk> artInfo);
     void linkArtInformation();
     void raiseFormatVersions();
+    // Names the meta information after this file and gives it an art id when it has none
+    // (the canvas creation's, else a new one); true when either changed.
+    bool fixArtNameAndArtIdInMetaInfo(MetaInfoChunk& meta);
     MetaInfoChunk* getMetaInfoChunk() const { return metaInfo.get(); }
     std::shared_ptr<ArtInfoSubChunk> getArtInformation() const { return artInformation; }
     void setMetaSideFileDisabled(bool disabled) { metaSideFileDisabled = disabled; }
@@ -133,12 +136,16 @@ public:
 
     brelo::LockScope lockFile();
     static bool isSmoothZoomingByDefault(int32_t width, int32_t height);
+    // The meta information's total time: whole seconds in 32 bits. A damaged session end
+    // can hold any double, which must not reach the conversion unchecked.
+    static int64_t toWholeSeconds(double seconds);
     brelo::String getEditingDirectoryPath() const;
     brelo::String getImportUndoTemporaryFilePath() const;
     // The meta information kept beside the drawing during an edit session.
     brelo::String getMetaInfoSideFilePath() const;
     void removeEditingDirectory();
     void notifyProgress(float ratio, bool animated);
+    void notifyFixDamageState(bool fixing);
     ArtFileLocator* getArtTool() const { return artTool; }
     int32_t getStateCode() const { return stateCode; }
     void setStateCode(int32_t code) { stateCode = code; }
@@ -147,6 +154,16 @@ public:
     // One of the display record ids, made before the next append; 0 for none.
     void setPendingDisplayChunkType(int32_t type) { pendingDisplayChunkType = type; }
     double getTotalEditTime() const { return totalEditTime; }
+    // The repair's side of the file: its log lines, its outcome flags and the art list folder.
+    void logRepair(const char* operation, const brelo::String& text) { logAs(operation, text); }
+    void appendRepairLogLine(const brelo::String& line) { appendHistoryLog(line); }
+    const brelo::File* getArtListDirectory() const { return artListDirectory.get(); }
+    bool getIsFixed() const { return isFixed; }
+    // A repair rebuilt the file: it is no longer damaged.
+    void markFixed() {
+        isFixed = true;
+        lastChunkDamaged = false;
+    }
     const brelo::String& getDeviceName() const { return deviceName; }
 
 private:
@@ -182,6 +199,7 @@ private:
     bool totalEditTimeKnown = false;
     bool deviceNameTaken = false;
     bool reopenAfterRepair = false;
+    bool isFixed = false;
     int32_t stateCode = kStateOk;
     std::unique_ptr<brelo::Lock> fileLock;
     std::unique_ptr<PaintVectorFileEventListener> eventListener;
