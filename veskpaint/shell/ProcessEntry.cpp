@@ -26,6 +26,8 @@
 #include "veskpaint/brush/BuiltInBrushTable.h"
 #include "veskpaint/chunk/EditRecordFactory.h"
 #include "veskpaint/config/ConfigurationSettingsReader.h"
+#include "veskpaint/vectorfile/PaintVectorFileRepair.h"
+#include "veskpaint/vectorfile/PaintVectorFileRepairer.h"
 #include "veskpaint/vectorfile/VectorFile.h"
 #include "veskpaint/service/RemoteConfiguration.h"
 #include "veskpaint/online/LogReporter.h"
@@ -75,11 +77,15 @@ void ProcessEntry::startUpProcess() {
     // refills old brushes from the built-in table; the brush arrays live with the settings.
     EditRecordFactory::install();
     VectorFile::setTopLevelChunkFactory(EditRecordFactory::getInstance().get());
+    // A drawing found damaged on opening is repaired from its own records rather than only cut back.
+    static PaintVectorFileRepair repair;
+    PaintVectorFileRepairer::setInstance(&repair);
     DefaultBrushTable::install(std::make_shared<BuiltInBrushTable>());
     BrushArrayManager::setSettingsFolder(brelo::File(ApplicationUtil::getSettingsDirectoryPath()));
 }
 
 void ProcessEntry::shutDownProcess() noexcept {
+    PaintVectorFileRepairer::setInstance(nullptr);
     ConfigurationSettingsReader::uninstall();
     brelo::PlatformSetup::terminate();
 }
