@@ -11,6 +11,7 @@
 #include "veskpaint/canvas/Canvas.h"
 #include "veskpaint/canvas/CanvasEditRecorder.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
+#include "veskpaint/canvas/CanvasViewCommand.h"
 #include "brelo/thread/LockScope.h"
 #include "veskpaint/vectorfile/IOThread.h"
 #include "veskpaint/config/ConfigurationChunk.h"
@@ -21,6 +22,7 @@ namespace veskpaint {
 CanvasView::CanvasView(int32_t mode) : viewMode(mode), layerManagerLock(kLayerManagerLockName) {}
 
 CanvasView::~CanvasView() {
+    viewCommand.reset();
     retiredTools.clear();
     // The tool may reach the canvas and the layers while it goes down.
     if (currentPaintTool) {

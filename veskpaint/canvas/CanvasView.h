@@ -12,11 +12,13 @@
 #include "brelo/image/Color.h"
 #include "brelo/ui/view/View.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
+#include "veskpaint/shortcut/KeyboardShortcutManagerListener.h"
 
 namespace brelo {
 class Exception;
 class Slider;
 class SliderListener;
+class ViewCommandSelector;
 }  // namespace brelo
 
 namespace veskpaint {
@@ -26,6 +28,8 @@ class CanvasEditRecorder;
 class CanvasLayerPicker;
 class CanvasPaintTool;
 class CanvasPaintToolFactory;
+class CanvasScreenWindows;
+class CanvasViewCommand;
 class Layer;
 class LayerManager;
 
@@ -40,7 +44,7 @@ public:
     virtual bool canTurnOnCloudStorage(brelo::String* message) = 0;
 };
 
-class CanvasView : public brelo::View, public CanvasPaintToolEventListener {
+class CanvasView : public brelo::View, public CanvasPaintToolEventListener, public KeyboardShortcutManagerListener {
 public:
     enum Mode : int32_t { Edit = 0, Play = 1, Upload = 2, Restore = 3, Movie = 4 };
     // CurrentToolType numbers, stored in drawing files.
@@ -102,6 +106,49 @@ public:
     void setBrushSizeSlider(brelo::Slider* slider, brelo::SliderListener* listener);
     brelo::Slider* getBrushSizeSlider() const { return brushSizeSlider; }
     brelo::SliderListener* getBrushSliderListener() const { return brushSliderListener; }
+
+    // Key commands, toolbar buttons and tap gestures.
+    static constexpr int32_t kCommandUndo = 0;
+    static constexpr int32_t kCommandRedo = 1;
+    // "Back": the file menu, registered only while editing.
+    static constexpr int32_t kCommandFileMenu = 5;
+    static constexpr int32_t kButtonToolSelection = 784;
+    static constexpr int32_t kButtonTool = 785;
+    static constexpr int32_t kButtonColor = 786;
+    static constexpr int32_t kButtonToolbarPosition = 787;
+    static constexpr int32_t kButtonLayer = 788;
+    static constexpr int32_t kButtonFileMenu = 791;
+    static constexpr int32_t kButtonEraserToggle = 792;
+    // Configuration flags that turn the two- and three-finger taps off.
+    static constexpr uint32_t kFlagNoTwoFingerUndo = 128;
+    static constexpr uint32_t kFlagNoThreeFingerRedo = 256;
+    // The edit code with which opening the settings finishes the drawing in progress.
+    static constexpr int32_t kFinishForSettings = 0x8000068;
+    void setScreenWindows(CanvasScreenWindows* value) { screenWindows = value; }
+    CanvasScreenWindows* getScreenWindows() const { return screenWindows; }
+    void setBrushOpacitySlider(brelo::Slider* slider) { brushOpacitySlider = slider; }
+    brelo::Slider* getBrushOpacitySlider() const { return brushOpacitySlider; }
+    // A modal window or an engine-wide modal state keeps the screen's commands from running.
+    virtual bool isScreenBlocked() const;
+    bool getIsBrushPatternMode() const { return artType >= 2 && artType <= 5; }
+    CanvasViewCommand* getViewCommand();
+    void setUpCommands() override;
+    std::unique_ptr<brelo::ViewCommandSelector> createCommandSelector() override;
+    // Contexts 0 (the canvas) to 3 of the screen's command conditions.
+    virtual bool isCommandContextActive(int32_t context) const;
+    void onKeyboardShortcutChanged() override;
+    void onToolbarButtonTap(int32_t buttonId);
+    bool onGestureTouch(int gesture) override;
+    void onCommand(brelo::CommandManager* manager, int commandId, int condition, int trigger) override;
+    brelo::CommandState getCommandState(brelo::CommandManager* manager, int commandId, int condition,
+                                        int trigger) override;
+    using brelo::View::getCommandState;
+    void closeFloatingWindows(int32_t reason, bool animated);
+    void toggleToolbarLayout();
+    void swapBrushAndEraser();
+    // A command's message in the screen's message tip, unless blocked or the settings are open.
+    void showCommandMessage(const brelo::String& text);
+    const brelo::String& getLastCommandMessage() const { return lastCommandMessage; }
 
     // Paint tools.
     CanvasPaintTool* getCurrentPaintTool() const { return currentPaintTool.get(); }
@@ -249,6 +296,10 @@ private:
     std::vector<brelo::Color> colorHistory;
     // Tools that replaced themselves while their own code still ran; deleted at the next frame.
     std::vector<std::unique_ptr<CanvasPaintTool>> retiredTools;
+    CanvasScreenWindows* screenWindows = nullptr;
+    brelo::Slider* brushOpacitySlider = nullptr;
+    std::unique_ptr<CanvasViewCommand> viewCommand;
+    brelo::String lastCommandMessage;
 };
 
 }  // namespace veskpaint
