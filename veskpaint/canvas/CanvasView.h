@@ -28,6 +28,7 @@ class CanvasEditRecorder;
 class CanvasLayerPicker;
 class CanvasPaintTool;
 class CanvasPaintToolFactory;
+class CanvasBars;
 class CanvasScreenWindows;
 class CanvasViewCommand;
 class Layer;
@@ -144,6 +145,15 @@ public:
                                         int trigger) override;
     using brelo::View::getCommandState;
     void closeFloatingWindows(int32_t reason, bool animated);
+    // Hiding the interface shows the canvas whole; tool popups and the upper menu cover the
+    // bars for a while.
+    void setBars(CanvasBars* value) { bars = value; }
+    CanvasBars* getBars() const { return bars; }
+    bool isUiHidden() const { return uiHidden; }
+    void setIsUiHidden(bool hidden, bool animated);
+    void onToolPopupChanged(bool barsMayShow, bool animated);
+    void onUpperMenuShown(bool shown);
+    bool isUpperMenuShown() const { return upperMenuShown; }
     void toggleToolbarLayout();
     void swapBrushAndEraser();
     // A command's message in the screen's message tip, unless blocked or the settings are open.
@@ -210,7 +220,8 @@ public:
     const brelo::String& getLastToolMessage() const { return lastToolMessage; }
     bool wasLastToolMessageWarning() const { return lastToolMessageWarning; }
     int32_t getToolbarPosition() const { return toolbarPosition; }
-    void setToolbarPosition(int32_t value) { toolbarPosition = value; }
+    // A replayed layout change: the bars follow unless the interface is hidden.
+    void setToolbarPosition(int32_t value);
     bool areToolbarsBuilt() const { return toolbarsBuilt; }
     void setToolbarsBuilt(bool value) { toolbarsBuilt = value; }
     // Failures that end editing: from then on leaving the artwork closes it without saving
@@ -297,6 +308,9 @@ private:
     // Tools that replaced themselves while their own code still ran; deleted at the next frame.
     std::vector<std::unique_ptr<CanvasPaintTool>> retiredTools;
     CanvasScreenWindows* screenWindows = nullptr;
+    CanvasBars* bars = nullptr;
+    bool uiHidden = false;
+    bool upperMenuShown = false;
     brelo::Slider* brushOpacitySlider = nullptr;
     std::unique_ptr<CanvasViewCommand> viewCommand;
     brelo::String lastCommandMessage;

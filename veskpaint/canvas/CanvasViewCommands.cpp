@@ -6,6 +6,7 @@
 #include "brelo/ui/view/CommandManager.h"
 #include "brelo/ui/view/CommandState.h"
 #include "veskpaint/canvas/Canvas.h"
+#include "veskpaint/canvas/CanvasBars.h"
 #include "veskpaint/canvas/CanvasCommandSelector.h"
 #include "veskpaint/canvas/CanvasEditRecorder.h"
 #include "veskpaint/canvas/CanvasScreenWindows.h"
@@ -140,7 +141,10 @@ void CanvasView::closeFloatingWindows(int32_t reason, bool animated) {
 void CanvasView::toggleToolbarLayout() {
     closeFloatingWindows(1, true);
     const bool toFullScreen = toolbarPosition == 0;
-    toolbarPosition = toFullScreen ? 1 : 0;
+    setToolbarPosition(toFullScreen ? 1 : 0);
+    if (bars != nullptr) {
+        bars->updateFloatingWindows(true);
+    }
     // The replay shows the layout switch in place: the view itself does not move.
     if (canvas == nullptr || editRecorder == nullptr || !editRecorder->isDrawingFileOpen()) {
         return;
