@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/runtime/AlertBox.h"
 #include "brelo/geometry/CompatibilityFlags.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/canvas/Canvas.h"
@@ -22,6 +23,8 @@ namespace veskpaint {
 CanvasView::CanvasView(int32_t mode) : viewMode(mode), layerManagerLock(kLayerManagerLockName) {}
 
 CanvasView::~CanvasView() {
+    alertBox.reset();
+    answeredAlert.reset();
     viewCommand.reset();
     retiredTools.clear();
     // The tool may reach the canvas and the layers while it goes down.

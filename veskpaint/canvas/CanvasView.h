@@ -10,11 +10,13 @@
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/image/Color.h"
+#include "brelo/runtime/AlertBoxEventListener.h"
 #include "brelo/ui/view/View.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
 #include "veskpaint/shortcut/KeyboardShortcutManagerListener.h"
 
 namespace brelo {
+class AlertBox;
 class Exception;
 class Slider;
 class SliderListener;
@@ -45,7 +47,8 @@ public:
     virtual bool canTurnOnCloudStorage(brelo::String* message) = 0;
 };
 
-class CanvasView : public brelo::View, public CanvasPaintToolEventListener, public KeyboardShortcutManagerListener {
+class CanvasView : public brelo::View, public CanvasPaintToolEventListener, public KeyboardShortcutManagerListener,
+                   public brelo::AlertBoxEventListener {
 public:
     enum Mode : int32_t { Edit = 0, Play = 1, Upload = 2, Restore = 3, Movie = 4 };
     // CurrentToolType numbers, stored in drawing files.
@@ -145,6 +148,23 @@ public:
                                         int trigger) override;
     using brelo::View::getCommandState;
     void closeFloatingWindows(int32_t reason, bool animated);
+    // The screen's one alert: a new one dismisses the shown one. Critical alerts report a
+    // failure of the open drawing or of the device; answering one closes the screen.
+    static constexpr int32_t kCanvasAlertTag = 100;
+    static constexpr int32_t kAlertReplayError = 1872;
+    static constexpr int32_t kAlertCloseEdit = 2048;
+    static constexpr int32_t kAlertRestoreError = 2385;
+    static constexpr int32_t kAlertOpenOtherArt = 2392;
+    static constexpr int32_t kAlertBackWithWaitingOpen = 2402;
+    static bool isCriticalAlertTag(int32_t tag);
+    void showAlert(std::unique_ptr<brelo::AlertBox> alert);
+    brelo::AlertBox* getAlertBox() const { return alertBox.get(); }
+    // Closes the canvas's alert and the screen's. Silenced, a critical alert (or any, when the
+    // canvas's own was critical) delivers no answer; otherwise the screen hears the answer of
+    // its cancel button. True when an alert was closed.
+    bool dismissAlerts(bool silenceCritical, bool* wasCritical = nullptr);
+    void onAlertBoxButtonTapped(brelo::AlertBox* alert, int buttonIndex) override;
+    void onAlertAnswer(int32_t tag, int32_t answer);
     // Hiding the interface shows the canvas whole; tool popups and the upper menu cover the
     // bars for a while.
     void setBars(CanvasBars* value) { bars = value; }
@@ -309,6 +329,9 @@ private:
     std::vector<std::unique_ptr<CanvasPaintTool>> retiredTools;
     CanvasScreenWindows* screenWindows = nullptr;
     CanvasBars* bars = nullptr;
+    std::unique_ptr<brelo::AlertBox> alertBox;
+    // The alert answered last, kept until the next one: its own code still runs when it answers.
+    std::unique_ptr<brelo::AlertBox> answeredAlert;
     bool uiHidden = false;
     bool upperMenuShown = false;
     brelo::Slider* brushOpacitySlider = nullptr;
