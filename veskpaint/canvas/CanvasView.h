@@ -31,6 +31,7 @@ class CanvasLayerPicker;
 class CanvasPaintTool;
 class CanvasPaintToolFactory;
 class CanvasBars;
+class CanvasScaledWindows;
 class CanvasScreenWindows;
 class CanvasViewCommand;
 class Layer;
@@ -148,6 +149,10 @@ public:
                                         int trigger) override;
     using brelo::View::getCommandState;
     void closeFloatingWindows(int32_t reason, bool animated);
+    // A change of screen scale builds every open window again at the new scale, each with
+    // the state of the one it replaces; the canvas keeps its place.
+    void setScaledWindows(CanvasScaledWindows* value) { scaledWindows = value; }
+    void onChangeScreenScale() override;
     // The screen's one alert: a new one dismisses the shown one. Critical alerts report a
     // failure of the open drawing or of the device; answering one closes the screen.
     static constexpr int32_t kCanvasAlertTag = 100;
@@ -329,6 +334,7 @@ private:
     std::vector<std::unique_ptr<CanvasPaintTool>> retiredTools;
     CanvasScreenWindows* screenWindows = nullptr;
     CanvasBars* bars = nullptr;
+    CanvasScaledWindows* scaledWindows = nullptr;
     std::unique_ptr<brelo::AlertBox> alertBox;
     // The alert answered last, kept until the next one: its own code still runs when it answers.
     std::unique_ptr<brelo::AlertBox> answeredAlert;
