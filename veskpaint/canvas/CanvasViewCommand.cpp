@@ -3,6 +3,7 @@
 #include "brelo/ui/control/Slider.h"
 #include "brelo/ui/view/CommandManager.h"
 #include "brelo/ui/view/CommandState.h"
+#include "veskpaint/canvas/CanvasEditRecorder.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
 #include "veskpaint/canvas/CanvasScreenWindows.h"
 #include "veskpaint/canvas/CanvasView.h"
