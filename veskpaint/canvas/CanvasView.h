@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 #include <memory>
+#include <unordered_map>
 
 #include "brelo/engine/String.h"
 #include "brelo/engine/Weak.h"
@@ -12,6 +13,7 @@
 #include "brelo/image/Color.h"
 #include "brelo/runtime/AlertBoxEventListener.h"
 #include "brelo/ui/view/View.h"
+#include "veskpaint/app/DigitalStylusEventListener.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
 #include "veskpaint/shortcut/KeyboardShortcutManagerListener.h"
 
@@ -49,7 +51,8 @@ public:
 };
 
 class CanvasView : public brelo::View, public CanvasPaintToolEventListener, public KeyboardShortcutManagerListener,
-                   public brelo::AlertBoxEventListener {
+                   public brelo::AlertBoxEventListener,
+                   public DigitalStylusEventListener {
 public:
     enum Mode : int32_t { Edit = 0, Play = 1, Upload = 2, Restore = 3, Movie = 4 };
     // CurrentToolType numbers, stored in drawing files.
@@ -149,6 +152,18 @@ public:
                                         int trigger) override;
     using brelo::View::getCommandState;
     void closeFloatingWindows(int32_t reason, bool animated);
+    // Stylus barrel buttons run their configured shortcut when released after a press.
+    static constexpr int32_t kStylusActionNothing = 10;
+    void onDigitalStylusAttached(DigitalStylus* stylus) override;
+    void onDigitalStylusChanged(DigitalStylus* stylus) override;
+    void onDigitalStylusDetached(DigitalStylus* stylus) override;
+    void onDigitalStylusButtonDown(int32_t button) override;
+    void onDigitalStylusButtonUp(int32_t button) override;
+    void onDigitalStylusButtonCancel(int32_t button) override;
+    DigitalStylus* getCurrentStylus() const { return currentStylus; }
+    void runStylusButtonAction(int32_t action);
+    // Palm rejection on the canvas: a finger is ignored while the pen draws.
+    bool shouldRejectTouch(int32_t pointerType, int32_t phase) const;
     // A change of screen scale builds every open window again at the new scale, each with
     // the state of the one it replaces; the canvas keeps its place.
     void setScaledWindows(CanvasScaledWindows* value) { scaledWindows = value; }
@@ -334,6 +349,8 @@ private:
     std::vector<std::unique_ptr<CanvasPaintTool>> retiredTools;
     CanvasScreenWindows* screenWindows = nullptr;
     CanvasBars* bars = nullptr;
+    DigitalStylus* currentStylus = nullptr;
+    std::unordered_map<int32_t, double> stylusButtonPressTimes;
     CanvasScaledWindows* scaledWindows = nullptr;
     std::unique_ptr<brelo::AlertBox> alertBox;
     // The alert answered last, kept until the next one: its own code still runs when it answers.
