@@ -177,6 +177,10 @@ public:
     static constexpr int32_t kAlertOpenOtherArt = 2392;
     static constexpr int32_t kAlertBackWithWaitingOpen = 2402;
     static bool isCriticalAlertTag(int32_t tag);
+    // On the selection layer the colour is a selection strength: the drawer colour window
+    // stays closed and this alert says why.
+    static constexpr int32_t kAlertColorOnSelectionLayer = 2390;
+    void openColorWindow();
     void showAlert(std::unique_ptr<brelo::AlertBox> alert);
     brelo::AlertBox* getAlertBox() const { return alertBox.get(); }
     // Closes the canvas's alert and the screen's. Silenced, a critical alert (or any, when the

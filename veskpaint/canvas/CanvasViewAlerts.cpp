@@ -3,7 +3,11 @@
 #include <utility>
 
 #include "brelo/runtime/AlertBox.h"
+#include "brelo/util/StringUtil.h"
+#include "veskpaint/canvas/CanvasScreenWindows.h"
 #include "veskpaint/canvas/CanvasView.h"
+#include "veskpaint/layer/Layer.h"
+#include "veskpaint/layer/LayerManager.h"
 
 namespace veskpaint {
 
@@ -19,6 +23,23 @@ bool CanvasView::isCriticalAlertTag(int32_t tag) {
         default:
             return false;
     }
+}
+
+void CanvasView::openColorWindow() {
+    if (screenWindows == nullptr || screenWindows->isColorWindowOpen()) {
+        return;
+    }
+    const Layer* current = layerManager != nullptr ? layerManager->getCurrentLayer() : nullptr;
+    if (viewMode == Edit && current != nullptr && current->isSelectionLayer()) {
+        auto alert = std::make_unique<brelo::AlertBox>(
+            kAlertColorOnSelectionLayer, brelo::StringUtil::localize(brelo::String(U"Canvas_Selection_Layer")),
+            brelo::StringUtil::localize(brelo::String(U"Canvas_Disable_Color_SelectionLayer")), false);
+        alert->addButton(brelo::StringUtil::localize(brelo::String(U"OK")));
+        showAlert(std::move(alert));
+        return;
+    }
+    closeFloatingWindows(1, true);
+    screenWindows->openColorWindow();
 }
 
 void CanvasView::showAlert(std::unique_ptr<brelo::AlertBox> alert) {

@@ -272,7 +272,7 @@ void CanvasViewCommand::onCommand(brelo::CommandManager* manager, int commandId,
                 view->closeFloatingWindows(1, true);
             } else {
                 view->closeFloatingWindows(1, true);
-                windows->openColorWindow();
+                view->openColorWindow();
             }
             break;
         case kCommandToolWindow: toggleToolWindow(); break;

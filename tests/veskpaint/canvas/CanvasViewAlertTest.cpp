@@ -7,7 +7,12 @@
 #include "brelo/engine/AlertBoxContent.h"
 #include "brelo/engine/AlertBoxService.h"
 #include "brelo/runtime/AlertBox.h"
+#include "tests/veskpaint/canvas/CanvasTestSupport.h"
+#include "tests/veskpaint/layer/LayerGlFixture.h"
+#include "veskpaint/canvas/CanvasScreenWindows.h"
 #include "veskpaint/canvas/CanvasView.h"
+#include "veskpaint/layer/LayerManager.h"
+#include "veskpaint/layer/SelectionLayer.h"
 
 namespace veskpaint::test {
 namespace {
@@ -120,6 +125,70 @@ TEST_F(CanvasViewAlertTest, AnswersCloseTheScreenAsTheirAlertSays) {
         // An answer of an alert the screen no longer holds is ignored.
         view->onAlertBoxButtonTapped(alert, 0);
     }
+}
+
+
+// Only the colour window is looked at.
+class ColorWindowOnly : public CanvasScreenWindows {
+public:
+    void closeFloatingWindows(int32_t reason, bool animated) override {}
+    bool isToolWindowOpen() const override { return false; }
+    void openToolWindow(bool animated) override {}
+    bool isLayerWindowOpen() const override { return false; }
+    void openLayerWindow(bool animated) override {}
+    bool isColorWindowOpen() const override { return colorWindow; }
+    void openColorWindow() override { colorWindow = true; }
+    bool isColorButtonVisible() const override { return true; }
+    bool isSettingsWindowOpen() const override { return false; }
+    void openSettingsWindow() override {}
+    void closeSettingsWindow() override {}
+    bool isShortcutWindowOpen() const override { return false; }
+    void openShortcutWindow() override {}
+    void closeShortcutWindow() override {}
+    void openEffectSelector() override {}
+    bool isToolSelectionPopupOpen() const override { return false; }
+    void openToolSelectionPopup() override {}
+    void openFileMenu() override {}
+    void closeTutorial(int32_t type) override {}
+    bool colorWindow = false;
+};
+
+class CanvasColorWindowTest : public LayerGlTest {
+protected:
+    void SetUp() override {
+        LayerGlTest::SetUp();
+        brelo::AlertBox::setAlertBoxAdapter(&dialogs);
+        view = std::make_unique<CanvasView>(CanvasView::Edit);
+    }
+    void TearDown() override {
+        view.reset();
+        brelo::AlertBox::setAlertBoxAdapter(nullptr);
+        LayerGlTest::TearDown();
+    }
+    OpenDialogs dialogs;
+    std::unique_ptr<CanvasView> view;
+};
+
+TEST_F(CanvasColorWindowTest, TheSelectionLayerShowsAnAlertInsteadOfTheColourWindow) {
+    ColorWindowOnly windows;
+    view->setScreenWindows(&windows);
+    auto layers = std::make_unique<LayerManager>();
+    layers->initialize(64, 64);
+    LayerManager* manager = layers.get();
+    view->setLayerManager(std::move(layers));
+    manager->setCurrentLayer(manager->getSelectionLayer(), false);
+    view->openColorWindow();
+    EXPECT_FALSE(windows.colorWindow);
+    ASSERT_NE(nullptr, view->getAlertBox());
+    EXPECT_EQ(CanvasView::kAlertColorOnSelectionLayer, view->getAlertBox()->getTag());
+    EXPECT_EQ(1, view->getAlertBox()->getButtonCount());
+    // Its answer only forgets the alert.
+    view->getAlertBox()->handleButtonTapped(0, {});
+    EXPECT_EQ(nullptr, view->getAlertBox());
+    EXPECT_FALSE(view->isCloseRequested());
+    manager->setCurrentLayer(nullptr, false);
+    view->openColorWindow();
+    EXPECT_TRUE(windows.colorWindow);
 }
 
 }  // namespace

@@ -427,7 +427,7 @@ TEST_F(CanvasViewCommandTest, ToolbarButtonsRunTheirCommands) {
     const Case cases[] = {
         {CanvasView::kButtonTool, {"tutorial 5", "close all", "open tool"}},
         {CanvasView::kButtonLayer, {"tutorial 10", "close all", "open layer"}},
-        {CanvasView::kButtonColor, {"close all", "open colour"}},
+        {CanvasView::kButtonColor, {"close all", "close all", "open colour"}},
         {CanvasView::kButtonFileMenu, {"tutorial 15", "file menu"}},
         {CanvasView::kButtonToolSelection, {"tutorial 9", "close all", "open tool popup"}},
         {CanvasView::kButtonToolSelection, {"tutorial 9"}},
