@@ -5,7 +5,6 @@
 #include "brelo/stream/ByteArrayOutputStream.h"
 #include "brelo/stream/DataInputStream.h"
 #include "brelo/stream/DataOutputStream.h"
-#include "veskpaint/canvas/Canvas.h"
 #include "veskpaint/canvas/CanvasScaledWindows.h"
 #include "veskpaint/canvas/CanvasView.h"
 
@@ -48,12 +47,8 @@ void CanvasView::onChangeScreenScale() {
     if (layerManager == nullptr) {
         return;
     }
-    // The canvas is fitted to the new area but keeps the place the user gave it.
-    if (canvas != nullptr) {
-        const brelo::Vector position = canvas->getPosition();
-        canvas->fitToView(false, false);
-        canvas->setPosition(position.x, position.y, true);
-    }
+    // The canvas control keeps its place and the user's view: the scale changes the pixels
+    // behind a layout point, not the layout.
     if (scaledWindows == nullptr) {
         return;
     }
