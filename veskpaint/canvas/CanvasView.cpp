@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/runtime/AlertBox.h"
 #include "brelo/geometry/CompatibilityFlags.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/canvas/Canvas.h"
 #include "veskpaint/canvas/CanvasEditRecorder.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
+#include "veskpaint/canvas/CanvasViewCommand.h"
 #include "brelo/thread/LockScope.h"
 #include "veskpaint/vectorfile/IOThread.h"
 #include "veskpaint/config/ConfigurationChunk.h"
@@ -21,6 +23,9 @@ namespace veskpaint {
 CanvasView::CanvasView(int32_t mode) : viewMode(mode), layerManagerLock(kLayerManagerLockName) {}
 
 CanvasView::~CanvasView() {
+    alertBox.reset();
+    answeredAlert.reset();
+    viewCommand.reset();
     retiredTools.clear();
     // The tool may reach the canvas and the layers while it goes down.
     if (currentPaintTool) {

@@ -4,19 +4,25 @@
 #include <deque>
 #include <vector>
 #include <memory>
+#include <unordered_map>
 
 #include "brelo/engine/String.h"
 #include "brelo/engine/Weak.h"
 #include "brelo/geometry/Rectangle.h"
 #include "brelo/thread/Lock.h"
 #include "brelo/image/Color.h"
+#include "brelo/runtime/AlertBoxEventListener.h"
 #include "brelo/ui/view/View.h"
+#include "veskpaint/app/DigitalStylusEventListener.h"
 #include "veskpaint/canvas/CanvasPaintTool.h"
+#include "veskpaint/shortcut/KeyboardShortcutManagerListener.h"
 
 namespace brelo {
+class AlertBox;
 class Exception;
 class Slider;
 class SliderListener;
+class ViewCommandSelector;
 }  // namespace brelo
 
 namespace veskpaint {
@@ -26,6 +32,10 @@ class CanvasEditRecorder;
 class CanvasLayerPicker;
 class CanvasPaintTool;
 class CanvasPaintToolFactory;
+class CanvasBars;
+class CanvasScaledWindows;
+class CanvasScreenWindows;
+class CanvasViewCommand;
 class Layer;
 class LayerManager;
 
@@ -40,7 +50,9 @@ public:
     virtual bool canTurnOnCloudStorage(brelo::String* message) = 0;
 };
 
-class CanvasView : public brelo::View, public CanvasPaintToolEventListener {
+class CanvasView : public brelo::View, public CanvasPaintToolEventListener, public KeyboardShortcutManagerListener,
+                   public brelo::AlertBoxEventListener,
+                   public DigitalStylusEventListener {
 public:
     enum Mode : int32_t { Edit = 0, Play = 1, Upload = 2, Restore = 3, Movie = 4 };
     // CurrentToolType numbers, stored in drawing files.
@@ -103,6 +115,95 @@ public:
     brelo::Slider* getBrushSizeSlider() const { return brushSizeSlider; }
     brelo::SliderListener* getBrushSliderListener() const { return brushSliderListener; }
 
+    // Key commands, toolbar buttons and tap gestures.
+    static constexpr int32_t kCommandUndo = 0;
+    static constexpr int32_t kCommandRedo = 1;
+    // "Back": the file menu, registered only while editing.
+    static constexpr int32_t kCommandFileMenu = 5;
+    static constexpr int32_t kButtonToolSelection = 784;
+    static constexpr int32_t kButtonTool = 785;
+    static constexpr int32_t kButtonColor = 786;
+    static constexpr int32_t kButtonToolbarPosition = 787;
+    static constexpr int32_t kButtonLayer = 788;
+    static constexpr int32_t kButtonFileMenu = 791;
+    static constexpr int32_t kButtonEraserToggle = 792;
+    // Configuration flags that turn the two- and three-finger taps off.
+    static constexpr uint32_t kFlagNoTwoFingerUndo = 128;
+    static constexpr uint32_t kFlagNoThreeFingerRedo = 256;
+    // The edit code with which opening the settings finishes the drawing in progress.
+    static constexpr int32_t kFinishForSettings = 0x8000068;
+    void setScreenWindows(CanvasScreenWindows* value) { screenWindows = value; }
+    CanvasScreenWindows* getScreenWindows() const { return screenWindows; }
+    void setBrushOpacitySlider(brelo::Slider* slider) { brushOpacitySlider = slider; }
+    brelo::Slider* getBrushOpacitySlider() const { return brushOpacitySlider; }
+    // A modal window or an engine-wide modal state keeps the screen's commands from running.
+    virtual bool isScreenBlocked() const;
+    bool getIsBrushPatternMode() const { return artType >= 2 && artType <= 5; }
+    CanvasViewCommand* getViewCommand();
+    void setUpCommands() override;
+    std::unique_ptr<brelo::ViewCommandSelector> createCommandSelector() override;
+    // Contexts 0 (the canvas) to 3 of the screen's command conditions.
+    virtual bool isCommandContextActive(int32_t context) const;
+    void onKeyboardShortcutChanged() override;
+    void onToolbarButtonTap(int32_t buttonId);
+    bool onGestureTouch(int gesture) override;
+    void onCommand(brelo::CommandManager* manager, int commandId, int condition, int trigger) override;
+    brelo::CommandState getCommandState(brelo::CommandManager* manager, int commandId, int condition,
+                                        int trigger) override;
+    using brelo::View::getCommandState;
+    void closeFloatingWindows(int32_t reason, bool animated);
+    // Stylus barrel buttons run their configured shortcut when released after a press.
+    static constexpr int32_t kStylusActionNothing = 10;
+    void onDigitalStylusAttached(DigitalStylus* stylus) override;
+    void onDigitalStylusChanged(DigitalStylus* stylus) override;
+    void onDigitalStylusDetached(DigitalStylus* stylus) override;
+    void onDigitalStylusButtonDown(int32_t button) override;
+    void onDigitalStylusButtonUp(int32_t button) override;
+    void onDigitalStylusButtonCancel(int32_t button) override;
+    DigitalStylus* getCurrentStylus() const { return currentStylus; }
+    void runStylusButtonAction(int32_t action);
+    // Palm rejection on the canvas: a finger is ignored while the pen draws.
+    bool shouldRejectTouch(int32_t pointerType, int32_t phase) const;
+    // A change of screen scale builds every open window again at the new scale, each with
+    // the state of the one it replaces; the canvas keeps its place.
+    void setScaledWindows(CanvasScaledWindows* value) { scaledWindows = value; }
+    void onChangeScreenScale() override;
+    // The screen's one alert: a new one dismisses the shown one. Critical alerts report a
+    // failure of the open drawing or of the device; answering one closes the screen.
+    static constexpr int32_t kCanvasAlertTag = 100;
+    static constexpr int32_t kAlertReplayError = 1872;
+    static constexpr int32_t kAlertCloseEdit = 2048;
+    static constexpr int32_t kAlertRestoreError = 2385;
+    static constexpr int32_t kAlertOpenOtherArt = 2392;
+    static constexpr int32_t kAlertBackWithWaitingOpen = 2402;
+    static bool isCriticalAlertTag(int32_t tag);
+    // On the selection layer the colour is a selection strength: the drawer colour window
+    // stays closed and this alert says why.
+    static constexpr int32_t kAlertColorOnSelectionLayer = 2390;
+    void openColorWindow();
+    void showAlert(std::unique_ptr<brelo::AlertBox> alert);
+    brelo::AlertBox* getAlertBox() const { return alertBox.get(); }
+    // Closes the canvas's alert and the screen's. Silenced, a critical alert (or any, when the
+    // canvas's own was critical) delivers no answer; otherwise the screen hears the answer of
+    // its cancel button. True when an alert was closed.
+    bool dismissAlerts(bool silenceCritical, bool* wasCritical = nullptr);
+    void onAlertBoxButtonTapped(brelo::AlertBox* alert, int buttonIndex) override;
+    void onAlertAnswer(int32_t tag, int32_t answer);
+    // Hiding the interface shows the canvas whole; tool popups and the upper menu cover the
+    // bars for a while.
+    void setBars(CanvasBars* value) { bars = value; }
+    CanvasBars* getBars() const { return bars; }
+    bool isUiHidden() const { return uiHidden; }
+    void setIsUiHidden(bool hidden, bool animated);
+    void onToolPopupChanged(bool barsMayShow, bool animated);
+    void onUpperMenuShown(bool shown);
+    bool isUpperMenuShown() const { return upperMenuShown; }
+    void toggleToolbarLayout();
+    void swapBrushAndEraser();
+    // A command's message in the screen's message tip, unless blocked or the settings are open.
+    void showCommandMessage(const brelo::String& text);
+    const brelo::String& getLastCommandMessage() const { return lastCommandMessage; }
+
     // Paint tools.
     CanvasPaintTool* getCurrentPaintTool() const { return currentPaintTool.get(); }
     int32_t getCurrentToolType() const;
@@ -163,7 +264,8 @@ public:
     const brelo::String& getLastToolMessage() const { return lastToolMessage; }
     bool wasLastToolMessageWarning() const { return lastToolMessageWarning; }
     int32_t getToolbarPosition() const { return toolbarPosition; }
-    void setToolbarPosition(int32_t value) { toolbarPosition = value; }
+    // A replayed layout change: the bars follow unless the interface is hidden.
+    void setToolbarPosition(int32_t value);
     bool areToolbarsBuilt() const { return toolbarsBuilt; }
     void setToolbarsBuilt(bool value) { toolbarsBuilt = value; }
     // Failures that end editing: from then on leaving the artwork closes it without saving
@@ -249,6 +351,19 @@ private:
     std::vector<brelo::Color> colorHistory;
     // Tools that replaced themselves while their own code still ran; deleted at the next frame.
     std::vector<std::unique_ptr<CanvasPaintTool>> retiredTools;
+    CanvasScreenWindows* screenWindows = nullptr;
+    CanvasBars* bars = nullptr;
+    DigitalStylus* currentStylus = nullptr;
+    std::unordered_map<int32_t, double> stylusButtonPressTimes;
+    CanvasScaledWindows* scaledWindows = nullptr;
+    std::unique_ptr<brelo::AlertBox> alertBox;
+    // The alert answered last, kept until the next one: its own code still runs when it answers.
+    std::unique_ptr<brelo::AlertBox> answeredAlert;
+    bool uiHidden = false;
+    bool upperMenuShown = false;
+    brelo::Slider* brushOpacitySlider = nullptr;
+    std::unique_ptr<CanvasViewCommand> viewCommand;
+    brelo::String lastCommandMessage;
 };
 
 }  // namespace veskpaint

@@ -70,6 +70,8 @@ public:
     void removeRepeatableKeyCombination(int keyCombination) { repeatableKeys.erase(keyCombination); }
     void clearPressedKeys();
     bool isKeyRepeating() const { return keyRepeating; }
+    // How often the held repeatable key has repeated so far.
+    int32_t getRepeatTickCount() const { return repeatTickCount; }
 
     CommandManagerListener* getListener() const { return listener; }
     void setListener(CommandManagerListener* value) { listener = value; }
