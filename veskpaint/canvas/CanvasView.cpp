@@ -349,7 +349,7 @@ void CanvasView::onFatalAlertAnswered(int32_t tag) {
     }
 }
 
-void CanvasView::requestClose(int32_t closeType) {
+void CanvasView::requestClose(int closeType) {
     closeRequested = true;
     const bool saves = (closeType == 0 || closeType == 2 || closeType == 3) && !editingAborted;
     if (saves && editRecorder != nullptr) {
@@ -359,6 +359,8 @@ void CanvasView::requestClose(int32_t closeType) {
         }
     }
     savedOnClose = saves;
+    // Without this the screen stayed open: the engine's close request landed here and only saved.
+    View::requestClose(closeType);
 }
 
 bool CanvasView::beginDraw() {

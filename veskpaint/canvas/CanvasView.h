@@ -279,9 +279,9 @@ public:
     void showMemoryLackError();
     void showStorageFullError(int64_t requiredBytes);
     void onFatalAlertAnswered(int32_t tag);
-    // The close request: type -1 leaves without saving; types 0, 2 and 3 save unless editing
-    // was aborted.
-    void requestClose(int32_t closeType);
+    // The close request, also the engine's: type -1 leaves without saving; types 0, 2 and 3
+    // save unless editing was aborted; then the screen closes as any screen does.
+    void requestClose(int closeType) override;
     bool isCloseRequested() const { return closeRequested; }
     bool didSaveOnClose() const { return savedOnClose; }
     static constexpr int32_t kAlertIOThreadError = 2387;

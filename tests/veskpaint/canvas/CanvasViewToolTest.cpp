@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "brelo/engine/Exception.h"
+#include "brelo/runtime/EngineView.h"
 #include "tests/veskpaint/canvas/CanvasTestSupport.h"
 #include "veskpaint/app/ApplicationUtil.h"
 #include "veskpaint/app/ServiceSettings.h"
@@ -203,6 +204,14 @@ TEST_F(CanvasTest, AnIOFailureShowsItsAlertAndTheAnswerClosesWithoutSaving) {
     view->requestClose(0);
     EXPECT_TRUE(view->didSaveOnClose());
     EXPECT_EQ(recorder.finishCodes.size(), 1u);
+    EXPECT_TRUE(view->isFinishing());
+
+    // The engine closes screens through the same request: the editing screen saves and goes.
+    view = std::make_unique<CanvasView>(CanvasView::Edit);
+    view->setEditRecorder(&recorder);
+    static_cast<brelo::EngineView*>(view.get())->requestClose(0);
+    EXPECT_TRUE(view->didSaveOnClose());
+    EXPECT_TRUE(view->isFinishing());
 }
 
 }  // namespace
