@@ -292,6 +292,10 @@ protected:
                                                 "leak:libEGL_mesa.so\nleak:libgallium\n";
         // One connection for the whole program: the server resets when its last client leaves.
         static Display* const shared = XOpenDisplay(nullptr);
+        // Windows of the program come and go while the test looks at them (a closed box, a
+        // window being destroyed): a query about one that just went is answered with an error,
+        // which Xlib's default handler turns into the end of the test program.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         display = shared;
         ASSERT_NE(nullptr, display) << "needs an X display";
     }
