@@ -8,6 +8,7 @@
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
 #include "veskpaint/brush/BrushTool.h"
+#include "veskpaint/brush/BrushToolSmudge.h"
 #include "veskpaint/canvas/CanvasEditHistory.h"
 #include "veskpaint/canvas/CanvasView.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
@@ -15,6 +16,8 @@
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManager.h"
+#include "veskpaint/layer/SelectionLayer.h"
+#include "veskpaint/layer/WorkingLayerScope.h"
 
 namespace veskpaint {
 namespace {
@@ -178,19 +181,46 @@ void CanvasBrushPaintTool::drawNewStamps() {
         return;
     }
     Layer* layer = strokeLayer != nullptr ? strokeLayer : currentLayer();
-    // Smudge and blur move and soften what is on the layer; stamped like the brush they would
-    // lay down the tool colour instead, so until their own pass exists they leave it as it is.
-    const bool hasPass = brush->getBrushKind() == BrushTool::kKindBrush || brush->getBrushKind() == BrushTool::kKindEraser;
-    brelo::Texture* tipTexture = hasPass ? ensureTip() : nullptr;
-    if (layer == nullptr || tipTexture == nullptr) {
+    LayerManager* layers = view != nullptr ? view->getLayerManager() : nullptr;
+    brelo::Texture* tipTexture = ensureTip();
+    if (layer == nullptr || layers == nullptr || tipTexture == nullptr || !layer->hasPixels()) {
         drawnStamps = count;
         return;
     }
+    if (layer->isCompressed()) {
+        layer->decompressFramebuffer(false);
+    }
+    const int16_t kind = brush->getBrushKind();
+    const bool underMask = kind == BrushTool::kKindSmudge || kind == BrushTool::kKindBlur;
+    BrushTool::PassLayers pass;
+    pass.current = layer->getFramebuffer();
+    pass.alphaLocked = layer->getIsAlphaLocked();
+    if (SelectionLayer* selection = layers->getSelectionLayerIfAny();
+        selection != nullptr && selection->hasPixels() && !selection->getIsAllClear()) {
+        pass.selection = selection->getFramebuffer();
+    }
+    // Blur and smudge work under a mask of their stamps and need scratch layers of canvas
+    // size: the manager's drawing and temporary layers and a working layer lent for the pass.
+    WorkingLayerScope working;
+    if (underMask) {
+        pass.drawing = layers->getDrawingLayer()->getFramebuffer();
+        layers->getWorkingLayer(&working);
+        pass.working = working.get() != nullptr ? working->getFramebuffer() : nullptr;
+        if (kind == BrushTool::kKindSmudge) {
+            pass.temporary = layers->getTemporaryLayer()->getFramebuffer();
+            // The smudge drags colour along from where the stroke came from, towards its newest stamp.
+            const BrushPoint& newest = brush->getBrushPoints().centerPoints.back();
+            if (auto* smudge = dynamic_cast<BrushToolSmudge*>(brush.get()); smudge != nullptr) {
+                smudge->setSmudgeVector(smudge->calculateDragTowards(brelo::Vector(newest.x, newest.y)));
+            }
+        }
+    }
     brelo::Rectangle area;
-    brush->drawStamps(layer->getFramebuffer(), tipTexture, drawnStamps, count - drawnStamps,
-                      brush->getPhase() == BrushTool::kPhaseEnded, &area);
+    brush->drawStampPass(pass, tipTexture, drawnStamps, count - drawnStamps,
+                         brush->getPhase() == BrushTool::kPhaseEnded, &area);
+    working.release();
     drawnStamps = count;
-    if (brush->getBrushKind() != BrushTool::kKindEraser) {
+    if (kind == BrushTool::kKindBrush) {
         layer->setIsAllClear(false);
     }
     layer->markAreaChanged(area);
@@ -198,9 +228,7 @@ void CanvasBrushPaintTool::drawNewStamps() {
         history->addStrokeArea(area);
     }
     // The screen shows the composed canvas: it takes the new stamps in before the next frame.
-    if (LayerManager* layers = view != nullptr ? view->getLayerManager() : nullptr; layers != nullptr) {
-        layers->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
-    }
+    layers->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
 }
 
 brelo::Texture* CanvasBrushPaintTool::ensureTip() {
