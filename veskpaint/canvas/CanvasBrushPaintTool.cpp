@@ -9,8 +9,10 @@
 #include "brelo/gl/TextureManager.h"
 #include "veskpaint/brush/BrushTool.h"
 #include "veskpaint/brush/BrushToolSmudge.h"
+#include "veskpaint/canvas/CanvasBrushSource.h"
 #include "veskpaint/canvas/CanvasEditHistory.h"
 #include "veskpaint/canvas/CanvasView.h"
+#include "veskpaint/chunk/BrushCatalog.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 #include "veskpaint/layer/ClippingsInComposeType.h"
 #include "veskpaint/layer/Layer.h"
@@ -86,6 +88,21 @@ void CanvasBrushPaintTool::setColor(const brelo::Color& value) {
     brush->setToolColor(value);
 }
 
+void CanvasBrushPaintTool::setBrush(const BrushParameterSubChunk& chosen, brelo::Texture* pattern) {
+    BrushParameterSubChunk& parameter = brush->getDrawingBrushParameter();
+    parameter = chosen;
+    if (parameter.getThicknessType() != static_cast<int32_t>(BrushThicknessType::Pixel)) {
+        if (std::shared_ptr<const BrushCatalog> catalog = BrushCatalog::getInstalled(); catalog != nullptr) {
+            catalog->convertToPixelThickness(&parameter);
+        }
+    }
+    if (brush->getBrushKind() == BrushTool::kKindEraser) {
+        // The eraser that paints into the drawing layer is not drawn here: it erases directly.
+        parameter.Flag &= ~BrushParameterSubChunk::kUseSaturation;
+    }
+    patternTip = pattern;
+}
+
 int32_t CanvasBrushPaintTool::getToolType() const { return brush->getToolType(); }
 
 Layer* CanvasBrushPaintTool::currentLayer() const {
@@ -96,6 +113,11 @@ Layer* CanvasBrushPaintTool::currentLayer() const {
 void CanvasBrushPaintTool::startTouch(const brelo::PointerPosition& p) {
     // A stroke still queued from before is completed first: its record keeps its own layer.
     processPendingWork();
+    if (brushSource != nullptr) {
+        if (const BrushParameterSubChunk* chosen = brushSource->getChosenBrush(brush->getBrushKind()); chosen != nullptr) {
+            setBrush(*chosen, brushSource->getBrushPatternTexture(*chosen));
+        }
+    }
     strokeLayer = currentLayer();
     if (history != nullptr) {
         history->beginLayerStroke(strokeLayer);
@@ -232,6 +254,9 @@ void CanvasBrushPaintTool::drawNewStamps() {
 }
 
 brelo::Texture* CanvasBrushPaintTool::ensureTip() {
+    if (patternTip != nullptr) {
+        return patternTip;
+    }
     if (tip == nullptr) {
         brelo::GlState* state = brelo::GlState::getInstance();
         if (state == nullptr || state->getTextureManager() == nullptr) {

@@ -12,13 +12,17 @@
 #include "tests/veskpaint/vectorfile/EditHistoryTestSupport.h"
 #include "tests/veskpaint/vectorfile/VectorFileTestSupport.h"
 #include "veskpaint/brush/BrushTool.h"
+#include "brelo/gl/Texture.h"
+#include "brelo/gl/TextureManager.h"
 #include "veskpaint/canvas/CanvasBrushPaintTool.h"
+#include "veskpaint/canvas/CanvasBrushSource.h"
 #include "veskpaint/canvas/CanvasBrushToolFactory.h"
 #include "veskpaint/canvas/CanvasEditHistory.h"
 #include "veskpaint/canvas/CanvasStrokeStabilization.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/layer/ClippingsInComposeType.h"
 #include "veskpaint/tool/StabilizationTool.h"
+#include "veskpaint/chunk/BrushParameterSubChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/EditRecordFactory.h"
 #include "veskpaint/vectorfile/LayerImageEndEditHandler.h"
@@ -44,6 +48,30 @@ PointerPosition penAt(float x, float y, float px, float py) {
     p.altitude = 90.0f;
     return p;
 }
+
+// The brush a user chose, with its pattern texture; it notes the kind it was asked for.
+class ChosenBrushSource : public CanvasBrushSource {
+public:
+    ChosenBrushSource() {
+        using Sub = BrushParameterSubChunk;
+        brush.Flag = Sub::kAntialis | Sub::kConstantOpacity | Sub::kUseSaturation;
+        brush.Thickness = 4.0f;
+        brush.Spacing = 0.3f;
+        brush.ThicknessOfStart = brush.ThicknessOfEnd = brush.AlphaOfStart = brush.AlphaOfEnd = 1.0f;
+        brush.PatternAlpha = 1.0f;
+        brush.ThicknessToPressure = brush.OpacityToPressure = 0.0f;
+        brush.setThicknessType(static_cast<int32_t>(BrushThicknessType::Pixel));
+    }
+    const BrushParameterSubChunk* getChosenBrush(int16_t kind) override {
+        askedKind = kind;
+        return &brush;
+    }
+    brelo::Texture* getBrushPatternTexture(const BrushParameterSubChunk&) override { return pattern; }
+
+    BrushParameterSubChunk brush;
+    brelo::Texture* pattern = nullptr;
+    int16_t askedKind = -1;
+};
 
 // An editing screen on one clear layer of a new artwork, with its edit session on a real
 // drawing file, undo cache and IO thread, and the brush tools made by the screen's factory.
@@ -408,6 +436,52 @@ TEST_F(CanvasBrushStrokeTest, SmudgeAndBlurStrokesWorkTheLayerAndAreUndoneExactl
     editTool->waitForIOThread();
     editTool->undo(false);
     EXPECT_EQ(pixels(), before);
+}
+
+// A stroke takes the brush chosen for its tool's kind as it begins, with its size and its
+// pattern: the chosen thin brush paints a narrower band than the round default, a tool made
+// by the factory asks for its own kind, and a pattern without alpha lays down nothing.
+TEST_F(CanvasBrushStrokeTest, StrokesDrawWithTheChosenBrushAndItsPattern) {
+    auto bandHeight = [](const Pixels& p, int32_t from, int32_t to) {
+        int rows = 0;
+        for (int32_t y = from; y <= to; ++y) {
+            bool painted = false;
+            for (int32_t x = 0; x < kSide; ++x) {
+                painted = painted || at(p, x, y)[3] != 0;
+            }
+            rows += painted ? 1 : 0;
+        }
+        return rows;
+    };
+    ChosenBrushSource source;
+    CanvasBrushPaintTool* brush = useTool(CanvasBrushToolFactory::kToolBrush);
+    ASSERT_NE(brush, nullptr);
+    stroke(8.0f, 56.0f, 14.0f);
+    const int byDefault = bandHeight(pixels(), 0, 28);
+    brush->setBrushSource(&source);
+    stroke(8.0f, 56.0f, 46.0f);
+    const Pixels thin = pixels();
+    const int chosen = bandHeight(thin, 30, kSide - 1);
+    EXPECT_EQ(source.askedKind, BrushTool::kKindBrush);
+    EXPECT_GT(chosen, 0);
+    EXPECT_LT(chosen + 4, byDefault) << chosen << " " << byDefault;
+
+    factory->setBrushSource(&source);
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolEraser), nullptr);
+    line(Vector(32.0f, 2.0f), Vector(32.0f, 62.0f));
+    EXPECT_EQ(source.askedKind, BrushTool::kKindEraser);
+    EXPECT_LT(opaqueCount(pixels()), opaqueCount(thin));
+
+    std::vector<uint8_t> clearPixels(16 * 16 * 4, 0);
+    std::unique_ptr<brelo::Texture> clearPattern =
+        brelo::GlState::getInstance()->getTextureManager()->createPixelTexture(clearPixels.data(), Vector(16.0f, 16.0f));
+    source.pattern = clearPattern.get();
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolBrush), nullptr);
+    const Pixels before = pixels();
+    stroke(8.0f, 56.0f, 24.0f);
+    EXPECT_EQ(pixels(), before);
+    // The tools keep the pattern only while it lives.
+    view->changeCurrentTool(CanvasView::kToolSpuit, true);
 }
 
 // A cancelled stroke takes away what it had drawn and leaves nothing to undo, on a clear layer
