@@ -410,7 +410,7 @@ TEST_F(CanvasBrushStrokeTest, SmudgeAndBlurStrokesWorkTheLayerAndAreUndoneExactl
             redInBlue += at(smudged, x, y)[0] > 40 ? 1 : 0;
         }
     }
-    EXPECT_GT(redInBlue, 20);
+    EXPECT_GT(redInBlue, 60);
     EXPECT_FALSE(changedOutside(before, smudged, 16, 48, false));
     EXPECT_NE(view->getLayerManager()->getCanvasLayer()->readPixelsTopDown(), composedBefore);
     std::unique_ptr<Chunk> record = lastRecord();
@@ -431,7 +431,7 @@ TEST_F(CanvasBrushStrokeTest, SmudgeAndBlurStrokesWorkTheLayerAndAreUndoneExactl
             mixed += at(blurred, x, y)[0] > 20 && at(blurred, x, y)[2] > 20 ? 1 : 0;
         }
     }
-    EXPECT_GT(mixed, 30);
+    EXPECT_GT(mixed, 120);
     EXPECT_FALSE(changedOutside(before, blurred, 16, 48, true));
     editTool->waitForIOThread();
     editTool->undo(false);
