@@ -438,6 +438,36 @@ TEST_F(CanvasBrushStrokeTest, SmudgeAndBlurStrokesWorkTheLayerAndAreUndoneExactl
     EXPECT_EQ(pixels(), before);
 }
 
+// On a layer whose alpha is locked, a smudge from the opaque half into the clear half moves
+// colour but leaves every pixel's alpha; unlocked, it carries alpha into the clear half.
+TEST_F(CanvasBrushStrokeTest, SmudgeKeepsTheAlphaOfAnAlphaLockedLayer) {
+    Pixels half(static_cast<size_t>(kSide * kSide * 4), 0);
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kSide / 2; ++x) {
+            uint8_t* p = &half[static_cast<size_t>(y * kSide + x) * 4];
+            p[0] = p[3] = 255;
+        }
+    }
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolSmudge), nullptr);
+    for (bool locked : {true, false}) {
+        layer->writePixelsTopDown(half.data());
+        layer->setIsAllClear(false);
+        layer->setIsAlphaLocked(locked);
+        const Pixels before = pixels();
+        stroke(12.0f, 52.0f, 32.0f);
+        const Pixels after = pixels();
+        int alphaChanged = 0;
+        for (size_t i = 3; i < after.size(); i += 4) {
+            alphaChanged += after[i] != before[i] ? 1 : 0;
+        }
+        if (locked) {
+            EXPECT_EQ(alphaChanged, 0);
+        } else {
+            EXPECT_GT(alphaChanged, 40);
+        }
+    }
+}
+
 // A stroke takes the brush chosen for its tool's kind as it begins, with its size and its
 // pattern: the chosen thin brush paints a narrower band than the round default, a tool made
 // by the factory asks for its own kind, and a pattern without alpha lays down nothing.
