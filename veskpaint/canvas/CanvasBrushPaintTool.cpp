@@ -8,13 +8,18 @@
 #include "brelo/gl/Texture.h"
 #include "brelo/gl/TextureManager.h"
 #include "veskpaint/brush/BrushTool.h"
+#include "veskpaint/brush/BrushToolSmudge.h"
+#include "veskpaint/canvas/CanvasBrushSource.h"
 #include "veskpaint/canvas/CanvasEditHistory.h"
 #include "veskpaint/canvas/CanvasView.h"
+#include "veskpaint/chunk/BrushCatalog.h"
 #include "veskpaint/chunk/BrushParameterSubChunk.h"
 #include "veskpaint/layer/ClippingsInComposeType.h"
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerFolder.h"
 #include "veskpaint/layer/LayerManager.h"
+#include "veskpaint/layer/SelectionLayer.h"
+#include "veskpaint/layer/WorkingLayerScope.h"
 
 namespace veskpaint {
 namespace {
@@ -83,6 +88,21 @@ void CanvasBrushPaintTool::setColor(const brelo::Color& value) {
     brush->setToolColor(value);
 }
 
+void CanvasBrushPaintTool::setBrush(const BrushParameterSubChunk& chosen, brelo::Texture* pattern) {
+    BrushParameterSubChunk& parameter = brush->getDrawingBrushParameter();
+    parameter = chosen;
+    if (parameter.getThicknessType() != static_cast<int32_t>(BrushThicknessType::Pixel)) {
+        if (std::shared_ptr<const BrushCatalog> catalog = BrushCatalog::getInstalled(); catalog != nullptr) {
+            catalog->convertToPixelThickness(&parameter);
+        }
+    }
+    if (brush->getBrushKind() == BrushTool::kKindEraser) {
+        // The eraser that paints into the drawing layer is not drawn here: it erases directly.
+        parameter.Flag &= ~BrushParameterSubChunk::kUseSaturation;
+    }
+    patternTip = pattern;
+}
+
 int32_t CanvasBrushPaintTool::getToolType() const { return brush->getToolType(); }
 
 Layer* CanvasBrushPaintTool::currentLayer() const {
@@ -93,6 +113,11 @@ Layer* CanvasBrushPaintTool::currentLayer() const {
 void CanvasBrushPaintTool::startTouch(const brelo::PointerPosition& p) {
     // A stroke still queued from before is completed first: its record keeps its own layer.
     processPendingWork();
+    if (brushSource != nullptr) {
+        if (const BrushParameterSubChunk* chosen = brushSource->getChosenBrush(brush->getBrushKind()); chosen != nullptr) {
+            setBrush(*chosen, brushSource->getBrushPatternTexture(*chosen));
+        }
+    }
     strokeLayer = currentLayer();
     if (history != nullptr) {
         history->beginLayerStroke(strokeLayer);
@@ -178,19 +203,46 @@ void CanvasBrushPaintTool::drawNewStamps() {
         return;
     }
     Layer* layer = strokeLayer != nullptr ? strokeLayer : currentLayer();
-    // Smudge and blur move and soften what is on the layer; stamped like the brush they would
-    // lay down the tool colour instead, so until their own pass exists they leave it as it is.
-    const bool hasPass = brush->getBrushKind() == BrushTool::kKindBrush || brush->getBrushKind() == BrushTool::kKindEraser;
-    brelo::Texture* tipTexture = hasPass ? ensureTip() : nullptr;
-    if (layer == nullptr || tipTexture == nullptr) {
+    LayerManager* layers = view != nullptr ? view->getLayerManager() : nullptr;
+    brelo::Texture* tipTexture = ensureTip();
+    if (layer == nullptr || layers == nullptr || tipTexture == nullptr || !layer->hasPixels()) {
         drawnStamps = count;
         return;
     }
+    if (layer->isCompressed()) {
+        layer->decompressFramebuffer(false);
+    }
+    const int16_t kind = brush->getBrushKind();
+    const bool underMask = kind == BrushTool::kKindSmudge || kind == BrushTool::kKindBlur;
+    BrushTool::PassLayers pass;
+    pass.current = layer->getFramebuffer();
+    pass.alphaLocked = layer->getIsAlphaLocked();
+    if (SelectionLayer* selection = layers->getSelectionLayerIfAny();
+        selection != nullptr && selection->hasPixels() && !selection->getIsAllClear()) {
+        pass.selection = selection->getFramebuffer();
+    }
+    // Blur and smudge work under a mask of their stamps and need scratch layers of canvas
+    // size: the manager's drawing and temporary layers and a working layer lent for the pass.
+    WorkingLayerScope working;
+    if (underMask) {
+        pass.drawing = layers->getDrawingLayer()->getFramebuffer();
+        layers->getWorkingLayer(&working);
+        pass.working = working.get() != nullptr ? working->getFramebuffer() : nullptr;
+        if (kind == BrushTool::kKindSmudge) {
+            pass.temporary = layers->getTemporaryLayer()->getFramebuffer();
+            // The smudge drags colour along from where the stroke came from, towards its newest stamp.
+            const BrushPoint& newest = brush->getBrushPoints().centerPoints.back();
+            if (auto* smudge = dynamic_cast<BrushToolSmudge*>(brush.get()); smudge != nullptr) {
+                smudge->setSmudgeVector(smudge->calculateDragTowards(brelo::Vector(newest.x, newest.y)));
+            }
+        }
+    }
     brelo::Rectangle area;
-    brush->drawStamps(layer->getFramebuffer(), tipTexture, drawnStamps, count - drawnStamps,
-                      brush->getPhase() == BrushTool::kPhaseEnded, &area);
+    brush->drawStampPass(pass, tipTexture, drawnStamps, count - drawnStamps,
+                         brush->getPhase() == BrushTool::kPhaseEnded, &area);
+    working.release();
     drawnStamps = count;
-    if (brush->getBrushKind() != BrushTool::kKindEraser) {
+    if (kind == BrushTool::kKindBrush) {
         layer->setIsAllClear(false);
     }
     layer->markAreaChanged(area);
@@ -198,12 +250,13 @@ void CanvasBrushPaintTool::drawNewStamps() {
         history->addStrokeArea(area);
     }
     // The screen shows the composed canvas: it takes the new stamps in before the next frame.
-    if (LayerManager* layers = view != nullptr ? view->getLayerManager() : nullptr; layers != nullptr) {
-        layers->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
-    }
+    layers->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
 }
 
 brelo::Texture* CanvasBrushPaintTool::ensureTip() {
+    if (patternTip != nullptr) {
+        return patternTip;
+    }
     if (tip == nullptr) {
         brelo::GlState* state = brelo::GlState::getInstance();
         if (state == nullptr || state->getTextureManager() == nullptr) {

@@ -15,7 +15,9 @@ class Texture;
 
 namespace veskpaint {
 
+class BrushParameterSubChunk;
 class BrushTool;
+class CanvasBrushSource;
 class CanvasEditHistory;
 class CanvasView;
 class StrokeStabilization;
@@ -37,6 +39,12 @@ public:
     // The stabilization the stroke engine asks; null gives back the pass-through one.
     void setStabilization(StrokeStabilization* stabilization);
     void setColor(const brelo::Color& color);
+    // Where each stroke takes the brush chosen for the tool's kind as it begins (not owned;
+    // null keeps the brush set last).
+    void setBrushSource(CanvasBrushSource* source) { brushSource = source; }
+    // The brush the next stroke draws with, and its pattern texture (not owned; null draws
+    // the round tip). Sizes are taken in pixels.
+    void setBrush(const BrushParameterSubChunk& brush, brelo::Texture* pattern);
 
     int32_t getToolType() const override;
     void startTouch(const brelo::PointerPosition& p) override;
@@ -71,6 +79,8 @@ private:
     // The texture reads its pixels when it is first bound: they live as long as it.
     std::vector<uint8_t> tipPixels;
     std::unique_ptr<brelo::Texture> tip;
+    brelo::Texture* patternTip = nullptr;
+    CanvasBrushSource* brushSource = nullptr;
     // Centre points of the stroke in progress already drawn.
     int32_t drawnStamps = 0;
     Layer* strokeLayer = nullptr;

@@ -26,6 +26,7 @@ std::unique_ptr<CanvasPaintTool> CanvasBrushToolFactory::createPaintTool(int32_t
     }
     auto tool = std::make_unique<CanvasBrushPaintTool>(BrushTool::create(kind), view, history);
     tool->setStabilization(stabilization);
+    tool->setBrushSource(brushSource);
     return tool;
 }
 

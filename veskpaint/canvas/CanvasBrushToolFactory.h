@@ -7,6 +7,7 @@
 
 namespace veskpaint {
 
+class CanvasBrushSource;
 class CanvasEditHistory;
 class CanvasView;
 class StrokeStabilization;
@@ -24,6 +25,9 @@ public:
     CanvasBrushToolFactory(CanvasView* view, CanvasEditHistory* history, StrokeStabilization* stabilization);
 
     std::unique_ptr<CanvasPaintTool> createPaintTool(int32_t toolType) override;
+    // Where the tools made from now on take the chosen brush (not owned); without one they
+    // draw with a round brush of medium size.
+    void setBrushSource(CanvasBrushSource* source) { brushSource = source; }
 
     // The brush kind of a tool type; -1 for a type that is no brush-kind tool.
     static int16_t brushKindOfToolType(int32_t toolType);
@@ -32,6 +36,7 @@ private:
     CanvasView* view;
     CanvasEditHistory* history;
     StrokeStabilization* stabilization;
+    CanvasBrushSource* brushSource = nullptr;
 };
 
 }  // namespace veskpaint

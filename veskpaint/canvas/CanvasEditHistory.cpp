@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "brelo/gl/Framebuffer.h"
+#include "brelo/gl/GlState.h"
+#include "brelo/gl/TextureManager.h"
+#include "veskpaint/brush/BrushTool.h"
 #include "veskpaint/canvas/Canvas.h"
 #include "veskpaint/canvas/CanvasBrushPaintTool.h"
 #include "veskpaint/canvas/CanvasView.h"
@@ -14,7 +18,6 @@
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerManager.h"
 #include "veskpaint/vectorfile/EditTool.h"
-#include "veskpaint/vectorfile/LayerUndoPixels.h"
 
 namespace veskpaint {
 
@@ -38,15 +41,27 @@ void CanvasEditHistory::setEditTool(EditTool* tool) {
 
 void CanvasEditHistory::beginLayerStroke(Layer* layer) {
     dropLayerStroke();
-    if (layer == nullptr || editTool == nullptr || !editTool->isDrawingOpen()) {
+    if (layer == nullptr || !layer->hasPixels()) {
         return;
     }
-    // The whole layer is kept: where the stroke goes is only known once it has ended.
+    // Where the stroke goes is only known once it has ended: the whole layer is copied on the
+    // GPU, and only the stroke's area is ever read back from the copy.
     Backup& backup = backups[layer->getLayerId()];
     backup.allClear = layer->getIsAllClear();
-    backup.image = backup.allClear ? nullptr
-                                   : LayerUndoPixels::readArea(layer, brelo::Rectangle(0.0f, 0.0f, layer->getWidth(),
-                                                                                       layer->getHeight()));
+    if (!backup.allClear) {
+        if (layer->isCompressed()) {
+            layer->decompressFramebuffer(false);
+        }
+        brelo::GlState* state = brelo::GlState::getInstance();
+        brelo::TextureManager* textures = state != nullptr ? state->getTextureManager() : nullptr;
+        if (textures == nullptr) {
+            backups.clear();
+            return;
+        }
+        brelo::Framebuffer* framebuffer = layer->getFramebuffer();
+        backup.pixels = textures->createUnswappableFramebuffer(framebuffer->getSize(), brelo::Color(0, 0, 0, 0), 0);
+        BrushTool::copyLayerContent(framebuffer, backup.pixels.get());
+    }
     strokeLayerId = layer->getLayerId();
 }
 
@@ -71,8 +86,11 @@ void CanvasEditHistory::restoreLayerStroke() {
     auto found = layer != nullptr ? backups.find(strokeLayerId) : backups.end();
     if (found != backups.end()) {
         Backup& backup = found->second;
-        if (backup.image != nullptr) {
-            LayerUndoPixels::writeArea(layer, 0, 0, *backup.image);
+        if (backup.pixels != nullptr) {
+            if (layer->isCompressed()) {
+                layer->decompressFramebuffer(false);
+            }
+            BrushTool::copyLayerContent(backup.pixels.get(), layer->getFramebuffer());
         } else {
             layer->clear();
         }
@@ -181,22 +199,19 @@ std::unique_ptr<brelo::PlainImageInner<true>> CanvasEditHistory::takePreEditArea
     if (wasAllClear != nullptr) {
         *wasAllClear = backup.allClear;
     }
-    if (backup.image == nullptr) {
+    if (backup.pixels == nullptr) {
         std::memset(target, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
         return out;
     }
-    const brelo::PlainImageInner<true>& whole = *backup.image;
-    // Rows from the bottom: the area's bottom row is the whole image's row (H - y - h).
-    const int32_t bottom = whole.height - static_cast<int32_t>(area.y) - height;
-    if (x < 0 || bottom < 0 || x + width > whole.width || bottom + height > whole.height) {
+    const brelo::Vector size = backup.pixels->getSize();
+    if (x < 0 || area.y < 0.0f || width <= 0 || height <= 0 || static_cast<float>(x + width) > size.x ||
+        area.y + static_cast<float>(height) > size.y) {
         return nullptr;
     }
-    const uint8_t* source = whole.getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit);
-    for (int32_t row = 0; row < height; ++row) {
-        std::memcpy(target + static_cast<size_t>(row) * static_cast<size_t>(width) * 4,
-                    source + (static_cast<size_t>(bottom + row) * static_cast<size_t>(whole.width) + static_cast<size_t>(x)) * 4,
-                    static_cast<size_t>(width) * 4);
-    }
+    // Rows come from the bottom, as the undo cache keeps them.
+    backup.pixels->readPixels(brelo::Rectangle(static_cast<float>(x), std::floor(area.y), static_cast<float>(width),
+                                               static_cast<float>(height)),
+                              target, out->getByteLength(), false, nullptr, true, true);
     return out;
 }
 

@@ -11,6 +11,10 @@
 #include "veskpaint/vectorfile/EditToolCanvas.h"
 #include "veskpaint/vectorfile/LayerUndoBackupSource.h"
 
+namespace brelo {
+class Framebuffer;
+}  // namespace brelo
+
 namespace veskpaint {
 
 class CanvasView;
@@ -35,8 +39,9 @@ public:
     void setEditTool(EditTool* tool);
     EditTool* getEditTool() const { return editTool; }
 
-    // A stroke is about to change the layer: its pixels as they are now are kept until the
-    // stroke's record takes them.
+    // A stroke is about to change the layer: its pixels as they are now are kept, on the GPU,
+    // until the stroke's record takes the part the stroke changed or a cancel puts them back.
+    // Needs the GL context current.
     void beginLayerStroke(Layer* layer);
     // The stroke changed this area of its layer (canvas pixels); areas unite until the record.
     void addStrokeArea(const brelo::Rectangle& area);
@@ -70,7 +75,8 @@ public:
 
 private:
     struct Backup {
-        std::unique_ptr<brelo::PlainImageInner<true>> image;
+        // Null when the layer was all clear.
+        std::unique_ptr<brelo::Framebuffer> pixels;
         bool allClear = false;
     };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,13 +12,17 @@
 #include "tests/veskpaint/vectorfile/EditHistoryTestSupport.h"
 #include "tests/veskpaint/vectorfile/VectorFileTestSupport.h"
 #include "veskpaint/brush/BrushTool.h"
+#include "brelo/gl/Texture.h"
+#include "brelo/gl/TextureManager.h"
 #include "veskpaint/canvas/CanvasBrushPaintTool.h"
+#include "veskpaint/canvas/CanvasBrushSource.h"
 #include "veskpaint/canvas/CanvasBrushToolFactory.h"
 #include "veskpaint/canvas/CanvasEditHistory.h"
 #include "veskpaint/canvas/CanvasStrokeStabilization.h"
 #include "veskpaint/chunk/StabilizationSubChunk.h"
 #include "veskpaint/layer/ClippingsInComposeType.h"
 #include "veskpaint/tool/StabilizationTool.h"
+#include "veskpaint/chunk/BrushParameterSubChunk.h"
 #include "veskpaint/chunk/DrawChunk.h"
 #include "veskpaint/chunk/EditRecordFactory.h"
 #include "veskpaint/vectorfile/LayerImageEndEditHandler.h"
@@ -43,6 +48,30 @@ PointerPosition penAt(float x, float y, float px, float py) {
     p.altitude = 90.0f;
     return p;
 }
+
+// The brush a user chose, with its pattern texture; it notes the kind it was asked for.
+class ChosenBrushSource : public CanvasBrushSource {
+public:
+    ChosenBrushSource() {
+        using Sub = BrushParameterSubChunk;
+        brush.Flag = Sub::kAntialis | Sub::kConstantOpacity | Sub::kUseSaturation;
+        brush.Thickness = 4.0f;
+        brush.Spacing = 0.3f;
+        brush.ThicknessOfStart = brush.ThicknessOfEnd = brush.AlphaOfStart = brush.AlphaOfEnd = 1.0f;
+        brush.PatternAlpha = 1.0f;
+        brush.ThicknessToPressure = brush.OpacityToPressure = 0.0f;
+        brush.setThicknessType(static_cast<int32_t>(BrushThicknessType::Pixel));
+    }
+    const BrushParameterSubChunk* getChosenBrush(int16_t kind) override {
+        askedKind = kind;
+        return &brush;
+    }
+    brelo::Texture* getBrushPatternTexture(const BrushParameterSubChunk&) override { return pattern; }
+
+    BrushParameterSubChunk brush;
+    brelo::Texture* pattern = nullptr;
+    int16_t askedKind = -1;
+};
 
 // An editing screen on one clear layer of a new artwork, with its edit session on a real
 // drawing file, undo cache and IO thread, and the brush tools made by the screen's factory.
@@ -115,16 +144,52 @@ protected:
     }
 
     // A pen stroke across the screen, from the left to the right at mid height.
-    void stroke(float fromX, float toX, float y) {
+    void stroke(float fromX, float toX, float y) { line(Vector(fromX, y), Vector(toX, y)); }
+
+    // A pen stroke along a straight line in twelve moves.
+    void line(const Vector& from, const Vector& to) {
         const int steps = 12;
-        float lastX = fromX;
-        canvas->handleTouchPressed(penAt(fromX, y, fromX, y), clock += 1.0, 1);
+        Vector last = from;
+        canvas->handleTouchPressed(penAt(from.x, from.y, from.x, from.y), clock += 1.0, 1);
         for (int i = 1; i <= steps; ++i) {
-            const float x = fromX + (toX - fromX) * static_cast<float>(i) / steps;
-            canvas->handleTouchMoved(penAt(x, y, lastX, y), clock += 0.02);
-            lastX = x;
+            const float t = static_cast<float>(i) / steps;
+            const Vector next(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            canvas->handleTouchMoved(penAt(next.x, next.y, last.x, last.y), clock += 0.02);
+            last = next;
         }
-        canvas->handleTouchReleased(penAt(toX, y, toX, y), clock += 0.02, 1);
+        canvas->handleTouchReleased(penAt(to.x, to.y, to.x, to.y), clock += 0.02, 1);
+    }
+
+    // The layer opaque red left of the middle and opaque blue right of it.
+    void paintColourEdge() {
+        Pixels edge(static_cast<size_t>(kSide * kSide * 4), 0);
+        for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+                uint8_t* p = &edge[static_cast<size_t>(y * kSide + x) * 4];
+                p[x < kSide / 2 ? 0 : 2] = 255;
+                p[3] = 255;
+            }
+        }
+        layer->writePixelsTopDown(edge.data());
+        layer->setIsAllClear(false);
+        view->getLayerManager()->composeCanvas(kNoStrokeBlend, ClippingsInComposeType::Ordinary);
+    }
+
+    static const uint8_t* at(const Pixels& p, int32_t x, int32_t y) {
+        return &p[static_cast<size_t>(y * kSide + x) * 4];
+    }
+
+    // Whether any pixel outside the rows low..high (or columns, when across) differs.
+    static bool changedOutside(const Pixels& a, const Pixels& b, int32_t low, int32_t high, bool columns) {
+        for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+                const int32_t c = columns ? x : y;
+                if ((c < low || c > high) && std::memcmp(at(a, x, y), at(b, x, y), 4) != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // The spread of the recorded points' heights after the first few samples of the stroke.
@@ -317,22 +382,136 @@ TEST_F(CanvasBrushStrokeTest, RealTimeStabilizationSmoothsTheBrushStroke) {
     EXPECT_FALSE(stabilization->maySmooth(5));
 }
 
-// Smudge and blur have no pass of their own on the layer yet: their strokes are recorded and
-// never lay down the tool colour.
-TEST_F(CanvasBrushStrokeTest, SmudgeAndBlurStrokesLeaveTheLayerAsItWas) {
-    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolBrush), nullptr);
-    stroke(8.0f, 56.0f, 32.0f);
-    const Pixels painted = pixels();
-    for (int32_t type : {CanvasBrushToolFactory::kToolSmudge, CanvasBrushToolFactory::kToolBlur}) {
-        ASSERT_NE(useTool(type), nullptr) << type;
-        canvas->handleTouchPressed(penAt(32.0f, 8.0f, 32.0f, 8.0f), clock += 1.0, 1);
-        canvas->handleTouchMoved(penAt(32.0f, 56.0f, 32.0f, 8.0f), clock += 0.05);
-        canvas->handleTouchReleased(penAt(32.0f, 56.0f, 32.0f, 56.0f), clock += 0.05, 1);
-        EXPECT_EQ(pixels(), painted) << type;
-        std::unique_ptr<Chunk> record = lastRecord();
-        ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->getChunkId(), DrawChunk::kChunkId) << type;
+// Smudge drags the red across the edge into the blue and blur mixes the two where it goes:
+// both change the layer on the screen only near their path, are recorded, and undo gives the
+// layer back exactly; a smudge stroke cancelled midway leaves the layer as it was.
+TEST_F(CanvasBrushStrokeTest, SmudgeAndBlurStrokesWorkTheLayerAndAreUndoneExactly) {
+    paintColourEdge();
+    const Pixels before = pixels();
+    const Pixels composedBefore = view->getLayerManager()->getCanvasLayer()->readPixelsTopDown();
+
+    CanvasBrushPaintTool* smudge = useTool(CanvasBrushToolFactory::kToolSmudge);
+    ASSERT_NE(smudge, nullptr);
+    canvas->handleTouchPressed(penAt(12.0f, 32.0f, 12.0f, 32.0f), clock += 1.0, 1);
+    canvas->handleTouchMoved(penAt(30.0f, 32.0f, 12.0f, 32.0f), clock += 0.02);
+    canvas->handleTouchMoved(penAt(44.0f, 32.0f, 30.0f, 32.0f), clock += 0.02);
+    smudge->preDraw();
+    ASSERT_NE(pixels(), before);
+    canvas->handleTouchCancelled(penAt(44.0f, 32.0f, 44.0f, 32.0f), clock += 0.02, 1);
+    EXPECT_EQ(pixels(), before);
+    editTool->waitForIOThread();
+    EXPECT_FALSE(editTool->canUndo());
+
+    stroke(12.0f, 52.0f, 32.0f);
+    const Pixels smudged = pixels();
+    int redInBlue = 0;
+    for (int32_t y = 26; y <= 38; ++y) {
+        for (int32_t x = kSide / 2 + 2; x < kSide - 8; ++x) {
+            redInBlue += at(smudged, x, y)[0] > 40 ? 1 : 0;
+        }
     }
+    EXPECT_GT(redInBlue, 60);
+    EXPECT_FALSE(changedOutside(before, smudged, 16, 48, false));
+    EXPECT_NE(view->getLayerManager()->getCanvasLayer()->readPixelsTopDown(), composedBefore);
+    std::unique_ptr<Chunk> record = lastRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getChunkId(), DrawChunk::kChunkId);
+    ASSERT_TRUE(editTool->canUndo());
+    editTool->undo(false);
+    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(view->getLayerManager()->getCanvasLayer()->readPixelsTopDown(), composedBefore);
+
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolBlur), nullptr);
+    line(Vector(32.0f, 8.0f), Vector(32.0f, 56.0f));
+    const Pixels blurred = pixels();
+    // The edge had no pixel with both colours; blurred, a band along it has.
+    int mixed = 0;
+    for (int32_t y = 16; y <= 48; ++y) {
+        for (int32_t x = kSide / 2 - 4; x < kSide / 2 + 4; ++x) {
+            mixed += at(blurred, x, y)[0] > 20 && at(blurred, x, y)[2] > 20 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(mixed, 120);
+    EXPECT_FALSE(changedOutside(before, blurred, 16, 48, true));
+    editTool->waitForIOThread();
+    editTool->undo(false);
+    EXPECT_EQ(pixels(), before);
+}
+
+// On a layer whose alpha is locked, a smudge from the opaque half into the clear half moves
+// colour but leaves every pixel's alpha; unlocked, it carries alpha into the clear half.
+TEST_F(CanvasBrushStrokeTest, SmudgeKeepsTheAlphaOfAnAlphaLockedLayer) {
+    Pixels half(static_cast<size_t>(kSide * kSide * 4), 0);
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kSide / 2; ++x) {
+            uint8_t* p = &half[static_cast<size_t>(y * kSide + x) * 4];
+            p[0] = p[3] = 255;
+        }
+    }
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolSmudge), nullptr);
+    for (bool locked : {true, false}) {
+        layer->writePixelsTopDown(half.data());
+        layer->setIsAllClear(false);
+        layer->setIsAlphaLocked(locked);
+        const Pixels before = pixels();
+        stroke(12.0f, 52.0f, 32.0f);
+        const Pixels after = pixels();
+        int alphaChanged = 0;
+        for (size_t i = 3; i < after.size(); i += 4) {
+            alphaChanged += after[i] != before[i] ? 1 : 0;
+        }
+        if (locked) {
+            EXPECT_EQ(alphaChanged, 0);
+        } else {
+            EXPECT_GT(alphaChanged, 40);
+        }
+    }
+}
+
+// A stroke takes the brush chosen for its tool's kind as it begins, with its size and its
+// pattern: the chosen thin brush paints a narrower band than the round default, a tool made
+// by the factory asks for its own kind, and a pattern without alpha lays down nothing.
+TEST_F(CanvasBrushStrokeTest, StrokesDrawWithTheChosenBrushAndItsPattern) {
+    auto bandHeight = [](const Pixels& p, int32_t from, int32_t to) {
+        int rows = 0;
+        for (int32_t y = from; y <= to; ++y) {
+            bool painted = false;
+            for (int32_t x = 0; x < kSide; ++x) {
+                painted = painted || at(p, x, y)[3] != 0;
+            }
+            rows += painted ? 1 : 0;
+        }
+        return rows;
+    };
+    ChosenBrushSource source;
+    CanvasBrushPaintTool* brush = useTool(CanvasBrushToolFactory::kToolBrush);
+    ASSERT_NE(brush, nullptr);
+    stroke(8.0f, 56.0f, 14.0f);
+    const int byDefault = bandHeight(pixels(), 0, 28);
+    brush->setBrushSource(&source);
+    stroke(8.0f, 56.0f, 46.0f);
+    const Pixels thin = pixels();
+    const int chosen = bandHeight(thin, 30, kSide - 1);
+    EXPECT_EQ(source.askedKind, BrushTool::kKindBrush);
+    EXPECT_GT(chosen, 0);
+    EXPECT_LT(chosen + 4, byDefault) << chosen << " " << byDefault;
+
+    factory->setBrushSource(&source);
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolEraser), nullptr);
+    line(Vector(32.0f, 2.0f), Vector(32.0f, 62.0f));
+    EXPECT_EQ(source.askedKind, BrushTool::kKindEraser);
+    EXPECT_LT(opaqueCount(pixels()), opaqueCount(thin));
+
+    std::vector<uint8_t> clearPixels(16 * 16 * 4, 0);
+    std::unique_ptr<brelo::Texture> clearPattern =
+        brelo::GlState::getInstance()->getTextureManager()->createPixelTexture(clearPixels.data(), Vector(16.0f, 16.0f));
+    source.pattern = clearPattern.get();
+    ASSERT_NE(useTool(CanvasBrushToolFactory::kToolBrush), nullptr);
+    const Pixels before = pixels();
+    stroke(8.0f, 56.0f, 24.0f);
+    EXPECT_EQ(pixels(), before);
+    // The tools keep the pattern only while it lives.
+    view->changeCurrentTool(CanvasView::kToolSpuit, true);
 }
 
 // A cancelled stroke takes away what it had drawn and leaves nothing to undo, on a clear layer
