@@ -292,6 +292,9 @@ void EditTool::saveLayerToUndoCacheBoundingBoxParameter(Layer* layer, const brel
                         before = backupSource->takePreEditArea(layer, area, &beforeAllClear);
                     }
                     if (!before) {
+                        before = takeLayerBackupArea(layer, area, &beforeAllClear);
+                    }
+                    if (!before) {
                         // Without a backup the edit's pixels cannot be told apart from the
                         // earlier ones: the record keeps no change.
                         before = std::make_unique<brelo::PlainImageInner<true>>(image->width, image->height,

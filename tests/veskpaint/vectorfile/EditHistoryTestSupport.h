@@ -37,11 +37,20 @@ public:
     void onIOThreadError(int32_t taskType, const brelo::String&) override { ioErrors.push_back(taskType); }
     void onLowStorage(int64_t needed) override { lowStorage.push_back(needed); }
     int64_t getFreeStorageBytes() override { return freeBytes; }
+    bool getIsDrawingInUse() const override { return drawingInUse; }
+    bool getDrawingHasContent() const override { return drawingHasContent; }
+    void onDrawingFinished() override {
+        drawingHasContent = false;
+        ++drawingsFinished;
+    }
 
     LayerManager* manager = nullptr;
     bool undoButtons = false;
     bool redoButtons = false;
     int64_t freeBytes = -1;
+    bool drawingInUse = false;
+    bool drawingHasContent = false;
+    int32_t drawingsFinished = 0;
     std::vector<std::string> messages;
     std::vector<int32_t> ioErrors;
     std::vector<int64_t> lowStorage;
