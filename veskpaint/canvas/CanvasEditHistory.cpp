@@ -14,7 +14,6 @@
 #include "veskpaint/layer/Layer.h"
 #include "veskpaint/layer/LayerManager.h"
 #include "veskpaint/vectorfile/EditTool.h"
-#include "veskpaint/vectorfile/LayerUndoPixels.h"
 
 namespace veskpaint {
 
@@ -45,8 +44,7 @@ void CanvasEditHistory::beginLayerStroke(Layer* layer) {
     Backup& backup = backups[layer->getLayerId()];
     backup.allClear = layer->getIsAllClear();
     backup.image = backup.allClear ? nullptr
-                                   : LayerUndoPixels::readArea(layer, brelo::Rectangle(0.0f, 0.0f, layer->getWidth(),
-                                                                                       layer->getHeight()));
+                                   : layer->readSubPixels(brelo::Rectangle(0.0f, 0.0f, layer->getWidth(), layer->getHeight()));
     strokeLayerId = layer->getLayerId();
 }
 
@@ -72,7 +70,8 @@ void CanvasEditHistory::restoreLayerStroke() {
     if (found != backups.end()) {
         Backup& backup = found->second;
         if (backup.image != nullptr) {
-            LayerUndoPixels::writeArea(layer, 0, 0, *backup.image);
+            layer->writeSubPixels(brelo::Rectangle(0.0f, 0.0f, layer->getWidth(), layer->getHeight()),
+                                  backup.image->getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit));
         } else {
             layer->clear();
         }

@@ -284,7 +284,7 @@ void EditTool::saveLayerToUndoCacheBoundingBoxParameter(Layer* layer, const brel
                                                                           brelo::PixelDataFormat::RGBA8bit);
                     image->fillRgba(255, 255, 255, 0);
                 } else {
-                    image = LayerUndoPixels::readArea(layer, area);
+                    image = layer->readSubPixels(area);
                     ++pixelReadCount;
                 }
                 if (difference) {

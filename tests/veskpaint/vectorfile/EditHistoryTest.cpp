@@ -164,17 +164,17 @@ protected:
     // Flips and inversion store no pixels: undo repeats them.
     void flipLayer(bool horizontal) {
         changeLayer(horizontal ? ChangeLayerChunk::kInvertLayerHorizontal : ChangeLayerChunk::kInvertLayerVertical, 0, 0,
-                    [horizontal](Layer* layer) { LayerUndoPixels::mirror(layer, horizontal); });
+                    [horizontal](Layer* layer) { horizontal ? layer->invertHorizontal(2) : layer->invertVertical(2); });
     }
 
     void invertColor() {
-        changeLayer(ChangeLayerChunk::kInvertColor, 0, 0, [](Layer* layer) { LayerUndoPixels::invertColor(layer); });
+        changeLayer(ChangeLayerChunk::kInvertColor, 0, 0, [](Layer* layer) { layer->invertColor(); });
     }
 
     void flipCanvas() {
         changeLayer(ChangeLayerChunk::kInvertCanvasHorizontal, 0, 0, [this](Layer*) {
             for (Layer* layer : manager->getCanvasLayer()->getDescendants()) {
-                LayerUndoPixels::mirror(layer, true);
+                layer->invertHorizontal(2);
             }
         });
     }

@@ -21,7 +21,6 @@
 #include "veskpaint/vectorfile/EditToolCanvas.h"
 #include "veskpaint/vectorfile/IOThread.h"
 #include "veskpaint/vectorfile/LayerUndoBackupSource.h"
-#include "veskpaint/vectorfile/LayerUndoPixels.h"
 #include "veskpaint/vectorfile/UndoCacheFile.h"
 #include "veskpaint/vectorfile/VectorFileServices.h"
 
@@ -61,7 +60,7 @@ class BackupStore : public LayerUndoBackupSource {
 public:
     void keep(Layer* layer) {
         Entry& entry = entries[layer->getLayerId()];
-        entry.image = LayerUndoPixels::readArea(layer, brelo::Rectangle(0.0f, 0.0f, layer->getWidth(), layer->getHeight()));
+        entry.image = layer->readSubPixels(brelo::Rectangle(0.0f, 0.0f, layer->getWidth(), layer->getHeight()));
         entry.allClear = layer->getIsAllClear();
     }
     std::unique_ptr<brelo::PlainImageInner<true>> takePreEditArea(Layer* layer, const brelo::Rectangle& area,
