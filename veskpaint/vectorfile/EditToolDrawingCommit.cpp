@@ -117,7 +117,9 @@ void EditTool::commitDrawingLayer(const brelo::Rectangle* area, bool composeFlag
     }
     brelo::Rectangle box;
     if (area != nullptr) {
-        box = *area;
+        // The backups, the composition and the undo record all need the area with positive
+        // extents.
+        box = normalizedArea(*area);
     } else {
         drawing->calculateBoundingBox(&box);
     }
@@ -147,7 +149,7 @@ void EditTool::commitDrawingLayer(const brelo::Rectangle* area, bool composeFlag
     manager->composeWithBlendType(current->isSelectionLayer(), false, composeFlag, isAreaEmpty(box) ? nullptr : &box, blend,
                                   current, current, drawing, nullptr, mask);
     drawing->clear();
-    const brelo::Rectangle changed = normalizedArea(box);
+    const brelo::Rectangle& changed = box;
     if (!isAreaEmpty(changed)) {
         current->markAreaChanged(changed);
     }

@@ -927,6 +927,23 @@ TEST_F(EditHistoryTest, ACommittedDrawingLayerCommitGoesStraightToTheUndoCache) 
     EXPECT_TRUE(snapshotOf(manager.get()) == last);
 }
 
+// A dirty area grown leftwards and upwards has negative extents: the commit takes it from
+// the other side, and its undo record covers what it changed.
+TEST_F(EditHistoryTest, ACommitAreaWithNegativeExtentsCountsFromTheOtherSide) {
+    stroke(brelo::Rectangle(9, 12, 2, 2), brelo::Color(60, 60, 60, 255));
+    const Snapshot start = snapshotOf(manager.get());
+    drawPending(brelo::Rectangle(4, 2, 6, 5), brelo::Color(0, 0, 250, 255));
+    brelo::Rectangle area(10, 7, -6, -5);
+    editTool->commitDrawingLayer(&area, false, true, true, true, true, 0);
+    const Pixels pixels = current()->readPixelsTopDown();
+    const auto blueAt = [&pixels](int32_t x, int32_t y) { return pixels[(static_cast<size_t>(y) * kWidth + x) * 4 + 2]; };
+    EXPECT_EQ(blueAt(4, 2), 250);
+    EXPECT_EQ(blueAt(9, 6), 250);
+    EXPECT_EQ(blueAt(3, 2), 40);
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start) << describeDifference(snapshotOf(manager.get()), start);
+}
+
 // Without content nothing is recorded and the redo stays; a stroke's compose and an end
 // without record put the drawing into the layer and record nothing.
 TEST_F(EditHistoryTest, CommitsThatRecordNothing) {
