@@ -148,6 +148,15 @@ public:
     // The end of a stroke: composed, not recorded here (the brush tool records its own).
     void composeStroke(const brelo::Rectangle* area, bool composeFlag, bool resetAfter);
     void endDrawingWithoutRecord(bool composeFlag);
+    // Settles a drawing in progress before an operation that needs the canvas as it stands;
+    // the word's high bits say how (see the finishing bits below). Answers non-zero when the
+    // history is closed, so that callers know nothing was settled.
+    uint32_t finishCurrentDrawing(uint32_t word);
+    uint32_t getFinishingFlags() const { return finishingFlags; }
+    static constexpr uint32_t kFinishDecideFromDrawingLayer = 0x00800000u;
+    static constexpr uint32_t kFinishCommitted = 0x01000000u;
+    static constexpr uint32_t kFinishTemporary = 0x02000000u;
+    static constexpr uint32_t kFinishFigureFirst = 0x04000000u;
     bool getIsDirtyRectangleEmpty() const { return dirtyRectangle.state == brelo::Rectangle::kStateEmpty; }
 
     // Undo and redo.
@@ -267,6 +276,7 @@ private:
     bool undoButtonsEnabled = false;
     bool keepTemporaryInUndoCache = false;
     int32_t temporaryEditId = 0;
+    uint32_t finishingFlags = 0;
     std::atomic<int32_t> layerCount{-1};
     std::atomic<int32_t> canvasWidth{0};
     std::atomic<int32_t> canvasHeight{0};

@@ -11,6 +11,7 @@
 #include "veskpaint/layer/SelectionLayer.h"
 #include "veskpaint/vectorfile/EditTool.h"
 #include "veskpaint/vectorfile/EditToolCanvas.h"
+#include "veskpaint/vectorfile/IOThread.h"
 #include "veskpaint/vectorfile/PaintVectorFile.h"
 #include "veskpaint/vectorfile/VectorFile.h"
 
@@ -186,6 +187,48 @@ void EditTool::endDrawingWithoutRecord(bool composeFlag) {
         return;
     }
     commitDrawingLayer(nullptr, composeFlag, true, true, false, false, 0);
+}
+
+uint32_t EditTool::finishCurrentDrawing(uint32_t word) {
+    if (!ioThread) {
+        return 0;
+    }
+    if (ioThread->getIsClosed()) {
+        return 1;
+    }
+    finishingFlags = word;
+    // Figures of the brush and stabilization tools settle through their own hooks; without
+    // them the drawing layer alone decides.
+    const bool hasContent = canvas != nullptr && canvas->getDrawingHasContent() &&
+                            (canvas->getIsDrawingInUse() || drawingLayerStale);
+    bool commit = false;
+    bool finishCommitted = false;
+    if ((word & kFinishDecideFromDrawingLayer) != 0) {
+        commit = true;
+    } else if ((word & kFinishFigureFirst) != 0) {
+        commit = hasContent;
+    } else if ((word & kFinishTemporary) != 0) {
+        commit = true;
+    } else if ((word & kFinishCommitted) != 0) {
+        finishCommitted = true;
+    }
+    if (commit || finishCommitted) {
+        if (recordingSuspended) {
+            finishDrawingLayer(true, 0);
+        } else if (finishCommitted) {
+            // A pending temporary edit stays as it is: it is not finished over.
+            if (undoRedoState.load() == kStateIdle) {
+                finishDrawingLayer(true, 0);
+                keepTemporaryInUndoCache = false;
+                undoRedoState.store(kStateIdle);
+                drawingLayerStale = false;
+            }
+        } else {
+            finishDrawingLayer(false, static_cast<int32_t>(word));
+        }
+    }
+    finishingFlags = 0;
+    return 0;
 }
 
 }  // namespace veskpaint

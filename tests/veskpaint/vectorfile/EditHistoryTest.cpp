@@ -944,6 +944,47 @@ TEST_F(EditHistoryTest, ACommitAreaWithNegativeExtentsCountsFromTheOtherSide) {
     EXPECT_TRUE(snapshotOf(manager.get()) == start) << describeDifference(snapshotOf(manager.get()), start);
 }
 
+// The finishing word decides how a drawing in progress ends before another operation.
+TEST_F(EditHistoryTest, TheFinishingWordDecidesHowTheDrawingEnds) {
+    stroke(brelo::Rectangle(9, 12, 2, 2), brelo::Color(60, 60, 60, 255));
+    struct Case {
+        uint32_t word;
+        bool composed;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {0x0000006D, false, EditTool::kStateIdle},                // no finishing bit: nothing
+        {0x020000C8, true, EditTool::kStateTemporaryPending},     // a temporary edit named by the word
+        {0x00800000 | 0x64, true, EditTool::kStateTemporaryPending},
+        {0x0100006A, true, EditTool::kStateIdle},                 // committed at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        editTool->confirmTemporaryEdit();
+        drawPending(brelo::Rectangle(1, 1, 2, 2), brelo::Color(0, 250, 0, 255), false);
+        EXPECT_EQ(editTool->finishCurrentDrawing(c.word), 0u);
+        EXPECT_EQ(manager->getDrawingLayer()->getIsAllClear(), c.composed);
+        EXPECT_EQ(editTool->getUndoRedoState(), c.state);
+        EXPECT_EQ(editTool->getFinishingFlags(), 0u);
+        if (c.state == EditTool::kStateTemporaryPending) {
+            EXPECT_EQ(static_cast<uint32_t>(editTool->getTemporaryEditId()), c.word);
+        }
+        manager->getDrawingLayer()->clear();
+    }
+    // A committed finish over a pending temporary edit leaves the drawing alone.
+    drawPending(brelo::Rectangle(1, 1, 2, 2), brelo::Color(0, 250, 0, 255), false);
+    editTool->finishCurrentDrawing(0x020000CE);
+    drawPending(brelo::Rectangle(5, 5, 2, 2), brelo::Color(0, 250, 0, 255), false);
+    editTool->finishCurrentDrawing(0x0100006A);
+    EXPECT_FALSE(manager->getDrawingLayer()->getIsAllClear());
+    EXPECT_EQ(editTool->getUndoRedoState(), EditTool::kStateTemporaryPending);
+    // A closed history settles nothing and says so.
+    editTool->waitForIOThread();
+    editTool->getIOThread()->setClosed();
+    EXPECT_NE(editTool->finishCurrentDrawing(0x020000C8), 0u);
+    EXPECT_FALSE(manager->getDrawingLayer()->getIsAllClear());
+}
+
 // Without content nothing is recorded and the redo stays; a stroke's compose and an end
 // without record put the drawing into the layer and record nothing.
 TEST_F(EditHistoryTest, CommitsThatRecordNothing) {
