@@ -139,6 +139,26 @@ public:
     void cancelTemporaryEdit(int32_t id);
     int32_t getUndoRedoState() const { return undoRedoState.load(); }
 
+    // The drawing layer's commit into the current layer. With finishing and record, inside an
+    // edit session, the commit becomes the temporary edit editId (committed: kept in the undo
+    // cache at once); without them it is only composed.
+    void commitDrawingLayer(const brelo::Rectangle* area, bool composeFlag, bool resetAfter, bool finishing, bool record,
+                            bool committed, int32_t editId);
+    void finishDrawingLayer(bool committed, int32_t editId);
+    // The end of a stroke: composed, not recorded here (the brush tool records its own).
+    void composeStroke(const brelo::Rectangle* area, bool composeFlag, bool resetAfter);
+    void endDrawingWithoutRecord(bool composeFlag);
+    // Settles a drawing in progress before an operation that needs the canvas as it stands;
+    // the word's high bits say how (see the finishing bits below). Answers non-zero when the
+    // history is closed, so that callers know nothing was settled.
+    uint32_t finishCurrentDrawing(uint32_t word);
+    uint32_t getFinishingFlags() const { return finishingFlags; }
+    static constexpr uint32_t kFinishDecideFromDrawingLayer = 0x00800000u;
+    static constexpr uint32_t kFinishCommitted = 0x01000000u;
+    static constexpr uint32_t kFinishTemporary = 0x02000000u;
+    static constexpr uint32_t kFinishFigureFirst = 0x04000000u;
+    bool getIsDirtyRectangleEmpty() const { return dirtyRectangle.state == brelo::Rectangle::kStateEmpty; }
+
     // Undo and redo.
     bool canUndo() const;
     bool canRedo() const;
@@ -221,6 +241,9 @@ private:
     static bool isTemporaryKindChange(const Chunk* chunk);
     static bool isLinkedChange(const Chunk* chunk);
 
+    // The pre-edit pixels of the area from the layer's own backup; null without one.
+    static std::unique_ptr<brelo::PlainImageInner<true>> takeLayerBackupArea(Layer* layer, const brelo::Rectangle& area,
+                                                                             bool* wasAllClear);
     void restoreLayersForUndo(Chunk* undone);
     void restoreLayersForRedo(Chunk* redone);
     void restoreFromRecord(Layer* layer, const UndoCacheChunk& record, const brelo::PlainImageInner<true>* image, bool isUndo);
@@ -253,6 +276,7 @@ private:
     bool undoButtonsEnabled = false;
     bool keepTemporaryInUndoCache = false;
     int32_t temporaryEditId = 0;
+    uint32_t finishingFlags = 0;
     std::atomic<int32_t> layerCount{-1};
     std::atomic<int32_t> canvasWidth{0};
     std::atomic<int32_t> canvasHeight{0};

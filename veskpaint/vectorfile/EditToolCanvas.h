@@ -31,6 +31,12 @@ public:
     // Ends the touch handling in progress before an undo or redo.
     virtual void cancelCanvasTouch() {}
     virtual void requestRender() {}
+    // The drawing state of the layer manager: a drawing uses the drawing layer (in use), and
+    // the drawing layer holds content that is not yet part of the current layer (has content).
+    virtual bool getIsDrawingInUse() const { return false; }
+    virtual bool getDrawingHasContent() const { return false; }
+    // A finishing commit ends the drawing: the content flag goes, the drawing int becomes -1.
+    virtual void onDrawingFinished() {}
 };
 
 }  // namespace veskpaint

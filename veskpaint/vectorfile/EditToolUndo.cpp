@@ -18,7 +18,6 @@
 #include "veskpaint/vectorfile/EditTool.h"
 #include "veskpaint/vectorfile/EditToolCanvas.h"
 #include "veskpaint/vectorfile/EditToolListener.h"
-#include "veskpaint/vectorfile/LayerUndoPixels.h"
 #include "veskpaint/vectorfile/PaintVectorFile.h"
 #include "veskpaint/vectorfile/VectorFile.h"
 
@@ -48,7 +47,7 @@ std::unique_ptr<brelo::PlainImageInner<true>> imageOf(const UndoCacheChunk& reco
         std::copy(bytes.getBuffer(), bytes.getBuffer() + count, image->getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit));
     }
     if (rowsReversed) {
-        LayerUndoPixels::reverseRows(*image);
+        image->reverseRows();
     }
     return image;
 }
@@ -309,23 +308,31 @@ void EditTool::restoreFromRecord(Layer* layer, const UndoCacheChunk& record, con
     const int32_t y = static_cast<int32_t>(record.BoundingBoxY);
     switch (static_cast<UndoImageType>(record.Type)) {
         case UndoImageType::InvertHorizontal:
-        case UndoImageType::InvertHorizontalAll: LayerUndoPixels::mirror(layer, true); break;
+        case UndoImageType::InvertHorizontalAll:
         case UndoImageType::InvertVertical:
-        case UndoImageType::InvertVerticalAll: LayerUndoPixels::mirror(layer, false); break;
-        case UndoImageType::InvertColor: LayerUndoPixels::invertColor(layer); break;
+        case UndoImageType::InvertVerticalAll:
+        case UndoImageType::InvertColor: layer->restoreFromUndoCache(&record, isUndo, false); break;
         case UndoImageType::CanUndoDifference:
         case UndoImageType::CanUndoShapeDifference:
-            if (image != nullptr) {
-                LayerUndoPixels::applyDifference(layer, x, y, *image);
+            if (image != nullptr && image->width > 0 && image->height > 0) {
+                const brelo::Rectangle area(static_cast<float>(x), static_cast<float>(y), static_cast<float>(image->width),
+                                            static_cast<float>(image->height));
+                std::unique_ptr<brelo::PlainImageInner<true>> now = layer->readSubPixels(area);
+                // Transparent pixels count as transparent white, as when the difference was made.
+                image->xorInto(0, 0, 0, now.get());
+                layer->writeSubPixels(area, now->getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit));
+                layer->updateIsAllClear();
             }
             break;
         default:
-            if (image != nullptr) {
-                LayerUndoPixels::writeArea(layer, x, y, *image);
+            if (image != nullptr && image->width > 0 && image->height > 0) {
+                layer->writeSubPixels(brelo::Rectangle(static_cast<float>(x), static_cast<float>(y),
+                                                       static_cast<float>(image->width), static_cast<float>(image->height)),
+                                      image->getPixelsWithFormat(brelo::PixelDataFormat::RGBA8bit));
+                layer->updateIsAllClear();
             }
             break;
     }
-    (void)isUndo;
     if (layer->isSelectionLayer()) {
         notifyListeners([this](EditToolListener* listener) { listener->onSelectionLayerRestored(this); });
     }

@@ -284,12 +284,15 @@ void EditTool::saveLayerToUndoCacheBoundingBoxParameter(Layer* layer, const brel
                                                                           brelo::PixelDataFormat::RGBA8bit);
                     image->fillRgba(255, 255, 255, 0);
                 } else {
-                    image = LayerUndoPixels::readArea(layer, area);
+                    image = layer->readSubPixels(area);
                     ++pixelReadCount;
                 }
                 if (difference) {
                     if (backupSource != nullptr) {
                         before = backupSource->takePreEditArea(layer, area, &beforeAllClear);
+                    }
+                    if (!before) {
+                        before = takeLayerBackupArea(layer, area, &beforeAllClear);
                     }
                     if (!before) {
                         // Without a backup the edit's pixels cannot be told apart from the

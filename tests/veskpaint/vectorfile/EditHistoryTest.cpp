@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -163,17 +164,17 @@ protected:
     // Flips and inversion store no pixels: undo repeats them.
     void flipLayer(bool horizontal) {
         changeLayer(horizontal ? ChangeLayerChunk::kInvertLayerHorizontal : ChangeLayerChunk::kInvertLayerVertical, 0, 0,
-                    [horizontal](Layer* layer) { LayerUndoPixels::mirror(layer, horizontal); });
+                    [horizontal](Layer* layer) { horizontal ? layer->invertHorizontal(2) : layer->invertVertical(2); });
     }
 
     void invertColor() {
-        changeLayer(ChangeLayerChunk::kInvertColor, 0, 0, [](Layer* layer) { LayerUndoPixels::invertColor(layer); });
+        changeLayer(ChangeLayerChunk::kInvertColor, 0, 0, [](Layer* layer) { layer->invertColor(); });
     }
 
     void flipCanvas() {
         changeLayer(ChangeLayerChunk::kInvertCanvasHorizontal, 0, 0, [this](Layer*) {
             for (Layer* layer : manager->getCanvasLayer()->getDescendants()) {
-                LayerUndoPixels::mirror(layer, true);
+                layer->invertHorizontal(2);
             }
         });
     }
@@ -293,6 +294,20 @@ protected:
         editTool->saveLayerToUndoCache(&chunk, false, area);
         editTool->addChunkToPaintVectorFile(&chunk);
         editTool->setTemporaryEditId(id);
+    }
+
+    // A stroke still on the drawing layer, recorded as the brush tools record it before the
+    // commit: the current layer is not changed yet.
+    void drawPending(const brelo::Rectangle& area, const brelo::Color& color, bool record = true) {
+        manager->getDrawingLayer()->fillColor(area, color);
+        canvas.drawingInUse = true;
+        canvas.drawingHasContent = true;
+        if (record) {
+            DrawChunk chunk;
+            chunk.setOperationTime(now += 1.0);
+            editTool->saveLayerToUndoCache(&chunk, false, area);
+            editTool->addChunkToPaintVectorFile(&chunk);
+        }
     }
 
     int64_t lengthOf(VectorFile* file) {
@@ -833,4 +848,180 @@ TEST(EditToolUndoTypesTest, ImageTypesMapToTheirGroupsAndVectorLayersTakeDiffere
 }
 
 }  // namespace
+// The drawing layer's commit: the pending stroke goes into the current layer as a temporary
+// edit that undo, redo and cancel restore exactly, with the layers' own backups as the
+// pre-commit pixels.
+TEST_F(EditHistoryTest, TheDrawingLayerCommitIsATemporaryEditRestoredPixelForPixel) {
+    stroke(brelo::Rectangle(9, 12, 2, 2), brelo::Color(60, 60, 60, 255));
+    const Snapshot start = snapshotOf(manager.get());
+    drawPending(brelo::Rectangle(2, 3, 5, 4), brelo::Color(20, 200, 90, 255));
+    const double last = editTool->getUndoTime();
+    editTool->finishDrawingLayer(false, 0x0A0000CB);
+    EXPECT_EQ(editTool->getUndoRedoState(), EditTool::kStateTemporaryPending);
+    EXPECT_EQ(editTool->getTemporaryEditId(), 0x0A0000CB);
+    // Recorded right after the last step, not at the clock's time.
+    EXPECT_EQ(editTool->getUndoTime(), std::nextafter(last, last + 1.0));
+    EXPECT_FALSE(canvas.drawingHasContent);
+    EXPECT_TRUE(manager->getDrawingLayer()->getIsAllClear());
+    EXPECT_FALSE(current()->hasBackupImage());
+    EXPECT_GT(lengthOf(editTool->getImpUndoFile()), 0);
+    const Snapshot committed = snapshotOf(manager.get());
+    ASSERT_FALSE(committed == start);
+    // Undo takes back the pending commit with the stroke it is linked to; only the stroke
+    // goes to the redo file (its redo draws it on the drawing layer again).
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start) << describeDifference(snapshotOf(manager.get()), start);
+    ASSERT_TRUE(editTool->canRedo());
+    redoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start);
+    EXPECT_FALSE(editTool->canRedo());
+
+    // Confirmed by the next edit, the commit is an undo step like any other.
+    drawPending(brelo::Rectangle(2, 3, 5, 4), brelo::Color(20, 200, 90, 255));
+    editTool->finishDrawingLayer(false, 0x0A0000CB);
+    EXPECT_TRUE(snapshotOf(manager.get()) == committed) << describeDifference(snapshotOf(manager.get()), committed);
+    stroke(brelo::Rectangle(0, 14, 3, 2), brelo::Color(5, 5, 5, 255));
+    const Snapshot stroked = snapshotOf(manager.get());
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == committed);
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start) << describeDifference(snapshotOf(manager.get()), start);
+    // The stroke on the drawing layer, then the commit, which goes on with the next step.
+    redoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start);
+    redoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == stroked) << describeDifference(snapshotOf(manager.get()), stroked);
+    EXPECT_FALSE(editTool->canRedo());
+    undoNow();
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start);
+
+    // A second commit, cancelled by the word that caused it.
+    drawPending(brelo::Rectangle(0, 0, 12, 2), brelo::Color(255, 255, 0, 128));
+    editTool->finishDrawingLayer(false, 0x020000CF);
+    EXPECT_FALSE(editTool->canRedo());
+    editTool->waitForIOThread();
+    editTool->cancelTemporaryEdit(0x020000CF);
+    EXPECT_TRUE(snapshotOf(manager.get()) == start) << describeDifference(snapshotOf(manager.get()), start);
+    EXPECT_EQ(editTool->getUndoRedoState(), EditTool::kStateIdle);
+}
+
+TEST_F(EditHistoryTest, ACommittedDrawingLayerCommitGoesStraightToTheUndoCache) {
+    // Over a layer that was all clear: the record keeps that, and undo makes it clear again.
+    manager->setCurrentLayer(manager->getLayerByIndex(1), false);
+    const Snapshot clearLayer = snapshotOf(manager.get());
+    drawPending(brelo::Rectangle(4, 4, 6, 9), brelo::Color(0, 0, 255, 255));
+    editTool->finishDrawingLayer(true, 0);
+    EXPECT_EQ(lengthOf(editTool->getImpUndoFile()), 0);
+    const Snapshot committed = snapshotOf(manager.get());
+    stroke(brelo::Rectangle(0, 0, 3, 3), brelo::Color(1, 2, 3, 255));
+    const Snapshot last = snapshotOf(manager.get());
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == committed);
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == clearLayer) << describeDifference(snapshotOf(manager.get()), clearLayer);
+    EXPECT_TRUE(current()->getIsAllClear());
+    EXPECT_FALSE(editTool->canUndo());
+    redoNow();
+    redoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == last);
+}
+
+// A dirty area grown leftwards and upwards has negative extents: the commit takes it from
+// the other side, and its undo record covers what it changed.
+TEST_F(EditHistoryTest, ACommitAreaWithNegativeExtentsCountsFromTheOtherSide) {
+    stroke(brelo::Rectangle(9, 12, 2, 2), brelo::Color(60, 60, 60, 255));
+    const Snapshot start = snapshotOf(manager.get());
+    drawPending(brelo::Rectangle(4, 2, 6, 5), brelo::Color(0, 0, 250, 255));
+    brelo::Rectangle area(10, 7, -6, -5);
+    editTool->commitDrawingLayer(&area, false, true, true, true, true, 0);
+    const Pixels pixels = current()->readPixelsTopDown();
+    const auto blueAt = [&pixels](int32_t x, int32_t y) { return pixels[(static_cast<size_t>(y) * kWidth + x) * 4 + 2]; };
+    EXPECT_EQ(blueAt(4, 2), 250);
+    EXPECT_EQ(blueAt(9, 6), 250);
+    EXPECT_EQ(blueAt(3, 2), 40);
+    undoNow();
+    EXPECT_TRUE(snapshotOf(manager.get()) == start) << describeDifference(snapshotOf(manager.get()), start);
+}
+
+// The finishing word decides how a drawing in progress ends before another operation.
+TEST_F(EditHistoryTest, TheFinishingWordDecidesHowTheDrawingEnds) {
+    stroke(brelo::Rectangle(9, 12, 2, 2), brelo::Color(60, 60, 60, 255));
+    struct Case {
+        uint32_t word;
+        bool composed;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {0x0000006D, false, EditTool::kStateIdle},                // no finishing bit: nothing
+        {0x020000C8, true, EditTool::kStateTemporaryPending},     // a temporary edit named by the word
+        {0x00800000 | 0x64, true, EditTool::kStateTemporaryPending},
+        {0x0100006A, true, EditTool::kStateIdle},                 // committed at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        editTool->confirmTemporaryEdit();
+        drawPending(brelo::Rectangle(1, 1, 2, 2), brelo::Color(0, 250, 0, 255), false);
+        EXPECT_EQ(editTool->finishCurrentDrawing(c.word), 0u);
+        EXPECT_EQ(manager->getDrawingLayer()->getIsAllClear(), c.composed);
+        EXPECT_EQ(editTool->getUndoRedoState(), c.state);
+        EXPECT_EQ(editTool->getFinishingFlags(), 0u);
+        if (c.state == EditTool::kStateTemporaryPending) {
+            EXPECT_EQ(static_cast<uint32_t>(editTool->getTemporaryEditId()), c.word);
+        }
+        manager->getDrawingLayer()->clear();
+    }
+    // A committed finish over a pending temporary edit leaves the drawing alone.
+    drawPending(brelo::Rectangle(1, 1, 2, 2), brelo::Color(0, 250, 0, 255), false);
+    editTool->finishCurrentDrawing(0x020000CE);
+    drawPending(brelo::Rectangle(5, 5, 2, 2), brelo::Color(0, 250, 0, 255), false);
+    editTool->finishCurrentDrawing(0x0100006A);
+    EXPECT_FALSE(manager->getDrawingLayer()->getIsAllClear());
+    EXPECT_EQ(editTool->getUndoRedoState(), EditTool::kStateTemporaryPending);
+    // A closed history settles nothing and says so.
+    editTool->waitForIOThread();
+    editTool->getIOThread()->setClosed();
+    EXPECT_NE(editTool->finishCurrentDrawing(0x020000C8), 0u);
+    EXPECT_FALSE(manager->getDrawingLayer()->getIsAllClear());
+}
+
+// Without content nothing is recorded and the redo stays; a stroke's compose and an end
+// without record put the drawing into the layer and record nothing.
+TEST_F(EditHistoryTest, CommitsThatRecordNothing) {
+    stroke(brelo::Rectangle(1, 1, 2, 2), brelo::Color(80, 0, 0, 255));
+    undoNow();
+    ASSERT_TRUE(editTool->canRedo());
+    const int64_t length = lengthOf(drawing.get());
+    editTool->finishDrawingLayer(false, 7);
+    EXPECT_TRUE(editTool->canRedo());
+    EXPECT_EQ(editTool->getUndoRedoState(), EditTool::kStateIdle);
+    EXPECT_EQ(canvas.drawingsFinished, 0);
+
+    drawPending(brelo::Rectangle(3, 3, 2, 2), brelo::Color(0, 90, 0, 255), false);
+    const brelo::Rectangle area(3, 3, 2, 2);
+    editTool->composeStroke(&area, false, false);
+    EXPECT_TRUE(manager->getDrawingLayer()->getIsAllClear());
+    EXPECT_FALSE(current()->getIsAllClear());
+    EXPECT_EQ(lengthOf(drawing.get()), length);
+    EXPECT_TRUE(editTool->canRedo());
+
+    drawPending(brelo::Rectangle(6, 6, 2, 2), brelo::Color(0, 0, 90, 255), false);
+    canvas.drawingInUse = false;
+    editTool->endDrawingWithoutRecord(false);
+    EXPECT_FALSE(manager->getDrawingLayer()->getIsAllClear());  // not in use: left as it is
+    canvas.drawingInUse = true;
+    editTool->endDrawingWithoutRecord(false);
+    EXPECT_TRUE(manager->getDrawingLayer()->getIsAllClear());
+    EXPECT_EQ(lengthOf(drawing.get()), length);
+    EXPECT_EQ(canvas.drawingsFinished, 1);
+
+    editTool->setRecordingSuspended(true);
+    drawPending(brelo::Rectangle(0, 10, 2, 2), brelo::Color(9, 90, 90, 255), false);
+    editTool->finishDrawingLayer(false, 8);
+    editTool->setRecordingSuspended(false);
+    EXPECT_EQ(lengthOf(drawing.get()), length);
+    EXPECT_EQ(editTool->getUndoRedoState(), EditTool::kStateIdle);
+    EXPECT_TRUE(manager->getDrawingLayer()->getIsAllClear());
+}
+
 }  // namespace veskpaint::test

@@ -21,7 +21,6 @@
 #include "veskpaint/vectorfile/EditToolCanvas.h"
 #include "veskpaint/vectorfile/IOThread.h"
 #include "veskpaint/vectorfile/LayerUndoBackupSource.h"
-#include "veskpaint/vectorfile/LayerUndoPixels.h"
 #include "veskpaint/vectorfile/UndoCacheFile.h"
 #include "veskpaint/vectorfile/VectorFileServices.h"
 
@@ -37,11 +36,20 @@ public:
     void onIOThreadError(int32_t taskType, const brelo::String&) override { ioErrors.push_back(taskType); }
     void onLowStorage(int64_t needed) override { lowStorage.push_back(needed); }
     int64_t getFreeStorageBytes() override { return freeBytes; }
+    bool getIsDrawingInUse() const override { return drawingInUse; }
+    bool getDrawingHasContent() const override { return drawingHasContent; }
+    void onDrawingFinished() override {
+        drawingHasContent = false;
+        ++drawingsFinished;
+    }
 
     LayerManager* manager = nullptr;
     bool undoButtons = false;
     bool redoButtons = false;
     int64_t freeBytes = -1;
+    bool drawingInUse = false;
+    bool drawingHasContent = false;
+    int32_t drawingsFinished = 0;
     std::vector<std::string> messages;
     std::vector<int32_t> ioErrors;
     std::vector<int64_t> lowStorage;
@@ -52,7 +60,7 @@ class BackupStore : public LayerUndoBackupSource {
 public:
     void keep(Layer* layer) {
         Entry& entry = entries[layer->getLayerId()];
-        entry.image = LayerUndoPixels::readArea(layer, brelo::Rectangle(0.0f, 0.0f, layer->getWidth(), layer->getHeight()));
+        entry.image = layer->readSubPixels(brelo::Rectangle(0.0f, 0.0f, layer->getWidth(), layer->getHeight()));
         entry.allClear = layer->getIsAllClear();
     }
     std::unique_ptr<brelo::PlainImageInner<true>> takePreEditArea(Layer* layer, const brelo::Rectangle& area,
