@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <vector>
@@ -416,6 +417,10 @@ TEST_F(PaintVectorFileBasePointTest, UndoCacheFrontKeepsTheCacheUnlessTheFileWas
         PaintVectorFileHistory history;
         history.foundChunkAtLastEditDate = c.foundChunkAtLastEditDate;
         history.endTimeFromEndEdit = true;
+        // A composing edit left behind goes with a rebuilt file only.
+        const std::filesystem::path implicitPath(file->getImportUndoTemporaryFilePath().toUtf8());
+        std::filesystem::create_directories(implicitPath.parent_path());
+        writeAll(implicitPath.string(), "");
         const int32_t codeBefore = file->getStateCode();
         EXPECT_EQ(repair.run(*file, version, history), c.fixed) << file->getHistoryLog().toUtf8();
         EXPECT_EQ(file->getStateCode(), c.code == -1 ? codeBefore : c.code);
@@ -424,6 +429,8 @@ TEST_F(PaintVectorFileBasePointTest, UndoCacheFrontKeepsTheCacheUnlessTheFileWas
         EXPECT_NE(log.find(c.fixed ? "Fix damage with undo cache file: true\n" : "Fix damage with undo cache file: false\n"),
                   std::string::npos);
         EXPECT_EQ(UndoCacheFile::existsUndoCacheFiles(tool.get(), folder(), 0, U"art", 5), !c.fixed);
+        EXPECT_EQ(std::filesystem::exists(implicitPath), !c.fixed);
+        std::filesystem::remove(implicitPath);
     }
 }
 
