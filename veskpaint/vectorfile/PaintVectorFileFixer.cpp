@@ -10,6 +10,7 @@
 #include "brelo/engine/Exception.h"
 #include "brelo/io/FileUtil.h"
 #include "brelo/engine/SystemClock.h"
+#include "veskpaint/chunk/ChangeLayerChunk.h"
 #include "veskpaint/chunk/Chunk.h"
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
@@ -246,6 +247,11 @@ bool PaintVectorFileFixer::fixDamageSteps(PaintVectorFileHistory& history) {
         }
         std::vector<std::unique_ptr<Chunk>> cut;
         file.truncateLastDamagedChunk(static_cast<int32_t>(std::min<int64_t>(bufferSize, INT32_MAX)), false, false, &cut);
+        // The meta information was written after these chunks: it goes back to the state
+        // before them.
+        for (const auto& chunk : cut) {
+            revertChangeLayerChunk(chunk.get(), meta);
+        }
     }
     if (playAllUndoCache) {
         meta->setLastEditDate(lastOperationTime, false);
@@ -278,6 +284,63 @@ bool PaintVectorFileFixer::fixLayerImageVectorInfo(double /*destinationTime*/, c
                                                    LayerSizeMap& /*outLayerSizes*/) {
     log("fixLayerImageVectorInfo", U"The replay onto layer images is unavailable.\n");
     return false;
+}
+
+void PaintVectorFileFixer::revertChangeLayerChunk(const Chunk* chunk, MetaInfoChunk* meta) {
+    const auto* change = dynamic_cast<const ChangeLayerChunk*>(chunk);
+    if (change == nullptr || meta == nullptr) {
+        return;
+    }
+    LayerSubChunk* layer = nullptr;
+    for (const auto& record : meta->Nodes) {
+        if (record->LayerID == change->LayerID) {
+            layer = record.get();
+        }
+    }
+    auto setFlag = [&](uint8_t bit) {
+        if (layer != nullptr) {
+            layer->Flag = change->BackInt != 0 ? static_cast<uint8_t>(layer->Flag | bit) : static_cast<uint8_t>(layer->Flag & ~bit);
+        }
+    };
+    switch (change->CommandType) {
+    case ChangeLayerChunk::kChangeVisible:
+        setFlag(LayerSubChunk::kFlagVisible);
+        break;
+    case ChangeLayerChunk::kChangeAlpha:
+        if (layer != nullptr) {
+            layer->Alpha = static_cast<float>(change->BackInt) / 100.0f;
+        }
+        break;
+    case ChangeLayerChunk::kChangeOperator:
+        if (layer != nullptr) {
+            layer->Operator = change->BackInt;
+        }
+        break;
+    case ChangeLayerChunk::kClipping:
+        setFlag(LayerSubChunk::kFlagClipping);
+        break;
+    case ChangeLayerChunk::kRename:
+        if (layer != nullptr) {
+            layer->LayerName = change->BackString;
+        }
+        break;
+    case ChangeLayerChunk::kChangeBackgroundColor:
+        meta->setCanvasBackground(change->getBackground(true), true);
+        break;
+    case ChangeLayerChunk::kChangePaperType:
+        meta->setCanvasPaperType(change->BackInt, true);
+        break;
+    case ChangeLayerChunk::kChangeColorMode:
+        meta->setColorModeType(change->BackInt);
+        break;
+    case ChangeLayerChunk::kChangeFrameDuration:
+        if (layer != nullptr) {
+            layer->FrameDuration = change->BackInt;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 bool PaintVectorFileFixer::fixSizeInMetaInfoChunk(const LayerSizeMap& layerSizes) {

@@ -11,7 +11,9 @@
 
 namespace veskpaint {
 
+class Chunk;
 class LayerSubChunk;
+class MetaInfoChunk;
 class PaintVectorFile;
 class UndoCacheFile;
 struct PaintVectorFileHistory;
@@ -68,6 +70,9 @@ public:
     // Gives the meta information the size every rebuilt layer has, oriented as the canvas
     // was created; false when the layers disagree or none was rebuilt.
     bool fixSizeInMetaInfoChunk(const LayerSizeMap& layerSizes);
+    // Puts back on the meta information what a layer change cut off the file had changed;
+    // anything but a layer change, or a change of nothing stored, is left alone.
+    static void revertChangeLayerChunk(const Chunk* chunk, MetaInfoChunk* meta);
 
 protected:
     // Replays the undo cache onto the layers from their base points up to the destination

@@ -13,6 +13,7 @@
 #include "PaintVectorFileTestSupport.h"
 #include "brelo/io/FileUtil.h"
 #include "veskpaint/chunk/AddCanvasChunk.h"
+#include "veskpaint/chunk/ChangeLayerChunk.h"
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoCacheChunk.h"
@@ -432,6 +433,57 @@ TEST_F(PaintVectorFileBasePointTest, UndoCacheFrontKeepsTheCacheUnlessTheFileWas
         EXPECT_EQ(std::filesystem::exists(implicitPath), !c.fixed);
         std::filesystem::remove(implicitPath);
     }
+}
+
+TEST_F(PaintVectorFileBasePointTest, CutLayerChangesArePutBackOnTheMetaInformation) {
+    struct Case {
+        const char* name;
+        int32_t command;
+        int32_t layerId;
+        int32_t backInt;
+        const char32_t* backString;
+    };
+    const Case cases[] = {
+        {"hidden", ChangeLayerChunk::kChangeVisible, 0, 0, U""},
+        {"alpha", ChangeLayerChunk::kChangeAlpha, 0, 50, U""},
+        {"operator", ChangeLayerChunk::kChangeOperator, 0, 7, U""},
+        {"clipping", ChangeLayerChunk::kClipping, 0, 1, U""},
+        {"rename", ChangeLayerChunk::kRename, 0, 0, U"Sketch"},
+        {"frame duration", ChangeLayerChunk::kChangeFrameDuration, 0, 12, U""},
+        {"colour mode", ChangeLayerChunk::kChangeColorMode, 0, 2, U""},
+        {"a layer the meta information does not hold", ChangeLayerChunk::kChangeAlpha, 9, 50, U""},
+        {"a change of nothing stored", ChangeLayerChunk::kTranslateScale, 0, 50, U""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MetaInfoChunk meta;
+        MetaInfoChunk::NodeList nodes;
+        nodes.push_back(test::layerRecord(0));
+        meta.setNodeList(std::move(nodes));
+        LayerSubChunk& layer = *meta.Nodes[0];
+        const LayerSubChunk before(layer);
+        ChangeLayerChunk change;
+        change.CommandType = c.command;
+        change.LayerID = c.layerId;
+        change.BackInt = c.backInt;
+        change.BackString = c.backString;
+        PaintVectorFileFixer::revertChangeLayerChunk(&change, &meta);
+        const bool onLayer = c.layerId == 0;
+        EXPECT_EQ(layer.Flag & LayerSubChunk::kFlagVisible,
+                  c.command == ChangeLayerChunk::kChangeVisible ? 0 : before.Flag & LayerSubChunk::kFlagVisible);
+        EXPECT_EQ(layer.Flag & LayerSubChunk::kFlagClipping,
+                  c.command == ChangeLayerChunk::kClipping ? LayerSubChunk::kFlagClipping : before.Flag & LayerSubChunk::kFlagClipping);
+        EXPECT_EQ(layer.Alpha, c.command == ChangeLayerChunk::kChangeAlpha && onLayer ? 0.5f : before.Alpha);
+        EXPECT_EQ(layer.Operator, c.command == ChangeLayerChunk::kChangeOperator ? 7 : before.Operator);
+        EXPECT_EQ(layer.LayerName, c.command == ChangeLayerChunk::kRename ? brelo::String(U"Sketch") : before.LayerName);
+        EXPECT_EQ(layer.FrameDuration, c.command == ChangeLayerChunk::kChangeFrameDuration ? 12 : before.FrameDuration);
+        EXPECT_EQ(meta.ColorModeType, c.command == ChangeLayerChunk::kChangeColorMode ? 2 : 0);
+    }
+    // Not a layer change, and no meta information: nothing happens.
+    StartEditChunk other;
+    PaintVectorFileFixer::revertChangeLayerChunk(&other, file->getMetaInfoChunk());
+    ChangeLayerChunk change;
+    PaintVectorFileFixer::revertChangeLayerChunk(&change, nullptr);
 }
 
 }  // namespace
