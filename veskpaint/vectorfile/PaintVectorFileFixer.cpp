@@ -11,6 +11,10 @@
 #include "brelo/io/FileUtil.h"
 #include "brelo/engine/SystemClock.h"
 #include "veskpaint/chunk/ChangeLayerChunk.h"
+#include "veskpaint/chunk/ChangeRulerChunk.h"
+#include "veskpaint/chunk/ChangeSymmetryRulerChunk.h"
+#include "veskpaint/chunk/RulerStateSubChunk.h"
+#include "veskpaint/chunk/SymmetryRulerSubChunk.h"
 #include "veskpaint/chunk/Chunk.h"
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/LayerSubChunk.h"
@@ -250,7 +254,7 @@ bool PaintVectorFileFixer::fixDamageSteps(PaintVectorFileHistory& history) {
         // The meta information was written after these chunks: it goes back to the state
         // before them.
         for (const auto& chunk : cut) {
-            revertChangeLayerChunk(chunk.get(), meta);
+            revertCutChunk(chunk.get(), meta);
         }
     }
     if (playAllUndoCache) {
@@ -284,6 +288,34 @@ bool PaintVectorFileFixer::fixLayerImageVectorInfo(double /*destinationTime*/, c
                                                    LayerSizeMap& /*outLayerSizes*/) {
     log("fixLayerImageVectorInfo", U"The replay onto layer images is unavailable.\n");
     return false;
+}
+
+void PaintVectorFileFixer::revertCutChunk(const Chunk* chunk, MetaInfoChunk* meta) {
+    if (chunk == nullptr || meta == nullptr) {
+        return;
+    }
+    if (const auto* ruler = dynamic_cast<const ChangeRulerChunk*>(chunk); ruler != nullptr) {
+        if (RulerStateSubChunk* state = meta->getRulerState(); state != nullptr) {
+            state->CurrentRulerMode = static_cast<uint8_t>(ruler->PreviousRulerMode);
+        }
+        return;
+    }
+    if (const auto* symmetry = dynamic_cast<const ChangeSymmetryRulerChunk*>(chunk); symmetry != nullptr) {
+        const SymmetryRulerSubChunk* previous = symmetry->getPreviousRuler();
+        if (previous == nullptr) {
+            return;
+        }
+        const uint8_t type = previous->getRulerType();
+        meta->CurrentSymmetryRulerType = type;
+        auto& rulers = meta->getSymmetryRulerArray();
+        if (type < rulers.size() && rulers[type]) {
+            if (auto* entry = dynamic_cast<SymmetryRulerSubChunk*>(rulers[type].get()); entry != nullptr) {
+                entry->copyParametersFrom(*previous);
+            }
+        }
+        return;
+    }
+    revertChangeLayerChunk(chunk, meta);
 }
 
 void PaintVectorFileFixer::revertChangeLayerChunk(const Chunk* chunk, MetaInfoChunk* meta) {

@@ -73,6 +73,8 @@ public:
     // Puts back on the meta information what a layer change cut off the file had changed;
     // anything but a layer change, or a change of nothing stored, is left alone.
     static void revertChangeLayerChunk(const Chunk* chunk, MetaInfoChunk* meta);
+    // The same for every kind of state chunk cut off the tail of the file.
+    static void revertCutChunk(const Chunk* chunk, MetaInfoChunk* meta);
 
 protected:
     // Replays the undo cache onto the layers from their base points up to the destination

@@ -14,6 +14,10 @@
 #include "brelo/io/FileUtil.h"
 #include "veskpaint/chunk/AddCanvasChunk.h"
 #include "veskpaint/chunk/ChangeLayerChunk.h"
+#include "veskpaint/chunk/ChangeRulerChunk.h"
+#include "veskpaint/chunk/ChangeSymmetryRulerChunk.h"
+#include "veskpaint/chunk/RulerStateSubChunk.h"
+#include "veskpaint/chunk/SymmetryRulerSubChunk.h"
 #include "veskpaint/chunk/EndEditChunk.h"
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/chunk/UndoCacheChunk.h"
@@ -484,6 +488,30 @@ TEST_F(PaintVectorFileBasePointTest, CutLayerChangesArePutBackOnTheMetaInformati
     PaintVectorFileFixer::revertChangeLayerChunk(&other, file->getMetaInfoChunk());
     ChangeLayerChunk change;
     PaintVectorFileFixer::revertChangeLayerChunk(&change, nullptr);
+}
+
+TEST_F(PaintVectorFileBasePointTest, CutRulerChangesArePutBackOnTheMetaInformation) {
+    MetaInfoChunk meta;
+    ChangeRulerChunk ruler;
+    ruler.PreviousRulerMode = 2;
+    // No ruler state: nothing to put back.
+    PaintVectorFileFixer::revertCutChunk(&ruler, &meta);
+    RulerStateSubChunk state;
+    state.CurrentRulerMode = 4;
+    meta.setRulerState(state);
+    PaintVectorFileFixer::revertCutChunk(&ruler, &meta);
+    ASSERT_NE(meta.getRulerState(), nullptr);
+    EXPECT_EQ(meta.getRulerState()->CurrentRulerMode, 2);
+
+    ChangeSymmetryRulerChunk symmetry;
+    PaintVectorFileFixer::revertCutChunk(&symmetry, &meta);  // no previous ruler
+    SymmetryRulerSubChunk previous;
+    previous.setRulerType(1);
+    symmetry.setPreviousRuler(previous);
+    meta.CurrentSymmetryRulerType = 3;
+    PaintVectorFileFixer::revertCutChunk(&symmetry, &meta);
+    EXPECT_EQ(meta.CurrentSymmetryRulerType, 1);
+    PaintVectorFileFixer::revertCutChunk(&symmetry, nullptr);
 }
 
 }  // namespace
