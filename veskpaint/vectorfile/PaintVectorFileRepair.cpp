@@ -30,6 +30,7 @@
 #include "veskpaint/chunk/StartEditChunk.h"
 #include "veskpaint/vectorfile/ArtFileLocator.h"
 #include "veskpaint/vectorfile/PaintVectorFile.h"
+#include "veskpaint/vectorfile/PaintVectorFileFixer.h"
 #include "veskpaint/vectorfile/UndoCacheFile.h"
 
 namespace veskpaint {
@@ -40,6 +41,7 @@ constexpr int32_t kEndEditChunkId = EndEditChunk::kChunkId;
 constexpr uint64_t kCodeWrappedStandard = 0x0001000300000000ULL;
 constexpr uint64_t kCodeOutOfResources = 0x0001000400000000ULL;
 constexpr uint64_t kCodeOutOfMemory = 0x0001000500000000ULL;
+constexpr uint64_t kCodeStorageFull = 0x1001002900000000ULL;
 constexpr int64_t kMaximumMetaInfoFileBytes = 16 * 1024 * 1024;
 
 brelo::String number(int64_t value) {
@@ -446,9 +448,131 @@ void PaintVectorFileRepair::fixDamage(PaintVectorFile& file, int32_t fixType) {
     fixWithoutUndoCache(file, history);
 }
 
-bool PaintVectorFileRepair::fixDamageWithUndoCache(PaintVectorFile& /*file*/, int32_t /*fixType*/, int32_t /*version*/,
-                                                   const brelo::String& /*artName*/, PaintVectorFileHistory& /*history*/) {
+std::unique_ptr<PaintVectorFileFixer> PaintVectorFileRepair::createFixer(PaintVectorFile& file, UndoCacheFile& undoCache,
+                                                                        int32_t fixType, const PaintVectorFileHistory& history) {
+    auto fixer = std::make_unique<PaintVectorFileFixer>(file, &undoCache, history.playAllUndoCache);
+    fixer->setGlRestorationEnabled(fixType != 3);
+    return fixer;
+}
+
+bool PaintVectorFileRepair::fixDamageWithUndoCacheVersion4(PaintVectorFile& /*file*/, UndoCacheFile& /*undoCache*/,
+                                                           const brelo::String& /*artName*/, PaintVectorFileHistory& /*history*/) {
     return false;
+}
+
+bool PaintVectorFileRepair::fixDamageWithUndoCache(PaintVectorFile& file, int32_t fixType, int32_t version,
+                                                   const brelo::String& artName, PaintVectorFileHistory& history) {
+    auto log = [&file](const brelo::String& text) { file.logRepair("fixDamageWithUndoCacheFile", text); };
+    const int32_t failedCode = version == 4 ? kCodeUndoCacheVersion4 : kCodeUndoCacheVersion5;
+    std::unique_ptr<UndoCacheFile> cache;
+    // The cache is always closed before this returns; its files stay unless the repair
+    // succeeded.
+    auto closeCache = [&cache](bool removeFiles) {
+        if (!cache) {
+            return;
+        }
+        try {
+            cache->setRemoveFilesOnDestroy(removeFiles);
+            cache->close();
+        } catch (const brelo::Exception&) {
+        }
+        cache.reset();
+    };
+    log(brelo::String(U"PaintVectorFile::fixDamageWithUndoCacheLaterVersion4 version") + number(version) + U"\n");
+    try {
+        log(U"Open undo cache file...\n");
+        const brelo::File* folder = file.getArtListDirectory();
+        if (folder == nullptr) {
+            log(U"Open undo cache file NG.\n");
+            file.setStateCode(failedCode);
+            return false;
+        }
+        cache = std::make_unique<UndoCacheFile>(file.getArtTool(), *folder, artName, nullptr, version);
+        cache->setRemoveFilesOnDestroy(false);
+        log(U"Open undo cache file OK.\n");
+        log(brelo::String(U"Undo cache file size:") + number(cache->getTotalLength()) + U"\n");
+        if (cache->getHasDamagedFile()) {
+            log(U"Undo cache file is damaged.\n");
+            const MetaInfoChunk* meta = file.getMetaInfoChunk();
+            int64_t bufferSize = 0;
+            if (meta != nullptr && meta->Width > 0 && meta->Height > 0) {
+                bufferSize = static_cast<int64_t>(meta->Width) * meta->Height * 4;
+            } else if (const auto art = file.getArtInformation(); art && art->getWidth() > 0 && art->getHeight() > 0) {
+                bufferSize = static_cast<int64_t>(art->getWidth()) * art->getHeight() * 4;
+            }
+            bufferSize = std::min<int64_t>(bufferSize, std::numeric_limits<int32_t>::max());
+            log(brelo::String(U"Buffer size:") + number(bufferSize) + U"\n");
+            if (!cache->truncateDamagedChunks(static_cast<int32_t>(bufferSize))) {
+                log(U"Fix damage in undo cache file NG.\n");
+                closeCache(false);
+                file.setStateCode(failedCode);
+                return false;
+            }
+            log(U"Fix damage in undo cache file OK.\n");
+            cache->updateFormerIsZero();
+            log(U"Update file order of undo cache file OK.\n");
+        }
+        if (cache->isHeadOutOfOrder()) {
+            log(U"The order of the time of the head file of the undo cache file is invalid.\n");
+            log(cache->sortHeadByOperationTime()
+                    ? U"Fix order of the time of the head file of the undo cache file is OK.\n"
+                    : U"Fix order of the time of the head file of the undo cache file is NG.\n");
+        }
+        cache->moveChunkPositionLast();
+        log(brelo::String(U"Now position: ") + number(cache->getPosition()) + U"\n");
+    } catch (const brelo::Exception& e) {
+        log(brelo::String(U"!Exception occurred: ") + e.getMessage() + U"\n");
+        file.setStateCode(failedCode);
+        closeCache(false);
+        if (isFatal(e)) {
+            throw;
+        }
+        return false;
+    } catch (const std::bad_alloc& e) {
+        log(brelo::String(U"!Memory error occurred: ") + brelo::String::fromUtf8Text(e.what()) + U"\n");
+        file.setStateCode(failedCode);
+        closeCache(false);
+        throw;
+    }
+
+    bool result = false;
+    try {
+        log(U"Fix damage with undo cache file...\n");
+        if (version == 5) {
+            std::unique_ptr<PaintVectorFileFixer> fixer = createFixer(file, *cache, fixType, history);
+            result = fixer->fixDamage(history);
+            if (result) {
+                file.markFixed();
+                file.setStateCode(fixer->getFixResultCode());
+                const brelo::String implicitPath = file.getImportUndoTemporaryFilePath();
+                if (!implicitPath.empty() && brelo::FileUtil::exists(implicitPath)) {
+                    brelo::FileUtil::removeItem(implicitPath);
+                }
+            } else {
+                file.setStateCode(kCodeFixerFailed);
+            }
+        } else if (version == 4) {
+            result = fixDamageWithUndoCacheVersion4(file, *cache, artName, history);
+        }
+        log(brelo::String(U"Fix damage with undo cache file: ") + (result ? U"true" : U"false") + U"\n");
+    } catch (const brelo::Exception& e) {
+        log(brelo::String(U"!Exception occurred: ") + e.getMessage() + U"\n");
+        file.setStateCode(failedCode);
+        if (isFatal(e) || e.getCode() == kCodeStorageFull) {
+            closeCache(false);
+            throw;
+        }
+        result = false;
+    } catch (const std::bad_alloc& e) {
+        log(brelo::String(U"!Memory error occurred: ") + brelo::String::fromUtf8Text(e.what()) + U"\n");
+        closeCache(false);
+        throw;
+    }
+    closeCache(result);
+    if (!history.foundChunkAtLastEditDate) {
+        file.setStateCode(kCodeNoChunkAtLastEditDate);
+    }
+    return result && file.getIsFixed() && !file.isLastChunkDamagedFlag();
 }
 
 bool PaintVectorFileRepair::analyseHistory(PaintVectorFile& file, PaintVectorFileHistory& h) {

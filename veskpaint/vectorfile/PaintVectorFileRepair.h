@@ -10,6 +10,8 @@ namespace veskpaint {
 
 class Chunk;
 class PaintVectorFile;
+class PaintVectorFileFixer;
+class UndoCacheFile;
 class StartEditChunk;
 
 // What the edit history of a damaged file says about its last session, read before the
@@ -63,7 +65,9 @@ public:
     static constexpr int32_t kCodeUndoCacheVersion3 = 109;
     static constexpr int32_t kCodeLastImage = 112;
     static constexpr int32_t kCodeUndoCacheVersion4 = 113;
+    static constexpr int32_t kCodeNoChunkAtLastEditDate = 115;
     static constexpr int32_t kCodeUndoCacheVersion5 = 116;
+    static constexpr int32_t kCodeFixerFailed = 117;
     static constexpr int32_t kCodeCrashedBefore = 118;
 
     static constexpr int32_t kFixTypeMetaInfoOnly = 4;
@@ -85,11 +89,18 @@ public:
     bool analyseHistory(PaintVectorFile& file, PaintVectorFileHistory& history);
 
 protected:
-    // One undo cache of the given version (5 to 1); true when it repaired the file. The
-    // caches are rebuilt by the undo-cache repairs, which override this; without them no
-    // cache repairs a file and the last resort runs.
+    // One undo cache of the given version (5 to 1); true when it repaired the file. Versions
+    // 5 and 4 open and mend the cache here and hand the file to their worker; the older
+    // caches are rebuilt by the older repairs, which override this.
     virtual bool fixDamageWithUndoCache(PaintVectorFile& file, int32_t fixType, int32_t version, const brelo::String& artName,
                                         PaintVectorFileHistory& history);
+    // The worker of version 5.
+    virtual std::unique_ptr<PaintVectorFileFixer> createFixer(PaintVectorFile& file, UndoCacheFile& undoCache, int32_t fixType,
+                                                              const PaintVectorFileHistory& history);
+    // The worker of version 4; it sets the result code and the file's flags itself. Not part
+    // of this build: no version-4 cache repairs a file.
+    virtual bool fixDamageWithUndoCacheVersion4(PaintVectorFile& file, UndoCacheFile& undoCache, const brelo::String& artName,
+                                                PaintVectorFileHistory& history);
 
 private:
     void fixWithoutUndoCache(PaintVectorFile& file, PaintVectorFileHistory& history);
