@@ -9,7 +9,15 @@
 
 #include "brelo/engine/String.h"
 #include "brelo/io/File.h"
+
+namespace brelo {
+class Exception;
+}
+#include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/ArtInfoSaveListener.h"
+#include "veskpaint/chunk/BrushParameterSubChunk.h"
+#include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/ArtType.h"
 #include "veskpaint/vectorfile/ArtFileLocator.h"
 
 namespace brelo {
@@ -18,8 +26,12 @@ class Lock;
 
 namespace veskpaint {
 
+class ArtFileReporter;
 class ArtInfoSubChunk;
 class ArtStoreSettings;
+class MetaInfoChunk;
+class PaintVectorFile;
+struct ArtImportResult;
 class ArtToolListener;
 class FileInfoSubChunk;
 class FileListManager;
@@ -301,6 +313,49 @@ public:
     static bool validatePathLength(int32_t length, brelo::String* error);
     static bool validateStorageAndName(int32_t storage, const brelo::String& name, brelo::String* error);
 
+    // ---- New drawing files, registration and edits of stored art information ----
+    // The side of the gallery's thumbnail box in points; the gallery screen sets it for the
+    // device class (160 unless set).
+    static constexpr int32_t kDefaultThumbnailBoxSize = 160;
+    void setThumbnailBoxSize(int32_t size) { thumbnailBoxSize = size; }
+    int32_t getThumbnailBoxSize() const { return thumbnailBoxSize; }
+    // The log reporter of the application; it outlives the store.
+    void setArtFileReporter(ArtFileReporter* reporter) { artFileReporter = reporter; }
+
+    // Writes the first chunks of a new, still empty drawing file; a file that already holds
+    // chunks is left alone. The owned records are released in every case.
+    void createCanvasInFile(ArtInfoSubChunk* artInfo, PaintVectorFile* file, float width, float height, uint16_t dpi,
+                            int32_t dpiUnitType, float outputWidth, float outputHeight, ArtType artType,
+                            int32_t colorModeType, std::unique_ptr<MangaManuscriptSettingsSubChunk> manuscript,
+                            std::unique_ptr<AnimationSettingsSubChunk> animation,
+                            std::unique_ptr<BrushParameterSubChunk> brushParameters);
+    void createCanvasInFile(ArtInfoSubChunk* artInfo, PaintVectorFile* file, float width, float height,
+                            std::unique_ptr<AnimationSettingsSubChunk> animation);
+    void createCanvasInFile(ArtInfoSubChunk* artInfo, PaintVectorFile* file, float width, float height, ArtType artType,
+                            std::unique_ptr<BrushParameterSubChunk> brushParameters);
+    void createCanvasInFile(ArtInfoSubChunk* artInfo, PaintVectorFile* file, float width, float height, uint16_t dpi,
+                            int32_t dpiUnitType, float outputWidth, float outputHeight, int32_t colorModeType,
+                            std::unique_ptr<MangaManuscriptSettingsSubChunk> manuscript);
+
+    // Makes the drawing file lying in the folder's directory an artwork of the folder: the
+    // entry goes to the front of the list with the details of the file (repaired when
+    // needed) and, outside "Downloads", the file's SHA-256. Empty on failure.
+    std::shared_ptr<ArtInfoSubChunk> registerImportedArt(const brelo::String& path, const brelo::File& folder,
+                                                         int32_t fixType, double downloadTime,
+                                                         const ArtImportResult& result);
+    void reportFileRepair(PaintVectorFile* file, int32_t fixType);
+    void reportFileException(const brelo::Exception& exception, int32_t fixType);
+    static bool isReportableException(const brelo::Exception& exception);
+    static bool isGeneralFailure(const brelo::Exception& exception);
+
+    // Changes the meta information in the artwork's drawing file through edit (written back
+    // when it returns true) and then stores artInfo as the folder's entry of the artwork.
+    bool editArtMetaInfo(const brelo::File& folder, const ArtInfoSubChunk* artInfo,
+                         const std::function<bool(MetaInfoChunk*)>& edit, int32_t fixType, brelo::String* error,
+                         bool lock);
+    // Letters of the common scripts count 1, all others 2.
+    static int32_t getWeightedLength(const brelo::String& text);
+
 protected:
     // The storage's base directories from the file system; empty for a storage without one.
     virtual brelo::String getUserDirectoryPath() const;
@@ -328,6 +383,8 @@ private:
     ArtToolListener* artToolListener = nullptr;
     PaintVectorFileManager* paintVectorFileManager = nullptr;
     ArtStoreSettings* settings = nullptr;
+    ArtFileReporter* artFileReporter = nullptr;
+    int32_t thumbnailBoxSize = kDefaultThumbnailBoxSize;
     // The untitled counters while no settings are given.
     int32_t lastUntitledArtNumber = 0;
     int32_t lastUntitledFolderNumber = 0;
