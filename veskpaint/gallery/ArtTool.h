@@ -10,6 +10,9 @@
 #include "brelo/engine/String.h"
 #include "brelo/io/File.h"
 
+#include "brelo/geometry/Vector.h"
+#include "brelo/image/PlainImageInner.h"
+
 namespace brelo {
 class Exception;
 }
@@ -145,6 +148,8 @@ public:
     brelo::String getThumbnailDirectoryPath(const brelo::File& folder) const;
     brelo::String getThumbnailDirectoryPath(const brelo::File& folder, int32_t storage) const;
     brelo::String getListThumbnailFilePath(const brelo::File& folder, const brelo::String& artName) const;
+    brelo::String getListThumbnailFilePath(const brelo::File& folder, const brelo::String& artName,
+                                           int32_t storage) const;
     brelo::String getCloudThumbnailFilePath(const brelo::File& folder, const brelo::String& artName) const;
     brelo::String getCacheDirectoryPath(const brelo::File& folder, const brelo::String& artName) const override;
     brelo::String getEditingDirectoryPath(const brelo::File& folder, const brelo::String& artName) const override;
@@ -356,6 +361,22 @@ public:
     // Letters of the common scripts count 1, all others 2.
     static int32_t getWeightedLength(const brelo::String& text);
 
+    // ---- List thumbnails ----
+    // The pixel size of a canvas's thumbnail: the canvas itself up to the limit in points on
+    // the primary monitor, else shrunk to it; 0 x 0 for an empty canvas.
+    static brelo::Vector getThumbnailImageSize(float width, float height);
+    static brelo::Vector getThumbnailImageSize(float width, float height, float scale);
+    // Writes the image as the list thumbnail of the file's artwork, sized (fit) and turned by
+    // rotation quarter turns; with fit the art information records the size.
+    bool saveThumbnailImageFromFile(const brelo::PlainImageInnerBase& image, PaintVectorFile* file, int32_t rotation,
+                                    bool fit, int32_t storage, brelo::String* error);
+    bool saveThumbnailImage(const brelo::PlainImageInnerBase& image, PaintVectorFile* file, int32_t rotation,
+                            brelo::String* error);
+    // A thumbnail of one colour (RGBA bytes) for an artwork without a drawable canvas.
+    bool saveBlankThumbnailImage(const brelo::File& folder, const brelo::String& artName, float width, float height,
+                                 int32_t artDirection, const uint8_t color[4], int32_t storage,
+                                 brelo::Vector* thumbnailSize, brelo::String* error);
+
 protected:
     // The storage's base directories from the file system; empty for a storage without one.
     virtual brelo::String getUserDirectoryPath() const;
@@ -365,6 +386,9 @@ protected:
     brelo::String getApplicationDataDirectoryPath(int32_t storage) const;
 
 private:
+    // The thumbnail is written beside its place and renamed into it, so that a failed write
+    // never leaves a partial image where the gallery reads one.
+    bool writeThumbnailPng(const brelo::String& path, const brelo::PlainImageInnerBase& image, brelo::String* error) const;
     static brelo::String joinName(const brelo::String& directory, const brelo::String& name);
     brelo::String getDirectoryPath(const brelo::File& folder, int32_t storage) const;
     void ensureLoaded(const brelo::File& folder);
