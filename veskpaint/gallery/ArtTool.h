@@ -361,6 +361,16 @@ public:
     // Letters of the common scripts count 1, all others 2.
     static int32_t getWeightedLength(const brelo::String& text);
 
+    // ---- Checks of an artwork's files ----
+    // The drawing file is there and not empty; failures are false with the error text.
+    bool existsZefFile(const brelo::File& folder, const brelo::String& artName, brelo::String* error) const;
+    bool existsZefFile(const brelo::File& folder, const brelo::String& artName, int32_t storage,
+                       brelo::String* error) const;
+    // Whether the folder's tree holds a non-empty drawing file; links are never followed.
+    bool containsZefFile(const brelo::File& folder, int32_t storage, brelo::String* error) const;
+    // Layers of the drawing, neither folders nor the selection layer.
+    static int32_t countLayers(const PaintVectorFile* file);
+
     // ---- List thumbnails ----
     // The pixel size of a canvas's thumbnail: the canvas itself up to the limit in points on
     // the primary monitor, else shrunk to it; 0 x 0 for an empty canvas.

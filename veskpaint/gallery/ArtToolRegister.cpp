@@ -43,7 +43,7 @@ int32_t scaledSide(float box, float side, float longSide) {
     return value < 1.0 ? 1 : static_cast<int32_t>(value);
 }
 
-void storeError(brelo::String* error, const brelo::String& text) {
+void storeRegisterError(brelo::String* error, const brelo::String& text) {
     if (error != nullptr) {
         *error = text;
     }
@@ -233,16 +233,16 @@ bool ArtTool::editArtMetaInfo(const brelo::File& folder, const ArtInfoSubChunk* 
                               const std::function<bool(MetaInfoChunk*)>& edit, int32_t fixType, brelo::String* error,
                               bool lock) {
     if (artInfo == nullptr) {
-        storeError(error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Parameter"));
+        storeRegisterError(error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Parameter"));
         return false;
     }
     if (!isCurrentStorageWritable()) {
-        storeError(error, isCurrentStorageReadable() ? getStorageReadOnlyMessage() : getStorageUnavailableMessage());
+        storeRegisterError(error, isCurrentStorageReadable() ? getStorageReadOnlyMessage() : getStorageUnavailableMessage());
         return false;
     }
     const brelo::String path = getZefFilePath(folder, artInfo->getArtName());
     if (path.empty() || paintVectorFileManager == nullptr) {
-        storeError(error, brelo::StringUtil::localize(U"Brelo_Error_File_No_Open"));
+        storeRegisterError(error, brelo::StringUtil::localize(U"Brelo_Error_File_No_Open"));
         return false;
     }
     try {
@@ -251,13 +251,13 @@ bool ArtTool::editArtMetaInfo(const brelo::File& folder, const ArtInfoSubChunk* 
         PaintVectorFileScope opened = paintVectorFileManager->requestOpen(
             this, &directory, path, copy, static_cast<PaintVectorFileFixType>(fixType), nullptr);
         if (!opened) {
-            storeError(error, brelo::StringUtil::localize(U"Brelo_Error_File_Open"));
+            storeRegisterError(error, brelo::StringUtil::localize(U"Brelo_Error_File_Open"));
             return false;
         }
         reportFileRepair(opened.get(), fixType);
         MetaInfoChunk* meta = opened->getMetaInfoChunk();
         if (meta == nullptr) {
-            storeError(error, brelo::StringUtil::localize(U"Download_Error_File_Damaged"));
+            storeRegisterError(error, brelo::StringUtil::localize(U"Download_Error_File_Damaged"));
             return false;
         }
         if (edit && edit(meta)) {
@@ -265,10 +265,10 @@ bool ArtTool::editArtMetaInfo(const brelo::File& folder, const ArtInfoSubChunk* 
         }
     } catch (const brelo::Exception& e) {
         reportFileException(e, fixType);
-        storeError(error, brelo::ErrorUtil::getExceptionMessage(e));
+        storeRegisterError(error, brelo::ErrorUtil::getExceptionMessage(e));
         return false;
     } catch (const std::bad_alloc&) {
-        storeError(error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Memory"));
+        storeRegisterError(error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Memory"));
         return false;
     }
     auto entry = FileInfoSubChunk::createWithArtInfo(std::make_shared<ArtInfoSubChunk>(*artInfo));

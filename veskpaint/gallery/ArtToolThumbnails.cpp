@@ -28,7 +28,7 @@ float roundAway(float value) {
     return std::round(value);
 }
 
-void storeError(brelo::String* error, const brelo::String& text) {
+void storeThumbnailError(brelo::String* error, const brelo::String& text) {
     if (error != nullptr) {
         *error = text;
     }
@@ -101,7 +101,7 @@ bool ArtTool::writeThumbnailPng(const brelo::String& path, const brelo::PlainIma
     if (!written || failure) {
         std::error_code ignored;
         std::filesystem::remove(std::filesystem::path(temporary.toUtf8()), ignored);
-        storeError(error, kPngWriteFailure);
+        storeThumbnailError(error, kPngWriteFailure);
         return false;
     }
     return true;
@@ -110,7 +110,7 @@ bool ArtTool::writeThumbnailPng(const brelo::String& path, const brelo::PlainIma
 bool ArtTool::saveThumbnailImageFromFile(const brelo::PlainImageInnerBase& image, PaintVectorFile* file,
                                          int32_t rotation, bool fit, int32_t storage, brelo::String* error) {
     if (file == nullptr) {
-        storeError(error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Parameter"));
+        storeThumbnailError(error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Parameter"));
         return false;
     }
     try {
@@ -121,7 +121,7 @@ bool ArtTool::saveThumbnailImageFromFile(const brelo::PlainImageInnerBase& image
         }
         MetaInfoChunk* meta = file->getMetaInfoChunk();
         if (meta == nullptr) {
-            storeError(error, brelo::StringUtil::localize(U"Download_Error_File_Damaged"));
+            storeThumbnailError(error, brelo::StringUtil::localize(U"Download_Error_File_Damaged"));
             return false;
         }
         brelo::String artName = meta->ArtName;
@@ -131,7 +131,7 @@ bool ArtTool::saveThumbnailImageFromFile(const brelo::PlainImageInnerBase& image
         }
         const brelo::String path = getListThumbnailFilePath(folderValue, artName, storage);
         if (path.empty()) {
-            storeError(error, brelo::FileSystem::getStorageUnavailableMessage(storage));
+            storeThumbnailError(error, brelo::FileSystem::getStorageUnavailableMessage(storage));
             return false;
         }
         const brelo::PlainImageInnerBase* sized = &image;
@@ -180,10 +180,10 @@ bool ArtTool::saveThumbnailImageFromFile(const brelo::PlainImageInnerBase& image
         }
         return true;
     } catch (const brelo::Exception& e) {
-        storeError(error, brelo::ErrorUtil::getExceptionMessage(e));
+        storeThumbnailError(error, brelo::ErrorUtil::getExceptionMessage(e));
         return false;
     } catch (const std::bad_alloc& e) {
-        storeError(error, brelo::ErrorUtil::getExceptionMessage(brelo::Exception(e)));
+        storeThumbnailError(error, brelo::ErrorUtil::getExceptionMessage(brelo::Exception(e)));
         return false;
     }
 }
@@ -197,7 +197,7 @@ bool ArtTool::saveBlankThumbnailImage(const brelo::File& folder, const brelo::St
                                       float height, int32_t artDirection, const uint8_t color[4], int32_t storage,
                                       brelo::Vector* thumbnailSize, brelo::String* error) {
     if (artName.empty() || !(width > 0.0f) || !(height > 0.0f)) {
-        storeError(error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Parameter"));
+        storeThumbnailError(error, brelo::StringUtil::localize(U"Brelo_Error_General_Invalid_Parameter"));
         return false;
     }
     try {
@@ -206,7 +206,7 @@ bool ArtTool::saveBlankThumbnailImage(const brelo::File& folder, const brelo::St
         }
         const brelo::String path = getListThumbnailFilePath(folder, artName, storage);
         if (path.empty()) {
-            storeError(error, brelo::FileSystem::getStorageUnavailableMessage(storage));
+            storeThumbnailError(error, brelo::FileSystem::getStorageUnavailableMessage(storage));
             return false;
         }
         const brelo::Vector size = getThumbnailImageSize(width, height);
@@ -225,10 +225,10 @@ bool ArtTool::saveBlankThumbnailImage(const brelo::File& folder, const brelo::St
         }
         return true;
     } catch (const brelo::Exception& e) {
-        storeError(error, brelo::ErrorUtil::getExceptionMessage(e));
+        storeThumbnailError(error, brelo::ErrorUtil::getExceptionMessage(e));
         return false;
     } catch (const std::bad_alloc& e) {
-        storeError(error, brelo::ErrorUtil::getExceptionMessage(brelo::Exception(e)));
+        storeThumbnailError(error, brelo::ErrorUtil::getExceptionMessage(brelo::Exception(e)));
         return false;
     }
 }
