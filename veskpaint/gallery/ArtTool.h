@@ -29,6 +29,7 @@ class Lock;
 
 namespace veskpaint {
 
+class ArtCanvasImageWriter;
 class ArtFileReporter;
 class ArtInfoSubChunk;
 class ArtStoreSettings;
@@ -361,6 +362,25 @@ public:
     // Letters of the common scripts count 1, all others 2.
     static int32_t getWeightedLength(const brelo::String& text);
 
+    // ---- Images of a drawing ----
+    // The canvas composer of the application; it outlives the store.
+    void setArtCanvasImageWriter(ArtCanvasImageWriter* writer) { artCanvasImageWriter = writer; }
+    // The drawing's canvas at its size (width or height -1, or a canvas not larger) or reduced
+    // to width x height, rows bottom-up when flip. Null on failure with the error text.
+    std::unique_ptr<brelo::PlainImageInner<true>> createArtImage(PaintVectorFile* file, bool flip, int32_t width,
+                                                                 int32_t height, bool* result, brelo::String* error);
+    // Writes the list thumbnail from the drawn canvas; a blank one when it cannot be drawn
+    // and makeBlank is set (the result is false then).
+    bool createThumbnailFromFile(PaintVectorFile* file, int32_t fixType, bool makeBlank, int32_t storage,
+                                 brelo::String* error);
+    bool createThumbnailFromFile(PaintVectorFile* file, int32_t fixType, bool makeBlank, brelo::String* error);
+    bool updateThumbnail(const brelo::File& folder, std::shared_ptr<ArtInfoSubChunk> artInfo, int32_t fixType,
+                         bool makeBlank, int32_t storage, brelo::String* error);
+    bool updateThumbnail(const brelo::File& folder, std::shared_ptr<ArtInfoSubChunk> artInfo, int32_t fixType,
+                         bool makeBlank, brelo::String* error);
+    // The colour of a blank thumbnail for a canvas background type.
+    static void getBlankThumbnailColor(int32_t canvasBackgroundType, uint8_t color[4]);
+
     // ---- Checks of an artwork's files ----
     // The drawing file is there and not empty; failures are false with the error text.
     bool existsZefFile(const brelo::File& folder, const brelo::String& artName, brelo::String* error) const;
@@ -418,6 +438,7 @@ private:
     PaintVectorFileManager* paintVectorFileManager = nullptr;
     ArtStoreSettings* settings = nullptr;
     ArtFileReporter* artFileReporter = nullptr;
+    ArtCanvasImageWriter* artCanvasImageWriter = nullptr;
     int32_t thumbnailBoxSize = kDefaultThumbnailBoxSize;
     // The untitled counters while no settings are given.
     int32_t lastUntitledArtNumber = 0;

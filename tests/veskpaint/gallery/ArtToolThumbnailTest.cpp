@@ -1,3 +1,4 @@
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 #include "tests/veskpaint/gallery/GalleryTestSupport.h"
 #include "veskpaint/chunk/ArtInfoSubChunk.h"
 #include "veskpaint/chunk/MetaInfoChunk.h"
+#include "brelo/stream/OutputStream.h"
+#include "veskpaint/gallery/ArtCanvasImageWriter.h"
 #include "veskpaint/gallery/ArtTool.h"
 #include "veskpaint/vectorfile/PaintVectorFile.h"
 #include "veskpaint/vectorfile/PaintVectorFileFixType.h"
@@ -133,6 +136,90 @@ TEST_F(ArtToolThumbnailTest, FailedWriteKeepsTheOldThumbnail) {
     EXPECT_FALSE(tool.saveBlankThumbnailImage(top, U"Kept", 400, 300, 0, red, 0, nullptr, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readFile(thumbnail("Kept")), before);
+}
+
+// Composes a canvas of one colour, or an empty one, or nothing at all.
+class SolidCanvasWriter : public ArtCanvasImageWriter {
+public:
+    bool writeCanvasImage(PaintVectorFile& file, brelo::OutputStream& out, bool* flipped, bool* empty) override {
+        ++calls;
+        if (fail) {
+            return false;
+        }
+        *flipped = true;
+        *empty = isEmpty;
+        const MetaInfoChunk* meta = file.getMetaInfoChunk();
+        const uint8_t pixel[4] = {200, 100, 50, 255};
+        for (int32_t i = 0; !isEmpty && i < meta->Width * meta->Height; ++i) {
+            out.write(pixel, 0, 4);
+        }
+        return true;
+    }
+    bool fail = false;
+    bool isEmpty = false;
+    int calls = 0;
+};
+
+TEST_F(ArtToolThumbnailTest, ThumbnailsAreDrawnFromTheCanvasOrLeftBlank) {
+    SolidCanvasWriter writer;
+    tool.setArtCanvasImageWriter(&writer);
+    auto file = openDrawing();
+    brelo::String error;
+    art->setThumbnailWidth(5);
+    ASSERT_TRUE(tool.createThumbnailFromFile(file.get(), 0, true, &error)) << error.toUtf8();
+    EXPECT_EQ(pngSize(readFile(thumbnail("Cat"))), std::make_pair(200u, 300u));
+    EXPECT_EQ(art->getThumbnailWidth(), 0);
+
+    // Reduced while drawing when the canvas is larger than a thumbnail.
+    bool result = true;
+    auto image = tool.createArtImage(file.get(), false, 20, 30, &result, &error);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 20);
+    EXPECT_EQ(image->height, 30);
+    EXPECT_EQ(image->pixels[0], 200);
+    writer.isEmpty = true;
+    image = tool.createArtImage(file.get(), true, -1, -1, &result, &error);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 200);
+    EXPECT_TRUE(image->isAllAlpha(0));
+
+    // A canvas that cannot be drawn leaves a blank thumbnail of the canvas's proportions, turned
+    // as the art is (this one is stored upright and shown a quarter turned).
+    writer.fail = true;
+    std::filesystem::remove(thumbnail("Cat"));
+    EXPECT_FALSE(tool.createThumbnailFromFile(file.get(), 0, true, &error));
+    EXPECT_EQ(error, brelo::StringUtil::localize(U"Brelo_Error_Data_Image"));
+    ASSERT_EQ(art->getArtDirection(), 1);
+    EXPECT_EQ(pngSize(readFile(thumbnail("Cat"))), std::make_pair(300u, 200u));
+    EXPECT_EQ(art->getThumbnailWidth(), 200);
+    std::filesystem::remove(thumbnail("Cat"));
+    EXPECT_FALSE(tool.createThumbnailFromFile(file.get(), 0, false, &error));
+    EXPECT_FALSE(std::filesystem::exists(thumbnail("Cat")));
+    file->close();
+    EXPECT_FALSE(tool.createThumbnailFromFile(nullptr, 0, true, &error));
+    EXPECT_EQ(tool.createArtImage(nullptr, false, -1, -1, &result, &error), nullptr);
+    EXPECT_FALSE(result);
+    tool.setArtCanvasImageWriter(nullptr);
+}
+
+TEST_F(ArtToolThumbnailTest, CloudOnlyArtworksGetABlankThumbnail) {
+    auto cloud = std::make_shared<ArtInfoSubChunk>();
+    cloud->setArtName(U"Cloud", false);
+    cloud->setArtFlag(ArtTool::kArtFlagNotDownloaded, false);
+    brelo::String error;
+    EXPECT_TRUE(tool.updateThumbnail(top, cloud, 0, true, &error));
+    const brelo::Vector size = ArtTool::getThumbnailImageSize(768, 1024);
+    EXPECT_EQ(pngSize(readFile(thumbnail("Cloud"))),
+              std::make_pair(static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y)));
+    EXPECT_EQ(cloud->getThumbnailHeight(), static_cast<int32_t>(size.y));
+    EXPECT_FALSE(tool.updateThumbnail(top, nullptr, 0, true, &error));
+    uint8_t color[4];
+    const std::pair<int32_t, std::array<uint8_t, 4>> colours[] = {
+        {-1, {255, 255, 255, 255}}, {0, {0, 0, 0, 0}}, {-256, {255, 255, 255, 0}}, {7, {255, 255, 255, 255}}};
+    for (const auto& [type, expected] : colours) {
+        ArtTool::getBlankThumbnailColor(type, color);
+        EXPECT_EQ(std::to_array(color), expected) << type;
+    }
 }
 
 }  // namespace
