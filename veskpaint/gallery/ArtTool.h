@@ -378,6 +378,9 @@ public:
                          bool makeBlank, int32_t storage, brelo::String* error);
     bool updateThumbnail(const brelo::File& folder, std::shared_ptr<ArtInfoSubChunk> artInfo, int32_t fixType,
                          bool makeBlank, brelo::String* error);
+    // Gives the artworks added in bulk their thumbnails (blank where a canvas cannot be
+    // drawn), under the list lock; step runs once per artwork, as a progress bar's step.
+    void updateBulkAddedThumbnails(const std::function<void()>& step);
     // The colour of a blank thumbnail for a canvas background type.
     static void getBlankThumbnailColor(int32_t canvasBackgroundType, uint8_t color[4]);
 

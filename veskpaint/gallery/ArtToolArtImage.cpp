@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -8,8 +10,10 @@
 #include "brelo/image/ResizeImageToSmallOutputStream.h"
 #include "brelo/io/FileSystem.h"
 #include "brelo/stream/ByteArrayOutputStream.h"
+#include "brelo/thread/LockScope.h"
 #include "brelo/util/StringUtil.h"
 #include "veskpaint/chunk/ArtInfoSubChunk.h"
+#include "veskpaint/chunk/FileInfoSubChunk.h"
 #include "veskpaint/chunk/MetaInfoChunk.h"
 #include "veskpaint/gallery/ArtCanvasImageWriter.h"
 #include "veskpaint/gallery/ArtTool.h"
@@ -224,6 +228,32 @@ bool ArtTool::updateThumbnail(const brelo::File& folder, std::shared_ptr<ArtInfo
 bool ArtTool::updateThumbnail(const brelo::File& folder, std::shared_ptr<ArtInfoSubChunk> artInfo, int32_t fixType,
                               bool makeBlank, brelo::String* error) {
     return updateThumbnail(folder, std::move(artInfo), fixType, makeBlank, storageIndex, error);
+}
+
+void ArtTool::updateBulkAddedThumbnails(const std::function<void()>& step) {
+    brelo::LockScope scope(fileInfoListLock.get());
+    for (const auto& [folder, count] : bulkAddCounts) {
+        if (count <= 0) {
+            continue;
+        }
+        FileInfoList* list = getFileInfoListPointer(folder, true);
+        if (list == nullptr) {
+            continue;
+        }
+        // Entries added in bulk stand at the front of the list.
+        const size_t added = std::min(static_cast<size_t>(count), list->size());
+        for (size_t i = 0; i < added; ++i) {
+            std::shared_ptr<ArtInfoSubChunk> art = (*list)[i] ? (*list)[i]->getArtInfo() : nullptr;
+            if (!art) {
+                continue;
+            }
+            brelo::String ignored;
+            updateThumbnail(folder, art, 0, true, &ignored);
+            if (step) {
+                step();
+            }
+        }
+    }
 }
 
 }  // namespace veskpaint

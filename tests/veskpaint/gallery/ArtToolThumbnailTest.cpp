@@ -222,5 +222,27 @@ TEST_F(ArtToolThumbnailTest, CloudOnlyArtworksGetABlankThumbnail) {
     }
 }
 
+TEST_F(ArtToolThumbnailTest, BulkAddedArtworksGetTheirThumbnails) {
+    tool.loadFileInfoList(top, true);
+    tool.addFileInfo(top, artEntry("Before"));
+    tool.startBulkAdd();
+    for (const char* name : {"One", "Two", "Three"}) {
+        auto entry = artEntry(name);
+        entry->getArtInfo()->setArtFlag(ArtTool::kArtFlagNotDownloaded, false);
+        tool.addFileInfo(top, entry);
+        tool.countBulkAddition(top);
+    }
+    tool.addFileInfo(top, folderEntry("Sub"));
+    tool.countBulkAddition(top);
+    int steps = 0;
+    tool.updateBulkAddedThumbnails([&steps] { ++steps; });
+    tool.finishBulkAdd();
+    EXPECT_EQ(steps, 3);
+    for (const char* name : {"One", "Two", "Three"}) {
+        EXPECT_TRUE(std::filesystem::exists(thumbnail(name))) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(thumbnail("Before")));
+}
+
 }  // namespace
 }  // namespace veskpaint::test
