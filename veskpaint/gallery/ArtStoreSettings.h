@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "brelo/engine/String.h"
+
 namespace veskpaint {
 
 // The settings the art store keeps in the application's configuration: the storage it saves
@@ -16,6 +18,8 @@ public:
     virtual void setLastUntitledArtNumber(int32_t number) = 0;
     virtual int32_t getLastUntitledFolderNumber() const = 0;
     virtual void setLastUntitledFolderNumber(int32_t number) = 0;
+    // The artist name that new drawings are signed with.
+    virtual brelo::String getArtistName() const { return brelo::String(); }
     // Writes the configuration; without force only when a value changed.
     virtual void save(bool force) = 0;
 };

@@ -9,7 +9,18 @@
 
 #include "brelo/engine/String.h"
 #include "brelo/io/File.h"
+
+#include "brelo/geometry/Vector.h"
+#include "brelo/image/PlainImageInner.h"
+
+namespace brelo {
+class Exception;
+}
+#include "veskpaint/chunk/AnimationSettingsSubChunk.h"
 #include "veskpaint/chunk/ArtInfoSaveListener.h"
+#include "veskpaint/chunk/BrushParameterSubChunk.h"
+#include "veskpaint/chunk/MangaManuscriptSettingsSubChunk.h"
+#include "veskpaint/chunk/ArtType.h"
 #include "veskpaint/vectorfile/ArtFileLocator.h"
 
 namespace brelo {
@@ -18,8 +29,13 @@ class Lock;
 
 namespace veskpaint {
 
+class ArtCanvasImageWriter;
+class ArtFileReporter;
 class ArtInfoSubChunk;
 class ArtStoreSettings;
+class MetaInfoChunk;
+class PaintVectorFile;
+struct ArtImportResult;
 class ArtToolListener;
 class FileInfoSubChunk;
 class FileListManager;
@@ -133,6 +149,8 @@ public:
     brelo::String getThumbnailDirectoryPath(const brelo::File& folder) const;
     brelo::String getThumbnailDirectoryPath(const brelo::File& folder, int32_t storage) const;
     brelo::String getListThumbnailFilePath(const brelo::File& folder, const brelo::String& artName) const;
+    brelo::String getListThumbnailFilePath(const brelo::File& folder, const brelo::String& artName,
+                                           int32_t storage) const;
     brelo::String getCloudThumbnailFilePath(const brelo::File& folder, const brelo::String& artName) const;
     brelo::String getCacheDirectoryPath(const brelo::File& folder, const brelo::String& artName) const override;
     brelo::String getEditingDirectoryPath(const brelo::File& folder, const brelo::String& artName) const override;
@@ -301,6 +319,97 @@ public:
     static bool validatePathLength(int32_t length, brelo::String* error);
     static bool validateStorageAndName(int32_t storage, const brelo::String& name, brelo::String* error);
 
+    // ---- New drawing files, registration and edits of stored art information ----
+    // The side of the gallery's thumbnail box in points; the gallery screen sets it for the
+    // device class (160 unless set).
+    static constexpr int32_t kDefaultThumbnailBoxSize = 160;
+    void setThumbnailBoxSize(int32_t size) { thumbnailBoxSize = size; }
+    int32_t getThumbnailBoxSize() const { return thumbnailBoxSize; }
+    // The log reporter of the application; it outlives the store.
+    void setArtFileReporter(ArtFileReporter* reporter) { artFileReporter = reporter; }
+
+    // Writes the first chunks of a new, still empty drawing file; a file that already holds
+    // chunks is left alone. The owned records are released in every case.
+    void createCanvasInFile(ArtInfoSubChunk* artInfo, PaintVectorFile* file, float width, float height, uint16_t dpi,
+                            int32_t dpiUnitType, float outputWidth, float outputHeight, ArtType artType,
+                            int32_t colorModeType, std::unique_ptr<MangaManuscriptSettingsSubChunk> manuscript,
+                            std::unique_ptr<AnimationSettingsSubChunk> animation,
+                            std::unique_ptr<BrushParameterSubChunk> brushParameters);
+    void createCanvasInFile(ArtInfoSubChunk* artInfo, PaintVectorFile* file, float width, float height,
+                            std::unique_ptr<AnimationSettingsSubChunk> animation);
+    void createCanvasInFile(ArtInfoSubChunk* artInfo, PaintVectorFile* file, float width, float height, ArtType artType,
+                            std::unique_ptr<BrushParameterSubChunk> brushParameters);
+    void createCanvasInFile(ArtInfoSubChunk* artInfo, PaintVectorFile* file, float width, float height, uint16_t dpi,
+                            int32_t dpiUnitType, float outputWidth, float outputHeight, int32_t colorModeType,
+                            std::unique_ptr<MangaManuscriptSettingsSubChunk> manuscript);
+
+    // Makes the drawing file lying in the folder's directory an artwork of the folder: the
+    // entry goes to the front of the list with the details of the file (repaired when
+    // needed) and, outside "Downloads", the file's SHA-256. Empty on failure.
+    std::shared_ptr<ArtInfoSubChunk> registerImportedArt(const brelo::String& path, const brelo::File& folder,
+                                                         int32_t fixType, double downloadTime,
+                                                         const ArtImportResult& result);
+    void reportFileRepair(PaintVectorFile* file, int32_t fixType);
+    void reportFileException(const brelo::Exception& exception, int32_t fixType);
+    static bool isReportableException(const brelo::Exception& exception);
+    static bool isGeneralFailure(const brelo::Exception& exception);
+
+    // Changes the meta information in the artwork's drawing file through edit (written back
+    // when it returns true) and then stores artInfo as the folder's entry of the artwork.
+    bool editArtMetaInfo(const brelo::File& folder, const ArtInfoSubChunk* artInfo,
+                         const std::function<bool(MetaInfoChunk*)>& edit, int32_t fixType, brelo::String* error,
+                         bool lock);
+    // Letters of the common scripts count 1, all others 2.
+    static int32_t getWeightedLength(const brelo::String& text);
+
+    // ---- Images of a drawing ----
+    // The canvas composer of the application; it outlives the store.
+    void setArtCanvasImageWriter(ArtCanvasImageWriter* writer) { artCanvasImageWriter = writer; }
+    // The drawing's canvas at its size (width or height -1, or a canvas not larger) or reduced
+    // to width x height, rows bottom-up when flip. Null on failure with the error text.
+    std::unique_ptr<brelo::PlainImageInner<true>> createArtImage(PaintVectorFile* file, bool flip, int32_t width,
+                                                                 int32_t height, bool* result, brelo::String* error);
+    // Writes the list thumbnail from the drawn canvas; a blank one when it cannot be drawn
+    // and makeBlank is set (the result is false then).
+    bool createThumbnailFromFile(PaintVectorFile* file, int32_t fixType, bool makeBlank, int32_t storage,
+                                 brelo::String* error);
+    bool createThumbnailFromFile(PaintVectorFile* file, int32_t fixType, bool makeBlank, brelo::String* error);
+    bool updateThumbnail(const brelo::File& folder, std::shared_ptr<ArtInfoSubChunk> artInfo, int32_t fixType,
+                         bool makeBlank, int32_t storage, brelo::String* error);
+    bool updateThumbnail(const brelo::File& folder, std::shared_ptr<ArtInfoSubChunk> artInfo, int32_t fixType,
+                         bool makeBlank, brelo::String* error);
+    // Gives the artworks added in bulk their thumbnails (blank where a canvas cannot be
+    // drawn), under the list lock; step runs once per artwork, as a progress bar's step.
+    void updateBulkAddedThumbnails(const std::function<void()>& step);
+    // The colour of a blank thumbnail for a canvas background type.
+    static void getBlankThumbnailColor(int32_t canvasBackgroundType, uint8_t color[4]);
+
+    // ---- Checks of an artwork's files ----
+    // The drawing file is there and not empty; failures are false with the error text.
+    bool existsZefFile(const brelo::File& folder, const brelo::String& artName, brelo::String* error) const;
+    bool existsZefFile(const brelo::File& folder, const brelo::String& artName, int32_t storage,
+                       brelo::String* error) const;
+    // Whether the folder's tree holds a non-empty drawing file; links are never followed.
+    bool containsZefFile(const brelo::File& folder, int32_t storage, brelo::String* error) const;
+    // Layers of the drawing, neither folders nor the selection layer.
+    static int32_t countLayers(const PaintVectorFile* file);
+
+    // ---- List thumbnails ----
+    // The pixel size of a canvas's thumbnail: the canvas itself up to the limit in points on
+    // the primary monitor, else shrunk to it; 0 x 0 for an empty canvas.
+    static brelo::Vector getThumbnailImageSize(float width, float height);
+    static brelo::Vector getThumbnailImageSize(float width, float height, float scale);
+    // Writes the image as the list thumbnail of the file's artwork, sized (fit) and turned by
+    // rotation quarter turns; with fit the art information records the size.
+    bool saveThumbnailImageFromFile(const brelo::PlainImageInnerBase& image, PaintVectorFile* file, int32_t rotation,
+                                    bool fit, int32_t storage, brelo::String* error);
+    bool saveThumbnailImage(const brelo::PlainImageInnerBase& image, PaintVectorFile* file, int32_t rotation,
+                            brelo::String* error);
+    // A thumbnail of one colour (RGBA bytes) for an artwork without a drawable canvas.
+    bool saveBlankThumbnailImage(const brelo::File& folder, const brelo::String& artName, float width, float height,
+                                 int32_t artDirection, const uint8_t color[4], int32_t storage,
+                                 brelo::Vector* thumbnailSize, brelo::String* error);
+
 protected:
     // The storage's base directories from the file system; empty for a storage without one.
     virtual brelo::String getUserDirectoryPath() const;
@@ -310,6 +419,9 @@ protected:
     brelo::String getApplicationDataDirectoryPath(int32_t storage) const;
 
 private:
+    // The thumbnail is written beside its place and renamed into it, so that a failed write
+    // never leaves a partial image where the gallery reads one.
+    bool writeThumbnailPng(const brelo::String& path, const brelo::PlainImageInnerBase& image, brelo::String* error) const;
     static brelo::String joinName(const brelo::String& directory, const brelo::String& name);
     brelo::String getDirectoryPath(const brelo::File& folder, int32_t storage) const;
     void ensureLoaded(const brelo::File& folder);
@@ -328,6 +440,9 @@ private:
     ArtToolListener* artToolListener = nullptr;
     PaintVectorFileManager* paintVectorFileManager = nullptr;
     ArtStoreSettings* settings = nullptr;
+    ArtFileReporter* artFileReporter = nullptr;
+    ArtCanvasImageWriter* artCanvasImageWriter = nullptr;
+    int32_t thumbnailBoxSize = kDefaultThumbnailBoxSize;
     // The untitled counters while no settings are given.
     int32_t lastUntitledArtNumber = 0;
     int32_t lastUntitledFolderNumber = 0;
