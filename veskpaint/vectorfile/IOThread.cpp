@@ -161,6 +161,11 @@ void IOThread::waitForEmpty() {
     waitWhile([this] { return hasQueuedTask(); });
 }
 
+bool IOThread::isPausedNow() {
+    brelo::LockScope wait(condition.get());
+    return paused && !cancelRequested;
+}
+
 void IOThread::setPaused(bool value) {
     brelo::LockScope wait(condition.get());
     paused = value;
@@ -198,7 +203,8 @@ void* IOThread::onThread(int threadId, void*) {
         if (hasQueuedTask() || (!imageSaveFailed.load() && getUnsavedMemorySize() > unsavedMemoryLimitSnapshot())) {
             condition->notifyAll();
             condition->unlock();
-            while (processNext()) {
+            // A pause holds the queue from the next task on, also in the middle of a drain.
+            while (!isPausedNow() && processNext()) {
                 condition->notifyAll();
             }
             condition->lock();

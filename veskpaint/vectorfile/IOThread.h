@@ -129,6 +129,8 @@ private:
     // Pixels of a task's stored image, plain or as difference data; the buffers keep them
     // loaded while the stream is read.
     std::unique_ptr<brelo::InputStream> openTaskImageStream(IOThreadData& task, std::vector<IOThreadImageBuffer>& holds);
+    // Paused and not being cancelled; the worker asks between tasks.
+    bool isPausedNow();
 
     std::unique_ptr<brelo::Lock> taskLock;
     std::unique_ptr<brelo::Condition> condition;
