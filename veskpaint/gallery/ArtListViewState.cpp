@@ -39,7 +39,9 @@ void ArtListViewState::read(brelo::DataInputStream* in) {
 }
 
 void ArtListViewState::writeFolder(brelo::DataOutputStream* out) const {
-    out->writeUTF(currentFolder.toPathString());
+    // The top folder's path is empty, which a reader could not tell from a damaged record.
+    const brelo::String path = currentFolder.toPathString();
+    out->writeUTF(path.empty() ? ArtTool::getRootDirectoryPath() : path);
 }
 
 void ArtListViewState::readFolder(brelo::DataInputStream* in,

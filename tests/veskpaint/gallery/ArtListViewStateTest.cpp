@@ -64,6 +64,17 @@ TEST(ArtListViewStateTest, RoundTripsWhatTheScreenSaves) {
     EXPECT_TRUE(back.check);
     EXPECT_EQ(back.permission, 203);
     EXPECT_EQ(back.folder, brelo::String(U"Sketches/2026"));
+
+    // The top folder comes back as itself, also for a screen that started in the downloads folder.
+    ArtListViewState atTop(1);
+    atTop.currentFolder = ArtTool::getRootDirectory();
+    brelo::ByteArrayOutputStream topBytes;
+    brelo::DataOutputStream topOut(&topBytes, false);
+    atTop.write(&topOut);
+    atTop.writeFolder(&topOut);
+    topOut.flush();
+    back = restore(std::vector<uint8_t>(topBytes.getBuffer(), topBytes.getBuffer() + topBytes.getLength()), 1, kFolders);
+    EXPECT_EQ(back.folder, ArtTool::getRootDirectory().toPathString());
 }
 
 TEST(ArtListViewStateTest, HostileOrDamagedStatesRestoreTheDefaults) {
