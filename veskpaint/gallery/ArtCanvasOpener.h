@@ -26,6 +26,7 @@ public:
     // listener); nothing is thrown.
     bool startCanvasView(ArtOpenRequest request, const brelo::File& currentFolder);
 
+    void setFactory(ArtEditScreenFactory* value) { factory = value; }
     ArtEditScreen* getOpeningScreen() const { return openingScreen.get(); }
     uint8_t getOpeningFlag() const { return openingFlag; }
     // The prepared screen once it has loaded, for the push.
