@@ -213,7 +213,10 @@ function(brelo_test target)
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     set(name ${target})
-    set(environment "BRELO_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}")
+    # Mesa's software rasterizer draws on the calling thread: its worker threads, torn down
+    # while LeakSanitizer's exit check stops the world, made that check crash now and then
+    # ("Tracer caught signal 11") after every test had passed.
+    set(environment "BRELO_SOURCE_DIR=${PROJECT_SOURCE_DIR};LP_NUM_THREADS=0;${ARG_ENV}")
     if(ARG_SHARDS GREATER 1)
       set(name ${target}_${shard})
       list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard})
