@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -50,8 +51,9 @@ bool waitFor(Done done) {
     return true;
 }
 
-// The top-level windows of the display whose X class is the program's.
-std::vector<Window> programWindows(Display* display) {
+// The viewable top-level windows of the display that match.
+template <typename Matches>
+std::vector<Window> viewableTopLevels(Display* display, Matches matches) {
     std::vector<Window> found;
     Window root = DefaultRootWindow(display);
     Window parent = 0;
@@ -61,21 +63,28 @@ std::vector<Window> programWindows(Display* display) {
         return found;
     }
     for (unsigned int i = 0; i < count; ++i) {
-        XClassHint hint{};
-        if (XGetClassHint(display, children[i], &hint) != 0) {
-            if (hint.res_class != nullptr && std::string(hint.res_class) == "VeskPaint") {
-                XWindowAttributes attributes{};
-                if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                    attributes.map_state == IsViewable) {
-                    found.push_back(children[i]);
-                }
-            }
-            XFree(hint.res_name);
-            XFree(hint.res_class);
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+            matches(children[i])) {
+            found.push_back(children[i]);
         }
     }
     XFree(children);
     return found;
+}
+
+// The viewable top-level windows whose X class is the program's.
+std::vector<Window> programWindows(Display* display) {
+    return viewableTopLevels(display, [display](Window window) {
+        XClassHint hint{};
+        if (XGetClassHint(display, window, &hint) == 0) {
+            return false;
+        }
+        const bool ours = hint.res_class != nullptr && std::string(hint.res_class) == "VeskPaint";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        return ours;
+    });
 }
 
 // The images of the window's _NET_WM_ICON as (width, height, alpha of the centre pixel).
@@ -117,38 +126,23 @@ std::vector<IconImage> windowIcons(Display* display, Window window) {
 Window dialogWindow(Display* display) {
     const Atom typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) {
-        return 0;
-    }
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable) {
-            continue;
-        }
+    const std::vector<Window> dialogs = viewableTopLevels(display, [&](Window window) {
         Atom type = 0;
         int format = 0;
         unsigned long items = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], typeAtom, 0, 16, False, XA_ATOM, &type, &format, &items, &after,
+        bool dialog = false;
+        if (XGetWindowProperty(display, window, typeAtom, 0, 16, False, XA_ATOM, &type, &format, &items, &after,
                                &data) == Success &&
             data != nullptr) {
             const auto* types = reinterpret_cast<const Atom*>(data);
-            for (unsigned long k = 0; k < items; ++k) {
-                if (types[k] == dialogType) {
-                    found = children[i];
-                }
-            }
+            dialog = std::find(types, types + items, dialogType) != types + items;
             XFree(data);
         }
-    }
-    XFree(children);
-    return found;
+        return dialog;
+    });
+    return dialogs.empty() ? 0 : dialogs.front();
 }
 
 // The window that has the X keyboard focus is the dialog or one inside it.
